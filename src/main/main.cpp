@@ -1,0 +1,2 @@
+// Entry routine of the game program.
+int main() { return 0; }

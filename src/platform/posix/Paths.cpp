@@ -1,0 +1,78 @@
+// Paths of the program and the per-user folders from /proc and the XDG variables.
+#include "platform/Paths.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+std::string ExePath() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return std::string();
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string EnvFolder(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v || !*v || v[0] != '/') return std::string();
+  std::string s(v);
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::string Home() {
+  std::string h = EnvFolder("HOME");
+  return h.empty() ? std::string("/tmp") : h;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  std::string exe = ExePath();
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return exe.substr(0, slash);
+}
+
+bool EnterProgramFolder() { return chdir(ProgramFolder().c_str()) == 0; }
+
+std::string UserDataRoot() {
+  std::string d = EnvFolder("XDG_DATA_HOME");
+  return d.empty() ? Home() + "/.local/share" : d;
+}
+
+std::string UserConfigRoot() {
+  std::string d = EnvFolder("XDG_CONFIG_HOME");
+  return d.empty() ? Home() + "/.config" : d;
+}
+
+std::string RuntimeFolder() {
+  std::string d = EnvFolder("XDG_RUNTIME_DIR");
+  struct stat st;
+  if (d.empty() || stat(d.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+  return d;
+}
+
+std::string ProgramBaseName() {
+  std::string exe = ExePath();
+  size_t slash = exe.rfind('/');
+  std::string base = slash == std::string::npos ? exe : exe.substr(slash + 1);
+  size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.resize(dot);
+  return base;
+}
+
+std::string CurrentFolder() {
+  char buf[PATH_MAX + 1];
+  if (!getcwd(buf, sizeof buf)) return std::string();
+  return std::string(buf);
+}
+
+}  // namespace platform
