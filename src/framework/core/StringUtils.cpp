@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "framework/core/Debug.h"
 #include "framework/core/Format.h"
 
 namespace {
@@ -203,5 +204,6 @@ WString StringUtils::FormatNum(int number, const std::locale& locale) {
 }
 
 void StringUtils::ReportNoFont() {
-  std::fprintf(stderr, "StringUtils::WordWrap: no font to measure with\n");
+  Debug log(u"StringUtils");
+  log.DebugVar2(-1, u"WordWrap: no font to measure with - no lines");
 }
