@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/cast/CastDoubles.h"
+
 namespace {
 
 // Records every state whose work ran, with the frame time it ran at.
@@ -187,6 +189,22 @@ TEST(ScriptTest, SubScriptIsTickedFirstAndSharesPausesAndKeys) {
   EXPECT_EQ(0, main.LoadMenuResources(true));
   main.SetSubScript(nullptr);
   EXPECT_EQ(nullptr, main.GetSubScript());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptTest, ApplicationScriptServicesAreFoundThroughTheScript) {
+  FakeAppScript app;
+  Script* asScript = &app;
+  AppScriptServices* services = AppScriptServicesOf(asScript);
+  ASSERT_EQ(static_cast<AppScriptServices*>(&app), services);
+  services->WaitOnThreads();
+  EXPECT_EQ(1, app.waits);
+  Script plain(nullptr);
+  EXPECT_EQ(nullptr, AppScriptServicesOf(&plain));
+  EXPECT_EQ(nullptr, AppScriptServicesOf(nullptr));
 }
 
 }  // namespace
