@@ -87,10 +87,23 @@ void Cast::SafeDelete(CastMember* member) {
       member->CancelDragging();
       _dragMember = nullptr;
     }
+    ForgetInputPointer(member);
     return;
   }
-  if (!RemovedMembersContains(member)) delete member;
+  if (!RemovedMembersContains(member)) {
+    ForgetInputPointer(member);
+    delete member;
+  }
   // A queued member is left to its own delete-on-removal setting.
+}
+
+void Cast::ForgetInputPointer(CastMember* member) {
+  // The member is about to be deleted: no pointer of the cast may keep it.
+  if (_mouseOverMember == member) _mouseOverMember = nullptr;
+  if (_padOverMember == member) _padOverMember = nullptr;
+  if (_hoverMember == member) _hoverMember = nullptr;
+  if (_cursor == member) _cursor = nullptr;
+  if (_fpsText == member) _fpsText = nullptr;
 }
 
 void Cast::EndAnimationCycle() {
@@ -100,6 +113,11 @@ void Cast::EndAnimationCycle() {
   taken.swap(_removedMembers);
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
     CastMember* member = *it;
+    if (member->GetDeleteOnRemovedFromCast()) {
+      ForgetInputPointer(member);
+      if (_dragMember == member) _dragMember = nullptr;
+      if (_trackMember == member) _trackMember = nullptr;
+    }
     try {
       member->RemovedFromCast();
     } catch (...) {

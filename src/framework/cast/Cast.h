@@ -136,6 +136,10 @@ class Cast : public Debug {
   void SetFPSText(CastMember* text) { _fpsText = text; }
 
  private:
+  // Clears the mouse-over, pad-over, hover, cursor and frame-rate pointers
+  // that name a member about to be deleted.
+  void ForgetInputPointer(CastMember* member);
+
   CastManager* _manager = nullptr;
   std::list<CastMember*> _members;
   std::vector<CastMember*> _removedMembers;

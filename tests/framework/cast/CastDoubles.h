@@ -16,7 +16,7 @@ class FakeCastManager : public CastManager {
   uint32_t GetCurTime() override { return curTime; }
   int GetManagerWidth() override { return width; }
   int GetManagerHeight() override { return height; }
-  bool OffscreenDirtyRectsEnabled() override { return offscreen; }
+  bool OffscreenDirtyRectsEnabled() const override { return offscreen; }
   CastMember* GetHostMember() override { return host; }
   SDL_PixelFormat* GetPaintPixelFormat() override { return nullptr; }
   void RepaintAll() override { ++repaintAll; }

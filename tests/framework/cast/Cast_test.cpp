@@ -154,6 +154,21 @@ TEST_F(CastTest, SafeDeleteOfAListedMemberWaitsForTheEndOfTheFrame) {
   cast.SafeDelete(loose);  // never listed nor queued: deleted at once
   EXPECT_EQ(2, deletions);
   cast.SafeDelete(nullptr);
+
+  // No pointer of the cast outlives a member it deletes.
+  auto* over = new TestMember(&cast, 1, 9, &deletions);
+  cast.SetMouseOverMember(over);
+  cast.SetPadOverMember(over);
+  cast.SafeDelete(over);
+  EXPECT_EQ(nullptr, cast.GetMouseOverMember());
+  EXPECT_EQ(nullptr, cast.GetPadOverMember());
+  auto* cursor = new TestMember(nullptr, -99, 10, &deletions);
+  cursor->type = kMemberCursor;
+  cast.Add(cursor);
+  cast.SafeDelete(cursor);
+  EXPECT_EQ(nullptr, cast.GetCursorMember());
+  cast.EndAnimationCycle();
+  EXPECT_EQ(4, deletions);
 }
 
 TEST_F(CastTest, MembersRemovedWhileTheCastAnimatesAreSkippedAndFreedOnce) {
