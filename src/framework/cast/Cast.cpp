@@ -49,6 +49,7 @@ void Cast::Remove(CastMember* member, bool quiet) {
   auto it = std::find(_members.begin(), _members.end(), member);
   if (!member || it == _members.end()) return;
   _members.erase(it);
+  ++_removals;
   if (_hoverMember == member) _hoverMember = nullptr;
   if (quiet) return;
   auto* rect = new Fr::Rectangle(member->GetTotalScreenRect());
@@ -135,6 +136,7 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
   // Take the list first: a member's destructor may not reach back into it.
   std::list<CastMember*> members;
   members.swap(_members);
+  ++_removals;
   for (auto it = members.rbegin(); it != members.rend(); ++it) {
     CastMember* member = *it;
     if (script) script->OptionsRulesCheck(member);
@@ -222,9 +224,12 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
 
   // A snapshot, last (farthest) member first; members removed meanwhile are skipped.
   const std::vector<CastMember*> snapshot(_members.rbegin(), _members.rend());
+  const uint64_t removalsBefore = _removals;
   for (CastMember* m : snapshot) {
-    // Removed during the pass (and so perhaps deleted): skipped.
-    if (!Contains(m) || !m->GetCast()) continue;
+    // Removed during the pass (and so perhaps deleted): skipped. The list is
+    // searched only once something has left it.
+    if (_removals != removalsBefore && !Contains(m)) continue;
+    if (!m->GetCast()) continue;
     if (paused && m->Pauseable()) continue;
     try {
       m->Animate(now);
@@ -285,9 +290,10 @@ void Cast::BroadcastToMembers(CastMember* sender, const WString& text, const Bro
   // still do, unless they were deleted meanwhile (a member deleted outright
   // is no longer listed nor queued).
   const std::vector<CastMember*> snapshot(_members.begin(), _members.end());
+  const uint64_t removalsBefore = _removals;
   for (CastMember* m : snapshot) {
     if (!m) continue;
-    if (!Contains(m) && !RemovedMembersContains(m)) continue;
+    if (_removals != removalsBefore && !Contains(m) && !RemovedMembersContains(m)) continue;
     m->OnBroadcast(sender, text, args);
   }
 }

@@ -143,6 +143,9 @@ class Cast : public Debug {
   CastManager* _manager = nullptr;
   std::list<CastMember*> _members;
   std::vector<CastMember*> _removedMembers;
+  // Counts every departure from the list, so a pass over a snapshot knows
+  // whether any of its members may be gone.
+  uint64_t _removals = 0;
   CastMember* _cursor = nullptr;
   CastMember* _fpsText = nullptr;
   bool _fpsShown = false;

@@ -195,6 +195,28 @@ TEST_F(CastTest, MembersRemovedWhileTheCastAnimatesAreSkippedAndFreedOnce) {
   EXPECT_EQ(2u, a->animated.size());
 }
 
+TEST_F(CastTest, DestroyingEveryMemberDuringThePassStopsTouchingThem) {
+  int deletions = 0;
+  Cast cast(&manager, nullptr);
+  auto* a = new TestMember(&cast, 1, 1, &deletions);
+  auto* b = new TestMember(&cast, 2, 2, &deletions);
+  (void)a;
+  // b animates first and clears the scene: a is gone before its turn.
+  b->onAnimate = [&] { cast.DestroyCastMembers(nullptr); };
+  cast.Animate(16, false, 0);
+  EXPECT_EQ(2, deletions);
+  EXPECT_TRUE(cast.GetCastMembers().empty());
+
+  int heardAfterClear = 0;
+  auto* c = new TestMember(&cast, 2, 3, &deletions);
+  auto* d = new TestMember(&cast, 1, 4, &deletions);
+  c->onBroadcast = [&] { ++heardAfterClear; };
+  d->onBroadcast = [&] { cast.DestroyCastMembers(nullptr); };
+  cast.BroadcastToMembers(nullptr, u"clear");  // d is told first and clears
+  EXPECT_EQ(4, deletions);
+  EXPECT_EQ(0, heardAfterClear);
+}
+
 TEST_F(CastTest, RemovalsDuringTheNoticesWaitForTheNextCycle) {
   Cast cast(&manager, nullptr);
   auto* a = new TestMember(&cast, 1, 1);
