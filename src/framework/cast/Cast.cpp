@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/CastManager.h"

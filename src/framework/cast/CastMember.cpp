@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastManager.h"
