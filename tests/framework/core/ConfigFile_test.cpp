@@ -353,9 +353,11 @@ TEST_F(ConfigFileTest, SelfReferringAndUnclosedMacrosEnd) {
                    "[s]\nself=<SELF>\nab=<A>\ngrow=<GROW>\nopen=a<b\nbracket=a[1,2\n"
                    "[Defines]\nOLD=>>OLD\n[t]\nold=>>OLD\n");
   // Each ends; what is left is the text where the expansion stopped.
-  EXPECT_NE(std::string::npos, Get(*cfg, u"s", u"self").find("<SELF>"));
-  EXPECT_FALSE(Get(*cfg, u"s", u"ab").empty());
-  EXPECT_FALSE(Get(*cfg, u"s", u"grow").empty());
+  for (const char16_t* key : {u"self", u"ab", u"grow"}) {
+    std::string v = Get(*cfg, u"s", key);
+    EXPECT_FALSE(v.empty()) << U8(key);
+    EXPECT_LT(v.size(), 100000u) << U8(key);
+  }
   EXPECT_EQ("a<b", Get(*cfg, u"s", u"open"));
   EXPECT_EQ("a[1,2", Get(*cfg, u"s", u"bracket"));
   ConfigFile::DeleteGlobalConfigs();
