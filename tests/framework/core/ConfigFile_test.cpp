@@ -47,6 +47,8 @@ struct ParseCase {
   const char* expected;  // "DoesNotExist" when the key must not be stored
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfigParse : public ConfigFileTest, public ::testing::WithParamInterface<ParseCase> {};
 
 TEST_P(ConfigParse, StoresWhatTheLineSays) {
