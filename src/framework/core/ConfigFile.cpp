@@ -409,7 +409,10 @@ MultiType ConfigFile::Value(const WString& section, const WString& key, const ch
 }
 
 MultiType ConfigFile::Value(const WString& section, const WString& key, double def) {
-  return Value(section, key, Format(u"%f", def));
+  // A number default is never "NoDefault"; it is written out only when used.
+  MultiType v = Find(section, key);
+  if (v.GetText() != kDoesNotExist) return v;
+  return MultiType(Format(u"%f", def));
 }
 
 FrPoint ConfigFile::ValueAsPoint(const WString& section, const WString& key, const FrPoint& def) {
