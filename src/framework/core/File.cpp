@@ -173,7 +173,9 @@ WString File::Normalize(const WString& name) {
 }
 
 bool File::IsAbsolute(const WString& name) {
-  return !name.empty() && (name[0] == u'/' || name[0] == u'\\');
+  // Only a real '/' starts at the root: a leading '\\' from Windows data is
+  // read relative to the folder the name belongs to.
+  return !name.empty() && name[0] == u'/';
 }
 
 bool File::IsSafeComponent(const WString& name) {
@@ -258,9 +260,9 @@ bool File::Rename(const WString& oldName, const WString& newName) {
 bool File::CreateFolder(const WString& path) { return platform::fs::MakeFolder(ProgramPath(path)); }
 
 bool File::CreateFolderChain(const WString& path) {
+  if (path.empty()) return false;
   WString n = Normalize(path);
-  if (n.empty()) return false;
-  if (IsAbsolute(n)) return platform::fs::MakeFolders(wstr::ToUtf8(n));
+  if (IsAbsolute(path)) return platform::fs::MakeFolders(wstr::ToUtf8(n));
   // Each component is matched case-insensitively before a new one is made.
   std::string current = Utf8(GetProgramFolder());
   size_t pos = 0;
