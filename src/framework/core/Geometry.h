@@ -88,7 +88,7 @@ class Rectangle {
   Rectangle(int nx, int ny, int nw, int nh);
   // Copies x, y, w, h; the repaint count starts at 2.
   Rectangle(const Rectangle& other);
-  explicit Rectangle(const SDL_Rect& r);
+  Rectangle(const SDL_Rect& r);  // sizes above 32767 clamp
   // Copies x, y, w, h; the repaint count of this rectangle stays.
   Rectangle& operator=(const Rectangle& other);
   virtual ~Rectangle() = default;
