@@ -116,7 +116,10 @@ TEST_F(CanvasTest, RawBlitClipsAtTheClipRectanglesOwnEdges) {
 TEST_F(CanvasTest, RawBlitSwapsRedAndBlueBetweenRgbAndBgrOnly) {
   SDL_Surface* rgb = Make32(2, 1);
   SDL_Surface* bgr = Make32(2, 1, 0xFF, 0xFF00, 0xFF0000);
-  SDL_Surface* odd = Make32(2, 1, 0xFF00, 0xFF0000, 0xFF);
+  // Same colour masks, an alpha mask on one side: another 32-bit difference.
+  SDL_Surface* odd = Make32(2, 1, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  ASSERT_EQ(bgr->format->Rmask, 0xFFu);
+  ASSERT_EQ(odd->format->Amask, 0xFF000000u);
   SetRaw(rgb, 0, 0, 0x00112233);
   SetRaw(rgb, 1, 0, 0x00AABBCC);
   ASSERT_TRUE(Canvas::RawBlitClipped(bgr, 0, 0, rgb, 0, 0, 2, 1));
