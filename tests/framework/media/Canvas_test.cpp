@@ -274,3 +274,30 @@ TEST_F(CanvasTest, FrameCopiesMirrorAndCheckTheirBounds) {
   ASSERT_TRUE(sheet.CopyFrame(&r, &frame, false, false));
   EXPECT_EQ(Raw(frame.GetSurface(), 0, 0) >> 24, 255u * 128 / 255);
 }
+
+TEST_F(CanvasTest, SixteenBitCanvasesGetAShadowAndA32BitCopy) {
+  SDL_Surface* s = SDL_CreateRGBSurface(0, 3, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
+  Uint16* p = static_cast<Uint16*>(s->pixels);
+  p[0] = 0xF81F;  // the key colour at (0, 0)
+  p[1] = 0x07E0;
+  p[2] = 0xF81F;
+  Canvas c(s);
+  Color black(0, 0, 0);
+  SDL_Surface* shadow = c.CreateDropShadow(black, 90);
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_EQ(shadow->format->BitsPerPixel, 16);
+  Uint16* q = static_cast<Uint16*>(shadow->pixels);
+  EXPECT_EQ(q[0], 0xF81F);
+  EXPECT_EQ(q[1], 0) << "every other pixel black";
+  EXPECT_TRUE(shadow->flags & SDL_SRCCOLORKEY);
+  EXPECT_EQ(shadow->format->alpha, 90);
+
+  SDL_Surface* wide = c.Get32Surface();
+  ASSERT_NE(wide, nullptr);
+  EXPECT_NE(wide, c.GetSurface());
+  EXPECT_EQ(wide->format->BitsPerPixel, 32);
+  EXPECT_TRUE(wide->flags & SDL_SRCCOLORKEY) << "pixel (0, 0) keyed in the copy";
+  EXPECT_GE(Canvas::GetPixel(wide, 1, 0).GetG(), 248) << "green, widened from 6 bits";
+  Canvas plain(2, 2, Canvas::PerPixelFormat());
+  EXPECT_EQ(plain.Get32Surface(), plain.GetSurface());
+}
