@@ -1,0 +1,171 @@
+// The scene list of one screen: members kept by priority, their ownership, deferred removal and the animation pass.
+#ifndef FRAMEWORK_CAST_CAST_H
+#define FRAMEWORK_CAST_CAST_H
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "framework/cast/CastMember.h"
+#include "framework/core/Debug.h"
+#include "framework/core/Geometry.h"
+#include "framework/core/WString.h"
+
+class AppScriptServices;
+class Canvas;
+class CastManager;
+class CastMemberCursor;
+class InputCatcher;
+class Receiver;
+
+// A cast keeps its members sorted by priority, lowest value first (nearest
+// the viewer: painted last, offered input first); among equal values the
+// member added later stands first.
+//
+// Ownership: the cast owns every member in its list and deletes them when it
+// is destroyed. A removed member leaves the list at once and is told
+// (RemovedFromCast) at the end of the frame. The cast owns its dirty
+// rectangles; it does not own its manager, fade canvas, cursor member,
+// receivers or listeners. Main thread only.
+class Cast : public Debug {
+ public:
+  // The manager is not owned and may be null (a cast without a screen).
+  Cast(CastManager* manager, Canvas* fadeCanvas);
+  ~Cast() override;
+  Cast(const Cast&) = delete;
+  Cast& operator=(const Cast&) = delete;
+
+  CastManager* GetAnimationManager() const { return _manager; }
+  const std::list<CastMember*>& GetCastMembers() const { return _members; }
+  // False for null.
+  bool Contains(CastMember* member) const;
+  bool RemovedMembersContains(CastMember* member) const;
+
+  // Lists the member by priority and repaints it; null and listed members
+  // are ignored; a cursor member (kind 5) becomes the cursor instead.
+  void Add(CastMember* member);
+  // Takes the member out at once. Unless quiet, repaints its area and queues
+  // it (once) for its end-of-frame removal notice.
+  void Remove(CastMember* member, bool quiet = false);
+  void RemoveAll();
+  // Deletes a member safely: a listed one is removed now and deleted at the
+  // end of the frame; one neither listed nor queued is deleted at once; a
+  // queued one is left to its own delete-on-removal setting.
+  void SafeDelete(CastMember* member);
+  // The end of the frame: removal notices, newest removal first.
+  void EndAnimationCycle();
+  // Deletes every listed member (last first), telling the script first when
+  // one is given, and clears the input pointers, dialog slots and dirty areas.
+  void DestroyCastMembers(AppScriptServices* script);
+  // Ignored when the application runs embedded in a host.
+  void SetCursor(CastMemberCursor* cursor);
+  CastMember* GetCursorMember() const { return _cursor; }
+
+  // Becoming (or ceasing to be) its manager's current cast.
+  void Start();
+  void Stop();
+  // Hide every visible member (fading over ms) / show them again.
+  void HideVisible(int ms);
+  void RestoreHidden(int ms);
+  bool IsMoving() const;
+
+  // The per-frame pass: animates the members (last first; pauseable ones are
+  // skipped while paused) and returns the measured frames per second once
+  // per 500 ms window, else 0.
+  int Animate(uint32_t now, bool paused, int averageFps);
+  void SetTicksPerSecond(double ticks) { _ticksPerMs = ticks / 1000.0; }
+  int GetVelocityTicks() const { return _velocityTicksThisFrame; }
+  double GetVelocityClock() const { return _velocityClock; }
+  void PauseVelocity() { _velocityPaused = true; }
+  void UnpauseVelocity() { _velocityPaused = false; }
+  bool IsVelocityPaused() const { return _velocityPaused; }
+  int GetFPS() const { return _fpsValue; }
+
+  void OnPause();
+  void OnResume();
+  void AdjustPauseTimes(uint32_t ms);
+
+  // Tells every member of a snapshot of the list, sender included, the text.
+  void BroadcastToMembers(CastMember* sender, const WString& text, const BroadcastArgs& args);
+  template <typename... A>
+  void BroadcastToMembers(CastMember* sender, const WString& text, const A&... a) {
+    BroadcastToMembers(sender, text, BroadcastArgs{BroadcastArg(a)...});
+  }
+  // Writes the list to the log.
+  void Dump();
+
+  // --- dirty rectangles -------------------------------------------------------
+  // Takes the rectangle (repaint count 2) when force is set, off-screen
+  // rectangles are enabled or it is on screen; returns whether it was taken.
+  // A refused rectangle stays the caller's.
+  bool AddDirtyRect(Fr::Rectangle* rect, bool force);
+  // As above; a refused rectangle is freed.
+  bool AddDirtyRect(int16_t x, int16_t y, int16_t w, int16_t h, bool force);
+  // Counts every rectangle down once (to 0 with all) and frees spent ones;
+  // unless all, rectangles still counting stay listed.
+  void ClearDirtyRects(bool all);
+  const std::list<Fr::Rectangle*>& GetDirtyRects() const { return _dirtyRects; }
+  // Marks visible, clean members whose area meets the rectangle dirty;
+  // returns how many.
+  int MarkMoreDirty(Fr::Rectangle* rect);
+  void SetFadeCanvas(Canvas* canvas) { _fadeCanvas = canvas; }
+  Canvas* GetFadeCanvas() const { return _fadeCanvas; }
+  int GetFadePriority() const { return _fadePriority; }
+
+  // --- input pointers (not owned; the dispatch rules use them) --------------
+  CastMember* GetDragMember() const { return _dragMember; }
+  void SetDragMember(CastMember* m) { _dragMember = m; }
+  CastMember* GetTrackMember() const { return _trackMember; }
+  void SetTrackMember(CastMember* m) { _trackMember = m; }
+  CastMember* GetMouseOverMember() const { return _mouseOverMember; }
+  void SetMouseOverMember(CastMember* m) { _mouseOverMember = m; }
+  CastMember* GetHoverMember() const { return _hoverMember; }
+  void SetHoverMember(CastMember* m) { _hoverMember = m; }
+  CastMember* GetPadOverMember() const { return _padOverMember; }
+  void SetPadOverMember(CastMember* m) { _padOverMember = m; }
+  CastMember* GetTopDialog() const { return _topDialog; }
+  void SetTopDialog(CastMember* m) { _topDialog = m; }
+  CastMember* GetModalDialog() const { return _modalDialog; }
+  void SetModalDialog(CastMember* m) { _modalDialog = m; }
+  void AddReceiver(Receiver* r) { _receivers.push_back(r); }
+  void AddRestrictedReceiver(Receiver* r) { _restrictedReceivers.push_back(r); }
+  const std::list<Receiver*>& GetReceivers() const { return _receivers; }
+  const std::list<Receiver*>& GetRestrictedReceivers() const { return _restrictedReceivers; }
+  // The frame-rate text member, a listed member of this cast, or null.
+  CastMember* GetFPSText() const { return _fpsText; }
+  void SetFPSText(CastMember* text) { _fpsText = text; }
+
+ private:
+  CastManager* _manager = nullptr;
+  std::list<CastMember*> _members;
+  std::vector<CastMember*> _removedMembers;
+  CastMember* _cursor = nullptr;
+  CastMember* _fpsText = nullptr;
+  bool _fpsShown = false;
+  uint32_t _fpsWindowStart = 0;
+  int _fpsValue = 0;
+  int _framesCounted = 0;
+  double _velocityClock = 0.0;
+  double _prevVelocityClock = 0.0;
+  uint32_t _lastAnimateTime = 0;
+  double _ticksPerMs = 0.1;
+  bool _velocityPaused = false;
+  int _velocityTicksThisFrame = 0;
+
+  std::list<Fr::Rectangle*> _dirtyRects;
+  std::list<Fr::Rectangle*> _retainedRects;
+  Canvas* _fadeCanvas = nullptr;
+  int _fadePriority = -2;
+
+  CastMember* _dragMember = nullptr;
+  CastMember* _trackMember = nullptr;
+  CastMember* _mouseOverMember = nullptr;
+  CastMember* _hoverMember = nullptr;
+  CastMember* _padOverMember = nullptr;
+  CastMember* _topDialog = nullptr;
+  CastMember* _modalDialog = nullptr;
+  std::list<Receiver*> _receivers;
+  std::list<Receiver*> _restrictedReceivers;
+};
+
+#endif  // FRAMEWORK_CAST_CAST_H

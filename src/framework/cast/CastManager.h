@@ -1,0 +1,37 @@
+// What a cast and its members ask of the animation manager they belong to.
+#ifndef FRAMEWORK_CAST_CASTMANAGER_H
+#define FRAMEWORK_CAST_CASTMANAGER_H
+
+#include <SDL_video.h>
+
+#include <cstdint>
+
+class CastMember;
+
+// The animation manager implements this interface; a cast holds its manager
+// through it (not owned), and so do the members of the cast. Main thread only.
+class CastManager {
+ public:
+  virtual ~CastManager() = default;
+  // The manager's current frame time in ms.
+  virtual uint32_t GetCurTime() = 0;
+  // Width and height of the canvas the manager paints.
+  virtual int GetManagerWidth() = 0;
+  virtual int GetManagerHeight() = 0;
+  // True when rectangles off the screen are kept as dirty rectangles too.
+  virtual bool OffscreenDirtyRectsEnabled() = 0;
+  // The sub-scene member hosting a secondary manager (not owned); null for the main one.
+  virtual CastMember* GetHostMember() = 0;
+  // The pixel format of the canvas the manager paints into; null when unknown.
+  virtual SDL_PixelFormat* GetPaintPixelFormat() = 0;
+  // Asks for the whole screen to be repainted next frame.
+  virtual void RepaintAll() = 0;
+  // When a screen transition runs (set and no longer pending), ends its
+  // animation cycle; otherwise nothing.
+  virtual void EndTransitionAnimationCycle() = 0;
+  // True when the application runs embedded in a host program (the cast then
+  // keeps no cursor member of its own).
+  virtual bool IsEmbeddedInHost() = 0;
+};
+
+#endif  // FRAMEWORK_CAST_CASTMANAGER_H

@@ -1,0 +1,51 @@
+// What the cast engine and the framework core call in dialogs and their items.
+#ifndef FRAMEWORK_CAST_DIALOGSERVICES_H
+#define FRAMEWORK_CAST_DIALOGSERVICES_H
+
+#include "framework/core/WString.h"
+
+class CastMember;
+
+// The operations the cast engine needs of a dialog. Every dialog kind of the
+// dialogs subsystem is a CastMember (class member type 6, 7 or 9, IsADialog
+// true) that also implements this interface; the cast reaches it from a
+// member with DialogServicesOf. Main thread only.
+class DialogServices {
+ public:
+  virtual ~DialogServices() = default;
+  // Attaches the dialog to its own cast's modal slot (top false) or top slot;
+  // false without a cast or when the cast refuses.
+  virtual bool AttachDialog(bool top) = 0;
+  // Turns the dialog's input off and takes it out of its slot, at once or at
+  // the end of its fade-out.
+  virtual void DetachDialog() = 0;
+  // Tells the dialog's DialogListener that it was detached and lets go of its
+  // keyboard-item link.
+  virtual void Detach() = 0;
+  // True when the dialog does not hold the rest of its cast's input.
+  virtual bool IsModeless() = 0;
+  // A press fell outside the dialog while it is attached.
+  virtual void MouseDownOutsideOfDialog() = 0;
+  // Marks every item member of the dialog dirty.
+  virtual void SetMembersDirty() = 0;
+};
+
+// The dialog interface of a member, or null when the member is no dialog (or null).
+DialogServices* DialogServicesOf(CastMember* member);
+
+// What the input-method layer reads and writes in a dialog item.
+class DialogItemServices {
+ public:
+  virtual ~DialogItemServices() = default;
+  // A copy of the item's current text.
+  virtual WString GetText() = 0;
+  // Stores, measures and redraws the item's text (text inputs shorten it to fit).
+  virtual void SetText(const WString& text) = 0;
+  // The dialog member that owns the item (not owned); null when none.
+  virtual CastMember* GetDialogMember() = 0;
+  // The item's offset within its dialog.
+  virtual int GetItemOffsetX() = 0;
+  virtual int GetItemOffsetY() = 0;
+};
+
+#endif  // FRAMEWORK_CAST_DIALOGSERVICES_H

@@ -1,0 +1,155 @@
+// The callback interfaces by which the cast engine reports events, and the numbered cue types.
+#ifndef FRAMEWORK_CAST_LISTENERS_H
+#define FRAMEWORK_CAST_LISTENERS_H
+
+#include <SDL_keyboard.h>
+
+#include "framework/core/WString.h"
+
+class CastMember;
+class CastMemberDialog;
+
+// The cue types that travel through CueListener::Cue and CueListener::CuePoint.
+enum CueType {
+  kCueMoveEnded = 1,            // timed move ended; data 0
+  kCueTimeCue = 2,              // time cue ran out; data = the value given to the time cue
+  kCueBlinkEnded = 3,           // blinking ended; data 0
+  kCueScaleEnded = 4,           // timed scale ended; data 0
+  kCueRotateEnded = 5,          // timed rotation ended; data 0
+  kCueFadeEnded = 6,            // member fade ended; data 0
+  kCueScreenFadeInDone = 7,     // screen fade-in done; member null, data 0
+  kCueScreenFadeOutDone = 8,    // screen fade-out done; member null, data 0
+  kCueScreenFadeLevelDone = 9,  // screen fade to another level done; member null
+  kCueDropAccepted = 10,        // a receiver took the dragged member; data 0
+  kCueSoundFinished = 11,       // text form: member null, text = the sound's name
+  kCueCycleEnded = 12,          // frame cycle ended; data 0
+  kCueAnimationDone = 13,       // animation done (data = member number) or cue point (number)
+  kCueMusicFinished = 14,       // text form, empty text
+};
+
+// Every listener below: the interfaces carry no data; every operation has an
+// empty (or false) default. A sender never owns a listener it holds: the
+// implementer must outlive the sender or be cleared from it first. All calls
+// come on the main thread.
+
+// Animation, fade, timer, sound and music cues.
+class CueListener {
+ public:
+  virtual ~CueListener() = default;
+  // A cue that carries a text: types 11 (sound finished) and 14 (music finished).
+  virtual void Cue(CastMember* /*member*/, int /*type*/, WString /*text*/) {}
+  // Every other cue; member is null for screen-wide fades.
+  virtual void Cue(CastMember* /*member*/, int /*type*/, int /*data*/) {}
+  // A cue point of an animation script: type 13, number = the cue point's number.
+  virtual void CuePoint(CastMember* /*member*/, int /*type*/, int /*number*/) {}
+  // A sound started with a requested state has ended: change to it after delayMs.
+  virtual void ChangeStateSound(int /*state*/, int /*delayMs*/) {}
+  virtual void ScreenTransitionBegun() {}
+  // Progress hook of a screen transition; nothing in the system calls it.
+  virtual void ScreenTransitionDoit(float, int, int) {}
+  virtual void ScreenTransitionEnded() {}
+};
+
+// A member has left its cast (told at the end of that frame).
+class RemoveListener {
+ public:
+  virtual ~RemoveListener() = default;
+  // deleteAfter: the member is deleted right after this call and must not be kept.
+  virtual void Remove(CastMember* /*member*/, bool /*deleteAfter*/) {}
+};
+
+// Clicks on image, text and button members.
+class ButtonListener {
+ public:
+  virtual ~ButtonListener() = default;
+  virtual void ButtonClicked(int /*id*/, int /*button*/) {}
+  virtual void OnButtonOver(int /*id*/, bool /*over*/) {}
+  virtual void OnMouseUp(int /*id*/) {}
+  // Hook for the listener's own click sound; no framework member calls it.
+  virtual void ButtonClickSound() {}
+};
+
+// Dialog events; a dialog is named by its id.
+class DialogListener {
+ public:
+  virtual ~DialogListener() = default;
+  virtual void DialogTimesUp(int /*dialog*/) {}
+  virtual void DialogButtonClicked(int /*dialog*/, int /*item*/, int /*value*/) {}
+  virtual void DialogItemSet(int /*dialog*/, int /*item*/, int /*sub*/, WString /*text*/) {}
+  virtual void DialogItemSet(int /*dialog*/, int /*item*/, int /*sub*/, bool /*state*/) {}
+  virtual void DialogDetached(int /*dialog*/) {}
+  virtual void DialogButtonClickSound() {}
+};
+
+// Keys typed into text inputs.
+class KeyListener {
+ public:
+  virtual ~KeyListener() = default;
+  // Enter was pressed in a text input; text is its content.
+  virtual void OnEnterKey(CastMember* /*member*/, WString /*text*/) {}
+  virtual void OnKeyDown(CastMember* /*member*/, SDLKey /*key*/, SDLMod /*modifiers*/,
+                         unsigned short /*unicode*/, bool /*alphanumeric*/, WString /*text*/) {}
+};
+
+// A dialog was put into (or taken out of) a cast's top slot (top true) or modal slot.
+class DialogAttachListener {
+ public:
+  virtual ~DialogAttachListener() = default;
+  virtual void DialogAttached(CastMemberDialog* /*dialog*/, int /*id*/, bool /*top*/) {}
+  virtual void DialogDetached(CastMemberDialog* /*dialog*/, int /*id*/, bool /*top*/) {}
+};
+
+// Sees every input event a cast dispatches, after dispatching; taken is true
+// when one of the cast's members took the event.
+class InputCatcher {
+ public:
+  virtual ~InputCatcher() = default;
+  virtual void MouseDown(int /*x*/, int /*y*/, int /*button*/, bool /*taken*/) {}
+  virtual void MouseUp(int /*x*/, int /*y*/, int /*button*/, bool /*taken*/) {}
+  virtual void MouseDrag(int /*x*/, int /*y*/, bool /*taken*/) {}
+  virtual void MouseMove(int /*x*/, int /*y*/, bool /*taken*/) {}
+  virtual void MouseHover(int /*x*/, int /*y*/, bool /*taken*/) {}
+  virtual void MouseHoverEnded(int /*x*/, int /*y*/, bool /*taken*/) {}
+  virtual void JoystickButtonDown(int /*x*/, int /*y*/, int /*button*/, bool /*taken*/) {}
+  virtual void JoystickButtonUp(int /*x*/, int /*y*/, int /*button*/, bool /*taken*/) {}
+  virtual void JoystickTriggerMove(int, int, bool /*taken*/) {}
+  virtual void JoystickMove(int, int, int, int, bool /*taken*/) {}
+  virtual bool KeyDown(SDLKey, SDLMod, unsigned short /*unicode*/, bool) { return false; }
+  virtual bool KeyUp(SDLKey, SDLMod, unsigned short /*unicode*/, bool) { return false; }
+  // No drop target took the member after a click (dragged false) or a drag;
+  // someContained: a receiver at least contained the tested point.
+  virtual void NoReceiverAccepts(CastMember* /*member*/, bool /*dragged*/, bool /*someContained*/) {}
+};
+
+// A drop target of drag and drop. A receiver that overrides nothing never takes a member.
+class Receiver {
+ public:
+  virtual ~Receiver() = default;
+  virtual bool ReceiverContains(int /*x*/, int /*y*/) { return false; }
+  // dragged: true for a drop, false for a click.
+  virtual bool ReceiverAccepts(CastMember* /*member*/, bool /*dragged*/) { return false; }
+  // A member whose receiver this is has finished a timed or speed move.
+  virtual void ReceiverMoveEnded(CastMember* /*member*/) {}
+};
+
+// A member is being dragged.
+class DraggingListener {
+ public:
+  virtual ~DraggingListener() = default;
+  virtual void StartDragging(CastMember* /*member*/) {}
+  // refused: no receiver accepted the member (false for a click).
+  virtual void EndDragging(CastMember* /*member*/, bool /*refused*/) {}
+  virtual void OnDrag(CastMember* /*member*/) {}
+};
+
+// First taker of mouse moves and drags (at most one per animation manager).
+class MouseMoveListener {
+ public:
+  virtual ~MouseMoveListener() = default;
+  // Offered every queued move and drag first; true consumes the event.
+  virtual bool MouseMoved(int /*x*/, int /*y*/) { return false; }
+  // Offered a drag after MouseMoved returned false; true consumes it.
+  virtual bool MouseDragged(int /*x*/, int /*y*/) { return false; }
+};
+
+#endif  // FRAMEWORK_CAST_LISTENERS_H
