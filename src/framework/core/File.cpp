@@ -1,0 +1,475 @@
+// The file layer: placement between the program folder and the per-user data folder, whole-file helpers, the scrambler.
+#include "framework/core/File.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+namespace {
+
+struct FileStatics {
+  std::mutex lock;
+  WString vendorName;
+  bool vendorSet = false;
+  WString appDataFolder;
+  bool initialized = false;
+  WString programFolder;
+  WString appNameOverride;
+};
+
+FileStatics& Statics() {
+  static FileStatics s;
+  return s;
+}
+
+// The scrambler's key: it starts at kKeyStart and, after each byte, steps up
+// while outside [kWindowLow, kWindowHigh] and returns to the start inside it.
+constexpr signed char kKeyStart = 0x3D;
+constexpr signed char kWindowLow = 0x20;
+constexpr signed char kWindowHigh = 0x5F;
+
+std::string Utf8(const WString& text) { return wstr::ToUtf8(File::Normalize(text)); }
+
+std::string JoinOs(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// The path as written when it exists, else its case-insensitive match, else
+// the path as written.
+std::string Locate(const std::string& path) {
+  if (path.empty()) return path;
+  std::string found = platform::fs::ResolveCase(path);
+  return found.empty() ? path : found;
+}
+
+bool IsFile(const std::string& path) { return platform::fs::IsRegularFile(path); }
+
+bool ReadAt(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!IsFile(path)) return false;
+  std::FILE* f = platform::fs::OpenFile(path, "rb");
+  if (!f) return false;
+  bool ok = true;
+  uint8_t chunk[65536];
+  for (;;) {
+    size_t n = std::fread(chunk, 1, sizeof chunk, f);
+    out.insert(out.end(), chunk, chunk + n);
+    if (n < sizeof chunk) {
+      ok = !std::ferror(f);
+      break;
+    }
+  }
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
+
+}  // namespace
+
+// --- company folder and folders ------------------------------------------------
+
+void File::SetVendor(const WString& name) {
+  FileStatics& s = Statics();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.vendorName = name;
+  s.vendorSet = true;
+}
+
+bool File::IsVendorSet() {
+  FileStatics& s = Statics();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.vendorSet;
+}
+
+WString File::GetVendor() {
+  FileStatics& s = Statics();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.vendorName;
+}
+
+WString File::AppNameFromFileName(const WString& fileName) {
+  WString n = Normalize(fileName);
+  size_t slash = n.rfind(u'/');
+  if (slash != WString::npos) n = n.substr(slash + 1);
+  size_t dot = n.find(u'.');
+  if (dot != WString::npos) n.resize(dot);
+  return n;
+}
+
+WString File::GetAppName() {
+  {
+    FileStatics& s = Statics();
+    std::lock_guard<std::mutex> g(s.lock);
+    if (!s.appNameOverride.empty()) return s.appNameOverride;
+  }
+  return AppNameFromFileName(wstr::FromUtf8(platform::ProgramBaseName()));
+}
+
+WString File::GetAppDataFolder() {
+  FileStatics& s = Statics();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (!s.initialized && s.vendorSet) {
+    s.initialized = true;
+    // The company folder name and the program name each become one path
+    // component; a name that could climb out is refused.
+    WString app = s.appNameOverride.empty()
+                      ? AppNameFromFileName(wstr::FromUtf8(platform::ProgramBaseName()))
+                      : s.appNameOverride;
+    std::string root = platform::UserDataRoot();
+    if (!root.empty() && IsSafeComponent(s.vendorName) && IsSafeComponent(app)) {
+      std::string vendorDir = JoinOs(root, wstr::ToUtf8(s.vendorName));
+      std::string appDir = JoinOs(vendorDir, wstr::ToUtf8(app));
+      if (platform::fs::MakeFolders(appDir)) s.appDataFolder = wstr::FromUtf8(appDir + "/");
+    }
+  }
+  return s.appDataFolder;
+}
+
+std::string File::GetAppDataFolderAsString() { return wstr::ToUtf8(GetAppDataFolder()); }
+
+void File::SetProgramFolder(const WString& folder) {
+  FileStatics& s = Statics();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.programFolder = Normalize(folder);
+}
+
+WString File::GetProgramFolder() {
+  FileStatics& s = Statics();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.programFolder;
+}
+
+void File::ResetForTesting() {
+  FileStatics& s = Statics();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.vendorName.clear();
+  s.vendorSet = false;
+  s.appDataFolder.clear();
+  s.initialized = false;
+  s.programFolder.clear();
+  s.appNameOverride.clear();
+}
+
+void File::SetAppNameForTesting(const WString& name) {
+  FileStatics& s = Statics();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.appNameOverride = name;
+}
+
+// --- names ---------------------------------------------------------------------
+
+WString File::Normalize(const WString& name) {
+  WString n = name;
+  for (char16_t& c : n) {
+    if (c == u'\\') c = u'/';
+  }
+  return n;
+}
+
+bool File::IsAbsolute(const WString& name) {
+  // Only a real '/' starts at the root: a leading '\\' from Windows data is
+  // read relative to the folder the name belongs to.
+  return !name.empty() && name[0] == u'/';
+}
+
+bool File::IsSafeComponent(const WString& name) {
+  if (name.empty() || name == u"." || name == u"..") return false;
+  for (char16_t c : name) {
+    if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+std::string File::ProgramPath(const WString& name) {
+  std::string n = Utf8(name);
+  if (IsAbsolute(name)) return Locate(n);
+  return Locate(JoinOs(Utf8(GetProgramFolder()), n));
+}
+
+std::string File::UserPath(const WString& name) {
+  if (IsAbsolute(name)) return Locate(Utf8(name));
+  std::string folder = GetAppDataFolderAsString();
+  if (folder.empty()) return ProgramPath(name);
+  return Locate(JoinOs(folder, Utf8(name)));
+}
+
+std::string File::ReadPath(const WString& name) {
+  if (IsAbsolute(name)) return Locate(Utf8(name));
+  if (!GetAppDataFolder().empty()) {
+    std::string user = UserPath(name);
+    if (IsFile(user)) return user;
+  }
+  return ProgramPath(name);
+}
+
+std::string File::WritePath(const WString& name) {
+  std::string path = UserPath(name);
+  size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    if (!platform::fs::MakeFolders(path.substr(0, slash))) return std::string();
+  }
+  return path;
+}
+
+std::string File::AppendPath(const WString& name) {
+  std::string user = UserPath(name);
+  if (!IsAbsolute(name) && !GetAppDataFolder().empty() && !IsFile(user) &&
+      IsFile(ProgramPath(name))) {
+    CopyToAppData(name);
+    user = UserPath(name);
+  }
+  return user;
+}
+
+// --- whole-file helpers ----------------------------------------------------------
+
+bool File::Exists(const WString& path) { return IsFile(ProgramPath(path)); }
+
+int64_t File::FileSize(const WString& path) {
+  int64_t n = platform::fs::FileSize(ProgramPath(path));
+  return n < 0 ? 0 : n;
+}
+
+bool File::ReadWholeFile(const WString& name, std::vector<uint8_t>& out) {
+  return ReadAt(ReadPath(name), out);
+}
+
+bool File::Copy(const WString& source, const WString& target) {
+  std::vector<uint8_t> data;
+  if (!ReadAt(ProgramPath(source), data)) return false;
+  return ReplaceFileAt(ProgramPath(target), data.data(), data.size());
+}
+
+bool File::Delete(const WString& name) {
+  if (GetAppDataFolder().empty()) return false;
+  std::string path = UserPath(name);
+  if (IsAbsolute(name) && path.rfind(GetAppDataFolderAsString(), 0) != 0) return false;
+  return IsFile(path) && platform::fs::RemoveFile(path);
+}
+
+bool File::Rename(const WString& oldName, const WString& newName) {
+  return platform::fs::RenameNoReplace(ProgramPath(oldName), ProgramPath(newName));
+}
+
+bool File::CreateFolder(const WString& path) { return platform::fs::MakeFolder(ProgramPath(path)); }
+
+bool File::CreateFolderChain(const WString& path) {
+  if (path.empty()) return false;
+  WString n = Normalize(path);
+  if (IsAbsolute(path)) return platform::fs::MakeFolders(wstr::ToUtf8(n));
+  // Each component is matched case-insensitively before a new one is made.
+  std::string current = Utf8(GetProgramFolder());
+  size_t pos = 0;
+  while (pos <= n.size()) {
+    size_t next = n.find(u'/', pos);
+    if (next == WString::npos) next = n.size();
+    WString part = n.substr(pos, next - pos);
+    pos = next + 1;
+    if (part.empty()) continue;
+    std::string p = Locate(JoinOs(current, wstr::ToUtf8(part)));
+    if (!platform::fs::IsFolder(p) && !platform::fs::MakeFolder(p)) return false;
+    current = p;
+  }
+  return true;
+}
+
+WString File::SplitPath(const WString& path) {
+  size_t a = path.rfind(u'\\');
+  size_t b = path.rfind(u'/');
+  size_t last = WString::npos;
+  if (a != WString::npos) last = a;
+  if (b != WString::npos && (last == WString::npos || b > last)) last = b;
+  if (last == WString::npos || last == 0) return WString();
+  return path.substr(0, last + 1);
+}
+
+bool File::CopyToAppData(const WString& name) {
+  if (IsAbsolute(name) || GetAppDataFolder().empty()) return false;
+  std::string folder = GetAppDataFolderAsString();
+  WString n = Normalize(name);
+  // Create every folder part below the per-user folder, in order.
+  std::string current = folder.substr(0, folder.size() - 1);
+  size_t pos = 0;
+  for (;;) {
+    size_t next = n.find(u'/', pos);
+    if (next == WString::npos) break;
+    WString part = n.substr(pos, next - pos);
+    pos = next + 1;
+    if (part.empty()) continue;
+    std::string p = Locate(JoinOs(current, wstr::ToUtf8(part)));
+    if (!platform::fs::IsFolder(p) && !platform::fs::MakeFolder(p)) return false;
+    current = p;
+  }
+  std::string target = UserPath(name);
+  if (IsFile(target)) return false;
+  std::vector<uint8_t> data;
+  if (!ReadAt(ProgramPath(name), data)) return false;
+  return ReplaceFileAt(target, data.data(), data.size());
+}
+
+bool File::ReplaceFile(const WString& name, const void* data, size_t size) {
+  std::string path = WritePath(name);
+  if (path.empty()) return false;
+  return ReplaceFileAt(path, data, size);
+}
+
+bool File::ReplaceFileAt(const std::string& path, const void* data, size_t size) {
+  if (platform::fs::IsFolder(path)) return false;
+  return platform::fs::ReplaceFile(path, data, size);
+}
+
+// --- scrambler -------------------------------------------------------------------
+
+void File::DecryptData(uint8_t* data, size_t length) {
+  if (!data) return;
+  signed char key = kKeyStart;
+  for (size_t i = 0; i < length; ++i) {
+    data[i] ^= static_cast<uint8_t>(key);
+    if (key < kWindowLow || key > kWindowHigh) {
+      key = static_cast<signed char>(key + 1);
+    } else {
+      key = kKeyStart;
+    }
+  }
+}
+
+bool File::LoadEncryptedFile(const WString& name, std::vector<uint8_t>& out) {
+  out.clear();
+  std::string twin = ProgramPath(name + u"e");
+  if (ReadAt(twin, out)) {
+    DecryptData(out.data(), out.size());
+    return true;
+  }
+  std::string plain = ProgramPath(name);
+  if (!ReadAt(plain, out)) return false;
+  std::vector<uint8_t> scrambled = out;
+  DecryptData(scrambled.data(), scrambled.size());
+  ReplaceFileAt(plain + "e", scrambled.data(), scrambled.size());
+  return true;
+}
+
+// --- one file over an SDL stream -------------------------------------------------
+
+File::File(const WString& fileName) : fileName_(fileName) {}
+
+File::~File() { Close(); }
+
+bool File::Open(const char* mode) {
+  if (!mode) return false;
+  Close();
+  std::string path;
+  const char* sdlMode = nullptr;
+  if (std::strcmp(mode, "r") == 0) {
+    path = ReadPath(fileName_);
+    sdlMode = "rb";
+  } else if (std::strcmp(mode, "w") == 0) {
+    path = WritePath(fileName_);
+    sdlMode = "wb";
+  } else if (std::strcmp(mode, "a") == 0) {
+    path = AppendPath(fileName_);
+    sdlMode = "ab";
+  } else if (std::strcmp(mode, "rw") == 0) {
+    // "rw" is no stdio mode: update an existing file, else create it.
+    path = AppendPath(fileName_);
+    sdlMode = IsFile(path) ? "r+b" : "w+b";
+  } else {
+    state_ = kOpenFailed;
+    return false;
+  }
+  if (!path.empty() && !platform::fs::IsFolder(path)) stream_ = SDL_RWFromFile(path.c_str(), sdlMode);
+  state_ = stream_ ? kOpen : kOpenFailed;
+  return stream_ != nullptr;
+}
+
+int File::Read(void* buffer, size_t n) {
+  if (!stream_ || !buffer) return 0;
+  if (n == 0) return 1;
+  return SDL_RWread(stream_, buffer, static_cast<int>(n), 1) == 1 ? 1 : 0;
+}
+
+int File::Write(const WString& text, int count) {
+  if (!stream_ || text.empty()) return 0;
+  size_t n = (count <= 0 || static_cast<size_t>(count) >= text.size()) ? text.size()
+                                                                      : static_cast<size_t>(count);
+  std::string bytes = wstr::Narrow(text.substr(0, n));
+  return Write(bytes.data(), bytes.size());
+}
+
+int File::Write(const void* data, size_t n) {
+  if (!stream_ || !data) return 0;
+  if (n == 0) return 1;
+  return SDL_RWwrite(stream_, data, static_cast<int>(n), 1) == 1 ? 1 : 0;
+}
+
+long File::Seek(long offset, int origin) {
+  if (!stream_) return -1;
+  if (SDL_RWtell(stream_) < 0) return -2;
+  return SDL_RWseek(stream_, static_cast<int>(offset), origin);
+}
+
+long File::Tell() {
+  if (!stream_) return -1;
+  return SDL_RWtell(stream_);
+}
+
+void File::Flush() {
+  Close();
+  OpenA();
+}
+
+void File::Close() {
+  if (stream_) {
+    SDL_RWclose(stream_);
+    stream_ = nullptr;
+    state_ = kClosed;
+  }
+}
+
+bool File::LoadData(std::vector<uint8_t>& out) {
+  out.clear();
+  if (!OpenR()) return false;
+  long end = SDL_RWseek(stream_, 0, RW_SEEK_END);
+  if (end < 0) {
+    Close();
+    return false;
+  }
+  SDL_RWseek(stream_, 0, RW_SEEK_SET);
+  out.resize(static_cast<size_t>(end));
+  bool ok = Read(out.data(), out.size()) == 1;
+  Close();
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool File::LoadData(WString& out) {
+  out.clear();
+  std::vector<uint8_t> bytes;
+  if (!LoadData(bytes)) return false;
+  out = wstr::WidenSigned(std::string(bytes.begin(), bytes.end()));
+  return true;
+}
+
+bool File::SaveData(const void* data, size_t n) {
+  if (!data && n > 0) return false;
+  Close();
+  bool ok = ReplaceFile(fileName_, data, n);
+  state_ = ok ? kClosed : kOpenFailed;
+  return ok;
+}
+
+bool File::SaveData(const WString& text) {
+  std::string bytes = wstr::Narrow(text);
+  bytes.push_back('\0');
+  return SaveData(bytes.data(), bytes.size());
+}
+
+const char* File::MyW2C(const WString& text) {
+  narrow_ = wstr::Narrow(text);
+  return narrow_.c_str();
+}

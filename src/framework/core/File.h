@@ -1,0 +1,161 @@
+// The file layer: where files live (program folder or per-user data folder), whole-file helpers and the data-file scrambler.
+#ifndef FRAMEWORK_CORE_FILE_H
+#define FRAMEWORK_CORE_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/WString.h"
+
+struct SDL_RWops;
+
+// Names are 16-bit texts; a '\' in a name is read as '/'. A relative name
+// that does not exist as written is looked up without regard to case, one
+// component at a time. Only regular files count as existing.
+//
+// Placement of a relative name: reading takes the per-user copy (per-user
+// data folder + name) when it exists, else the program folder's file;
+// writing always goes to the per-user copy, creating its folders; appending
+// and updating first copy the program folder's file there when only it
+// exists. Before the company folder name is set the per-user data folder is
+// empty and every name stays in the program folder.
+//
+// The program folder is the current working folder (the entry routine makes
+// the program's folder current) unless SetProgramFolder names another one.
+// The statics may be called from any thread once start-up has set the
+// company folder; the per-user folder is computed once, on the first call
+// after that. Nothing here changes the working folder.
+class File {
+ public:
+  // --- company folder and folders --------------------------------------------
+  static void SetVendor(const WString& name);
+  static bool IsVendorSet();
+  static WString GetVendor();
+  // The program file's name without folder, cut at its first ".".
+  static WString GetAppName();
+  // The rule of GetAppName for a given file name ("game.full.exe" -> "game").
+  static WString AppNameFromFileName(const WString& fileName);
+  // XDG data root + "/" + company folder + "/" + program base name + "/",
+  // created when missing; empty before the company folder is set or when it
+  // cannot be built.
+  static WString GetAppDataFolder();
+  static std::string GetAppDataFolderAsString();  // UTF-8 form
+  // The folder relative names are read from: empty for the working folder.
+  static void SetProgramFolder(const WString& folder);
+  static WString GetProgramFolder();
+  // Test hook: forgets the company folder, the computed per-user folder, the
+  // program folder and the program name override.
+  static void ResetForTesting();
+  // Test hook: the program name GetAppName reports (empty: the real one).
+  static void SetAppNameForTesting(const WString& name);
+
+  // --- names ------------------------------------------------------------------
+  static WString Normalize(const WString& name);  // '\' -> '/'
+  static bool IsAbsolute(const WString& name);
+  // A name from outside (player, saved game, data value) that becomes one
+  // component of a path: not empty, not "." or "..", no '/' or '\', no
+  // control character. False means the caller must not use it.
+  static bool IsSafeComponent(const WString& name);
+  // UTF-8 path of the name as written, against the program folder when
+  // relative (case-insensitive fallback applied; unchanged when nothing matches).
+  static std::string ProgramPath(const WString& name);
+  // UTF-8 path of the per-user copy (case-insensitive fallback applied).
+  static std::string UserPath(const WString& name);
+  // The placement rules above. ReadPath never fails (the program folder's
+  // path when no copy exists); WritePath creates the folders and returns ""
+  // when it cannot; AppendPath copies the program file first when needed.
+  static std::string ReadPath(const WString& name);
+  static std::string WritePath(const WString& name);
+  static std::string AppendPath(const WString& name);
+
+  // --- whole-file helpers (true on success) ----------------------------------
+  // The path, unchanged (no per-user redirection), is an existing regular file.
+  static bool Exists(const WString& path);
+  // Size in bytes; 0 when the file is missing.
+  static int64_t FileSize(const WString& path);
+  // Reads the whole source and writes it to the target (replaced atomically);
+  // both paths unchanged. True when every byte was written.
+  static bool Copy(const WString& source, const WString& target);
+  // Removes the per-user copy only; the program folder's file is never
+  // removed (false while no per-user folder exists).
+  static bool Delete(const WString& name);
+  // Moves or renames (paths unchanged); fails when the target exists.
+  static bool Rename(const WString& oldName, const WString& newName);
+  static bool CreateFolder(const WString& path);
+  // Creates every missing folder of the path; relative paths start at the
+  // program folder, a leading '/' at the root.
+  static bool CreateFolderChain(const WString& path);
+  // Everything up to and including the last '\' or '/'; empty when there is
+  // none or it is the first character.
+  static WString SplitPath(const WString& path);
+  // Copies the program folder's file to the same relative place in the
+  // per-user folder, creating folders, never overwriting a copy there.
+  static bool CopyToAppData(const WString& name);
+
+  // The one way to replace a file: writes data to a temporary file in the
+  // same folder and renames it over the target, so a failed write leaves the
+  // old file. ReplaceFile places a relative name by the writing rule;
+  // ReplaceFileAt takes a UTF-8 path as it is.
+  static bool ReplaceFile(const WString& name, const void* data, size_t size);
+  static bool ReplaceFileAt(const std::string& path, const void* data, size_t size);
+  // Reads a whole file by the reading rule (or an absolute path). False when
+  // it does not open or reads short.
+  static bool ReadWholeFile(const WString& name, std::vector<uint8_t>& out);
+
+  // --- scrambler ----------------------------------------------------------------
+  // Scrambles or unscrambles in place (the same routine both ways); pieces
+  // give the same bytes as the whole.
+  static void DecryptData(uint8_t* data, size_t length);
+  // Loads name + "e" unscrambled, else the plain name (whose scrambled twin is
+  // then written beside it, failures ignored). Names unchanged. False when
+  // neither opens or a read is short; out is then empty.
+  static bool LoadEncryptedFile(const WString& name, std::vector<uint8_t>& out);
+
+  // --- one file over an SDL stream -------------------------------------------
+  enum State { kNeverOpened = 0, kClosed = 1, kOpen = 2, kOpenFailed = 3 };
+
+  explicit File(const WString& fileName);
+  virtual ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens by the placement rule. Modes "r", "w", "a" and "rw" (update: read
+  // and write an existing file, created when missing). True when open.
+  virtual bool Open(const char* mode);
+  virtual bool OpenR() { return Open("r"); }
+  virtual bool OpenW() { return Open("w"); }
+  virtual bool OpenA() { return Open("a"); }
+  virtual bool OpenRW() { return Open("rw"); }
+  // 1 when all n bytes were read, else 0.
+  virtual int Read(void* buffer, size_t n);
+  // Writes the low byte of each unit (count -1 or out of range: all); 1 on
+  // success, 0 when not open, empty or short.
+  virtual int Write(const WString& text, int count = -1);
+  // -1 not open, -2 position unreadable, else the stream's seek result.
+  virtual long Seek(long offset, int origin);
+  virtual long Tell();
+  virtual void Flush();
+  virtual void Close();
+  virtual bool LoadData(std::vector<uint8_t>& out);
+  virtual bool LoadData(WString& out);  // bytes widened by sign extension
+  // Replaces the file atomically with the bytes.
+  virtual bool SaveData(const void* data, size_t n);
+  // The low bytes of the text and one zero byte.
+  virtual bool SaveData(const WString& text);
+  virtual WString GetFileName() const { return fileName_; }
+  virtual int GetState() const { return state_; }
+
+ protected:
+  virtual int Write(const void* data, size_t n);
+  const char* MyW2C(const WString& text);
+
+ private:
+  WString fileName_;
+  std::string narrow_;
+  SDL_RWops* stream_ = nullptr;
+  int state_ = kNeverOpened;
+};
+
+#endif  // FRAMEWORK_CORE_FILE_H

@@ -1,0 +1,84 @@
+// File-system services the framework needs: tests on paths, folders, renames, listing and the atomic file replace.
+#ifndef PLATFORM_FILESYSTEM_H
+#define PLATFORM_FILESYSTEM_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// All paths are UTF-8 with '/' separators; relative paths resolve against the
+// current working folder, which nothing here changes. Any thread may call.
+namespace platform {
+namespace fs {
+
+// True for an existing regular file (following links); folders, devices and
+// sockets do not count.
+bool IsRegularFile(const std::string& path);
+// True for an existing folder (following links).
+bool IsFolder(const std::string& path);
+// Size in bytes of a regular file; -1 when it is none.
+int64_t FileSize(const std::string& path);
+// Creates one folder; true when it exists afterwards.
+bool MakeFolder(const std::string& path);
+// Creates every missing folder of the path ("mkdir -p"); true when the whole
+// chain exists afterwards.
+bool MakeFolders(const std::string& path);
+// Removes one file (not a folder); true when it was removed.
+bool RemoveFile(const std::string& path);
+// Renames, failing when the target already exists.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+// Renames over an existing target (atomic on one file system).
+bool RenameReplace(const std::string& from, const std::string& to);
+// Names in a folder without "." and ".."; empty when it cannot be read.
+std::vector<std::string> ListFolder(const std::string& path);
+// When the path exists as written it is returned unchanged. Otherwise it is
+// looked up one component at a time, each matched without regard to ASCII
+// case; the path with the names found on disk is returned, or empty when a
+// component has no match. "" and "." components are kept as they are.
+std::string ResolveCase(const std::string& path);
+// Opens a file with a stdio mode ("rb", "wb", "ab", "r+b"); null on failure.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+
+// Replaces a file atomically: the new contents go into a temporary file in
+// the same folder, which Commit flushes to disk and renames over the target.
+// Until Commit succeeds the old file is untouched, so a failed or interrupted
+// write leaves the old file or the new one, never half a file. Abort (and the
+// destructor without Commit) removes the temporary file. One thread per object.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary file beside target (the folder must exist). False
+  // when it cannot be created.
+  bool Open(const std::string& target);
+  // The stream to write to while open; null otherwise. Owned by this object.
+  std::FILE* Stream() const { return stream_; }
+  bool IsOpen() const { return stream_ != nullptr; }
+  // Writes bytes; false (and the object remembers the failure) on a short write.
+  bool Write(const void* data, size_t size);
+  // Flushes, syncs and renames over the target. False, with the old file
+  // kept and the temporary removed, when anything failed (including an
+  // earlier Write).
+  bool Commit();
+  void Abort();
+  // Marks the contents as failed, so that Commit keeps the old file.
+  void MarkFailed() { failed_ = true; }
+
+ private:
+  std::FILE* stream_ = nullptr;
+  std::string target_;
+  std::string temp_;
+  bool failed_ = false;
+};
+
+// Writes the whole of data to path through an AtomicFile.
+bool ReplaceFile(const std::string& path, const void* data, size_t size);
+
+}  // namespace fs
+}  // namespace platform
+
+#endif  // PLATFORM_FILESYSTEM_H

@@ -1,0 +1,259 @@
+// POSIX back end of the file-system services.
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+
+namespace platform {
+namespace fs {
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool MakeFolder(const std::string& path) {
+  if (path.empty()) return false;
+  if (mkdir(path.c_str(), 0755) == 0) return true;
+  return errno == EEXIST && IsFolder(path);
+}
+
+bool MakeFolders(const std::string& path) {
+  if (path.empty()) return false;
+  std::string part;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    part = "/";
+    pos = 1;
+  }
+  while (pos <= path.size()) {
+    size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    std::string name = path.substr(pos, next - pos);
+    pos = next + 1;
+    if (name.empty()) continue;
+    if (!part.empty() && part.back() != '/') part += '/';
+    part += name;
+    if (name == "." || name == "..") {
+      if (!IsFolder(part)) return false;
+      continue;
+    }
+    if (!MakeFolder(part)) return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const std::string& path) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return unlink(path.c_str()) == 0;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty() || Exists(to) || !Exists(from)) return false;
+  // link + unlink refuses an existing target without a window; folders and
+  // file systems without hard links fall back to a checked rename.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    if (unlink(from.c_str()) == 0) return true;
+    unlink(to.c_str());
+    return false;
+  }
+  if (errno == EEXIST) return false;
+  if (Exists(to)) return false;
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RenameReplace(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::vector<std::string> ListFolder(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(path.empty() ? "." : path.c_str());
+  if (!dir) return names;
+  while (struct dirent* e = readdir(dir)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    names.push_back(n);
+  }
+  closedir(dir);
+  return names;
+}
+
+std::string ResolveCase(const std::string& path) {
+  if (path.empty()) return std::string();
+  if (Exists(path)) return path;
+  std::string result;
+  size_t pos = 0;
+  if (path[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  while (pos <= path.size()) {
+    size_t next = path.find('/', pos);
+    bool last = next == std::string::npos;
+    if (last) next = path.size();
+    std::string name = path.substr(pos, next - pos);
+    pos = next + 1;
+    std::string folder = result.empty() ? std::string(".") : result;
+    std::string joined = result;
+    if (!joined.empty() && joined.back() != '/') joined += '/';
+    if (name.empty() || name == "." || name == "..") {
+      result = joined + name;
+      if (last) break;
+      continue;
+    }
+    if (Exists(joined + name)) {
+      result = joined + name;
+    } else {
+      std::string found;
+      for (const std::string& n : ListFolder(folder)) {
+        if (SameIgnoringCase(n, name)) {
+          found = n;
+          break;
+        }
+      }
+      if (found.empty()) return std::string();
+      result = joined + found;
+    }
+    if (last) break;
+  }
+  return result;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  if (path.empty() || !mode) return nullptr;
+  return std::fopen(path.c_str(), mode);
+}
+
+AtomicFile::~AtomicFile() { Abort(); }
+
+bool AtomicFile::Open(const std::string& target) {
+  Abort();
+  if (target.empty() || target.back() == '/') return false;
+  target_ = target;
+  size_t slash = target.rfind('/');
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string folder = FolderOf(target);
+  std::string templ = (folder == "/" ? std::string() : folder) + "/." + base + ".tmpXXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  int fd = mkstemp(buf.data());
+  if (fd < 0) return false;
+  // New files get ordinary permissions rather than mkstemp's 0600; an
+  // existing file's permissions are kept.
+  struct stat st;
+  mode_t mode = 0644;
+  if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  fchmod(fd, mode);
+  temp_ = buf.data();
+  stream_ = fdopen(fd, "wb");
+  if (!stream_) {
+    close(fd);
+    unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  failed_ = false;
+  return true;
+}
+
+bool AtomicFile::Write(const void* data, size_t size) {
+  if (!stream_) return false;
+  if (size == 0) return true;
+  if (!data || std::fwrite(data, 1, size, stream_) != size) {
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::Commit() {
+  if (!stream_) return false;
+  bool ok = !failed_;
+  if (std::fflush(stream_) != 0) ok = false;
+  if (ok && fsync(fileno(stream_)) != 0) ok = false;
+  if (std::fclose(stream_) != 0) ok = false;
+  stream_ = nullptr;
+  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (!ok) {
+    unlink(temp_.c_str());
+  } else {
+    // Make the rename itself durable.
+    int dfd = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+      fsync(dfd);
+      close(dfd);
+    }
+  }
+  temp_.clear();
+  return ok;
+}
+
+void AtomicFile::Abort() {
+  if (stream_) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool ReplaceFile(const std::string& path, const void* data, size_t size) {
+  AtomicFile f;
+  if (!f.Open(path)) return false;
+  if (!f.Write(data, size)) {
+    f.Abort();
+    return false;
+  }
+  return f.Commit();
+}
+
+}  // namespace fs
+}  // namespace platform

@@ -1,0 +1,107 @@
+// Tests of the whole-file reader: marks, carriage returns, lines and cut data.
+#include "framework/core/InputFile.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/File.h"
+#include "support/FileFixture.h"
+
+using InputFileTest = FileFixture;
+
+TEST_F(InputFileTest, EncodingsWithAndWithoutMarks) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Encoding encoding;
+    int textSize;
+    WString firstLine;
+  } cases[] = {
+      {"ansi", "ab\xE9\r\nz", kEncodingAnsi, 5, u"ab\u00E9"},
+      {"one", "\xFF", kEncodingAnsi, 1, u"\u00FF"},
+      {"utf8", "\xEF\xBB\xBF" "a\xE2\x82\xAC\r\nb", kEncodingUtf8, 6, u"a\u20AC"},
+      {"utf8nomark", "a\xC3\xA9\n", kEncodingAnsi, 4, u"a\u00C3\u00A9"},
+      {"ucs2", std::string("\xFF\xFE" "a\0\x0D\x01\r\0\n\0b\0", 12), kEncodingUcs2, 8, u"a\u010D"},
+  };
+  for (const Case& c : cases) {
+    Put(prog_ / c.name, c.bytes);
+    InputFile in(wstr::FromUtf8(c.name));
+    ASSERT_TRUE(in.Open()) << c.name;
+    EXPECT_EQ(in.GetEncoding(), c.encoding) << c.name;
+    EXPECT_EQ(in.GetDataSize(), c.textSize) << c.name;
+    WString line;
+    EXPECT_TRUE(in.ReadLine(line)) << c.name;
+    EXPECT_EQ(line, c.firstLine) << c.name;
+  }
+}
+
+TEST_F(InputFileTest, MarkOnlyFileHasNoText) {
+  Put(prog_ / "m", "\xFF\xFE");
+  InputFile in(u"m");
+  ASSERT_TRUE(in.Open());
+  EXPECT_EQ(in.GetEncoding(), kEncodingUcs2);
+  EXPECT_EQ(in.GetDataSize(), 0);
+  EXPECT_EQ(in.GetData(), nullptr);
+  WString line;
+  EXPECT_FALSE(in.ReadLine(line));
+}
+
+TEST_F(InputFileTest, BinaryModeKeepsCarriageReturns) {
+  Put(prog_ / "b", "x\r\ny\r\n");
+  InputFile text(u"b");
+  ASSERT_TRUE(text.Open());
+  EXPECT_EQ(text.GetFileSize(), 4);
+  InputFile bin(u"b", kEncryptionNone, kModeBinary);
+  ASSERT_TRUE(bin.Open());
+  std::string line;
+  ASSERT_TRUE(bin.ReadLine(line));
+  EXPECT_EQ(line, "x\r");
+  ASSERT_TRUE(bin.ReadLine(line));
+  EXPECT_EQ(line, "y\r");
+  EXPECT_FALSE(bin.ReadLine(line));
+}
+
+TEST_F(InputFileTest, CutUtf8SequenceEndsWithFalse) {
+  Put(prog_ / "cut", "\xEF\xBB\xBF" "ok\nab\xE2");
+  InputFile in(u"cut");
+  ASSERT_TRUE(in.Open());
+  WString line;
+  EXPECT_TRUE(in.ReadLine(line));
+  EXPECT_EQ(line, u"ok");
+  EXPECT_FALSE(in.ReadLine(line));
+  EXPECT_FALSE(in.ReadLine(line));
+}
+
+TEST_F(InputFileTest, OddTrailingByteInUcs2DoesNotHang) {
+  Put(prog_ / "odd", std::string("\xFF\xFE" "a\0\n\0b\0c", 9));
+  InputFile in(u"odd");
+  ASSERT_TRUE(in.Open());
+  WString line;
+  int lines = 0;
+  while (in.ReadLine(line) && lines < 10) ++lines;
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(line, u"");
+  EXPECT_EQ(in.GetWData(), WString(u"a\nb"));
+}
+
+TEST_F(InputFileTest, ScrambledFileAndByteReads) {
+  std::string bytes = "hello\r\nworld";
+  std::vector<uint8_t> s(bytes.begin(), bytes.end());
+  File::DecryptData(s.data(), s.size());
+  Put(user_ / "s.cfg", std::string(s.begin(), s.end()));
+  InputFile in(u"s.cfg", kEncryptionScrambled);
+  ASSERT_TRUE(in.Open());
+  uint8_t buf[4];
+  EXPECT_EQ(in.Read(buf, 4), 4);
+  EXPECT_EQ(std::string(buf, buf + 4), "hell");
+  std::vector<uint8_t> rest;
+  in.LoadData(rest);
+  EXPECT_EQ(std::string(rest.begin(), rest.end()), "o\nworld");
+  EXPECT_EQ(in.Read(buf, 4), 0);
+
+  InputFile missing(u"missing");
+  EXPECT_FALSE(missing.Open());
+  EXPECT_FALSE(missing.IsOpened());
+  std::string line;
+  EXPECT_FALSE(missing.ReadLine(line));
+  EXPECT_EQ(missing.Read(buf, 4), 0);
+}

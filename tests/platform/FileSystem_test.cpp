@@ -1,0 +1,107 @@
+// Tests of the POSIX file-system services: case lookup, regular files, renames and the atomic replace.
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/TestEnv.h"
+
+namespace fsys = std::filesystem;
+using namespace platform::fs;
+
+namespace {
+
+fsys::path Fresh(const char* name) {
+  fsys::path p = TestHome() / name;
+  fsys::remove_all(p);
+  fsys::create_directories(p);
+  return p;
+}
+
+void Put(const fsys::path& p, const std::string& s) {
+  fsys::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+std::string Get(const fsys::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(FileSystem, ResolveCaseMatchesEachComponent) {
+  fsys::path root = Fresh("case");
+  Put(root / "Cfg" / "Sub" / "Game.CFG", "x");
+  std::string r = root.string();
+  EXPECT_EQ(ResolveCase(r + "/Cfg/Sub/Game.CFG"), r + "/Cfg/Sub/Game.CFG");
+  EXPECT_EQ(ResolveCase(r + "/cfg/SUB/game.cfg"), r + "/Cfg/Sub/Game.CFG");
+  EXPECT_EQ(ResolveCase(r + "/cfg/nothere/game.cfg"), "");
+  EXPECT_EQ(ResolveCase(r + "/cfg//sub/./game.cfg"), r + "/Cfg/Sub/./Game.CFG");
+}
+
+TEST(FileSystem, OnlyRegularFilesCount) {
+  fsys::path root = Fresh("regular");
+  Put(root / "f", "abc");
+  EXPECT_TRUE(IsRegularFile((root / "f").string()));
+  EXPECT_FALSE(IsRegularFile(root.string()));
+  EXPECT_FALSE(IsRegularFile("/dev/null"));
+  EXPECT_EQ(FileSize((root / "f").string()), 3);
+  EXPECT_EQ(FileSize(root.string()), -1);
+  EXPECT_FALSE(RemoveFile(root.string()));
+}
+
+TEST(FileSystem, MakeFoldersAndRenameNoReplace) {
+  fsys::path root = Fresh("folders");
+  EXPECT_TRUE(MakeFolders((root / "a/b/c").string()));
+  EXPECT_TRUE(IsFolder((root / "a/b/c").string()));
+  EXPECT_TRUE(MakeFolders((root / "a/b/c").string()));
+  Put(root / "file", "1");
+  EXPECT_FALSE(MakeFolders((root / "file/sub").string()));
+
+  Put(root / "x", "x");
+  Put(root / "y", "y");
+  EXPECT_FALSE(RenameNoReplace((root / "x").string(), (root / "y").string()));
+  EXPECT_EQ(Get(root / "y"), "y");
+  EXPECT_TRUE(RenameNoReplace((root / "x").string(), (root / "z").string()));
+  EXPECT_FALSE(fsys::exists(root / "x"));
+  EXPECT_EQ(Get(root / "z"), "x");
+}
+
+TEST(FileSystem, AtomicFileKeepsOldFileUntilCommit) {
+  fsys::path root = Fresh("atomic");
+  fsys::path target = root / "save.dat";
+  Put(target, "old contents");
+
+  {
+    AtomicFile f;
+    ASSERT_TRUE(f.Open(target.string()));
+    EXPECT_TRUE(f.Write("new", 3));
+    EXPECT_EQ(Get(target), "old contents") << "the target must stay whole while writing";
+    // Dropped without Commit (a crash or an error): the old file stays.
+  }
+  EXPECT_EQ(Get(target), "old contents");
+
+  {
+    AtomicFile f;
+    ASSERT_TRUE(f.Open(target.string()));
+    EXPECT_TRUE(f.Write("half", 4));
+    f.MarkFailed();
+    EXPECT_FALSE(f.Commit());
+  }
+  EXPECT_EQ(Get(target), "old contents");
+
+  EXPECT_TRUE(ReplaceFile(target.string(), "new", 3));
+  EXPECT_EQ(Get(target), "new");
+  // No temporary file is left behind.
+  int count = 0;
+  for (auto& e : fsys::directory_iterator(root)) {
+    (void)e;
+    ++count;
+  }
+  EXPECT_EQ(count, 1);
+  EXPECT_FALSE(ReplaceFile((root / "missing/x").string(), "n", 1));
+}
