@@ -85,25 +85,25 @@ namespace Fr {
 class Rectangle {
  public:
   Rectangle() = default;
-  Rectangle(int x, int y, int w, int h);
+  Rectangle(int nx, int ny, int nw, int nh);
   // Copies x, y, w, h; the repaint count starts at 2.
   Rectangle(const Rectangle& other);
-  explicit Rectangle(const SDL_Rect& r);
+  Rectangle(const SDL_Rect& r);  // sizes above 32767 clamp
   // Copies x, y, w, h; the repaint count of this rectangle stays.
   Rectangle& operator=(const Rectangle& other);
   virtual ~Rectangle() = default;
 
-  int GetX() const { return x_; }
-  int GetY() const { return y_; }
-  int GetW() const { return w_; }
-  int GetH() const { return h_; }
+  int GetX() const { return x; }
+  int GetY() const { return y; }
+  int GetW() const { return w; }
+  int GetH() const { return h; }
   // x + w and y + h, in 32 bits.
-  int GetRight() const { return x_ + w_; }
-  int GetBottom() const { return y_ + h_; }
-  void SetX(int x);
-  void SetY(int y);
-  void SetW(int w);
-  void SetH(int h);
+  int GetRight() const { return x + w; }
+  int GetBottom() const { return y + h; }
+  void SetX(int nx);
+  void SetY(int ny);
+  void SetW(int nw);
+  void SetH(int nh);
 
   int GetRepaintCount() const { return repaint_; }
   void SetRepaintCount(int count);
@@ -111,25 +111,25 @@ class Rectangle {
   int DecRepaintCount();
 
   // The position as a point.
-  operator FrPoint() const { return FrPoint(x_, y_); }
-  FrPoint GetPoint() const { return FrPoint(x_, y_); }
-  Dimension GetDim() const { return Dimension(w_, h_); }
+  operator FrPoint() const { return FrPoint(x, y); }
+  FrPoint GetPoint() const { return FrPoint(x, y); }
+  Dimension GetDim() const { return Dimension(w, h); }
 
   // Fills the kept SDL_Rect from x, y, w, h (a negative size becomes 0) and
   // returns it; valid until the next call on this rectangle or its end.
   SDL_Rect* SdlRect();
 
   // Sets the four fields; the repaint count stays.
-  void Set(int x, int y, int w, int h);
+  void Set(int nx, int ny, int nw, int nh);
   // Set the position (not an offset).
-  void Move(int x, int y) { SetPoint(x, y); }
+  void Move(int nx, int ny) { SetPoint(nx, ny); }
   void Move(const FrPoint& p) { SetPoint(p.x, p.y); }
-  void SetPoint(int x, int y);
-  void SetDim(int w, int h);
+  void SetPoint(int nx, int ny);
+  void SetDim(int nw, int nh);
   // x, y, w, h := 0 and repaint count := 2.
   void SetEmpty();
   // w or h not above 0.
-  bool IsEmpty() const { return w_ <= 0 || h_ <= 0; }
+  bool IsEmpty() const { return w <= 0 || h <= 0; }
 
   // Add to the position.
   void Offset(int dx, int dy);
@@ -197,10 +197,16 @@ class Rectangle {
 
  private:
   SDL_Rect sdl_{0, 0, 0, 0};
-  int16_t x_ = 0;
-  int16_t y_ = 0;
-  int16_t w_ = 0;
-  int16_t h_ = 0;
+
+ public:
+  // The fields, readable by everyone. Writes of values that may not fit
+  // belong in the setters above, which clamp.
+  int16_t x = 0;
+  int16_t y = 0;
+  int16_t w = 0;
+  int16_t h = 0;
+
+ private:
   int16_t repaint_ = 2;
 
   static int screenW_;

@@ -21,7 +21,9 @@ class MultiType {
   MultiType& operator=(const char16_t* text) { text_ = text ? text : u""; return *this; }
   MultiType& operator=(double number) { text_ = NumberText(number); return *this; }
 
-  // A copy of the text.
+  // A copy of the text. To assign to an existing WString use GetText():
+  // "s = m" is ambiguous with the number conversion (WString has an
+  // assignment from a single character).
   operator WString() const { return text_; }
   const WString& GetText() const { return text_; }
 
@@ -31,6 +33,8 @@ class MultiType {
   operator double() const { return ToDouble(); }
   double ToDouble() const;
   // The number truncated toward zero, saturated at the int limits (NaN 0).
+  // Prefer it to an implicit double-to-int conversion, which is undefined
+  // for numbers out of the int range.
   int ToInt() const;
   // The number is not 0.
   bool ToBool() const { return ToDouble() != 0.0; }

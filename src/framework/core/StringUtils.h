@@ -5,6 +5,7 @@
 #include <functional>
 #include <locale>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/core/WString.h"
@@ -38,7 +39,7 @@ class StringUtils {
                        const TextMeasure& measure);
   // The same, measured with a font's TextDim (any type whose TextDim(text)
   // returns a Dimension). A null font logs an error and appends nothing.
-  template <typename FontT>
+  template <typename FontT, typename = std::enable_if_t<std::is_class<FontT>::value>>
   static void WordWrap(const WString& text, std::vector<WString>& lines, int width,
                        FontT* font) {
     if (!font) {
