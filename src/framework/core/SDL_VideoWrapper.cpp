@@ -204,18 +204,22 @@ void SDL_VideoWrapper::CountUpdate(SDL_Surface* surface, unsigned count) {
   if (surface && surface == _stored_LastVideoSurface) _updateRectCount += count;
 }
 
+// SDL updates only its own screen; any other surface (and a call without a
+// video mode) is only counted.
+static bool IsSdlScreen(SDL_Surface* s) { return s && s == ::SDL_GetVideoSurface(); }
+
 void SDL_VideoWrapper::SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects) {
-  ::SDL_UpdateRects(screen, count, rects);
+  if (IsSdlScreen(screen)) ::SDL_UpdateRects(screen, count, rects);
   if (count > 0) CountUpdate(screen, static_cast<unsigned>(count));
 }
 
 void SDL_VideoWrapper::SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
-  ::SDL_UpdateRect(screen, x, y, w, h);
+  if (IsSdlScreen(screen)) ::SDL_UpdateRect(screen, x, y, w, h);
   CountUpdate(screen, 1);
 }
 
 int SDL_VideoWrapper::SDL_Flip(SDL_Surface* screen) {
-  int result = ::SDL_Flip(screen);
+  int result = IsSdlScreen(screen) ? ::SDL_Flip(screen) : 0;
   CountUpdate(screen, 1);
   return result;
 }
