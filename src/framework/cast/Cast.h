@@ -14,7 +14,6 @@
 class AppScriptServices;
 class Canvas;
 class CastManager;
-class CastMemberCursor;
 class InputCatcher;
 class Receiver;
 
@@ -57,8 +56,9 @@ class Cast : public Debug {
   // Deletes every listed member (last first), telling the script first when
   // one is given, and clears the input pointers, dialog slots and dirty areas.
   void DestroyCastMembers(AppScriptServices* script);
-  // Ignored when the application runs embedded in a host.
-  void SetCursor(CastMemberCursor* cursor);
+  // Sets the software cursor (a CastMemberCursor); ignored when the
+  // application runs embedded in a host.
+  void SetCursor(CastMember* cursor);
   CastMember* GetCursorMember() const { return _cursor; }
 
   // Becoming (or ceasing to be) its manager's current cast.

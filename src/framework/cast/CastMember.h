@@ -205,6 +205,8 @@ class CastMember : public Debug {
   virtual void SetAlpha(int alpha);
   virtual int GetAlpha() { return _alpha; }
   virtual void FadeIn(int alpha, uint32_t ms, CueListener* listener);
+  // When visible: fades to alpha 0 over ms and hides at the end.
+  virtual void FadeHide(uint32_t ms, CueListener* listener);
   virtual bool Fading() { return _fadingIn || _fadingOut; }
   virtual bool FadingIn() { return _fadingIn; }
   virtual bool FadingOut() { return _fadingOut; }
@@ -277,6 +279,8 @@ class CastMember : public Debug {
   // Whether off-screen dirty rectangles are enabled for this member's manager
   // or, recursively, a sub-scene member hosting it.
   virtual bool CheckHostsForOffscreenDirtyRectsEnabled();
+  // Not owned; told OnDrag when the member moves while its cast has a drag member.
+  virtual void SetDraggingListener(DraggingListener* listener) { _draggingListener = listener; }
   virtual bool GetEnabled() { return true; }
 
   // --- fields read by the cast ----------------------------------------------
@@ -350,6 +354,7 @@ class CastMember : public Debug {
   int _stateDelay = 1;
   uint32_t _stateTime = 0;
   bool _stateLock = false;
+  DraggingListener* _draggingListener = nullptr;
   uint32_t _fadeStartTime = 0;
   CueListener* _fadeListener = nullptr;
   int _fadeFrom = 255;
