@@ -11,7 +11,8 @@ namespace media {
 // The UTF-8 name to hand to SDL for a name from the system or its data: "\"
 // becomes "/"; a relative name stays relative to the working folder (the
 // program folder). When a relative name does not exist as written, it is
-// looked up case-insensitively one component at a time. Any thread.
+// looked up case-insensitively one component at a time (the file layer's
+// program-folder rule). Empty for an empty name. Any thread.
 std::string FileSystemName(const WString& name);
 
 // True when the named file opens for reading.
