@@ -172,7 +172,9 @@ TEST_F(TextSurfaceTest, DropShadowIsTheSilhouetteAndFollowsTheAlpha) {
   ASSERT_EQ(0, SDL_LockSurface(shadow));
   for (int y = 0; y < base->h; ++y) {
     for (int x = 0; x < base->w; ++x) {
-      if (PixelAt(base, x, y) >> 24) ASSERT_EQ(Uint32(128 * 200 / 255), PixelAt(shadow, x, y) >> 24);
+      if (PixelAt(base, x, y) >> 24) {
+        ASSERT_EQ(Uint32(128 * 200 / 255), PixelAt(shadow, x, y) >> 24);
+      }
     }
   }
   SDL_UnlockSurface(shadow);
