@@ -11,6 +11,7 @@
 #include "framework/core/Rand15.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Channel.h"
+#include "framework/media/ConfigResources.h"
 #include "framework/media/MediaPath.h"
 
 namespace {
@@ -39,6 +40,10 @@ std::atomic<bool> g_usePrevent{false};
 std::atomic<bool> g_prevent{false};
 
 WString MemberName(const WString& family, int number) { return Format(u"%s%d", family, number); }
+
+// A configuration prepares its sounds through the hooks this installs; any
+// program that plays sounds links this file.
+const bool g_configHooksInstalled = (configresources::InstallHooks(), true);
 
 int RandomPick(int count) { return static_cast<int>(static_cast<long>(rand15::Next()) * count / 32768); }
 
