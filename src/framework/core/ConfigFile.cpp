@@ -301,10 +301,10 @@ MultiType ConfigFile::Find(const WString& section, const WString& key) {
     if (parent_ && parent_ != this) return parent_->Find(section, key);
     if (_globalCfg && _globalCfg != this) return _globalCfg->Find(section, key);
   }
-  return MultiType(Expand(v ? *v : kDoesNotExist, t_depth));
+  return MultiType(Expand(v ? *v : kDoesNotExist));
 }
 
-WString ConfigFile::Expand(const WString& input, int depth) {
+WString ConfigFile::Expand(const WString& input) {
   WString value = input;
   // The text macro: "(id)" at the start of a value without "=", or right
   // after the value's first "=".
@@ -326,7 +326,7 @@ WString ConfigFile::Expand(const WString& input, int depth) {
       size_t gt = value.find(u'>', lt + 1);
       if (gt == WString::npos || !TakeBudget()) break;  // unclosed: left as it is
       WString name = value.substr(lt + 1, gt - lt - 1);
-      value.replace(lt, gt - lt + 1, DefinedValue(name, depth));
+      value.replace(lt, gt - lt + 1, DefinedValue(name));
     }
     for (;;) {
       size_t lb = value.find(u'[');
@@ -350,7 +350,7 @@ WString ConfigFile::Expand(const WString& input, int depth) {
         ++end;
       }
       WString name = value.substr(pos + 2, end - pos - 2);
-      value.replace(pos, end - pos, DefinedValue(name, depth));
+      value.replace(pos, end - pos, DefinedValue(name));
     }
     for (;;) {
       size_t lb = value.find(u"[[");
@@ -364,7 +364,7 @@ WString ConfigFile::Expand(const WString& input, int depth) {
   return value;
 }
 
-WString ConfigFile::DefinedValue(const WString& name, int /*depth*/) {
+WString ConfigFile::DefinedValue(const WString& name) {
   MultiType v = Value(u"Defines", name, -92573.0);
   if (GetVerbose() && v.GetText() == Format(u"%f", -92573.0)) {
     DebugVar2(1, u"Defined Value: %s was not found in ConfigFile: %s", name, fileName_);
@@ -415,7 +415,10 @@ MultiType ConfigFile::Value(const WString& section, const WString& key, const ch
 }
 
 MultiType ConfigFile::Value(const WString& section, const WString& key, double def) {
-  return Value(section, key, Format(u"%f", def));
+  // A number default is never "NoDefault"; it is written out only when used.
+  MultiType v = Find(section, key);
+  if (v.GetText() != kDoesNotExist) return v;
+  return MultiType(Format(u"%f", def));
 }
 
 FrPoint ConfigFile::ValueAsPoint(const WString& section, const WString& key, const FrPoint& def) {

@@ -188,9 +188,8 @@ class ConfigFile : public Debug {
   void Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
                  bool twinRequired, bool quiet, bool keepLines);
   void ParseLine(const WString& line, WString* section, bool keepLines);
-  MultiType FindRaw(const WString& section, const WString& key, int depth);
-  WString Expand(const WString& value, int depth);
-  WString DefinedValue(const WString& name, int depth);
+  WString Expand(const WString& value);
+  WString DefinedValue(const WString& name);
   WString RandomNumber(const WString& text);
   const WString* Stored(const WString& fullKey) const;
   bool IsStringsConfig() const;

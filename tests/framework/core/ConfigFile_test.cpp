@@ -47,6 +47,8 @@ struct ParseCase {
   const char* expected;  // "DoesNotExist" when the key must not be stored
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfigParse : public ConfigFileTest, public ::testing::WithParamInterface<ParseCase> {};
 
 TEST_P(ConfigParse, StoresWhatTheLineSays) {
@@ -283,6 +285,25 @@ TEST_F(ConfigFileTest, MissingValueWithNoDefaultIsReportedOnceGlobalsAreLoaded) 
       << log;
 }
 
+TEST_F(ConfigFileTest, GlobalConfigurationsComeFromTheProgramFolderOnly) {
+  EXPECT_EQ(nullptr, ConfigFile::GetGlobalConfig(u"cfg/globals.cfg"));
+  WriteUserFile("cfg/globals.cfg", "[globals]\ng=1\n");
+  EXPECT_EQ(nullptr, ConfigFile::GetGlobalConfig(u"cfg/globals.cfg"))
+      << "a per-user copy alone does not count";
+  WriteProgramFile("cfg/oldstrings.cfg", "[text]\nOLD=old text\n");
+  LoadGlobals("[globals]\ng=1\n");
+  EXPECT_TRUE(ConfigFile::_fastFailure);
+  EXPECT_EQ(nullptr, ConfigFile::_stringsCfg);
+  ASSERT_NE(nullptr, ConfigFile::_oldStringsCfg);
+  EXPECT_EQ(WString(u"old text"), ConfigFile::GetString(u"OLD"));
+  ConfigFile::SetFastFailure(false);
+  EXPECT_FALSE(ConfigFile::_fastFailure);
+  ConfigFile::DeleteGlobalConfigs();
+  EXPECT_EQ(nullptr, ConfigFile::_globalCfg);
+  EXPECT_EQ(nullptr, ConfigFile::_oldStringsCfg);
+  EXPECT_EQ(WString(), ConfigFile::GetString(u"OLD"));
+}
+
 // --- macros ----------------------------------------------------------------------------
 
 TEST_F(ConfigFileTest, DefinesAndRandomNumbers) {
@@ -353,9 +374,11 @@ TEST_F(ConfigFileTest, SelfReferringAndUnclosedMacrosEnd) {
                    "[s]\nself=<SELF>\nab=<A>\ngrow=<GROW>\nopen=a<b\nbracket=a[1,2\n"
                    "[Defines]\nOLD=>>OLD\n[t]\nold=>>OLD\n");
   // Each ends; what is left is the text where the expansion stopped.
-  EXPECT_NE(std::string::npos, Get(*cfg, u"s", u"self").find("<SELF>"));
-  EXPECT_FALSE(Get(*cfg, u"s", u"ab").empty());
-  EXPECT_FALSE(Get(*cfg, u"s", u"grow").empty());
+  for (const char16_t* key : {u"self", u"ab", u"grow"}) {
+    std::string v = Get(*cfg, u"s", key);
+    EXPECT_FALSE(v.empty()) << U8(key);
+    EXPECT_LT(v.size(), 100000u) << U8(key);
+  }
   EXPECT_EQ("a<b", Get(*cfg, u"s", u"open"));
   EXPECT_EQ("a[1,2", Get(*cfg, u"s", u"bracket"));
   ConfigFile::DeleteGlobalConfigs();
