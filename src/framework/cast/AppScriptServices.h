@@ -4,6 +4,7 @@
 
 class CastMember;
 class ConfigFile;
+class Script;
 class Tracker;
 
 // The application script is a Script that also implements this interface;
@@ -27,5 +28,9 @@ class AppScriptServices {
   // The configuration of the current game variant (owned by the script), or null.
   virtual ConfigFile* GetGameVariant() = 0;
 };
+
+// The application-script interface of a script, or null when the script is
+// no application script (or null).
+AppScriptServices* AppScriptServicesOf(Script* script);
 
 #endif  // FRAMEWORK_CAST_APPSCRIPTSERVICES_H

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/CastManager.h"
@@ -49,6 +48,7 @@ void Cast::Remove(CastMember* member, bool quiet) {
   auto it = std::find(_members.begin(), _members.end(), member);
   if (!member || it == _members.end()) return;
   _members.erase(it);
+  ++_removals;
   if (_hoverMember == member) _hoverMember = nullptr;
   if (quiet) return;
   auto* rect = new Fr::Rectangle(member->GetTotalScreenRect());
@@ -87,10 +87,23 @@ void Cast::SafeDelete(CastMember* member) {
       member->CancelDragging();
       _dragMember = nullptr;
     }
+    ForgetInputPointer(member);
     return;
   }
-  if (!RemovedMembersContains(member)) delete member;
+  if (!RemovedMembersContains(member)) {
+    ForgetInputPointer(member);
+    delete member;
+  }
   // A queued member is left to its own delete-on-removal setting.
+}
+
+void Cast::ForgetInputPointer(CastMember* member) {
+  // The member is about to be deleted: no pointer of the cast may keep it.
+  if (_mouseOverMember == member) _mouseOverMember = nullptr;
+  if (_padOverMember == member) _padOverMember = nullptr;
+  if (_hoverMember == member) _hoverMember = nullptr;
+  if (_cursor == member) _cursor = nullptr;
+  if (_fpsText == member) _fpsText = nullptr;
 }
 
 void Cast::EndAnimationCycle() {
@@ -100,6 +113,11 @@ void Cast::EndAnimationCycle() {
   taken.swap(_removedMembers);
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
     CastMember* member = *it;
+    if (member->GetDeleteOnRemovedFromCast()) {
+      ForgetInputPointer(member);
+      if (_dragMember == member) _dragMember = nullptr;
+      if (_trackMember == member) _trackMember = nullptr;
+    }
     try {
       member->RemovedFromCast();
     } catch (...) {
@@ -117,6 +135,7 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
   // Take the list first: a member's destructor may not reach back into it.
   std::list<CastMember*> members;
   members.swap(_members);
+  ++_removals;
   for (auto it = members.rbegin(); it != members.rend(); ++it) {
     CastMember* member = *it;
     if (script) script->OptionsRulesCheck(member);
@@ -204,9 +223,12 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
 
   // A snapshot, last (farthest) member first; members removed meanwhile are skipped.
   const std::vector<CastMember*> snapshot(_members.rbegin(), _members.rend());
+  const uint64_t removalsBefore = _removals;
   for (CastMember* m : snapshot) {
-    // Removed during the pass (and so perhaps deleted): skipped.
-    if (!Contains(m) || !m->GetCast()) continue;
+    // Removed during the pass (and so perhaps deleted): skipped. The list is
+    // searched only once something has left it.
+    if (_removals != removalsBefore && !Contains(m)) continue;
+    if (!m->GetCast()) continue;
     if (paused && m->Pauseable()) continue;
     try {
       m->Animate(now);
@@ -267,9 +289,10 @@ void Cast::BroadcastToMembers(CastMember* sender, const WString& text, const Bro
   // still do, unless they were deleted meanwhile (a member deleted outright
   // is no longer listed nor queued).
   const std::vector<CastMember*> snapshot(_members.begin(), _members.end());
+  const uint64_t removalsBefore = _removals;
   for (CastMember* m : snapshot) {
     if (!m) continue;
-    if (!Contains(m) && !RemovedMembersContains(m)) continue;
+    if (_removals != removalsBefore && !Contains(m) && !RemovedMembersContains(m)) continue;
     m->OnBroadcast(sender, text, args);
   }
 }

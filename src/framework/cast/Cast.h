@@ -136,9 +136,16 @@ class Cast : public Debug {
   void SetFPSText(CastMember* text) { _fpsText = text; }
 
  private:
+  // Clears the mouse-over, pad-over, hover, cursor and frame-rate pointers
+  // that name a member about to be deleted.
+  void ForgetInputPointer(CastMember* member);
+
   CastManager* _manager = nullptr;
   std::list<CastMember*> _members;
   std::vector<CastMember*> _removedMembers;
+  // Counts every departure from the list, so a pass over a snapshot knows
+  // whether any of its members may be gone.
+  uint64_t _removals = 0;
   CastMember* _cursor = nullptr;
   CastMember* _fpsText = nullptr;
   bool _fpsShown = false;

@@ -19,7 +19,9 @@ class CastManager {
   virtual int GetManagerWidth() = 0;
   virtual int GetManagerHeight() = 0;
   // True when rectangles off the screen are kept as dirty rectangles too.
-  virtual bool OffscreenDirtyRectsEnabled() = 0;
+  // The same signature as the canvas's, so that a manager that is a Canvas
+  // answers both with one override.
+  virtual bool OffscreenDirtyRectsEnabled() const = 0;
   // The sub-scene member hosting a secondary manager (not owned); null for the main one.
   virtual CastMember* GetHostMember() = 0;
   // The pixel format of the canvas the manager paints into; null when unknown.

@@ -1,8 +1,8 @@
 // The base of everything a cast draws: geometry, visibility, priority, state and cast membership.
 #include "framework/cast/CastMember.h"
 
+#include <cstdint>
 #include <cstdlib>
-#include <exception>
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastManager.h"
@@ -304,21 +304,26 @@ bool CastMember::ForceOnScreen(bool doIt) {
   const int h = _rect.GetH();
   const int d = (w - r.GetW()) / 2;
   const int e = (h - r.GetH()) / 2;
-  bool moved = false;
+  const int oldX = _rect.GetX();
+  const int oldY = _rect.GetY();
+  bool corrected = false;
   auto setX = [&](int x) {
     _rect.SetX(x);
     SetPrevPosition(_rect.GetX(), _rect.GetY());
-    moved = true;
+    corrected = true;
   };
   auto setY = [&](int y) {
     _rect.SetY(y);
     SetPrevPosition(_rect.GetX(), _rect.GetY());
-    moved = true;
+    corrected = true;
   };
   if (r.GetX() < 0) setX(-d);
   if (r.GetY() < 0) setY(-e);
   if (r.GetX() + r.GetW() >= W) setX(W + d - w);
   if (r.GetY() + r.GetH() >= H) setY(H + e - h);
+  // A member that already ends exactly at the edge is "corrected" in place:
+  // only a real change of position counts as a move.
+  const bool moved = corrected && (_rect.GetX() != oldX || _rect.GetY() != oldY);
   if (moved) Repaint();
   return moved;
 }

@@ -1,0 +1,458 @@
+// Tests of the cast: priority order, ownership, deferred removal, SafeDelete, the animation pass and broadcasts.
+#include "framework/cast/Cast.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/cast/CastDoubles.h"
+#include "framework/cast/Listeners.h"
+#include "framework/core/TickSource.h"
+
+namespace {
+
+// A member that counts its deletion and can run a step inside Animate.
+class TestMember : public CastMember {
+ public:
+  TestMember(Cast* cast, int priority, int tag, int* deletions = nullptr)
+      : CastMember(cast, 0, 0, priority), tag(tag), deletions_(deletions) {
+    SetDimensions(10, 10);
+  }
+  ~TestMember() override {
+    if (deletions_) ++*deletions_;
+  }
+  void Animate(uint32_t t) override {
+    CastMember::Animate(t);
+    animated.push_back(t);
+    if (onAnimate) onAnimate();
+  }
+  void OnBroadcast(CastMember* sender, const WString& text, const BroadcastArgs& args) override {
+    heard.push_back(text);
+    lastSender = sender;
+    lastArgs = args;
+    if (onBroadcast) onBroadcast();
+  }
+  int GetClassMemberType() override { return type; }
+
+  int tag;
+  int type = kMemberPlain;
+  std::vector<uint32_t> animated;
+  std::vector<WString> heard;
+  CastMember* lastSender = nullptr;
+  BroadcastArgs lastArgs;
+  std::function<void()> onAnimate;
+  std::function<void()> onBroadcast;
+
+ private:
+  int* deletions_;
+};
+
+// Records removal notices in order.
+class RecordingRemoveListener : public RemoveListener {
+ public:
+  void Remove(CastMember* member, bool deleteAfter) override {
+    notices.push_back({static_cast<TestMember*>(member)->tag, deleteAfter});
+  }
+  std::vector<std::pair<int, bool>> notices;
+};
+
+std::string Order(const Cast& cast) {
+  std::string s;
+  for (CastMember* m : cast.GetCastMembers()) {
+    s += std::to_string(m->GetPriority()) + ":" + std::to_string(static_cast<TestMember*>(m)->tag) + " ";
+  }
+  return s;
+}
+
+class CastTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Fr::Rectangle::SetScreenWH(800, 600); }
+  FakeCastManager manager;
+};
+
+TEST_F(CastTest, OrderedByPriorityLaterMemberFirstAmongEquals) {
+  Cast cast(&manager, nullptr);
+  new TestMember(&cast, 5, 1);
+  new TestMember(&cast, 3, 2);
+  new TestMember(&cast, 5, 3);
+  EXPECT_EQ("3:2 5:3 5:1 ", Order(cast));
+  auto* m = new TestMember(&cast, 9, 4);
+  m->SetPriority(5);  // re-sorted as if added now
+  EXPECT_EQ("3:2 5:4 5:3 5:1 ", Order(cast));
+  m->SetPriority(1);
+  EXPECT_EQ("1:4 3:2 5:3 5:1 ", Order(cast));
+  EXPECT_FALSE(cast.RemovedMembersContains(m)) << "a quiet re-sort is no removal";
+  cast.Add(m);  // already listed: ignored
+  cast.Add(nullptr);
+  EXPECT_EQ(4u, cast.GetCastMembers().size());
+}
+
+TEST_F(CastTest, CursorMemberIsKeptApart) {
+  Cast cast(&manager, nullptr);
+  TestMember cursor(nullptr, -99, 1);
+  cursor.type = kMemberCursor;
+  cast.Add(&cursor);
+  EXPECT_EQ(&cursor, cast.GetCursorMember());
+  EXPECT_TRUE(cast.GetCastMembers().empty());
+  cast.SetCursor(nullptr);
+
+  manager.embedded = true;  // a host program keeps its own cursor
+  cast.Add(&cursor);
+  EXPECT_EQ(nullptr, cast.GetCursorMember());
+}
+
+TEST_F(CastTest, RemovalIsQueuedOnceAndNotifiedAtTheEndOfTheFrame) {
+  Cast cast(&manager, nullptr);
+  RecordingRemoveListener listener;
+  auto* a = new TestMember(&cast, 1, 1);
+  auto* b = new TestMember(&cast, 2, 2);
+  a->SetRemoveListener(&listener);
+  b->SetRemoveListener(&listener);
+  cast.ClearDirtyRects(true);
+
+  a->SetCast(nullptr);
+  cast.Remove(a);  // no longer listed: nothing
+  b->SetCast(nullptr);
+  EXPECT_TRUE(cast.RemovedMembersContains(a));
+  EXPECT_EQ(2u, cast.GetDirtyRects().size()) << "each removed area is repainted";
+  EXPECT_TRUE(listener.notices.empty());
+
+  cast.EndAnimationCycle();
+  // Last removed first.
+  EXPECT_EQ((std::vector<std::pair<int, bool>>{{2, false}, {1, false}}), listener.notices);
+  EXPECT_FALSE(cast.RemovedMembersContains(a));
+  EXPECT_EQ(1, manager.transitionCycles);
+  cast.EndAnimationCycle();
+  EXPECT_EQ(2u, listener.notices.size()) << "notified once";
+  delete a;
+  delete b;
+}
+
+TEST_F(CastTest, SafeDeleteOfAListedMemberWaitsForTheEndOfTheFrame) {
+  int deletions = 0;
+  Cast cast(&manager, nullptr);
+  RecordingRemoveListener listener;
+  auto* m = new TestMember(&cast, 1, 7, &deletions);
+  m->SetRemoveListener(&listener);
+  cast.SetTrackMember(m);
+  cast.SetDragMember(m);
+  cast.SafeDelete(m);
+  EXPECT_FALSE(cast.Contains(m));
+  EXPECT_EQ(nullptr, cast.GetTrackMember());
+  EXPECT_EQ(nullptr, cast.GetDragMember());
+  EXPECT_EQ(0, deletions);
+  EXPECT_EQ(7, m->tag) << "still valid until the end of the frame";
+  cast.SafeDelete(m);  // queued already: left to its own setting
+  EXPECT_EQ(0, deletions);
+  cast.EndAnimationCycle();
+  EXPECT_EQ(1, deletions);
+  EXPECT_EQ((std::vector<std::pair<int, bool>>{{7, true}}), listener.notices);
+
+  auto* loose = new TestMember(nullptr, 1, 8, &deletions);
+  cast.SafeDelete(loose);  // never listed nor queued: deleted at once
+  EXPECT_EQ(2, deletions);
+  cast.SafeDelete(nullptr);
+
+  // No pointer of the cast outlives a member it deletes.
+  auto* over = new TestMember(&cast, 1, 9, &deletions);
+  cast.SetMouseOverMember(over);
+  cast.SetPadOverMember(over);
+  cast.SafeDelete(over);
+  EXPECT_EQ(nullptr, cast.GetMouseOverMember());
+  EXPECT_EQ(nullptr, cast.GetPadOverMember());
+  auto* cursor = new TestMember(nullptr, -99, 10, &deletions);
+  cursor->type = kMemberCursor;
+  cast.Add(cursor);
+  cast.SafeDelete(cursor);
+  EXPECT_EQ(nullptr, cast.GetCursorMember());
+  cast.EndAnimationCycle();
+  EXPECT_EQ(4, deletions);
+}
+
+TEST_F(CastTest, MembersRemovedWhileTheCastAnimatesAreSkippedAndFreedOnce) {
+  int deletions = 0;
+  Cast cast(&manager, nullptr);
+  // Animated last first: c (priority 3), then b, then a.
+  auto* a = new TestMember(&cast, 1, 1, &deletions);
+  auto* b = new TestMember(&cast, 2, 2, &deletions);
+  auto* c = new TestMember(&cast, 3, 3, &deletions);
+  c->onAnimate = [&] {
+    cast.SafeDelete(b);
+    cast.SafeDelete(c);  // itself
+    new TestMember(&cast, 0, 4, &deletions);  // added during the pass
+  };
+  cast.Animate(16, false, 0);
+  EXPECT_EQ(1u, c->animated.size());
+  EXPECT_TRUE(b->animated.empty()) << "removed before its turn";
+  EXPECT_EQ(1u, a->animated.size());
+  EXPECT_EQ(0, deletions);
+  cast.EndAnimationCycle();
+  EXPECT_EQ(2, deletions);
+  EXPECT_EQ("0:4 1:1 ", Order(cast));
+  cast.Animate(32, false, 0);
+  EXPECT_EQ(2u, a->animated.size());
+}
+
+TEST_F(CastTest, DestroyingEveryMemberDuringThePassStopsTouchingThem) {
+  int deletions = 0;
+  Cast cast(&manager, nullptr);
+  auto* a = new TestMember(&cast, 1, 1, &deletions);
+  auto* b = new TestMember(&cast, 2, 2, &deletions);
+  (void)a;
+  // b animates first and clears the scene: a is gone before its turn.
+  b->onAnimate = [&] { cast.DestroyCastMembers(nullptr); };
+  cast.Animate(16, false, 0);
+  EXPECT_EQ(2, deletions);
+  EXPECT_TRUE(cast.GetCastMembers().empty());
+
+  int heardAfterClear = 0;
+  auto* c = new TestMember(&cast, 2, 3, &deletions);
+  auto* d = new TestMember(&cast, 1, 4, &deletions);
+  c->onBroadcast = [&] { ++heardAfterClear; };
+  d->onBroadcast = [&] { cast.DestroyCastMembers(nullptr); };
+  cast.BroadcastToMembers(nullptr, u"clear");  // d is told first and clears
+  EXPECT_EQ(4, deletions);
+  EXPECT_EQ(0, heardAfterClear);
+}
+
+TEST_F(CastTest, RemovalsDuringTheNoticesWaitForTheNextCycle) {
+  Cast cast(&manager, nullptr);
+  auto* a = new TestMember(&cast, 1, 1);
+  auto* b = new TestMember(&cast, 2, 2);
+  struct Chain : RemoveListener {
+    CastMember* next = nullptr;
+    std::vector<CastMember*> seen;
+    void Remove(CastMember* member, bool) override {
+      seen.push_back(member);
+      if (next) {
+        next->SetCast(nullptr);
+        next = nullptr;
+      }
+    }
+  } chain;
+  a->SetRemoveListener(&chain);
+  b->SetRemoveListener(&chain);
+  chain.next = b;
+  a->SetCast(nullptr);
+  cast.EndAnimationCycle();
+  EXPECT_EQ((std::vector<CastMember*>{a}), chain.seen);
+  EXPECT_TRUE(cast.RemovedMembersContains(b));
+  cast.EndAnimationCycle();
+  EXPECT_EQ((std::vector<CastMember*>{a, b}), chain.seen);
+  delete a;
+  delete b;
+}
+
+TEST_F(CastTest, OwnershipFreesOwnedMembersOnceAndNeverOthers) {
+  int deletions = 0;
+  TestMember* kept = nullptr;
+  {
+    Cast cast(&manager, nullptr);
+    new TestMember(&cast, 1, 1, &deletions);
+    new TestMember(&cast, 2, 2, &deletions);
+    kept = new TestMember(&cast, 3, 3, &deletions);
+    kept->SetCast(nullptr);  // removed, not flagged: the caller keeps it
+    auto* flagged = new TestMember(&cast, 4, 4, &deletions);
+    cast.SafeDelete(flagged);  // still queued when the cast dies
+  }
+  EXPECT_EQ(3, deletions) << "two listed members and the queued, flagged one";
+  delete kept;
+  EXPECT_EQ(4, deletions);
+}
+
+TEST_F(CastTest, DestroyCastMembersTellsTheScriptAndClearsEverything) {
+  int deletions = 0;
+  Cast cast(&manager, nullptr);
+  FakeAppScript script;
+  auto* a = new TestMember(&cast, 1, 1, &deletions);
+  auto* b = new TestMember(&cast, 2, 2, &deletions);
+  cast.SetHoverMember(a);
+  cast.SetModalDialog(b);
+  Receiver receiver;
+  cast.AddReceiver(&receiver);
+  cast.DestroyCastMembers(&script);
+  EXPECT_EQ((std::vector<CastMember*>{b, a}), script.checked) << "last first";
+  EXPECT_EQ(2, deletions);
+  EXPECT_TRUE(cast.GetCastMembers().empty());
+  EXPECT_TRUE(cast.GetDirtyRects().empty());
+  EXPECT_TRUE(cast.GetReceivers().empty());
+  EXPECT_EQ(nullptr, cast.GetHoverMember());
+  EXPECT_EQ(nullptr, cast.GetModalDialog());
+}
+
+TEST_F(CastTest, ListedAndQueuedMemberIsDeletedOnceByDestroy) {
+  int deletions = 0;
+  Cast cast(&manager, nullptr);
+  RecordingRemoveListener listener;
+  auto* m = new TestMember(&cast, 1, 1, &deletions);
+  m->SetRemoveListener(&listener);
+  m->SetCast(nullptr);
+  m->SetCast(&cast);  // back in the same frame: listed and still queued
+  cast.DestroyCastMembers(nullptr);
+  EXPECT_EQ(1, deletions);
+  cast.EndAnimationCycle();  // must not touch the deleted member
+  EXPECT_TRUE(listener.notices.empty());
+}
+
+TEST_F(CastTest, PausedFramesSkipPauseableMembers) {
+  Cast cast(&manager, nullptr);
+  auto* game = new TestMember(&cast, 2, 1);
+  auto* dialog = new TestMember(&cast, 1, 2);
+  dialog->SetPauseable(false);
+  cast.Animate(10, true, 0);
+  EXPECT_TRUE(game->animated.empty());
+  EXPECT_EQ(1u, dialog->animated.size());
+
+  game->HideOnPause(true);
+  cast.OnPause();
+  EXPECT_FALSE(game->IsVisible());
+  EXPECT_TRUE(dialog->IsVisible());
+  cast.OnResume();
+  EXPECT_TRUE(game->IsVisible());
+  EXPECT_FALSE(game->IsHiddenByPause());
+}
+
+TEST_F(CastTest, VelocityTicksRoundTheRunningClock) {
+  Cast cast(&manager, nullptr);
+  cast.Animate(0, false, 0);
+  std::vector<int> ticks;
+  for (uint32_t t : {16u, 33u, 50u}) {
+    cast.Animate(t, false, 0);
+    ticks.push_back(cast.GetVelocityTicks());
+  }
+  EXPECT_EQ((std::vector<int>{2, 1, 2}), ticks);
+  EXPECT_NEAR(5.0, cast.GetVelocityClock(), 1e-9);
+}
+
+TEST_F(CastTest, FrameRateIsReportedOncePerHalfSecondWindow) {
+  ScopedFakeTicks clock(10000);
+  Cast cast(&manager, nullptr);
+  std::vector<int> reported;
+  int zeroFrames = 0;
+  uint32_t frame = 0;
+  // About 60 frames per second for two seconds (16, 17, 17 ms).
+  for (int i = 0; i < 120; ++i) {
+    const int fps = cast.Animate(frame += 16, false, 0);
+    if (fps) {
+      reported.push_back(fps);
+    } else {
+      ++zeroFrames;
+    }
+    clock.Advance(i % 3 == 0 ? 16 : 17);
+  }
+  ASSERT_EQ(3u, reported.size());
+  EXPECT_EQ(117, zeroFrames);
+  // The first window also counts the frame that opened it.
+  EXPECT_EQ(64, reported[0]);
+  for (size_t i = 1; i < reported.size(); ++i) {
+    EXPECT_TRUE(reported[i] == 60 || reported[i] == 62) << "window " << i << ": " << reported[i];
+  }
+  EXPECT_EQ(reported.back(), cast.GetFPS());
+}
+
+TEST_F(CastTest, BroadcastReachesASnapshotWithTypedArguments) {
+  Cast cast(&manager, nullptr);
+  auto* a = new TestMember(&cast, 1, 1);
+  auto* b = new TestMember(&cast, 2, 2);
+  TestMember* added = nullptr;
+  a->onBroadcast = [&] {
+    if (!added) added = new TestMember(&cast, 3, 3);  // joins during the pass
+    b->SetCast(nullptr);                              // leaves during the pass
+  };
+  a->BroadcastToSiblings(a, u"event:open", 42, u"door", 2.5);
+  EXPECT_EQ((std::vector<WString>{u"event:open"}), a->heard) << "the sender hears it too";
+  EXPECT_EQ(1u, b->heard.size()) << "removed during the pass: still told";
+  EXPECT_TRUE(added->heard.empty());
+  EXPECT_EQ(a, b->lastSender);
+  ASSERT_EQ(3u, b->lastArgs.size());
+  EXPECT_EQ(BroadcastArg::kInt, b->lastArgs[0].kind);
+  EXPECT_EQ(42, b->lastArgs[0].i);
+  EXPECT_EQ(u"door", b->lastArgs[1].text);
+  EXPECT_DOUBLE_EQ(2.5, b->lastArgs[2].d);
+  cast.BroadcastToMembers(nullptr, u"plain");
+  EXPECT_TRUE(a->lastArgs.empty());
+  cast.EndAnimationCycle();
+  delete b;
+}
+
+TEST_F(CastTest, HideVisibleAndRestoreHidden) {
+  Cast cast(&manager, nullptr);
+  auto* a = new TestMember(&cast, 1, 1);
+  auto* b = new TestMember(&cast, 2, 2);
+  b->Hide();  // already hidden: not marked, not restored
+  cast.HideVisible(0);
+  EXPECT_FALSE(a->IsVisible());
+  EXPECT_TRUE(a->IsHiddenByCast());
+  EXPECT_FALSE(b->IsHiddenByCast());
+  cast.RestoreHidden(0);
+  EXPECT_TRUE(a->IsVisible());
+  EXPECT_FALSE(b->IsVisible());
+
+  a->SetAlpha(200);
+  cast.HideVisible(300);  // fades out, then hides
+  EXPECT_EQ(200, a->GetSavedAlpha());
+  EXPECT_TRUE(a->FadingOut());
+  cast.Animate(50, false, 0);
+  cast.Animate(400, false, 0);
+  EXPECT_FALSE(a->IsVisible());
+  cast.RestoreHidden(300);
+  EXPECT_TRUE(a->IsVisible());
+  cast.Animate(800, false, 0);
+  EXPECT_EQ(200, a->GetAlpha());
+}
+
+TEST_F(CastTest, DirtyRectanglesAreOwnedAndCountedDown) {
+  Cast cast(&manager, nullptr);
+  auto* off = new Fr::Rectangle(900, 0, 10, 10);
+  EXPECT_FALSE(cast.AddDirtyRect(off, false));  // refused: still ours
+  EXPECT_TRUE(cast.AddDirtyRect(off, true));
+  EXPECT_TRUE(cast.AddDirtyRect(0, 0, 5, 5, false));
+  EXPECT_FALSE(cast.AddDirtyRect(-50, 0, 5, 5, false));
+  EXPECT_FALSE(cast.AddDirtyRect(nullptr, true));
+  EXPECT_EQ(2u, cast.GetDirtyRects().size());
+  cast.ClearDirtyRects(false);  // count 2 -> 1: kept
+  EXPECT_EQ(2u, cast.GetDirtyRects().size());
+  cast.ClearDirtyRects(false);
+  EXPECT_TRUE(cast.GetDirtyRects().empty());
+
+  auto* m = new TestMember(&cast, 1, 1);
+  m->ResetDirty();
+  Fr::Rectangle area(5, 5, 2, 2);
+  EXPECT_EQ(1, cast.MarkMoreDirty(&area));
+  EXPECT_TRUE(m->IsDirty());
+  EXPECT_EQ(0, cast.MarkMoreDirty(&area));
+}
+
+TEST_F(CastTest, StartAndStopResetInputState) {
+  Cast cast(&manager, nullptr);
+  struct Hover : TestMember {
+    using TestMember::TestMember;
+    void OnMouseHoverEnded(int, int) override { ++ended; }
+    int ended = 0;
+  };
+  auto* h = new Hover(&cast, 1, 1);
+  cast.SetHoverMember(h);
+  cast.SetMouseOverMember(h);
+  cast.Stop();
+  EXPECT_EQ(1, h->ended);
+  EXPECT_EQ(nullptr, cast.GetHoverMember());
+  cast.Start();
+  EXPECT_EQ(nullptr, cast.GetMouseOverMember());
+  EXPECT_FALSE(cast.IsMoving());
+}
+
+TEST_F(CastTest, DialogServicesAreFoundOnDialogMembersOnly) {
+  Cast cast(&manager, nullptr);
+  auto* dialog = new FakeDialog(&cast, true);
+  auto* plain = new TestMember(&cast, 1, 1);
+  DialogServices* services = DialogServicesOf(dialog);
+  ASSERT_NE(nullptr, services);
+  EXPECT_TRUE(services->IsModeless());
+  EXPECT_TRUE(services->AttachDialog(false));
+  EXPECT_EQ(nullptr, DialogServicesOf(plain));
+  EXPECT_EQ(nullptr, DialogServicesOf(nullptr));
+}
+
+}  // namespace
