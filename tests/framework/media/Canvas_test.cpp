@@ -1,6 +1,8 @@
 // Tests of the canvas: dirty rectangles, raw blits, key and alpha, shadows, zoom, frame copies and pixels.
 #include "framework/media/Canvas.h"
 
+#include "framework/core/Application.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/core/Rand15.h"
@@ -26,7 +28,7 @@ class CanvasTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     Fr::Rectangle::SetScreenWH(800, 600);
-    Canvas::allowDropShadows = true;
+    Application::AllowDropShadows(true);
   }
   void TearDown() override { SDL_VideoWrapper::SDL_Quit(); }
 };
@@ -226,10 +228,10 @@ TEST_F(CanvasTest, NoShadowWhileShadowsAreOff) {
   Canvas c(4, 4, Canvas::PerPixelFormat());
   Color black(0, 0, 0);
   ASSERT_NE(c.CreateDropShadow(black, 50), nullptr);
-  Canvas::allowDropShadows = false;
+  Application::AllowDropShadows(false);
   EXPECT_EQ(c.CreateDropShadow(black, 50), nullptr);
   EXPECT_EQ(c.GetDropShadow(), nullptr) << "the old shadow is gone";
-  Canvas::allowDropShadows = true;
+  Application::AllowDropShadows(true);
 }
 
 TEST_F(CanvasTest, ZoomAndRotation) {
