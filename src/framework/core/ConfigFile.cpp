@@ -1,6 +1,8 @@
 // Reading, lookups, macros and write-back of configuration files.
 #include "framework/core/ConfigFile.h"
 
+#include "framework/core/ConfigFileHooks.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -171,7 +173,11 @@ ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, bool yield, 
   Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals);
 }
 
-ConfigFile::~ConfigFile() { Flush(); }
+ConfigFile::~ConfigFile() {
+  // The prepared sounds go first: they must not be played by name any more.
+  configfilehooks::ReleaseSounds(*this);
+  Flush();
+}
 
 bool ConfigFile::IsCipherActive() const { return g_encryption && !plain_; }
 
@@ -268,7 +274,7 @@ void ConfigFile::ParseLine(const WString& rawLine, WString* section, bool keepLi
   values_[*section + u"/" + key] = MultiType(value);
 }
 
-void ConfigFile::HandleSounds(bool /*yield*/) {}
+void ConfigFile::HandleSounds(bool yield) { configfilehooks::PrepareSounds(*this, yield); }
 
 // --- lookups ------------------------------------------------------------------------
 
@@ -295,10 +301,10 @@ MultiType ConfigFile::Find(const WString& section, const WString& key) {
     if (parent_ && parent_ != this) return parent_->Find(section, key);
     if (_globalCfg && _globalCfg != this) return _globalCfg->Find(section, key);
   }
-  return MultiType(Expand(v ? *v : kDoesNotExist, t_depth));
+  return MultiType(Expand(v ? *v : kDoesNotExist));
 }
 
-WString ConfigFile::Expand(const WString& input, int depth) {
+WString ConfigFile::Expand(const WString& input) {
   WString value = input;
   // The text macro: "(id)" at the start of a value without "=", or right
   // after the value's first "=".
@@ -320,7 +326,7 @@ WString ConfigFile::Expand(const WString& input, int depth) {
       size_t gt = value.find(u'>', lt + 1);
       if (gt == WString::npos || !TakeBudget()) break;  // unclosed: left as it is
       WString name = value.substr(lt + 1, gt - lt - 1);
-      value.replace(lt, gt - lt + 1, DefinedValue(name, depth));
+      value.replace(lt, gt - lt + 1, DefinedValue(name));
     }
     for (;;) {
       size_t lb = value.find(u'[');
@@ -344,7 +350,7 @@ WString ConfigFile::Expand(const WString& input, int depth) {
         ++end;
       }
       WString name = value.substr(pos + 2, end - pos - 2);
-      value.replace(pos, end - pos, DefinedValue(name, depth));
+      value.replace(pos, end - pos, DefinedValue(name));
     }
     for (;;) {
       size_t lb = value.find(u"[[");
@@ -358,7 +364,7 @@ WString ConfigFile::Expand(const WString& input, int depth) {
   return value;
 }
 
-WString ConfigFile::DefinedValue(const WString& name, int /*depth*/) {
+WString ConfigFile::DefinedValue(const WString& name) {
   MultiType v = Value(u"Defines", name, -92573.0);
   if (GetVerbose() && v.GetText() == Format(u"%f", -92573.0)) {
     DebugVar2(1, u"Defined Value: %s was not found in ConfigFile: %s", name, fileName_);

@@ -285,6 +285,25 @@ TEST_F(ConfigFileTest, MissingValueWithNoDefaultIsReportedOnceGlobalsAreLoaded) 
       << log;
 }
 
+TEST_F(ConfigFileTest, GlobalConfigurationsComeFromTheProgramFolderOnly) {
+  EXPECT_EQ(nullptr, ConfigFile::GetGlobalConfig(u"cfg/globals.cfg"));
+  WriteUserFile("cfg/globals.cfg", "[globals]\ng=1\n");
+  EXPECT_EQ(nullptr, ConfigFile::GetGlobalConfig(u"cfg/globals.cfg"))
+      << "a per-user copy alone does not count";
+  WriteProgramFile("cfg/oldstrings.cfg", "[text]\nOLD=old text\n");
+  LoadGlobals("[globals]\ng=1\n");
+  EXPECT_TRUE(ConfigFile::_fastFailure);
+  EXPECT_EQ(nullptr, ConfigFile::_stringsCfg);
+  ASSERT_NE(nullptr, ConfigFile::_oldStringsCfg);
+  EXPECT_EQ(WString(u"old text"), ConfigFile::GetString(u"OLD"));
+  ConfigFile::SetFastFailure(false);
+  EXPECT_FALSE(ConfigFile::_fastFailure);
+  ConfigFile::DeleteGlobalConfigs();
+  EXPECT_EQ(nullptr, ConfigFile::_globalCfg);
+  EXPECT_EQ(nullptr, ConfigFile::_oldStringsCfg);
+  EXPECT_EQ(WString(), ConfigFile::GetString(u"OLD"));
+}
+
 // --- macros ----------------------------------------------------------------------------
 
 TEST_F(ConfigFileTest, DefinesAndRandomNumbers) {
