@@ -18,8 +18,7 @@
 #include "framework/core/GameTime.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
-
-AnimationManager::SoundEndCueHook AnimationManager::soundEndCueHook_ = nullptr;
+#include "framework/media/Channel.h"
 
 namespace {
 
@@ -396,7 +395,7 @@ void AnimationManager::Render() {
     extraFullRepaints_ = left;
   }
 
-  if (main_ && soundEndCueHook_) soundEndCueHook_();
+  if (main_) Channel::CheckSoundEndCues();
   if (switchPending_) SetScreenModeNow();
 }
 

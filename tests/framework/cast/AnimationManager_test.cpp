@@ -351,13 +351,8 @@ TEST_F(ManagerTest, SecondaryStartsAfterItsParentHasRunFourFrames) {
   EXPECT_EQ(parent->GetFrameTime(), child.GetFrameTime());
 }
 
-int g_soundChecks = 0;
-void CountSoundCheck() { ++g_soundChecks; }
-
-TEST_F(ManagerTest, WindowedMainRenderSleepsWindowsDelayAndDeliversSoundCues) {
+TEST_F(ManagerTest, WindowedMainRenderSleepsWindowsDelay) {
   fw.game->windowsdelay = 7;
-  AnimationManager::SetSoundEndCueHook(&CountSoundCheck);
-  g_soundChecks = 0;
   auto windowed = Make(false);
   uint32_t before = ticks::Now();
   windowed->Render();
@@ -366,8 +361,10 @@ TEST_F(ManagerTest, WindowedMainRenderSleepsWindowsDelayAndDeliversSoundCues) {
   before = ticks::Now();
   full->Render();
   EXPECT_EQ(0u, ticks::Now() - before) << "no sleep when copying from the screen buffer";
-  EXPECT_EQ(2, g_soundChecks);
-  AnimationManager::SetSoundEndCueHook(nullptr);
+  AnimationManager secondary(&fw, MakeSurface(20, 20), false, false);
+  before = ticks::Now();
+  secondary.Render();
+  EXPECT_EQ(0u, ticks::Now() - before) << "a secondary manager never sleeps";
   fw.game->windowsdelay = 0;
 }
 
