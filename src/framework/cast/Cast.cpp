@@ -269,7 +269,8 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
   }
   (void)averageFps;  // shown by the frame-rate text once text members exist
 
-  if (_cursor) {
+  // While the low-detail fade draws, the cursor is neither painted nor animated.
+  if (_cursor && !_specialFadeActive) {
     _cursor->SetDirty();
     _cursor->Animate(now);
   }

@@ -638,7 +638,11 @@ TEST_F(CastPaintTest, CursorIsPaintedUnclippedAndMarksItsArea) {
   ASSERT_EQ(cursor, cast.GetCursorMember());
   EXPECT_TRUE(cast.GetCastMembers().empty());
   Fr::Rectangle elsewhere(50, 50, 5, 5);
-  cast.Paint(&target, false, INT_MIN, INT_MAX);  // the first paint settles the special fade
+  cast.Animate(500, false, 0);
+  EXPECT_EQ(0u, cursor->GetCurTime()) << "not animated before the first paint settles the special fade";
+  cast.Paint(&target, false, INT_MIN, INT_MAX);
+  cast.Animate(600, false, 0);
+  EXPECT_EQ(600u, cursor->GetCurTime());
   target.SetClipRect(elsewhere);
   cast.PaintCursor(&target);
   EXPECT_EQ("250,250,250", Rgb(target.GetPixel(11, 11)));
