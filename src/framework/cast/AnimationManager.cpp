@@ -176,15 +176,19 @@ void AnimationManager::MergeDirtyRects(std::list<Fr::Rectangle*>& rects) {
       maxX = std::max(maxX, r->x + r->w);
       maxY = std::max(maxY, r->y + r->h);
     }
-    // About one bucket per rectangle, at least 8 pixels wide, at most 256 a side.
+    // About one bucket per rectangle, a power of two of at least 8 pixels,
+    // at most 256 buckets a side.
     const long long extentW = maxX - minX + 1, extentH = maxY - minY + 1;
-    int cell = static_cast<int>(std::sqrt(static_cast<double>(extentW * extentH) /
-                                          static_cast<double>(v.size()))) + 1;
-    cell = std::max({cell, 8, static_cast<int>(extentW / 256) + 1, static_cast<int>(extentH / 256) + 1});
-    const int gw = static_cast<int>(extentW / cell) + 1;
-    const int gh = static_cast<int>(extentH / cell) + 1;
-    auto cellX = [&](int x) { return std::clamp((x - minX) / cell, 0, gw - 1); };
-    auto cellY = [&](int y) { return std::clamp((y - minY) / cell, 0, gh - 1); };
+    const long long wanted = std::max<long long>(
+        {static_cast<long long>(std::sqrt(static_cast<double>(extentW * extentH) /
+                                          static_cast<double>(v.size()))) + 1,
+         extentW / 256 + 1, extentH / 256 + 1});
+    int shift = 3;
+    while ((1LL << shift) < wanted) ++shift;
+    const int gw = static_cast<int>(extentW >> shift) + 1;
+    const int gh = static_cast<int>(extentH >> shift) + 1;
+    auto cellX = [&](int x) { return x <= minX ? 0 : std::min((x - minX) >> shift, gw - 1); };
+    auto cellY = [&](int y) { return y <= minY ? 0 : std::min((y - minY) >> shift, gh - 1); };
     // Buckets as one flat array: start[c] .. start[c + 1] in members.
     std::vector<uint32_t> start(static_cast<size_t>(gw) * gh + 1, 0);
     for (const Fr::Rectangle* r : v) {

@@ -144,7 +144,6 @@ class AnimationManager : public Canvas, public CastManager {
   bool IsEmbeddedInHost() override;
   bool LastFadeWasFull() override;
   FrameworkServices* GetFramework() override { return framework_; }
-  Canvas* GetManagerCanvas() override { return this; }
 
  protected:
   // The places of the input, timer and pause work: queued events are
