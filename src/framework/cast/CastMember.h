@@ -162,6 +162,11 @@ class CastMember : public Debug {
   virtual void AllowNegativePriority(bool allow) { _allowNegativePriority = allow; }
 
   // --- input hooks used by drops and clicks ------------------------------------
+  // The member takes mouse and game-pad input; a quick release is a click.
+  virtual bool AllowInput() { return _allowInput; }
+  virtual void AllowInput(bool on) { _allowInput = on; }
+  virtual bool AllowClicks() { return _allowClicks; }
+  virtual void AllowClicks(bool on) { _allowClicks = on; }
   // Hook called when a timed or velocity move starts.
   virtual void StartMoving() {}
   // A drop on r (null: none); the base member records r and never accepts.
@@ -421,6 +426,8 @@ class CastMember : public Debug {
  protected:
   // Sets the defaults of every field except position, size and priority.
   void Init();
+  // The scaled rectangle takes the member's rectangle (a new picture).
+  void ResetScaledRect() { _scaledRect = _rect; }
 
   // Member kinds that can supply a scaled rectangle set this.
   bool _canScale = false;
@@ -459,6 +466,8 @@ class CastMember : public Debug {
   bool _bold = false;
   bool _scaleOriginCentered = true;
   bool _moveBackOnNoReceiver = false;
+  bool _allowInput = false;
+  bool _allowClicks = false;
 
  private:
   // Ends a move step: moves to the exact position (or the target) and tells OnMove.

@@ -156,6 +156,8 @@ class CastMemberImage : public CastMember, public CueListener {
   int _soundCueState = -999;
   // The animation part's loop counter, cleared by a sound cue.
   int _animLoopCount = 0;
+  // The hit test looks at frame 0 whatever frame is shown (set by the animation part).
+  bool _useFirstFrameAsHotSpot = false;
   // Additive drawing: 0 off (subclasses set it), 1 plain, 2 with a moving pattern.
   int _blendMode = 0;
   int _blendPhase = 0;
