@@ -8,6 +8,7 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastManager.h"
 #include "framework/cast/Listeners.h"
+#include "framework/core/Application.h"
 #include "framework/media/Canvas.h"
 
 int CastMember::_systemGravity = 600;
@@ -408,7 +409,7 @@ void CastMember::SetDropShadow(int x, int y, Color color, int alpha) {
 }
 
 bool CastMember::ShowDropShadow() {
-  return (_shadowX != 0 || _shadowY != 0) && Canvas::allowDropShadows;
+  return (_shadowX != 0 || _shadowY != 0) && Application::DropShadowsAllowed();
 }
 
 // --- pausing and the frame step ------------------------------------------------

@@ -10,6 +10,7 @@
 #include "framework/core/Format.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/StringUtils.h"
+#include "framework/core/Application.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
 #include "framework/media/ImageResource.h"
@@ -529,7 +530,7 @@ void CastMemberImage::SetAlpha(int alpha) {
 
 void CastMemberImage::CheckDropShadow() {
   Canvas* canvas = ImageCanvas();
-  if (!canvas || (_shadowX == 0 && _shadowY == 0) || !Canvas::allowDropShadows) return;
+  if (!canvas || (_shadowX == 0 && _shadowY == 0) || !Application::DropShadowsAllowed()) return;
   if (canvas->GetDropShadow()) return;
   Color color = _shadowColor;
   canvas->CreateDropShadow(color, (_shadowAlpha * _alpha / 255) % 256);
