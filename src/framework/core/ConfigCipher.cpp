@@ -1,0 +1,55 @@
+// The line cipher of enciphered configuration files.
+#include "framework/core/ConfigCipher.h"
+
+namespace configcipher {
+
+int Shift(int column, int lineNumber) {
+  if (column < 0) column = 0;
+  if (lineNumber < 0) lineNumber = 0;
+  return column % kColumnPeriod + lineNumber % kLinePeriod + kBaseOffset;
+}
+
+namespace {
+
+// Codes that may not stand in an enciphered line: they would end or break
+// the line, or (the blank) be read as part of an escape.
+bool MustEscape(int shifted) {
+  return shifted == 0 || (shifted >= 8 && shifted <= 13) || shifted == 26 || shifted == 32 ||
+         shifted >= 256;
+}
+
+}  // namespace
+
+WString EncryptLine(const WString& line, int lineNumber) {
+  WString out;
+  out.reserve(line.size() + line.size() / 8 + 4);
+  for (char16_t c : line) {
+    int shifted = static_cast<int>(c) + Shift(static_cast<int>(out.size()), lineNumber);
+    if (MustEscape(shifted)) {
+      out.push_back(u' ');
+      out.push_back(u' ');
+      out.push_back(c);
+    } else {
+      out.push_back(static_cast<char16_t>(shifted));
+    }
+  }
+  return out;
+}
+
+WString DecryptLine(const WString& line, int lineNumber) {
+  WString out;
+  out.reserve(line.size());
+  const size_t n = line.size();
+  for (size_t col = 0; col < n; ++col) {
+    if (line[col] == u' ' && col + 1 < n && line[col + 1] == u' ') {
+      col += 2;  // the escape: the character behind it stays as it is
+      if (col < n) out.push_back(line[col]);
+      continue;
+    }
+    int shift = Shift(static_cast<int>(col), lineNumber);
+    out.push_back(static_cast<char16_t>(static_cast<int>(line[col]) - shift));
+  }
+  return out;
+}
+
+}  // namespace configcipher

@@ -1,0 +1,636 @@
+// Reading, lookups, macros and write-back of configuration files.
+#include "framework/core/ConfigFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/ConfigCipher.h"
+#include "framework/core/File.h"
+#include "framework/core/Format.h"
+#include "framework/core/InputFile.h"
+#include "framework/core/Rand15.h"
+#include "framework/core/StringUtils.h"
+#include "framework/core/TextEncoding.h"
+
+const WString ConfigFile::kDoesNotExist = u"DoesNotExist";
+const WString ConfigFile::kNoDefault = u"NoDefault";
+
+bool ConfigFile::_fastFailure = false;
+ConfigFile* ConfigFile::_globalCfg = nullptr;
+ConfigFile* ConfigFile::_stringsCfg = nullptr;
+ConfigFile* ConfigFile::_oldStringsCfg = nullptr;
+bool ConfigFile::_disableCfgBackupGeneration = true;
+int ConfigFile::_cfgRestoreFromBackupIfSmallerThan = 8;
+
+namespace {
+
+bool g_encryption = true;
+
+// Macro expansion is bounded: lookups nest at most kMaxDepth deep (defines
+// that refer to each other, parents that name each other), and one top-level
+// lookup performs at most kMacroBudget substitutions in all. Past either
+// bound the text is returned as it stands.
+constexpr int kMaxDepth = 24;
+constexpr int kMacroBudget = 512;
+thread_local int t_depth = 0;
+thread_local int t_budget = 0;
+
+struct DepthGuard {
+  DepthGuard() {
+    if (t_depth == 0) t_budget = kMacroBudget;
+    ++t_depth;
+  }
+  ~DepthGuard() { --t_depth; }
+  bool TooDeep() const { return t_depth > kMaxDepth; }
+};
+
+bool TakeBudget() {
+  if (t_budget <= 0) return false;
+  --t_budget;
+  return true;
+}
+
+// The C library's atoi on the low bytes of the text, saturated at the int
+// limits instead of overflowing.
+int AtoiW(const WString& text, size_t from = 0, size_t to = WString::npos) {
+  if (to > text.size()) to = text.size();
+  size_t i = from;
+  auto isSpace = [](char16_t c) { return c == u' ' || (c >= 9 && c <= 13); };
+  while (i < to && isSpace(static_cast<char16_t>(text[i] & 0xFF))) ++i;
+  bool negative = false;
+  if (i < to && ((text[i] & 0xFF) == '+' || (text[i] & 0xFF) == '-')) {
+    negative = (text[i] & 0xFF) == '-';
+    ++i;
+  }
+  int64_t v = 0;
+  for (; i < to; ++i) {
+    int c = text[i] & 0xFF;
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+    if (v > 2147483648LL) v = 2147483648LL;
+  }
+  if (negative) v = -v;
+  if (v > INT32_MAX) v = INT32_MAX;
+  if (v < INT32_MIN) v = INT32_MIN;
+  return static_cast<int>(v);
+}
+
+double AtofW(const WString& text) { return MultiType(text).ToDouble(); }
+
+bool StartsWith(const WString& text, const WString& prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The twin is there when it opens in the per-user data folder or, by its
+// relative name, in the program folder.
+bool Readable(const WString& name) {
+  return File::Exists(wstr::FromUtf8(File::ReadPath(name)));
+}
+
+// Reads a text file whole by the reading rule, without the scrambler.
+bool ReadLines(const WString& name, std::vector<WString>* lines, int* encoding) {
+  InputFile in(name, kEncryptionNone, kModeText);
+  if (!in.Open()) return false;
+  *encoding = in.GetEncoding();
+  WString line;
+  while (in.ReadLine(line)) lines->push_back(line);
+  return true;
+}
+
+void AppendUtf8(std::vector<uint8_t>* out, char16_t u) {
+  if (u < 0x80) {
+    out->push_back(static_cast<uint8_t>(u));
+  } else if (u < 0x800) {
+    out->push_back(static_cast<uint8_t>(0xC0 | (u >> 6)));
+    out->push_back(static_cast<uint8_t>(0x80 | (u & 0x3F)));
+  } else {
+    out->push_back(static_cast<uint8_t>(0xE0 | (u >> 12)));
+    out->push_back(static_cast<uint8_t>(0x80 | ((u >> 6) & 0x3F)));
+    out->push_back(static_cast<uint8_t>(0x80 | (u & 0x3F)));
+  }
+}
+
+// The bytes of a text in one of the three encodings, with its byte-order
+// mark (surrogate halves are encoded one by one, as the reader decodes them).
+std::vector<uint8_t> EncodeText(const WString& text, int encoding) {
+  std::vector<uint8_t> out;
+  if (encoding == kEncodingUcs2) {
+    out.reserve(text.size() * 2 + 2);
+    out.push_back(0xFF);
+    out.push_back(0xFE);
+    for (char16_t u : text) {
+      out.push_back(static_cast<uint8_t>(u & 0xFF));
+      out.push_back(static_cast<uint8_t>(u >> 8));
+    }
+  } else if (encoding == kEncodingUtf8) {
+    out.reserve(text.size() + 3);
+    out.push_back(0xEF);
+    out.push_back(0xBB);
+    out.push_back(0xBF);
+    for (char16_t u : text) AppendUtf8(&out, u);
+  } else {
+    out.reserve(text.size());
+    for (char16_t u : text) out.push_back(static_cast<uint8_t>(u & 0xFF));
+  }
+  return out;
+}
+
+bool WriteText(const WString& name, const WString& text, int encoding) {
+  std::vector<uint8_t> bytes = EncodeText(text, encoding);
+  return File::ReplaceFile(name, bytes.data(), bytes.size());
+}
+
+enum class EncryptResult { kOk, kNoPlainFile, kWriteFailed };
+
+EncryptResult EncryptFile(const WString& plainName, const WString& twinName) {
+  std::vector<WString> lines;
+  int encoding = 0;
+  if (!ReadLines(plainName, &lines, &encoding)) return EncryptResult::kNoPlainFile;
+  WString text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    text += configcipher::EncryptLine(lines[i], static_cast<int>(i));
+    text += u"\r\n";
+  }
+  return WriteText(twinName, text, encoding) ? EncryptResult::kOk : EncryptResult::kWriteFailed;
+}
+
+}  // namespace
+
+// --- construction -------------------------------------------------------------------
+
+ConfigFile::ConfigFile(const WString& fileName, bool yield, bool plain, bool twinRequired,
+                       bool quiet, bool keepLinesWithoutEquals)
+    : Debug(fileName) {
+  Construct(fileName, nullptr, yield, plain, twinRequired, quiet, keepLinesWithoutEquals);
+}
+
+ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
+                       bool twinRequired, bool quiet, bool keepLinesWithoutEquals)
+    : Debug(fileName) {
+  Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals);
+}
+
+ConfigFile::~ConfigFile() { Flush(); }
+
+bool ConfigFile::IsCipherActive() const { return g_encryption && !plain_; }
+
+void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
+                           bool twinRequired, bool quiet, bool keepLines) {
+  SetName(fileName);
+  flushesAllowed_ = true;
+  reportMissing_ = _fastFailure;
+  kind_ = u"Config File";
+  yield_ = yield;
+  plain_ = plain;
+  fileName_ = fileName;
+  parent_ = parent;
+  changed_ = false;
+  encoding_ = 0;
+
+  bool decipher = IsCipherActive();
+  WString toRead = fileName;
+  if (decipher) {
+    const WString twin = fileName + u"e";
+    if (!Readable(twin)) {
+      if (twinRequired) {
+        ++errors_;
+        if (!quiet) DebugVar2(-1, u"FILE NOT FOUND!(required encrypt)! - %s", fileName);
+        return;
+      }
+      if (GetVerbose()) DebugVar2(1, u"ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twin);
+      switch (EncryptFile(fileName, twin)) {
+        case EncryptResult::kOk:
+          break;
+        case EncryptResult::kNoPlainFile:
+          if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
+          ++errors_;
+          return;
+        case EncryptResult::kWriteFailed:
+          // The plain file is there but its twin cannot be written: read the
+          // plain file rather than leave the configuration empty.
+          DebugVar2(-1, u"COULD NOT WRITE ENCRYPTED FILE %s", twin);
+          decipher = false;
+          break;
+      }
+    }
+    if (decipher) {
+      if (GetVerbose()) DebugVar2(1, u"READING FROM ENCRYPTED FILE %s", twin);
+      toRead = twin;
+    }
+  }
+
+  std::vector<WString> lines;
+  int encoding = 0;
+  if (!ReadLines(toRead, &lines, &encoding)) {
+    ++errors_;
+    if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
+    return;
+  }
+  encoding_ = encoding;
+  WString section;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (decipher) {
+      ParseLine(configcipher::DecryptLine(lines[i], static_cast<int>(i)), &section, keepLines);
+    } else {
+      ParseLine(lines[i], &section, keepLines);
+    }
+  }
+  HandleSounds(yield_);
+}
+
+void ConfigFile::ParseLine(const WString& rawLine, WString* section, bool keepLines) {
+  if (rawLine.empty()) return;
+  if (rawLine[0] == u'#' || rawLine[0] == u';') return;
+  WString line = rawLine;
+  size_t hash = line.find(u'#');
+  if (hash != WString::npos) line.resize(hash);
+  if (!line.empty() && line[0] == u'[') {
+    size_t close = line.find(u']', 1);
+    *section = line.substr(1, close == WString::npos ? WString::npos : close - 1);
+    return;
+  }
+  size_t eq = line.find(u'=');
+  if (eq == WString::npos) {
+    if (keepLines) {
+      values_[*section + u"/" + line] = MultiType(line);
+    } else if (GetVerbose()) {
+      DebugVar2(-1, u"Bad line: %s in %s", line, fileName_);
+    }
+    return;
+  }
+  WString key = line.substr(0, eq);
+  WString value = line.substr(eq + 1);
+  if (_globalCfg) {
+    while (!key.empty() && key.back() == u' ') key.pop_back();
+  }
+  if (_stringsCfg && !IsStringsConfig()) value = StringUtils::Trim(value);
+  values_[*section + u"/" + key] = MultiType(value);
+}
+
+void ConfigFile::HandleSounds(bool /*yield*/) {}
+
+// --- lookups ------------------------------------------------------------------------
+
+bool ConfigFile::IsStringsConfig() const {
+  return (_stringsCfg && this == _stringsCfg) || (_oldStringsCfg && this == _oldStringsCfg);
+}
+
+const WString* ConfigFile::Stored(const WString& fullKey) const {
+  auto it = values_.find(fullKey);
+  return it == values_.end() ? nullptr : &it->second.GetText();
+}
+
+MultiType ConfigFile::Find(const WString& section, const WString& key) {
+  DepthGuard guard;
+  if (guard.TooDeep()) return MultiType(kDoesNotExist);
+  if (IsStringsConfig()) {
+    if (GetVerbose()) DebugVar2(0, u"Looking for Strings %s, %s", section, key);
+    const WString* v = Stored(section + u"/" + key);
+    return MultiType(v ? *v : kDoesNotExist);
+  }
+  const WString* v = Stored(section + u"/" + key);
+  if (!v && _globalCfg) v = Stored(u"globals/" + key);
+  if (!v) {
+    if (parent_ && parent_ != this) return parent_->Find(section, key);
+    if (_globalCfg && _globalCfg != this) return _globalCfg->Find(section, key);
+  }
+  return MultiType(Expand(v ? *v : kDoesNotExist));
+}
+
+WString ConfigFile::Expand(const WString& input) {
+  WString value = input;
+  // The text macro: "(id)" at the start of a value without "=", or right
+  // after the value's first "=".
+  if (_stringsCfg) {
+    size_t eq = value.find(u'=');
+    size_t open = value.find(u'(');
+    if (open != WString::npos &&
+        ((eq == WString::npos && open == 0) || (eq != WString::npos && open == eq + 1))) {
+      size_t close = value.find(u')', open + 1);
+      WString id = value.substr(open + 1, close == WString::npos ? WString::npos : close - open - 1);
+      return _stringsCfg->Value(u"text", id, kNoDefault);
+    }
+  }
+  if (_globalCfg) {
+    // Defines "<name>", then random numbers "[lo,hi]".
+    for (;;) {
+      size_t lt = value.find(u'<');
+      if (lt == WString::npos) break;
+      size_t gt = value.find(u'>', lt + 1);
+      if (gt == WString::npos || !TakeBudget()) break;  // unclosed: left as it is
+      WString name = value.substr(lt + 1, gt - lt - 1);
+      value.replace(lt, gt - lt + 1, DefinedValue(name));
+    }
+    for (;;) {
+      size_t lb = value.find(u'[');
+      if (lb == WString::npos) break;
+      size_t rb = value.find(u']', lb + 1);
+      if (rb == WString::npos || !TakeBudget()) break;
+      WString number = RandomNumber(value.substr(lb + 1));
+      value.replace(lb, rb - lb + 1, number);
+    }
+  } else {
+    // The earlier form: ">>name" and "[[lo/hi]]".
+    for (;;) {
+      size_t pos = value.find(u">>");
+      if (pos == WString::npos || !TakeBudget()) break;
+      size_t end = pos + 2;
+      while (end < value.size()) {
+        char16_t c = value[end];
+        bool word = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                    (c >= u'0' && c <= u'9') || c == u'_';
+        if (!word) break;
+        ++end;
+      }
+      WString name = value.substr(pos + 2, end - pos - 2);
+      value.replace(pos, end - pos, DefinedValue(name));
+    }
+    for (;;) {
+      size_t lb = value.find(u"[[");
+      if (lb == WString::npos) break;
+      size_t rb = value.find(u"]]", lb + 2);
+      if (rb == WString::npos || !TakeBudget()) break;
+      WString number = RandomNumber(value.substr(lb + 2));
+      value.replace(lb, rb - lb + 2, number);
+    }
+  }
+  return value;
+}
+
+WString ConfigFile::DefinedValue(const WString& name) {
+  MultiType v = Value(u"Defines", name, -92573.0);
+  if (GetVerbose() && v.GetText() == Format(u"%f", -92573.0)) {
+    DebugVar2(1, u"Defined Value: %s was not found in ConfigFile: %s", name, fileName_);
+  }
+  return v.GetText();
+}
+
+WString ConfigFile::RandomNumber(const WString& text) {
+  const char16_t sep = _globalCfg ? u',' : u'/';
+  size_t s = text.find(sep);
+  size_t close = text.find(u']', s == WString::npos ? 0 : s + 1);
+  WString lo, hi;
+  if (s == WString::npos) {
+    lo = text.substr(0, close);
+  } else {
+    lo = text.substr(0, s);
+    hi = text.substr(s + 1, close == WString::npos ? WString::npos : close - s - 1);
+  }
+  const int r = rand15::Next();
+  if (lo.find(u'.') == WString::npos && hi.find(u'.') == WString::npos) {
+    int64_t a = AtoiW(lo), b = AtoiW(hi);
+    int64_t mn = a < b ? a : b, mx = a < b ? b : a;
+    // In 64 bits: the range of two int bounds times 32767 does not fit 32.
+    int64_t result = mn + (static_cast<int64_t>(r) * (mx - mn + 1)) / 32768;
+    return wstr::FromAscii(std::to_string(result).c_str());
+  }
+  float a = static_cast<float>(AtofW(lo)), b = static_cast<float>(AtofW(hi));
+  float mn = a < b ? a : b, mx = a < b ? b : a;
+  float result = mn + (static_cast<float>(r) / 32767.0f) * (mx - mn + 0.000001f);
+  return MultiType(static_cast<double>(result)).GetText();
+}
+
+MultiType ConfigFile::Value(const WString& section, const WString& key, const WString& def) {
+  MultiType v = Find(section, key);
+  if (v.GetText() != kDoesNotExist) return v;
+  if (def == kNoDefault) {
+    if (_fastFailure && reportMissing_) {
+      DebugVar2(-1, u"Missing Value for %s::[%s]%s - Default Used - %s", fileName_, section, key,
+                def);
+    }
+    return MultiType(u"0");
+  }
+  return MultiType(def);
+}
+
+MultiType ConfigFile::Value(const WString& section, const WString& key, const char16_t* def) {
+  return Value(section, key, WString(def ? def : u""));
+}
+
+MultiType ConfigFile::Value(const WString& section, const WString& key, double def) {
+  // A number default is never "NoDefault"; it is written out only when used.
+  MultiType v = Find(section, key);
+  if (v.GetText() != kDoesNotExist) return v;
+  return MultiType(Format(u"%f", def));
+}
+
+FrPoint ConfigFile::ValueAsPoint(const WString& section, const WString& key, const FrPoint& def) {
+  WString v = Find(section, key).GetText();
+  if (v == kDoesNotExist) return def;
+  size_t comma = v.find(u',');
+  if (comma == WString::npos || v.find(u',', comma + 1) != WString::npos) {
+    ++errors_;
+    if (GetVerbose()) {
+      DebugVar2(1, u"INFO: %s %s/%s does not represent a FrPoint", kind_, section, key);
+    }
+    return def;
+  }
+  return FrPoint(AtoiW(v, 0, comma), AtoiW(v, comma + 1));
+}
+
+Dimension ConfigFile::ValueAsDimension(const WString& section, const WString& key,
+                                       const Dimension& def) {
+  FrPoint p = ValueAsPoint(section, key, FrPoint(def.width, def.height));
+  return Dimension(p.x, p.y);
+}
+
+Color ConfigFile::ValueAsColor(const WString& section, const WString& key, const Color& def) {
+  WString v = Find(section, key).GetText();
+  if (v == kDoesNotExist) return def;
+  size_t c1 = v.find(u',');
+  size_t c2 = c1 == WString::npos ? c1 : v.find(u',', c1 + 1);
+  if (c2 == WString::npos) {
+    ++errors_;
+    if (GetVerbose()) {
+      DebugVar2(1, u"INFO: %s %s/%s does not represent a Color", kind_, section, key);
+    }
+    return def;
+  }
+  int r = AtoiW(v, 0, c1), g = AtoiW(v, c1 + 1, c2), b = AtoiW(v, c2 + 1);
+  bool inRange = r >= 0 && r <= 255 && g >= 0 && g <= 255 && b >= 0 && b <= 255;
+  return Color(static_cast<Uint8>(r & 0xFF), static_cast<Uint8>(g & 0xFF),
+               static_cast<Uint8>(b & 0xFF), inRange ? 255 : 0);
+}
+
+bool ConfigFile::ValueExists(const WString& section, const WString& key) {
+  return values_.count(section + u"/" + key) != 0;
+}
+
+std::list<WString> ConfigFile::GetKeysInSection(const WString& section) {
+  std::list<WString> keys;
+  const WString prefix = section + u"/";
+  for (auto it = values_.lower_bound(prefix); it != values_.end(); ++it) {
+    if (!StartsWith(it->first, prefix)) break;
+    keys.push_back(it->first.substr(prefix.size()));
+  }
+  return keys;
+}
+
+std::list<WString> ConfigFile::GetSectionsThatStartWith(const WString& prefix) {
+  std::list<WString> sections;
+  for (auto it = values_.lower_bound(prefix); it != values_.end(); ++it) {
+    if (!StartsWith(it->first, prefix)) break;
+    sections.push_back(it->first.substr(0, it->first.find(u'/')));
+  }
+  return sections;
+}
+
+// --- changing and writing back ---------------------------------------------------------
+
+void ConfigFile::Write(const WString& section, const WString& key, int value) {
+  Write(section, key, Format(u"%d", value));
+}
+
+void ConfigFile::Write(const WString& section, const WString& key, float value) {
+  Write(section, key, Format(u"%f", static_cast<double>(value)));
+}
+
+void ConfigFile::Write(const WString& section, const WString& key, const FrPoint& value) {
+  Write(section, key, Format(u"%d,%d", value.x, value.y));
+}
+
+void ConfigFile::Write(const WString& section, const WString& key, const Dimension& value) {
+  Write(section, key, Format(u"%d,%d", value.width, value.height));
+}
+
+void ConfigFile::Write(const WString& section, const WString& key, const Color& value) {
+  Write(section, key,
+        Format(u"%d,%d,%d", static_cast<int>(value.GetR()), static_cast<int>(value.GetG()),
+               static_cast<int>(value.GetB())));
+}
+
+void ConfigFile::Write(const WString& section, const WString& key, const WString& value) {
+  values_[section + u"/" + key] = MultiType(value);
+  changed_ = true;
+}
+
+void ConfigFile::DeleteKey(const WString& section, const WString& key) {
+  values_.erase(section + u"/" + key);
+  changed_ = true;
+}
+
+void ConfigFile::DeleteSection(const WString& section) {
+  if (!values_.empty()) changed_ = true;
+  const WString prefix = section + u"/";
+  auto it = values_.lower_bound(prefix);
+  while (it != values_.end() && StartsWith(it->first, prefix)) it = values_.erase(it);
+}
+
+bool ConfigFile::Flush() {
+  if (!changed_ || !flushesAllowed_) return true;
+  const bool cipher = IsCipherActive();
+  const WString target = cipher ? fileName_ + u"e" : fileName_;
+  const int encoding = encoding_ != 0 ? encoding_ : static_cast<int>(kEncodingAnsi);
+
+  WString text;
+  int lineNumber = 0;
+  auto line = [&](const WString& content) {
+    text += cipher ? configcipher::EncryptLine(content, lineNumber) : content;
+    text += u"\r\n";
+    ++lineNumber;
+  };
+  // The keys that stood before any header come first, without a header,
+  // whatever the other section names sort like.
+  for (auto it = values_.lower_bound(u"/"); it != values_.end() && it->first[0] == u'/'; ++it) {
+    line(it->first.substr(1) + u"=" + it->second.GetText());
+  }
+  bool haveSection = false;
+  WString current;
+  for (const auto& kv : values_) {
+    size_t slash = kv.first.find(u'/');
+    if (slash == 0) continue;
+    WString section = kv.first.substr(0, slash);
+    if (!haveSection || section != current) {
+      haveSection = true;
+      current = section;
+      if (cipher) {
+        line(WString());
+      } else {
+        text += u"\n";
+        ++lineNumber;
+      }
+      line(u"[" + section + u"]");
+    }
+    line(kv.first.substr(slash + 1) + u"=" + kv.second.GetText());
+  }
+  if (!WriteText(target, text, encoding)) {
+    DebugVar2(-1, u"COULD NOT WRITE %s", target);
+    return false;
+  }
+  changed_ = false;
+  return true;
+}
+
+// --- class-wide ----------------------------------------------------------------------
+
+void ConfigFile::TurnEncryption(bool on) { g_encryption = on; }
+bool ConfigFile::IsEncryptionOn() { return g_encryption; }
+
+WString ConfigFile::EncryptLine(const WString& line, int lineNumber) {
+  return configcipher::EncryptLine(line, lineNumber);
+}
+
+WString ConfigFile::DecryptLine(const WString& line, int lineNumber) {
+  return configcipher::DecryptLine(line, lineNumber);
+}
+
+bool ConfigFile::Encrypt(const WString& plainName, const WString& twinName) {
+  return EncryptFile(plainName, twinName) == EncryptResult::kOk;
+}
+
+bool ConfigFile::Decrypt(const WString& twinName, const WString& plainName) {
+  std::vector<WString> lines;
+  int encoding = 0;
+  if (!ReadLines(twinName, &lines, &encoding)) return false;
+  WString text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    text += configcipher::DecryptLine(lines[i], static_cast<int>(i));
+    text += u"\r\n";
+  }
+  return WriteText(plainName, text, encoding);
+}
+
+ConfigFile* ConfigFile::GetGlobalConfig(const WString& fileName) {
+  auto inProgramFolder = [](const WString& name) {
+    return File::Exists(wstr::FromUtf8(File::ProgramPath(name)));
+  };
+  if (g_encryption) {
+    if (inProgramFolder(fileName + u"e") || inProgramFolder(fileName)) {
+      return new ConfigFile(fileName);
+    }
+    return nullptr;
+  }
+  return inProgramFolder(fileName) ? new ConfigFile(fileName) : nullptr;
+}
+
+void ConfigFile::LoadGlobals() {
+  _globalCfg = GetGlobalConfig(u"cfg/globals.cfg");
+  if (_globalCfg) {
+    _fastFailure = true;
+    _globalCfg->reportMissing_ = true;
+    Debug::ShowFastFailure(true);
+  }
+  _stringsCfg = GetGlobalConfig(u"cfg/strings.cfg");
+  if (!_stringsCfg) _oldStringsCfg = GetGlobalConfig(u"cfg/oldstrings.cfg");
+}
+
+WString ConfigFile::GetString(const WString& id) {
+  if (_stringsCfg) return _stringsCfg->Value(u"text", id, WString()).GetText();
+  if (_oldStringsCfg) return _oldStringsCfg->Value(u"text", id, WString()).GetText();
+  return WString();
+}
+
+void ConfigFile::SetFastFailure(bool on) {
+  _fastFailure = on;
+  Debug::ShowFastFailure(false);
+}
+
+void ConfigFile::DeleteGlobalConfigs() {
+  delete _oldStringsCfg;
+  _oldStringsCfg = nullptr;
+  delete _stringsCfg;
+  _stringsCfg = nullptr;
+  delete _globalCfg;
+  _globalCfg = nullptr;
+}

@@ -1,0 +1,171 @@
+// Sectioned key=value configuration files, plain or enciphered, with lookups, macros and write-back.
+#ifndef FRAMEWORK_CORE_CONFIGFILE_H
+#define FRAMEWORK_CORE_CONFIGFILE_H
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/core/Debug.h"
+#include "framework/core/Geometry.h"
+#include "framework/core/MultiType.h"
+#include "framework/core/WString.h"
+
+// A configuration file read whole at construction into an ordered map from
+// section + "/" + key to MultiType (ordered by 16-bit code units, so names
+// are case-sensitive). Lookups take a section, a key and a default and fall
+// back to the file's "globals" section, the parent configuration and the
+// global configuration "cfg/globals.cfg"; found values pass through the text,
+// define and random-number macros. While the cipher is on (the default) a
+// file is read from its enciphered twin, the name with "e" appended, which is
+// made in the per-user data folder on first reading.
+//
+// Ownership: the parent is borrowed and must outlive this object. The global
+// configurations belong to the class (LoadGlobals / DeleteGlobalConfigs).
+// Nothing throws; a missing or broken file gives an empty configuration whose
+// lookups yield their defaults. Threads: one thread at a time per object; the
+// class-wide state is set at start-up, before loading threads run.
+class ConfigFile : public Debug {
+ public:
+  // The fixed texts: what a raw lookup yields for a value stored nowhere, and
+  // the default that marks a value that must exist.
+  static const WString kDoesNotExist;
+  static const WString kNoDefault;
+
+  // Switches, in order: yield (the preparing of resources waits 1 ms per
+  // item), plain (never enciphered), twin required (no twin: error, stay
+  // empty), quiet when missing (no "FILE NOT FOUND" lines), keep lines
+  // without "=" (stored as section + "/" + line with the line as value).
+  explicit ConfigFile(const WString& fileName, bool yield = false, bool plain = false,
+                      bool twinRequired = false, bool quiet = false,
+                      bool keepLinesWithoutEquals = false);
+  ConfigFile(const WString& fileName, ConfigFile* parent, bool yield = false, bool plain = false,
+             bool twinRequired = false, bool quiet = false, bool keepLinesWithoutEquals = false);
+  // Writes the file back when it was changed and flushes are allowed.
+  ~ConfigFile() override;
+
+  ConfigFile(const ConfigFile&) = delete;
+  ConfigFile& operator=(const ConfigFile&) = delete;
+
+  // --- the file ---------------------------------------------------------------
+  virtual bool HasContent() const { return !values_.empty(); }
+  int NumErrors() const { return errors_; }
+  const WString& GetFileName() const { return fileName_; }
+  // The encoding the file was read in (1 ANSI, 2 UCS-2, 3 UTF-8); 0 when
+  // nothing was read.
+  int GetEncoding() const { return encoding_; }
+  bool IsChanged() const { return changed_; }
+  bool IsCipherActive() const;
+
+  // Reads the plain file and writes its enciphered twin (each line enciphered
+  // by itself, CR LF line ends, the plain file's encoding) into the per-user
+  // data folder. The twin is written to a temporary file and renamed into
+  // place, so a failed write leaves no partial twin. False when the plain file
+  // cannot be read or the twin cannot be written.
+  static bool Encrypt(const WString& plainName, const WString& twinName);
+  // Reads an enciphered twin and writes the deciphered plain file (tools).
+  static bool Decrypt(const WString& twinName, const WString& plainName);
+  static WString EncryptLine(const WString& line, int lineNumber);
+  static WString DecryptLine(const WString& line, int lineNumber);
+
+  // --- lookups ----------------------------------------------------------------
+  // The raw lookup with fallbacks and macros; kDoesNotExist when nothing is found.
+  MultiType Find(const WString& section, const WString& key);
+  // The value, or the default. "NoDefault" reads as "0" and is reported
+  // ("Missing Value for ...") once the global configuration is loaded.
+  MultiType Value(const WString& section, const WString& key, const WString& def);
+  MultiType Value(const WString& section, const WString& key, const char16_t* def);
+  // A number default is written with "%f".
+  MultiType Value(const WString& section, const WString& key, double def);
+  MultiType Value(const WString& section, const WString& key, int def) {
+    return Value(section, key, static_cast<double>(def));
+  }
+  FrPoint ValueAsPoint(const WString& section, const WString& key, const FrPoint& def);
+  Dimension ValueAsDimension(const WString& section, const WString& key, const Dimension& def);
+  Color ValueAsColor(const WString& section, const WString& key, const Color& def);
+  // True when this file itself stores the key (no fallback).
+  virtual bool ValueExists(const WString& section, const WString& key);
+  // The keys of one section of this file, in map order (by 16-bit code units).
+  std::list<WString> GetKeysInSection(const WString& section);
+  // The section part of every stored key that begins with prefix, once per
+  // key, in map order.
+  std::list<WString> GetSectionsThatStartWith(const WString& prefix);
+
+  // --- changing and writing back ----------------------------------------------
+  // Each stores the value as text and marks the file changed: int "%d",
+  // float "%f", point and dimension "%d,%d", colour "%d,%d,%d".
+  void Write(const WString& section, const WString& key, int value);
+  void Write(const WString& section, const WString& key, float value);
+  void Write(const WString& section, const WString& key, double value) {
+    Write(section, key, static_cast<float>(value));
+  }
+  void Write(const WString& section, const WString& key, const FrPoint& value);
+  void Write(const WString& section, const WString& key, const Dimension& value);
+  void Write(const WString& section, const WString& key, const Color& value);
+  void Write(const WString& section, const WString& key, const WString& value);
+  void Write(const WString& section, const WString& key, const char16_t* value) {
+    Write(section, key, WString(value ? value : u""));
+  }
+  void DeleteKey(const WString& section, const WString& key);
+  void DeleteSection(const WString& section);
+  virtual void AllowFlushes(bool allow) { flushesAllowed_ = allow; }
+  // Writes the whole file into the per-user data folder (enciphered while the
+  // cipher is active), through a temporary file and a rename. Does nothing
+  // unless the file was changed and flushes are allowed. True when written or
+  // when there was nothing to write; false when the write failed, in which
+  // case the file stays marked changed.
+  bool Flush();
+
+  // --- preparing resources ------------------------------------------------------
+  // Prepares the sounds of section "sounds"; the sound layer fills this in.
+  virtual void HandleSounds(bool yield);
+
+  // --- class-wide ----------------------------------------------------------------
+  static void TurnEncryption(bool on);
+  static bool IsEncryptionOn();
+  static void LoadGlobals();
+  // A new configuration for the name when it (or, with the cipher on, its
+  // twin) is in the working folder; null otherwise. Caller owns it.
+  static ConfigFile* GetGlobalConfig(const WString& fileName);
+  static WString GetString(const WString& id);
+  static void SetFastFailure(bool on);
+  static void DeleteGlobalConfigs();
+
+  static bool _fastFailure;
+  static ConfigFile* _globalCfg;
+  static ConfigFile* _stringsCfg;
+  static ConfigFile* _oldStringsCfg;
+  // Backup copies of written files; present but switched off.
+  static bool _disableCfgBackupGeneration;
+  static int _cfgRestoreFromBackupIfSmallerThan;
+
+ protected:
+  void SetKindLabel(const WString& label) { kind_ = label; }
+  const WString& GetKindLabel() const { return kind_; }
+  void SetEncoding(int encoding) { encoding_ = encoding; }
+
+ private:
+  void Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
+                 bool twinRequired, bool quiet, bool keepLines);
+  void ParseLine(const WString& line, WString* section, bool keepLines);
+  WString Expand(const WString& value);
+  WString DefinedValue(const WString& name);
+  WString RandomNumber(const WString& text);
+  const WString* Stored(const WString& fullKey) const;
+  bool IsStringsConfig() const;
+
+  WString kind_;
+  int errors_ = 0;
+  WString fileName_;
+  std::map<WString, MultiType> values_;
+  bool changed_ = false;
+  bool yield_ = false;
+  bool reportMissing_ = false;
+  int encoding_ = 0;
+  bool plain_ = false;
+  ConfigFile* parent_ = nullptr;
+  bool flushesAllowed_ = true;
+};
+
+#endif  // FRAMEWORK_CORE_CONFIGFILE_H

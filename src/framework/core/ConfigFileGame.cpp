@@ -1,0 +1,99 @@
+// The game settings of "game.cfg": defaults, clamps and the setters that write them back.
+#include "framework/core/ConfigFileGame.h"
+
+#include "framework/core/TextEncoding.h"
+
+int ConfigFileGame::_forceStretch = 1;
+
+int ConfigFileGame::ClampVolume(int volume) {
+  return volume < 0 ? 0 : (volume > 127 ? 127 : volume);
+}
+
+int ConfigFileGame::ClampAudioBufferSize(int samples) {
+  if (samples < 256) samples = 256;
+  if (samples > 4096) samples = 4096;
+  return samples & ~3;
+}
+
+ConfigFileGame::ConfigFileGame(const WString& fileName)
+    : ConfigFile(fileName, false, true, false, true, false) {
+  SetKindLabel(u"ConfigFileGame");
+  SetEncoding(kEncodingAnsi);
+  const WString s = u"game";
+  auto num = [&](const char16_t* key, int def) { return Value(s, key, def).ToInt(); };
+  auto flag = [&](const char16_t* key, int def) { return Value(s, key, def).ToBool(); };
+
+  musicvol = ClampVolume(num(u"musicvol", 64));
+  soundsvol = ClampVolume(num(u"soundsvol", 64));
+  voicevol = ClampVolume(num(u"voicevol", 64));
+  highdetail = flag(u"highdetail", 1);
+  fullscreen = flag(u"fullscreen", 1);
+  betatracker = flag(u"betatracker", 0);
+  fps = flag(u"fps", 0);
+  checkcpu = flag(u"checkcpu", 1);
+  cputhreshold = num(u"cputhreshold", 400);
+  appbytesperpixel = num(u"appbytesperpixel", 32);
+  appwidth = num(u"appwidth", 800);
+  appheight = num(u"appheight", 600);
+  testslow = num(u"testslow", 0);
+  audiochannels = num(u"audiochannels", 0);
+  cpusbthreshold = num(u"cpusbthreshold", 800);
+  videomemthreshold = num(u"videomemthreshold", 4096);
+  allowloadingthread = flag(u"allowloadingthread", 1);
+  allowdoublebuffered = flag(u"allowdoublebuffered", 1);
+  allowwebupdater = flag(u"allowwebupdater", 0);
+  audiobuffersize = ClampAudioBufferSize(num(u"audiobuffersize", 1024));
+  usecastanimatetrycatch = num(u"usecastanimatetrycatch", 1);
+  windowsdelay = num(u"windowsdelay", 1);
+  scrollbackground = num(u"scrollbackground", 0);
+  paintall = num(u"paintall", 0);
+  usenewsetframe = num(u"usenewsetframe", 0);
+  stretchwidescreen = num(u"stretchwidescreen", 1);
+
+  if (scrollbackground == 1) paintall = 1;
+  _forceStretch = stretchwidescreen;
+
+  const int usedebugvar = num(u"usedebugvar", 0);
+  splashbypass = Value(s, u"splashbypass", 0).ToDouble() >= 1.0;
+  Debug::UseDebugVar(usedebugvar == 1);
+}
+
+ConfigFileGame::~ConfigFileGame() = default;
+
+void ConfigFileGame::SetMusicVolume(int volume, bool flush) {
+  musicvol = ClampVolume(volume);
+  Write(u"game", u"musicvol", musicvol);
+  if (flush) Flush();
+}
+
+void ConfigFileGame::SetSoundsVolume(int volume, bool flush) {
+  soundsvol = ClampVolume(volume);
+  Write(u"game", u"soundsvol", soundsvol);
+  if (flush) Flush();
+}
+
+void ConfigFileGame::SetVoiceVolume(int volume, bool flush) {
+  voicevol = ClampVolume(volume);
+  Write(u"game", u"voicevol", voicevol);
+  if (flush) Flush();
+}
+
+void ConfigFileGame::SetHighDetail(bool on, bool flush) {
+  highdetail = on;
+  checkcpu = false;
+  Write(u"game", u"highdetail", on ? 1 : 0);
+  Write(u"game", u"checkcpu", 0);
+  if (flush) Flush();
+}
+
+void ConfigFileGame::SetFullScreen(bool on, bool flush) {
+  fullscreen = on;
+  Write(u"game", u"fullscreen", on ? 1 : 0);
+  if (flush) Flush();
+}
+
+void ConfigFileGame::SetAllowDoubleBuffered(bool on, bool flush) {
+  allowdoublebuffered = on;
+  Write(u"game", u"allowdoublebuffered", on ? 1 : 0);
+  if (flush) Flush();
+}

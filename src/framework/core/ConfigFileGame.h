@@ -1,0 +1,62 @@
+// The player's settings and tuning switches of "game.cfg", section "game".
+#ifndef FRAMEWORK_CORE_CONFIGFILEGAME_H
+#define FRAMEWORK_CORE_CONFIGFILEGAME_H
+
+#include "framework/core/ConfigFile.h"
+
+// Read plain and quiet (a missing file gives every default and no error),
+// always written back as 8-bit ANSI into the per-user data folder. The fields
+// are public and read directly; only the constructor and the setters change
+// them. The framework owns the one instance. Main thread.
+class ConfigFileGame : public ConfigFile {
+ public:
+  explicit ConfigFileGame(const WString& fileName = u"game.cfg");
+  ~ConfigFileGame() override;
+
+  // Volumes are clamped to 0..127, stored and written; flush writes at once.
+  void SetMusicVolume(int volume, bool flush);
+  void SetSoundsVolume(int volume, bool flush);
+  void SetVoiceVolume(int volume, bool flush);
+  // Also writes "checkcpu" 0: the detail has been chosen.
+  void SetHighDetail(bool on, bool flush);
+  void SetFullScreen(bool on, bool flush);
+  void SetAllowDoubleBuffered(bool on, bool flush);
+
+  int musicvol = 64;
+  int soundsvol = 64;
+  int voicevol = 64;
+  bool highdetail = true;
+  bool fullscreen = true;
+  bool betatracker = false;
+  bool fps = false;
+  bool checkcpu = true;
+  int cputhreshold = 400;
+  int cpusbthreshold = 800;
+  int videomemthreshold = 4096;
+  int appbytesperpixel = 32;
+  int appwidth = 800;
+  int appheight = 600;
+  int testslow = 0;
+  int audiochannels = 0;
+  bool allowloadingthread = true;
+  bool allowdoublebuffered = true;
+  int audiobuffersize = 1024;
+  bool allowwebupdater = false;
+  int scrollbackground = 0;
+  int paintall = 0;
+  int windowsdelay = 1;
+  int usenewsetframe = 0;
+  int usecastanimatetrycatch = 1;
+  int stretchwidescreen = 1;
+  bool splashbypass = false;
+
+  // The clamp of "audiobuffersize": 256..4096, then down to a multiple of 4.
+  static int ClampAudioBufferSize(int samples);
+  static int ClampVolume(int volume);
+
+  // Where "stretchwidescreen" goes: the video wrapper reads it at start-up.
+  // Set by the constructor.
+  static int _forceStretch;
+};
+
+#endif  // FRAMEWORK_CORE_CONFIGFILEGAME_H

@@ -1,0 +1,39 @@
+// The distributor's settings of "cfg/vendor.cfg".
+#include "framework/core/ConfigFileVendor.h"
+
+void (*ConfigFileVendor::ImageDeleter)(Image* image) = nullptr;
+
+ConfigFileVendor::ConfigFileVendor(const WString& fileName) : ConfigFile(fileName) {
+  SetKindLabel(u"ConfigFileVendor");
+  name = Value(u"vendor", u"name", WString()).GetText();
+  canConnect = Value(u"vendor", u"canConnect", 1).ToBool();
+  ReadLink(u"hostlink", &hostLink);
+  ReadLink(u"distlink", &distLink);
+}
+
+ConfigFileVendor::~ConfigFileVendor() {
+  for (Link* link : {&hostLink, &distLink}) {
+    if (link->image && ImageDeleter) ImageDeleter(link->image);
+    link->image = nullptr;
+  }
+}
+
+void ConfigFileVendor::ReadLink(const WString& section, Link* link) {
+  link->url = Value(section, u"url", WString()).GetText();
+  link->relpos = Value(section, u"relpos", kNoDefault).GetText();
+  link->shadow = ValueAsPoint(section, u"shadow", FrPoint(0, 0));
+  link->useColorKey = Value(section, u"imgusecolorkey", 1).ToBool();
+  link->imageFile = Value(section, u"img", WString()).GetText();
+  link->perPixel = Value(section, u"imgperpixel", 0).ToBool();
+  link->perPixelAccuracy = Value(section, u"imgperpixelaccuracy", 1).ToBool();
+}
+
+void ConfigFileVendor::LoadLogos(ImageLoader loader) {
+  if (!loader) return;
+  for (auto entry : {std::make_pair(WString(u"hostlink"), &hostLink),
+                     std::make_pair(WString(u"distlink"), &distLink)}) {
+    Link* link = entry.second;
+    if (link->image || link->imageFile.empty()) continue;
+    link->image = loader(*this, entry.first, u"img", !link->useColorKey, 4, 1);
+  }
+}

@@ -1,0 +1,65 @@
+// The configuration line cipher: shifts, escapes and the round trip of random text.
+#include "framework/core/ConfigCipher.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using configcipher::DecryptLine;
+using configcipher::EncryptLine;
+
+TEST(ConfigCipher, ShiftsFollowColumnAndLine) {
+  EXPECT_EQ(configcipher::kBaseOffset, configcipher::Shift(0, 0));
+  EXPECT_EQ(configcipher::Shift(0, 0), configcipher::Shift(configcipher::kColumnPeriod, configcipher::kLinePeriod));
+  // "A" on line 0 at column 0 becomes 'A' + base offset.
+  EXPECT_EQ(WString(1, static_cast<char16_t>(u'A' + configcipher::kBaseOffset)), EncryptLine(u"A", 0));
+}
+
+TEST(ConfigCipher, CharactersThatWouldBreakALineAreEscaped) {
+  // A unit above 0xFF always stays unchanged behind two blanks, and the
+  // following columns move on by two.
+  WString enc = EncryptLine(u"\u0100A", 0);
+  ASSERT_EQ(4u, enc.size()) << "escape of two blanks expected";
+  EXPECT_EQ(u' ', enc[0]);
+  EXPECT_EQ(u' ', enc[1]);
+  EXPECT_EQ(u'\u0100', enc[2]);
+  EXPECT_EQ(static_cast<char16_t>(u'A' + configcipher::Shift(3, 0)), enc[3]);
+  EXPECT_EQ(u"\u0100A", DecryptLine(enc, 0));
+}
+
+TEST(ConfigCipher, RandomTextRoundTripsAndNeverHoldsLineBreaksOrStrayBlanks) {
+  std::mt19937 gen(12345);
+  // Printable ASCII, tabs, blanks, control codes, Latin-1 and wider units.
+  std::uniform_int_distribution<int> kind(0, 5), ascii(32, 126), latin(0xA0, 0xFF),
+      wide(0x100, 0xFFFF), control(1, 31), len(0, 80), line(0, 200);
+  for (int round = 0; round < 3000; ++round) {
+    WString text;
+    int n = len(gen);
+    for (int i = 0; i < n; ++i) {
+      int c;
+      switch (kind(gen)) {
+        case 0: c = u'\t'; break;
+        case 1: c = latin(gen); break;
+        case 2: c = wide(gen); break;
+        case 3:
+          c = control(gen);
+          if (c == 10 || c == 13) c = 9;
+          break;
+        default: c = ascii(gen); break;
+      }
+      text.push_back(static_cast<char16_t>(c));
+    }
+    int lineNumber = line(gen);
+    WString enc = EncryptLine(text, lineNumber);
+    ASSERT_EQ(text, DecryptLine(enc, lineNumber)) << "round " << round << " line " << lineNumber;
+    for (char16_t c : enc) {
+      ASSERT_NE(u'\n', c) << "round " << round;
+      ASSERT_NE(u'\r', c) << "round " << round;
+      ASSERT_NE(u'\0', c) << "round " << round;
+    }
+  }
+}
+
+}  // namespace

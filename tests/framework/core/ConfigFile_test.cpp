@@ -1,0 +1,480 @@
+// Configuration files: the text format, encodings, the enciphered twin, lookups, macros and write-back.
+#include "framework/core/ConfigFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/core/ConfigCipher.h"
+#include "framework/core/Debug.h"
+#include "framework/core/LogFile.h"
+#include "framework/core/Rand15.h"
+#include "support/ConfigFixture.h"
+
+namespace {
+
+std::string U8(const WString& s) { return wstr::ToUtf8(s); }
+
+class ConfigFileTest : public ConfigFixture {
+ protected:
+  // A plain configuration read without the cipher.
+  std::unique_ptr<ConfigFile> Plain(const std::string& rel, const std::string& bytes,
+                                    bool keepLines = false) {
+    WriteProgramFile(rel, bytes);
+    return std::make_unique<ConfigFile>(wstr::FromUtf8(rel), false, true, false, false, keepLines);
+  }
+  void LoadGlobals(const std::string& globals, const std::string& strings = std::string()) {
+    WriteProgramFile("cfg/globals.cfg", globals);
+    if (!strings.empty()) WriteProgramFile("cfg/strings.cfg", strings);
+    ConfigFile::LoadGlobals();
+    ASSERT_NE(nullptr, ConfigFile::_globalCfg);
+  }
+  static std::string Get(ConfigFile& cfg, const WString& section, const WString& key) {
+    return U8(cfg.Find(section, key).GetText());
+  }
+};
+
+// --- the text format ---------------------------------------------------------------
+
+struct ParseCase {
+  const char* name;
+  const char* text;
+  const char16_t* section;
+  const char16_t* key;
+  const char* expected;  // "DoesNotExist" when the key must not be stored
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfigParse : public ConfigFileTest, public ::testing::WithParamInterface<ParseCase> {};
+
+TEST_P(ConfigParse, StoresWhatTheLineSays) {
+  const ParseCase& c = GetParam();
+  auto cfg = Plain("cfg/p.cfg", c.text);
+  EXPECT_EQ(c.expected, Get(*cfg, c.section, c.key)) << c.name << ": " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConfigParse,
+    ::testing::Values(
+        ParseCase{"simple", "[s]\nk=v\n", u"s", u"k", "v"},
+        ParseCase{"crlf", "[s]\r\nk=v\r\n", u"s", u"k", "v"},
+        ParseCase{"comments", "# a=1\n;b=2\n[s]\n#k=x\nk=v", u"s", u"k", "v"},
+        ParseCase{"hashComment", "[s]\nk=v # note", u"s", u"k", "v "},
+        ParseCase{"headerComment", "[s] # note\nk=v", u"s", u"k", "v"},
+        ParseCase{"headerUnclosed", "[open\nk=v", u"open", u"k", "v"},
+        ParseCase{"headerBlanks", "[ s ]\nk=v", u" s ", u"k", "v"},
+        ParseCase{"blankLines", "\n\n[s]\n\n\nk=v\n\n", u"s", u"k", "v"},
+        ParseCase{"equalsInValue", "[s]\nk=a=b", u"s", u"k", "a=b"},
+        ParseCase{"emptyValue", "[s]\nk=", u"s", u"k", ""},
+        ParseCase{"secondWins", "[s]\nk=1\nk=2", u"s", u"k", "2"},
+        ParseCase{"sectionAddsUp", "[s]\na=1\n[t]\nb=2\n[s]\nk=3", u"s", u"a", "1"},
+        ParseCase{"beforeHeader", "k=top\n[s]\nk=in", u"", u"k", "top"},
+        ParseCase{"keyBlankKept", "[s]\nk =v", u"s", u"k ", "v"},
+        ParseCase{"keyBlankNotFound", "[s]\nk =v", u"s", u"k", "DoesNotExist"},
+        ParseCase{"valueBlanksKept", "[s]\nk= v\t", u"s", u"k", " v\t"},
+        ParseCase{"noEquals", "[s]\nplain line", u"s", u"plain line", "DoesNotExist"},
+        ParseCase{"caseSensitive", "[S]\nK=v", u"s", u"k", "DoesNotExist"},
+        ParseCase{"slashInKey", "[s]\na/b=v", u"s", u"a/b", "v"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigFileTest, LinesWithoutEqualsAreKeptWhenAsked) {
+  auto cfg = Plain("cfg/k.cfg", "[s]\nword one\n", true);
+  EXPECT_EQ("word one", Get(*cfg, u"s", u"word one"));
+}
+
+TEST_F(ConfigFileTest, EachEncodingIsRead) {
+  // é (U+00E9) in all three; U+0101 in the two that can hold it.
+  const std::string ansi = "[s]\r\nk=caf\xE9\r\n";
+  const std::string utf8 = "\xEF\xBB\xBF[s]\r\nk=caf\xC3\xA9\r\nw=\xC4\x81\r\n";
+  std::string ucs2 = "\xFF\xFE";
+  for (char16_t c : WString(u"[s]\r\nk=caf\u00e9\r\nw=\u0101\r\n")) {
+    ucs2.push_back(static_cast<char>(c & 0xFF));
+    ucs2.push_back(static_cast<char>(c >> 8));
+  }
+  struct Case { const char* file; std::string bytes; int encoding; bool wide; };
+  for (const Case& c : {Case{"cfg/ansi.cfg", ansi, 1, false}, Case{"cfg/ucs2.cfg", ucs2, 2, true},
+                        Case{"cfg/utf8.cfg", utf8, 3, true}}) {
+    for (bool cipher : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (cipher ? " through the twin" : " plain"));
+      ConfigFile::TurnEncryption(cipher);
+      WriteProgramFile(c.file, c.bytes);
+      ConfigFile cfg(wstr::FromUtf8(c.file));
+      EXPECT_EQ(c.encoding, cfg.GetEncoding());
+      EXPECT_EQ(WString(u"caf\u00e9"), cfg.Find(u"s", u"k").GetText());
+      if (c.wide) {
+        EXPECT_EQ(WString(u"\u0101"), cfg.Find(u"s", u"w").GetText());
+      }
+      EXPECT_EQ(0, cfg.NumErrors());
+    }
+  }
+}
+
+TEST_F(ConfigFileTest, TrimmingFollowsTheGlobalConfigurations) {
+  WriteProgramFile("cfg/t.cfg", "[s]\nk = v\n");
+  {
+    ConfigFile before(u"cfg/t.cfg", false, true);
+    EXPECT_EQ(" v", Get(before, u"s", u"k "));
+  }
+  LoadGlobals("[globals]\ng=1\n");
+  {
+    ConfigFile withGlobals(u"cfg/t.cfg", false, true);
+    EXPECT_EQ(" v", Get(withGlobals, u"s", u"k"));  // key trimmed, value not
+  }
+  ConfigFile::DeleteGlobalConfigs();
+  LoadGlobals("[globals]\ng=1\n", "[text]\nid = Hello [x] <y> \n");
+  ConfigFile withStrings(u"cfg/t.cfg", false, true);
+  EXPECT_EQ("v", Get(withStrings, u"s", u"k"));
+  // The strings configuration itself keeps its texts, macros characters included.
+  EXPECT_EQ(WString(u" Hello [x] <y> "), ConfigFile::GetString(u"id"));
+}
+
+// --- the enciphered twin ---------------------------------------------------------
+
+TEST_F(ConfigFileTest, PlainFileIsEncipheredIntoThePerUserFolderAndReadFromThere) {
+  WriteProgramFile("cfg/e.cfg", "[s]\nk=first\ttab \xE9\n");
+  {
+    ConfigFile cfg(u"cfg/e.cfg");
+    EXPECT_EQ(WString(u"first\ttab \u00e9"), cfg.Find(u"s", u"k").GetText());
+  }
+  ASSERT_TRUE(UserFileExists("cfg/e.cfge"));
+  std::string twin = ReadUserFile("cfg/e.cfge");
+  EXPECT_EQ(std::string::npos, twin.find("first")) << "the twin holds enciphered text";
+  EXPECT_EQ("\r\n", twin.substr(twin.size() - 2));
+  // Later reads take the twin, not the plain file.
+  WriteProgramFile("cfg/e.cfg", "[s]\nk=second\n");
+  ConfigFile again(u"cfg/e.cfg");
+  EXPECT_EQ(WString(u"first\ttab \u00e9"), again.Find(u"s", u"k").GetText());
+}
+
+TEST_F(ConfigFileTest, MissingFilesAreCountedAndWriteNoTwin) {
+  ConfigFile missing(u"cfg/none.cfg");
+  EXPECT_EQ(1, missing.NumErrors());
+  EXPECT_FALSE(missing.HasContent());
+  EXPECT_FALSE(UserFileExists("cfg/none.cfge"));
+  EXPECT_EQ("7", U8(missing.Value(u"s", u"k", u"7").GetText()));
+
+  WriteProgramFile("cfg/req.cfg", "[s]\nk=v\n");
+  ConfigFile required(u"cfg/req.cfg", false, false, true, true);
+  EXPECT_EQ(1, required.NumErrors());
+  EXPECT_FALSE(required.HasContent());
+  EXPECT_FALSE(UserFileExists("cfg/req.cfge"));
+}
+
+TEST_F(ConfigFileTest, TwinThatCannotBeWrittenLeavesNothingBehindAndThePlainFileIsRead) {
+  WriteProgramFile("cfg/w.cfg", "[s]\nk=v\n");
+  // A folder where the twin should go makes the write fail.
+  std::filesystem::create_directories(std::filesystem::path(user_) / "cfg/w.cfge");
+  EXPECT_FALSE(ConfigFile::Encrypt(u"cfg/w.cfg", u"cfg/w.cfge"));
+  ConfigFile cfg(u"cfg/w.cfg");
+  EXPECT_EQ("v", Get(cfg, u"s", u"k"));
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(user_) / "cfg")) {
+    EXPECT_EQ("w.cfge", e.path().filename().string()) << "stray file " << e.path();
+  }
+  EXPECT_FALSE(ConfigFile::Encrypt(u"cfg/absent.cfg", u"cfg/absent.cfge"));
+}
+
+// --- lookups ---------------------------------------------------------------------------
+
+TEST_F(ConfigFileTest, FallbackChain) {
+  WriteProgramFile("cfg/parent.cfg", "[s]\np=parent\n[globals]\npg=parentglobals\n");
+  WriteProgramFile("cfg/child.cfg", "[s]\nc=child\n[globals]\ncg=childglobals\n");
+  {
+    // Without the global configuration the "globals" section is no fallback.
+    ConfigFile parent(u"cfg/parent.cfg");
+    ConfigFile child(u"cfg/child.cfg", &parent);
+    EXPECT_EQ("DoesNotExist", Get(child, u"s", u"cg"));
+    EXPECT_EQ("parent", Get(child, u"s", u"p"));
+  }
+  LoadGlobals("[s]\ng=global\n[globals]\ngg=globalglobals\n");
+  ConfigFile parent(u"cfg/parent.cfg");
+  ConfigFile child(u"cfg/child.cfg", &parent);
+  ConfigFile orphan(u"cfg/child.cfg");
+  const struct { ConfigFile* cfg; const char16_t* key; const char* expected; } cases[] = {
+      {&child, u"c", "child"},          {&child, u"cg", "childglobals"},
+      {&child, u"p", "parent"},         {&child, u"pg", "parentglobals"},
+      {&child, u"g", "global"},         {&child, u"gg", "globalglobals"},
+      {&child, u"none", "DoesNotExist"}, {&orphan, u"p", "DoesNotExist"},
+      {&orphan, u"g", "global"},        {&orphan, u"gg", "globalglobals"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, Get(*c.cfg, u"s", c.key)) << U8(c.key);
+  }
+  EXPECT_TRUE(child.ValueExists(u"s", u"c"));
+  EXPECT_FALSE(child.ValueExists(u"s", u"cg"));
+  EXPECT_FALSE(child.ValueExists(u"s", u"p"));
+}
+
+TEST_F(ConfigFileTest, ParentChainsAndSelfParentsEnd) {
+  WriteProgramFile("cfg/a.cfg", "[s]\na=1\n");
+  ConfigFile a(u"cfg/a.cfg");
+  ConfigFile b(u"cfg/a.cfg", &a);
+  ConfigFile c(u"cfg/a.cfg", &b);
+  ConfigFile self(u"cfg/a.cfg", &self);
+  EXPECT_EQ("DoesNotExist", Get(c, u"s", u"none"));
+  EXPECT_EQ("DoesNotExist", Get(self, u"s", u"none"));
+}
+
+TEST_F(ConfigFileTest, KeysAndSectionsInMapOrder) {
+  auto cfg = Plain("cfg/o.cfg",
+                   "[s]\nb=1\na=2\nB=3\n\xE9=4\n_=5\n[one]\nx=1\ny=2\n[two]\nz=3\n[other]\nq=1\n");
+  std::list<WString> keys = cfg->GetKeysInSection(u"s");
+  std::vector<WString> got(keys.begin(), keys.end());
+  std::vector<WString> expected = {u"B", u"_", u"a", u"b", u"\u00e9"};
+  EXPECT_EQ(expected, got);
+  EXPECT_TRUE(cfg->GetKeysInSection(u"missing").empty());
+  std::list<WString> sections = cfg->GetSectionsThatStartWith(u"t");
+  EXPECT_EQ((std::list<WString>{u"two"}), sections);
+  sections = cfg->GetSectionsThatStartWith(u"o");
+  EXPECT_EQ((std::list<WString>{u"one", u"one", u"other"}), sections);
+}
+
+TEST_F(ConfigFileTest, TypedReaders) {
+  auto cfg = Plain("cfg/ty.cfg",
+                   "[s]\np=10,20\np3=1,2,3\npl=a,b\npb= -5 ,+7x\nd=640,480\n"
+                   "c=300,0,0\nc4=1,2,3,4\nc2=1,2\nn=12.5abc\nt=abc\n");
+  const FrPoint def(-1, -1);
+  struct PointCase { const char16_t* key; FrPoint expected; int errors; };
+  int errors = cfg->NumErrors();
+  for (const PointCase& c : {PointCase{u"p", FrPoint(10, 20), 0}, PointCase{u"p3", def, 1},
+                             PointCase{u"pl", FrPoint(0, 0), 0}, PointCase{u"pb", FrPoint(-5, 7), 0},
+                             PointCase{u"missing", def, 0}}) {
+    FrPoint p = cfg->ValueAsPoint(u"s", c.key, def);
+    EXPECT_EQ(c.expected.x, p.x) << U8(c.key);
+    EXPECT_EQ(c.expected.y, p.y) << U8(c.key);
+    errors += c.errors;
+    EXPECT_EQ(errors, cfg->NumErrors()) << U8(c.key);
+  }
+  Dimension d = cfg->ValueAsDimension(u"s", u"d", Dimension(1, 1));
+  EXPECT_EQ(640, d.width);
+  EXPECT_EQ(480, d.height);
+
+  Color c = cfg->ValueAsColor(u"s", u"c", Color());
+  EXPECT_EQ(44, c.GetR());
+  EXPECT_EQ(0, c.GetG());
+  EXPECT_EQ(0, c.GetA());
+  c = cfg->ValueAsColor(u"s", u"c4", Color());
+  EXPECT_EQ(3, c.GetB());
+  EXPECT_EQ(255, c.GetA());
+  errors = cfg->NumErrors();
+  c = cfg->ValueAsColor(u"s", u"c2", Color(9, 9, 9, 9));
+  EXPECT_EQ(9, c.GetR());
+  EXPECT_EQ(errors + 1, cfg->NumErrors());
+
+  EXPECT_DOUBLE_EQ(12.5, cfg->Value(u"s", u"n", 0).ToDouble());
+  EXPECT_DOUBLE_EQ(0.0, cfg->Value(u"s", u"t", 1).ToDouble());
+  EXPECT_EQ("128.000000", U8(cfg->Value(u"s", u"missing", 128).GetText()));
+  EXPECT_EQ(128, cfg->Value(u"s", u"missing", 128).ToInt());
+  EXPECT_EQ("0", U8(cfg->Value(u"s", u"missing", ConfigFile::kNoDefault).GetText()));
+}
+
+TEST_F(ConfigFileTest, MissingValueWithNoDefaultIsReportedOnceGlobalsAreLoaded) {
+  Debug::AllowDebugDotText(true);
+  LoadGlobals("[globals]\ng=1\n");
+  ConfigFile cfg(u"cfg/none.cfg", false, true, false, true);
+  EXPECT_EQ("0", U8(cfg.Value(u"sec", u"key", ConfigFile::kNoDefault).GetText()));
+  ASSERT_NE(nullptr, Debug::GetLogFile());
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(false);
+  std::string log = ReadUserFile("debug.txt");
+  EXPECT_NE(std::string::npos,
+            log.find("Missing Value for cfg/none.cfg::[sec]key - Default Used - NoDefault"))
+      << log;
+}
+
+TEST_F(ConfigFileTest, GlobalConfigurationsComeFromTheProgramFolderOnly) {
+  EXPECT_EQ(nullptr, ConfigFile::GetGlobalConfig(u"cfg/globals.cfg"));
+  WriteUserFile("cfg/globals.cfg", "[globals]\ng=1\n");
+  EXPECT_EQ(nullptr, ConfigFile::GetGlobalConfig(u"cfg/globals.cfg"))
+      << "a per-user copy alone does not count";
+  WriteProgramFile("cfg/oldstrings.cfg", "[text]\nOLD=old text\n");
+  LoadGlobals("[globals]\ng=1\n");
+  EXPECT_TRUE(ConfigFile::_fastFailure);
+  EXPECT_EQ(nullptr, ConfigFile::_stringsCfg);
+  ASSERT_NE(nullptr, ConfigFile::_oldStringsCfg);
+  EXPECT_EQ(WString(u"old text"), ConfigFile::GetString(u"OLD"));
+  ConfigFile::SetFastFailure(false);
+  EXPECT_FALSE(ConfigFile::_fastFailure);
+  ConfigFile::DeleteGlobalConfigs();
+  EXPECT_EQ(nullptr, ConfigFile::_globalCfg);
+  EXPECT_EQ(nullptr, ConfigFile::_oldStringsCfg);
+  EXPECT_EQ(WString(), ConfigFile::GetString(u"OLD"));
+}
+
+// --- macros ----------------------------------------------------------------------------
+
+TEST_F(ConfigFileTest, DefinesAndRandomNumbers) {
+  LoadGlobals("[Defines]\nCOLOR=red\nNESTED=<COLOR>-x\n");
+  auto cfg = Plain("cfg/m.cfg",
+                   "[s]\nimg=img<COLOR>[1,3].png\nf=[0.5,1.5]\nrev=[5,2]\nn=<NESTED>\n"
+                   "miss=<NOPE>\nwide=[-2147483648,2147483647]\n"
+                   "[Defines]\nLOCAL=here\n[t]\nl=<LOCAL>\n");
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) {
+    std::string v = Get(*cfg, u"s", u"img");
+    ASSERT_TRUE(v == "imgred1.png" || v == "imgred2.png" || v == "imgred3.png") << v;
+    seen.insert(v);
+    double f = cfg->Value(u"s", u"f", 0).ToDouble();
+    ASSERT_GE(f, 0.5);
+    ASSERT_LE(f, 1.5001);
+    int r = cfg->Value(u"s", u"rev", 0).ToInt();
+    ASSERT_GE(r, 2);
+    ASSERT_LE(r, 5);
+  }
+  EXPECT_EQ(3u, seen.size()) << "every number of the range comes up";
+  EXPECT_EQ("red-x", Get(*cfg, u"s", u"n"));
+  EXPECT_EQ("here", Get(*cfg, u"t", u"l"));
+  EXPECT_EQ("-92573.000000", Get(*cfg, u"s", u"miss"));
+}
+
+TEST_F(ConfigFileTest, RandomMacroCoversWideRangesWithoutOverflow) {
+  LoadGlobals("[globals]\ng=1\n");
+  auto cfg = Plain("cfg/r.cfg", "[s]\nwide=[-2147483648,2147483647]\n");
+  rand15::Seed(7);
+  bool negative = false, positive = false;
+  for (int i = 0; i < 100; ++i) {
+    std::string v = Get(*cfg, u"s", u"wide");
+    long long n = std::stoll(v);
+    ASSERT_GE(n, -2147483648LL) << v;
+    ASSERT_LE(n, 2147483647LL) << v;
+    negative |= n < -1000000;
+    positive |= n > 1000000;
+  }
+  EXPECT_TRUE(negative && positive) << "draws spread over the whole range";
+}
+
+TEST_F(ConfigFileTest, EarlierMacroFormWithoutGlobals) {
+  auto cfg = Plain("cfg/old.cfg",
+                   "[Defines]\nCOLOR=blue\n[s]\nv=img>>COLOR.png\nr=x[[4/6]]y\nb=<COLOR>[1,2]\n");
+  EXPECT_EQ("imgblue.png", Get(*cfg, u"s", u"v"));
+  for (int i = 0; i < 50; ++i) {
+    std::string r = Get(*cfg, u"s", u"r");
+    ASSERT_TRUE(r == "x4y" || r == "x5y" || r == "x6y") << r;
+  }
+  EXPECT_EQ("<COLOR>[1,2]", Get(*cfg, u"s", u"b"));
+}
+
+TEST_F(ConfigFileTest, TextMacroReadsTheStringsConfiguration) {
+  LoadGlobals("[globals]\ng=1\n", "[text]\nHELLO=Hello there\n");
+  auto cfg = Plain("cfg/tx.cfg", "[s]\na=(HELLO)\nb==(HELLO)\nc=(MISSING)\nd=x(HELLO)\n");
+  EXPECT_EQ("Hello there", Get(*cfg, u"s", u"a"));
+  EXPECT_EQ("Hello there", Get(*cfg, u"s", u"b"));
+  EXPECT_EQ("0", Get(*cfg, u"s", u"c"));
+  EXPECT_EQ("x(HELLO)", Get(*cfg, u"s", u"d"));
+  EXPECT_EQ(WString(u"Hello there"), ConfigFile::GetString(u"HELLO"));
+  EXPECT_EQ(WString(), ConfigFile::GetString(u"MISSING"));
+}
+
+TEST_F(ConfigFileTest, SelfReferringAndUnclosedMacrosEnd) {
+  LoadGlobals("[Defines]\nSELF=<SELF>\nA=<B>x\nB=<A>y\nGROW=<GROW><GROW>\n");
+  auto cfg = Plain("cfg/loop.cfg",
+                   "[s]\nself=<SELF>\nab=<A>\ngrow=<GROW>\nopen=a<b\nbracket=a[1,2\n"
+                   "[Defines]\nOLD=>>OLD\n[t]\nold=>>OLD\n");
+  // Each ends; what is left is the text where the expansion stopped.
+  for (const char16_t* key : {u"self", u"ab", u"grow"}) {
+    std::string v = Get(*cfg, u"s", key);
+    EXPECT_FALSE(v.empty()) << U8(key);
+    EXPECT_LT(v.size(), 100000u) << U8(key);
+  }
+  EXPECT_EQ("a<b", Get(*cfg, u"s", u"open"));
+  EXPECT_EQ("a[1,2", Get(*cfg, u"s", u"bracket"));
+  ConfigFile::DeleteGlobalConfigs();
+  auto old = Plain("cfg/loop2.cfg", "[Defines]\nOLD=>>OLD\n[t]\nold=>>OLD\n");
+  EXPECT_FALSE(Get(*old, u"t", u"old").empty());
+}
+
+// --- changing and writing back -----------------------------------------------------------
+
+TEST_F(ConfigFileTest, PlainWriteBackFormatAndRoundTrip) {
+  WriteProgramFile("cfg/wb.cfg", "top=1\n[b]\nx=1\n[-a]\ny=2\n");
+  {
+    ConfigFile cfg(u"cfg/wb.cfg", false, true);
+    cfg.Write(u"b", u"n", 42);
+    cfg.Write(u"b", u"f", 0.5f);
+    cfg.Write(u"b", u"p", FrPoint(3, -4));
+    cfg.Write(u"b", u"d", Dimension(640, 480));
+    cfg.Write(u"b", u"c", Color(1, 2, 3, 4));
+    cfg.Write(u"b", u"t", WString(u"text \u00e9"));
+    EXPECT_TRUE(cfg.IsChanged());
+    EXPECT_TRUE(cfg.Flush());
+    EXPECT_FALSE(cfg.IsChanged());
+  }
+  // The key that stood before any header comes first even though "-a"
+  // sorts before "/".
+  EXPECT_EQ("top=1\r\n\n[-a]\r\ny=2\r\n\n[b]\r\nc=1,2,3\r\nd=640,480\r\nf=0.500000\r\n"
+            "n=42\r\np=3,-4\r\nt=text \xE9\r\nx=1\r\n",
+            ReadUserFile("cfg/wb.cfg"));
+  ConfigFile again(u"cfg/wb.cfg", false, true);
+  EXPECT_EQ("1", Get(again, u"", u"top"));
+  EXPECT_EQ("3,-4", Get(again, u"b", u"p"));
+  EXPECT_EQ(WString(u"text \u00e9"), again.Find(u"b", u"t").GetText());
+  EXPECT_EQ("2", Get(again, u"-a", u"y"));
+}
+
+TEST_F(ConfigFileTest, EncipheredWriteBackRoundTripsInEachEncoding) {
+  struct Case { const char* bom; int encoding; };
+  for (const Case& c : {Case{"", 1}, Case{"\xEF\xBB\xBF", 3}}) {
+    SCOPED_TRACE(c.encoding);
+    std::filesystem::remove_all(std::filesystem::path(user_) / "cfg");
+    WriteProgramFile("cfg/en.cfg", std::string(c.bom) + "lead=0\n[s]\nk=v\n[t]\nu=w\n");
+    {
+      ConfigFile cfg(u"cfg/en.cfg");
+      cfg.Write(u"s", u"tab", WString(u"a\tb \u00e9"));
+      cfg.DeleteKey(u"t", u"u");
+      cfg.Write(u"z", u"n", 7);
+    }  // written back by the destructor
+    std::string twin = ReadUserFile("cfg/en.cfge");
+    EXPECT_EQ(std::string(c.bom), twin.substr(0, std::string(c.bom).size()));
+    EXPECT_EQ(std::string::npos, twin.find("tab="));
+    ConfigFile again(u"cfg/en.cfg");
+    EXPECT_EQ(c.encoding, again.GetEncoding());
+    EXPECT_EQ("0", Get(again, u"", u"lead"));
+    EXPECT_EQ("v", Get(again, u"s", u"k"));
+    EXPECT_EQ(WString(u"a\tb \u00e9"), again.Find(u"s", u"tab").GetText());
+    EXPECT_EQ("DoesNotExist", Get(again, u"t", u"u"));
+    EXPECT_EQ("7", Get(again, u"z", u"n"));
+    // Deciphering the twin gives the plain form, line by line.
+    ASSERT_TRUE(ConfigFile::Decrypt(u"cfg/en.cfge", u"cfg/en.txt"));
+    std::string plain = ReadUserFile("cfg/en.txt");
+    EXPECT_NE(std::string::npos, plain.find("\r\n\r\n[s]\r\nk=v\r\n")) << plain;
+  }
+}
+
+TEST_F(ConfigFileTest, DeletingAndFlushRules) {
+  WriteProgramFile("cfg/d.cfg", "[s]\na=1\nb=2\n[t]\nc=3\n");
+  {
+    ConfigFile cfg(u"cfg/d.cfg", false, true);
+    cfg.DeleteSection(u"s");
+    EXPECT_TRUE(cfg.IsChanged());
+    EXPECT_TRUE(cfg.GetKeysInSection(u"s").empty());
+    cfg.AllowFlushes(false);
+  }
+  EXPECT_FALSE(UserFileExists("cfg/d.cfg")) << "flushes were disallowed";
+  {
+    ConfigFile empty(u"cfg/nothing.cfg", false, true, false, true);
+    empty.DeleteSection(u"s");
+    EXPECT_FALSE(empty.IsChanged()) << "an empty file stays unchanged";
+  }
+  ConfigFile cfg(u"cfg/d.cfg", false, true);
+  cfg.DeleteKey(u"t", u"c");
+  EXPECT_TRUE(cfg.Flush());
+  EXPECT_EQ("\n[s]\r\na=1\r\nb=2\r\n", ReadUserFile("cfg/d.cfg"));
+}
+
+TEST_F(ConfigFileTest, FailedFlushKeepsTheChangedFlagAndTheOldFile) {
+  WriteProgramFile("cfg/f.cfg", "[s]\na=1\n");
+  ConfigFile cfg(u"cfg/f.cfg", false, true);
+  cfg.Write(u"s", u"a", 2);
+  std::filesystem::create_directories(std::filesystem::path(user_) / "cfg/f.cfg");
+  EXPECT_FALSE(cfg.Flush());
+  EXPECT_TRUE(cfg.IsChanged());
+  std::filesystem::remove_all(std::filesystem::path(user_) / "cfg/f.cfg");
+  EXPECT_TRUE(cfg.Flush());
+  EXPECT_FALSE(cfg.IsChanged());
+  EXPECT_EQ("\n[s]\r\na=2\r\n", ReadUserFile("cfg/f.cfg"));
+}
+
+}  // namespace
