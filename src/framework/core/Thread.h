@@ -64,6 +64,8 @@ class Thread : public MessageHandler {
   // long, but keeps waiting: freeing the object under a running thread would
   // corrupt memory.
   void WaitForEnd();
+  // The running flag itself, for waits that should end when it turns false.
+  const std::atomic<bool>& RunningFlag() const { return running_; }
 
   static int ThreadFunction(void* object);
 

@@ -82,6 +82,10 @@ class WebUpdater : public Thread {
   const int mode_;
   const WString first_;
   const WString second_;
+  WebEndpoints endpoints_;
+  std::string host_;
+  int port_ = 80;
+  std::string request_;
   mutable std::mutex lock_;  // the results below
   bool replyReceived_ = false;
   std::string payload_;
