@@ -7,6 +7,7 @@
 #include <random>
 
 #include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberImage.h"
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/cast/Script.h"
@@ -174,6 +175,24 @@ TEST_F(ManagerTest, PaintsBackgroundThenMembersFarthestFirstWithTheFadeLayerAtIt
   Frame(*m);
   EXPECT_EQ("0,0,0", Rgb(Pixel(*m, 65, 5)));
   cast->SetBackground(static_cast<Image*>(nullptr));
+}
+
+TEST_F(ManagerTest, AMovedImageMemberIsPaintedAtItsNewPlaceAndItsOldAreaRepaired) {
+  auto m = Make();
+  Canvas bg(MakeSurface(kW, kH, 200, 0, 0));
+  Image bgImage(&bg);
+  m->GetCast()->SetBackground(&bgImage);
+  Canvas picture(MakeSurface(10, 10, 0, 0, 220));
+  auto* member = new CastMemberImage(m->GetCast(), new Image(&picture), 0, 0, 5, true);
+  member->Show();
+  Frame(*m);
+  EXPECT_EQ("0,0,220", Rgb(Pixel(*m, 5, 5)));
+  member->Move(50, 40, false);
+  Frame(*m);
+  EXPECT_EQ("200,0,0", Rgb(Pixel(*m, 5, 5))) << "the old area shows the background again";
+  EXPECT_EQ("0,0,220", Rgb(Pixel(*m, 55, 45)));
+  m->GetCast()->DestroyCastMembers(nullptr);
+  m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
 }
 
 TEST_F(ManagerTest, FullRepaintFramesWindowedFullScreenAndPaintAll) {
