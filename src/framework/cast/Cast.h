@@ -122,6 +122,9 @@ class Cast : public Debug {
   // in the image cache while it is the background. Deletes only a previous
   // background the cast made itself. An unknown key leaves no background.
   void SetBackground(const WString& key);
+  // A frame of a Flash movie as the background: only while a Flash player is
+  // available, which this system has none of; then nothing happens.
+  void SetBackground(const WString& movie, int frame);
   Image* GetBackground() const { return _background; }
   const WString& GetBackgroundKey() const { return _backgroundKey; }
   // Unlocks the key and deletes the background image (whoever made it).

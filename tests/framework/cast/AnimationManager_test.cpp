@@ -195,6 +195,25 @@ TEST_F(ManagerTest, AMovedImageMemberIsPaintedAtItsNewPlaceAndItsOldAreaRepaired
   m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
 }
 
+TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuffered) {
+  for (const bool doubleBuffered : {true, false}) {
+    auto m = Make();
+    m->SetDoubleBuffered(doubleBuffered);
+    auto* member = new ColorMember(m->GetCast(), 100, 100, 10, 10, 5, Color(1, 1, 1));
+    for (int i = 0; i < 4; ++i) Frame(*m);  // start-up repaints done
+    std::vector<int> paints;
+    m->GetCast()->AddDirtyRect(102, 102, 4, 4, false);
+    for (int i = 0; i < 3; ++i) {
+      const int before = member->paints;
+      Frame(*m);
+      paints.push_back(member->paints - before);
+    }
+    EXPECT_EQ(doubleBuffered ? (std::vector<int>{1, 1, 0}) : (std::vector<int>{1, 0, 0}), paints)
+        << (doubleBuffered ? "double-buffered" : "single-buffered");
+    EXPECT_TRUE(m->GetCast()->GetDirtyRects().empty());
+  }
+}
+
 TEST_F(ManagerTest, FullRepaintFramesWindowedFullScreenAndPaintAll) {
   struct Case {
     const char* name;
