@@ -37,6 +37,8 @@ class Cast : public Debug {
   Cast& operator=(const Cast&) = delete;
 
   CastManager* GetAnimationManager() const { return _manager; }
+  // The manager is going away: the cast works on without one.
+  void DetachManager() { _manager = nullptr; }
   const std::list<CastMember*>& GetCastMembers() const { return _members; }
   // False for null.
   bool Contains(CastMember* member) const;

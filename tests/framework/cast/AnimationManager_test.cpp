@@ -347,19 +347,27 @@ TEST_F(ManagerTest, CastSwitchHappensAtTheNextDoItAndDropsQueuedInput) {
   auto m = Make();
   Frame(*m);
   Frame(*m);
-  Cast other(m.get(), m->GetFadeCanvas());
-  m->SetCast(&other);
+  auto other = std::make_unique<Cast>(m.get(), m->GetFadeCanvas());
+  m->SetCast(other.get());
   EXPECT_EQ(m->GetOwnCast(), m->GetCast());
   m->Queue(new Event(Event::kMouseDown, 5, 5, 1));
   m->Queue(new Event(Event::kMouseUp, 5, 5, 1));
   clock.Advance(16);
   m->DoIt();
-  EXPECT_EQ(&other, m->GetCast());
+  EXPECT_EQ(other.get(), m->GetCast());
   EXPECT_EQ(0u, m->Queued());
   EXPECT_TRUE(m->IsFullRepaintPending());
   m->Render();
-  m->SetCast(m->GetOwnCast());
+  // A script's cast that outlives its manager no longer reaches it.
+  auto* lasting = new Cast(m.get(), m->GetFadeCanvas());
+  m->SetCast(lasting);
   Frame(*m);
+  other.reset();
+  new ColorMember(lasting, 0, 0, 5, 5, 1, Color(1, 1, 1));
+  m.reset();
+  EXPECT_EQ(nullptr, lasting->GetAnimationManager());
+  lasting->SetFadeCanvas(nullptr);
+  delete lasting;
 }
 
 TEST_F(ManagerTest, DoItTicksTheScriptOnFrameTimeAndReportsTheFrameRate) {
