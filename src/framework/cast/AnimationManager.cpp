@@ -58,6 +58,8 @@ AnimationManager::~AnimationManager() {
   screenBuffer_.reset();
   fadeCanvas_.reset();
   gameTime_.reset();
+  // The video surface belongs to SDL: the canvas must not free it.
+  if (GetSurface() && GetSurface() == ::SDL_GetVideoSurface()) SetSurface(nullptr);
 }
 
 void AnimationManager::DiscardQueuedEvents() {
