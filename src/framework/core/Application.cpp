@@ -1,0 +1,197 @@
+// Application object: SDL start-up, the main loop and the pads it polls.
+#include "framework/core/Application.h"
+
+#include "framework/core/ImeHandler.h"
+#include "framework/core/TickSource.h"
+
+Application* Application::theApplication = nullptr;
+bool Application::quit = false;
+int Application::quitCode = 0;
+uint32_t Application::idleTime = 0;
+bool Application::allowDropShadows = true;
+bool Application::allowDialogDropShadows = true;
+JoystickXInput* Application::pads[Application::kPadCount] = {nullptr, nullptr, nullptr, nullptr};
+ImeHandler* Application::imeHandler = nullptr;
+Application::EventSource Application::eventSource = nullptr;
+Application::PadSource* Application::padSource = nullptr;
+
+namespace {
+
+constexpr Uint32 kAllSubsystems = 0xFFFF;
+
+int PollSdl(SDL_Event* event) { return SDL_PollEvent(event); }
+
+}  // namespace
+
+Application::Application() : MessageHandler() {
+  SetName(u"Application");
+  quit = false;
+  quitCode = 0;
+  SetApplication(this);
+  seed_ = ticks::Now();
+  if (SDL_Init(kAllSubsystems) < 0) {
+    if (verbose) DebugVar2(-1, u"Failed to Init SDL: %S", SDL_GetError());
+    quit = true;
+    quitCode = -1;
+  } else {
+    sdlStarted_ = true;
+  }
+  SDL_EnableUNICODE(1);
+  SDL_EnableKeyRepeat(500, 60);
+}
+
+Application::Application(const Application& other) : MessageHandler(other), seed_(other.seed_) {}
+
+Application& Application::operator=(const Application& other) {
+  if (this != &other) {
+    MessageHandler::operator=(other);
+    seed_ = other.seed_;
+  }
+  return *this;
+}
+
+Application::~Application() {
+  if (theApplication == this) {
+    theApplication = nullptr;
+    // Only the application object that is current shuts SDL down, so a
+    // replaced object going away leaves the current one working.
+    if (sdlStarted_) SDL_Quit();
+  }
+}
+
+void Application::SetApplication(Application* app) {
+  if (theApplication != nullptr) {
+    quit = true;
+    quitCode = -2;
+  }
+  theApplication = app;
+}
+
+bool Application::OnInit(int, char**) {
+  DebugInit();
+  for (JoystickXInput*& pad : pads) {
+    delete pad;
+    pad = new JoystickXInput();
+  }
+  // Binding records the pad clock's start when the back end is there.
+  JoystickXInput::Initialize(true);
+  for (int i = 0; i < kPadCount; ++i) pads[i]->SetID(i);
+  return true;
+}
+
+void Application::OnEvent(SDL_Event*) {}
+
+void Application::OnIdle(unsigned) {}
+
+void Application::OnExit() {
+  if (JoystickXInput::IsBound()) JoystickXInput::Shutdown();
+  for (JoystickXInput*& pad : pads) {
+    delete pad;
+    pad = nullptr;
+  }
+  if (verbose) {
+    if (quitCode == 0) {
+      DebugVar2(0, u"Exiting with code ");
+    } else {
+      DebugVar2(-1, u"Exiting (Possibly Abnormally) with code %d", quitCode);
+    }
+  }
+}
+
+void Application::DoIt() {}
+
+unsigned Application::GetSeed() { return seed_; }
+
+void Application::OnIdle() {
+  const uint32_t now = ticks::Now();
+  if (idleTime == 0) {
+    idleTime = now;
+    OnIdle(0u);
+  } else {
+    OnIdle(now - idleTime);
+  }
+}
+
+void Application::Quit(int code) {
+  quit = true;
+  quitCode = code;
+}
+
+JoystickXInput* Application::GetJoystick(int index) {
+  JoystickXInput* pad = GetJoystickObject(index);
+  return (pad != nullptr && pad->IsConnected()) ? pad : nullptr;
+}
+
+JoystickXInput* Application::GetJoystickObject(int index) {
+  if (index < 0 || index >= kPadCount) return nullptr;
+  return pads[index];
+}
+
+void Application::SetEventSource(EventSource source) { eventSource = source; }
+
+void Application::SetPadSource(PadSource* source) { padSource = source; }
+
+void Application::PollPads(JoystickEventList& list, int index) {
+  if (padSource != nullptr) {
+    padSource->Poll(*theApplication, index, list);
+    return;
+  }
+  JoystickXInput* pad = pads[index];
+  if (pad == nullptr) return;
+  pad->UpdateJoystickState();
+  if (pad->IsConnected()) pad->Joystick_PollEvent(list, index);
+}
+
+int Application::Execute(int argc, char** argv) {
+  Application* app = theApplication;
+  if (app == nullptr) {
+    quitCode = -3;
+    return -3;
+  }
+  if (!app->OnInit(argc, argv)) {
+    app->OnExit();
+    // A negative code from start-up (such as the distributor check) stays.
+    if (quitCode >= 0) quitCode = -4;
+    return -4;
+  }
+  const EventSource poll = eventSource != nullptr ? eventSource : PollSdl;
+  while (!quit) {
+    // 1. Drain: a quit event ends it at once and leaves the rest queued;
+    // only the last motion is kept, everything else is dispatched now.
+    int taken = 0;
+    bool haveMotion = false;
+    SDL_Event motion;
+    SDL_Event event;
+    while (poll(&event) != 0) {
+      ++taken;
+      if (event.type == SDL_QUIT) {
+        quit = true;
+        break;
+      }
+      if (event.type == SDL_MOUSEMOTION) {
+        motion = event;
+        haveMotion = true;
+      } else {
+        app->OnEvent(&event);
+      }
+      idleTime = 0;
+    }
+    // 2. Pads, also in the pass that saw the quit event.
+    for (int i = 0; i < kPadCount; ++i) {
+      JoystickEventList list;
+      PollPads(list, i);
+      for (auto& padEvent : list) app->OnEvent(padEvent.get());
+    }
+    if (quit) break;
+    // 3. Input method, idle step or the kept motion, then the frame.
+    if (imeHandler != nullptr) imeHandler->ImeCheck();
+    if (taken == 0) {
+      app->OnIdle();
+    } else if (haveMotion) {
+      app->OnEvent(&motion);
+    }
+    app->DoIt();
+  }
+  app->OnExit();
+  return quitCode;
+}
