@@ -1,0 +1,193 @@
+// The drawing surface of the system: one SDL surface with dirty rectangles, key, alpha, shadow and blits.
+#ifndef FRAMEWORK_MEDIA_CANVAS_H
+#define FRAMEWORK_MEDIA_CANVAS_H
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+
+#include "framework/core/Debug.h"
+#include "framework/core/Geometry.h"
+#include "framework/core/WString.h"
+
+// A canvas owns its surface (freed through SDL_VideoWrapper::SDL_FreeSurface),
+// its drop shadow, its 32-bit copy and the rectangles of its dirty list.
+// Nothing throws: SDL failures give false or null. Canvases are drawn on the
+// main thread; loading threads may build them (the screen-compatible
+// factories hold the surface mutex, decoding holds the image-decoding lock).
+class Canvas : public Debug {
+ public:
+  // The format marker for 32 bits with per-pixel alpha (masks R 0xFF0000,
+  // G 0xFF00, B 0xFF, A 0xFF000000).
+  static SDL_PixelFormat* PerPixelFormat() {
+    return reinterpret_cast<SDL_PixelFormat*>(static_cast<intptr_t>(-1));
+  }
+
+  // Wraps and owns the surface (null: a canvas without surface).
+  explicit Canvas(SDL_Surface* surface = nullptr);
+  // New software surface; null format: the default pixel format (32-bit RGB
+  // when none is set); PerPixelFormat(): 32-bit ARGB.
+  Canvas(int w, int h, SDL_PixelFormat* format);
+  // Loads a file: empty name gives no surface; PerPixelFormat(), or null
+  // while no default is set, keeps the file's own format; otherwise the file
+  // is converted to the given or the default format.
+  Canvas(const WString& file, SDL_PixelFormat* format);
+  ~Canvas() override;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  virtual void Init(SDL_Surface* surface);
+  virtual void DeleteDropShadow();
+  // The drop shadow is built from this surface (not owned) when set.
+  virtual void SetDropShadowSourceSurface(SDL_Surface* surface);
+  virtual SDL_Surface* GetSurface() { return surface_; }
+  // The surface unless it has 16 bits per pixel; then a 32-bit copy that the
+  // canvas keeps.
+  virtual SDL_Surface* Get32Surface();
+  // Replaces the pointer without freeing the old surface; empties the dirty list.
+  virtual void SetSurface(SDL_Surface* surface);
+  virtual bool Lock();
+  virtual void Unlock();
+  // Pixel access; coordinates outside the surface read transparent black and
+  // write nothing.
+  virtual Color GetPixel(int x, int y);
+  virtual void SetPixel(int x, int y, Color& color);
+  virtual Color& MatchColor(Color& color);
+  virtual int GetW() const { return surface_ ? surface_->w : 0; }
+  virtual int GetH() const { return surface_ ? surface_->h : 0; }
+
+  // True when r was appended and the list now owns it; false when refused or
+  // merged into the last rectangle, and then the caller keeps (deletes) r.
+  virtual bool AddDirtyRect(Fr::Rectangle* r, bool force = false);
+  virtual bool AddDirtyRect(short x, short y, short w, short h, bool force = false);
+  virtual void ClearDirtyRects();
+  virtual void ClearDirtyRect(Fr::Rectangle* r, bool del);
+  virtual int DirtyRectCount() const { return static_cast<int>(dirty_.size()); }
+  // Pushes the dirty rectangles to the screen (a null entry means the whole
+  // surface and ends the walk), then clears them.
+  virtual void UpdateRects();
+  virtual bool Flip();
+
+  virtual bool HasColorKey() const;
+  virtual bool SetColorKey(Color& color, bool rle = false);
+  virtual Color GetColorKey();
+  virtual bool ClearColorKey();
+  bool UseTransparency(bool transparent, bool useRLE = false);
+  bool UseTransparency(Color& color, bool useRLE = false);
+
+  virtual void SetClipRect(const Fr::Rectangle& rect);
+  virtual void SetClipRect(Fr::Rectangle* rect);
+  virtual Fr::Rectangle GetClipRect();
+
+  virtual bool FillRect(const Fr::Rectangle& rect, const Color& color);
+  virtual bool DrawRect(const Fr::Rectangle& rect, const Color& color);
+  virtual bool Clear(const Color& color);
+  virtual bool Blit(SDL_Surface* src, int x, int y);
+  virtual bool Blit(Canvas& src, int x, int y);
+  virtual bool Blit(const Fr::Rectangle& dst, SDL_Surface* src, const Fr::Rectangle& srcRect);
+  virtual bool Blit(Fr::Rectangle& dst, Canvas& src, Fr::Rectangle& srcRect);
+  virtual bool RawBlit(SDL_Surface* source, SDL_Surface* destination, int x, int y);
+  virtual bool RawBlit(Fr::Rectangle& dst, Canvas& src, Fr::Rectangle& srcRect);
+  // Row copy without blending, clipped at the destination's clip rectangle;
+  // false when nothing was drawn.
+  static bool RawBlitClipped(SDL_Surface* destination, int x, int y, SDL_Surface* source, int sx,
+                             int sy, int w, int h);
+
+  // The drop shadow in colour at alpha; null while drop shadows are off.
+  virtual SDL_Surface* CreateDropShadow(Color& color, int alpha);
+  virtual SDL_Surface* CreateDropShadow16(Color& color, int alpha);
+  virtual SDL_Surface* GetDropShadow() { return dropShadow_; }
+  virtual int GetDropShadowAlpha() const { return dropShadowAlpha_; }
+  virtual void SetAlpha(int alpha);
+  int GetAlpha() const { return alpha_; }
+  void SetPerPixelAlpha(int scale) { perPixelAlpha_ = scale; }
+  int GetPerPixelAlpha() const { return perPixelAlpha_; }
+
+  // 32-bit frame copies; the target must be exactly the frame's width. The
+  // rectangle is checked against this surface and the target: a copy that
+  // would leave either does nothing and returns false.
+  virtual bool CopyFrame(SDL_Rect* rect, Canvas* target, bool mirrorHorizontal,
+                         bool mirrorVertical);
+  bool CopyFrameInto(SDL_Rect* rect, Canvas* target, int column, int line);
+  void TransformPerPixelAlpha(Canvas* target);
+
+  virtual std::list<Fr::Rectangle*>& GetDirtyRects() { return dirty_; }
+  // A new surface that the caller owns (rotozoom / zoom through SDL_gfx).
+  virtual SDL_Surface* SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth);
+  virtual bool HasRLE() const;
+  virtual void SetRLE(bool on, SDL_Surface* s = nullptr);
+  void SetRLEWanted(bool on) { rleWanted_ = on; }
+  bool GetRLEWanted() const { return rleWanted_; }
+  virtual bool OffscreenDirtyRectsEnabled() const { return offscreenDirty_; }
+  virtual void EnableOffscreenDirtyRects(bool on) { offscreenDirty_ = on; }
+
+  bool HoldsSurface() const { return holdsSurface_; }
+  void SetHoldsSurface(bool on) { holdsSurface_ = on; }
+  Canvas* GetSelectedPrecutFrame() const { return selectedPrecut_; }
+  void SetSelectedPrecutFrame(Canvas* frame) { selectedPrecut_ = frame; }
+
+  void DumpSurface(SDL_Rect* rect, SDL_Surface* s);
+  static void DumpSurfaceInfo(SDL_Surface*, const WString&) {}
+
+  // Static pixel access with the same rules as the members.
+  static bool Lock(SDL_Surface* s);
+  static void Unlock(SDL_Surface* s);
+  static bool MustLock(SDL_Surface* s);
+  static Color GetPixel(SDL_Surface* s, int x, int y);
+  static void SetPixel(SDL_Surface* s, int x, int y, Color& color);
+
+  // Factories; the caller owns the result (null on failure).
+  static Canvas* CreateRGB(Uint32 flags, int w, int h, int bpp, Uint32 r, Uint32 g, Uint32 b,
+                           Uint32 a);
+  static Canvas* CreateRGBCompatible(Uint32 flags, int w, int h);
+  Canvas* CreateRGBCompatible(Uint32 flags, int w, int h, SDL_PixelFormat* format);
+  static void LockAll();
+  static void UnlockAll();
+
+  // The image-loading road (any thread). The caller owns what is returned.
+  // "renderswf://" names go to the Flash frame renderer, names the
+  // application claims to its URI loader, others to the enciphered twin (the
+  // name + "e") when it exists, else the plain file. Null when nothing loaded.
+  static SDL_Surface* LoadImgToSurface(const WString& name);
+  // Loaded and converted to format; a failure is logged and gives null.
+  static SDL_Surface* LoadImgCompatibleToSurface(const WString& name, SDL_PixelFormat* format);
+  // IMG_Load of the name, no URI checks and no twin.
+  static Canvas* LoadImg(const WString& name);
+  static Canvas* LoadImgCompatible(const WString& name, SDL_PixelFormat* format);
+
+  // The default pixel format (the video surface's), set with each video mode;
+  // null clears it. The first non-null one is copied once as the 32-bit format.
+  static void SetDefaultPixelFormat(SDL_PixelFormat* format);
+  static SDL_PixelFormat* GetDefaultPixelFormat();
+  static SDL_PixelFormat* Get32PixelFormat();
+
+  // No drop shadow is built while this is false (the application's
+  // "allow drop shadows" switch).
+  static bool allowDropShadows;
+
+ protected:
+  virtual bool CopyFrameNoMirror(SDL_Rect* rect, Canvas* target);
+
+ private:
+  void Reset();
+  bool FrameFits(const SDL_Rect* rect, Canvas* target) const;
+
+  std::list<Fr::Rectangle*> dirty_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* dropShadowSource_ = nullptr;
+  Canvas* copy32_ = nullptr;
+  SDL_Surface* dropShadow_ = nullptr;
+  int dropShadowAlpha_ = 0;
+  Uint32 shadowClear_ = 0;
+  int perPixelAlpha_ = 255;
+  int alpha_ = 255;
+  bool rleWanted_ = false;
+  bool offscreenDirty_ = false;
+  Uint32 colorKey_ = 0;
+  bool colorKeySet_ = false;
+  bool holdsSurface_ = false;
+  Canvas* selectedPrecut_ = nullptr;
+};
+
+#endif  // FRAMEWORK_MEDIA_CANVAS_H

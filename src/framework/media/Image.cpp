@@ -1,0 +1,270 @@
+// A frame view: one frame of a sprite sheet, or a whole plain canvas, with mirroring and alpha.
+#include "framework/media/Image.h"
+
+#include "framework/core/Format.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/ImageResources.h"
+
+Image::Image(const WString& file, SDL_PixelFormat* format) {
+  SetName(u"Image-1-" + file);
+  if (GetVerbose()) DebugVar2(1, u"Constructor");
+  ImageResource* sheet = new ImageResource(file, 1, 1, format, true, false);
+  sheet->AllowImageDelete(true);
+  if (sheet->HoldsSurface()) {
+    precut_ = ImageResource::GetUseNewSetFrame();
+    Init(sheet, 0, 0);
+  } else {
+    delete sheet;
+    if (GetVerbose()) DebugVar2(-1, u"Image Init Failed - %s", file);
+  }
+  if (GetVerbose()) DebugVar2(2, u"Leaving Constructor");
+}
+
+Image::Image(const WString& key, bool allowDelete) {
+  ImageResource* sheet = ImageResources::Get(key);
+  precut_ = ImageResource::GetUseNewSetFrame();
+  Init(sheet, 0, 0);
+  if (sheet && allowDelete) sheet->AllowImageDelete(true);
+  SetName(u"Image-IR-" + (sheet ? sheet->GetFullName() : WString()));
+}
+
+Image::Image(ImageResource* sheet, int column, int row, bool allowDelete, bool noPrecut) {
+  precut_ = noPrecut ? false : ImageResource::GetUseNewSetFrame();
+  Init(sheet, column, row);
+  if (sheet && allowDelete) sheet->AllowImageDelete(true);
+  SetName(u"Image-IR-" + (sheet ? sheet->GetFullName() : WString()));
+}
+
+Image::Image(Image* other) {
+  if (other && other->sheet_) {
+    precut_ = ImageResource::GetUseNewSetFrame();
+    Init(other->sheet_, other->column_, other->row_);
+    // The sheet stays with the original view: a copy never deletes it, so
+    // the two views cannot free the same sheet twice.
+    castMemberCopy_ = true;
+    SetName(u"Image-Copy-" + other->sheet_->GetFullName());
+  } else if (other) {
+    canvas_ = other->canvas_;
+    precut_ = true;
+    srcRect_ = other->srcRect_;
+    SetName(u"Image-Copy-");
+  }
+}
+
+Image::Image(Canvas* canvas) : canvas_(canvas), precut_(true) {
+  SetName(u"Image-Canvas");
+  if (canvas) srcRect_.Set(0, 0, canvas->GetW(), canvas->GetH());
+}
+
+Image::Image(Canvas* canvas, const Fr::Rectangle&) : Image(canvas) {}
+
+Image::~Image() {
+  if (GetVerbose()) DebugVar2(1, u"Destructor");
+  ReleaseCanvas();
+  if (sheet_ && sheet_->AllowImageDelete() && !castMemberCopy_) delete sheet_;
+  sheet_ = nullptr;
+}
+
+bool Image::CanvasIsDeletable() const {
+  return canvas_ && canvas_ != sheet_ && (ownsCanvas_ || !precut_ || ownFinishedCopy_);
+}
+
+void Image::ReleaseCanvas() {
+  if (CanvasIsDeletable()) delete canvas_;
+  canvas_ = nullptr;
+  ownsCanvas_ = false;
+  ownFinishedCopy_ = false;
+}
+
+void Image::Init(ImageResource* sheet, int column, int row) {
+  if (GetVerbose())
+    DebugVar2(1, u"Init ImageResource = %d, column = %d, row = %d", sheet, column, row);
+  // A canvas cut for an earlier initialisation is not leaked.
+  ReleaseCanvas();
+  sheet_ = sheet;
+  if (sheet) {
+    if (!sheet->IsPrecut()) precut_ = false;
+    if (precut_) {
+      canvas_ = sheet->GetThisFrame(column, row);
+    } else {
+      canvas_ = sheet->GetNewFrame(column, row, 0, false, false, 255);
+      ownsCanvas_ = canvas_ && canvas_ != sheet;
+    }
+  }
+  column_ = column;
+  row_ = row;
+  castMemberCopy_ = false;
+  mirrorH_ = mirrorV_ = false;
+  if (canvas_)
+    srcRect_.Set(0, 0, canvas_->GetW(), canvas_->GetH());
+  else
+    srcRect_.Set(0, 0, 0, 0);
+  alpha_ = 255;
+  useRLE_ = false;
+  if (GetVerbose()) DebugVar2(2, u"Leaving Init");
+}
+
+bool Image::SetFrame(int column, int row) {
+  if (!canvas_ || !sheet_) return false;
+  column_ = column;
+  row_ = row;
+  bool ok = sheet_->SetFrame(canvas_, column_, row_, mirrorH_, mirrorV_);
+  if (ok && precut_) FinalizeCanvas();
+  return ok;
+}
+
+bool Image::NextFrame() {
+  if (GetVerbose()) DebugVar2(2, u"NextFrame");
+  if (!canvas_ || !sheet_) return false;
+  bool ok = sheet_->NextFrame(canvas_, column_, row_);
+  if (ok && precut_) FinalizeCanvas();
+  return ok;
+}
+
+bool Image::PrevFrame() {
+  if (GetVerbose()) DebugVar2(2, u"PrevFrame");
+  if (!canvas_ || !sheet_) return false;
+  bool ok = sheet_->PrevFrame(canvas_, column_, row_);
+  if (ok && precut_) FinalizeCanvas();
+  return ok;
+}
+
+void Image::FinalizeCanvas() {
+  if (!canvas_ || !sheet_) return;
+  Canvas* selected = canvas_->GetSelectedPrecutFrame();
+  if (!selected) return;
+  if (ownFinishedCopy_) {
+    delete canvas_;
+    canvas_ = nullptr;
+    ownFinishedCopy_ = false;
+  }
+  if (mirrorH_ || mirrorV_ || (sheet_->IsPerPixelFormat() && alpha_ != 255)) {
+    canvas_ = sheet_->GetNewFrame(column_, row_, 2, mirrorH_, mirrorV_, alpha_);
+    ownFinishedCopy_ = canvas_ != nullptr && canvas_ != sheet_;
+    if (!canvas_) canvas_ = selected;
+  } else {
+    canvas_ = selected;
+  }
+}
+
+void Image::MirrorHorizontal(bool on) {
+  if (on == mirrorH_) return;
+  mirrorH_ = on;
+  if (canvas_) ResetFrame();
+}
+
+void Image::MirrorVertical(bool on) {
+  if (on == mirrorV_) return;
+  mirrorV_ = on;
+  if (canvas_) ResetFrame();
+}
+
+int Image::GetNumFrames() const { return canvas_ && sheet_ ? sheet_->GetNumFrames() : (canvas_ ? 1 : 0); }
+int Image::GetNumRows() const { return canvas_ && sheet_ ? sheet_->GetNumRows() : (canvas_ ? 1 : 0); }
+
+int Image::GetFrameW() const {
+  int columns = sheet_ ? sheet_->GetNumFrames() : 1;
+  return columns > 0 ? srcRect_.GetW() / columns : 0;
+}
+
+int Image::GetFrameH() const {
+  int rows = sheet_ ? sheet_->GetNumRows() : 1;
+  return rows > 0 ? srcRect_.GetH() / rows : 0;
+}
+
+void Image::SetFrames(int columns, int rows) {
+  if (!sheet_) return;
+  // Re-cutting frees the old pre-cut frames; the view lets go of them first.
+  bool wasPrecut = precut_;
+  ImageResource* sheet = sheet_;
+  ReleaseCanvas();
+  sheet->InitResource(columns, rows);
+  precut_ = wasPrecut || ImageResource::GetUseNewSetFrame();
+  bool castCopy = castMemberCopy_;
+  Init(sheet, 0, 0);
+  castMemberCopy_ = castCopy;
+}
+
+int Image::GetSurfaceW() const { return canvas_ ? canvas_->GetW() : 0; }
+int Image::GetSurfaceH() const { return canvas_ ? canvas_->GetH() : 0; }
+
+bool Image::Blit(Canvas* target, int x, int y) {
+  if (!canvas_ || !target) return false;
+  dstRect_.Set(x, y, srcRect_.GetW(), srcRect_.GetH());
+  return target->Blit(dstRect_, *canvas_, srcRect_);
+}
+
+bool Image::RawBlit(Canvas* target, int x, int y) {
+  if (!canvas_ || !target) return false;
+  dstRect_.Set(x, y, srcRect_.GetW(), srcRect_.GetH());
+  return target->RawBlit(dstRect_, *canvas_, srcRect_);
+}
+
+bool Image::Blit(SDL_Surface* target, int x, int y) {
+  if (!canvas_ || !target || !canvas_->GetSurface()) return false;
+  SDL_Rect src = *srcRect_.SdlRect();
+  SDL_Rect dst{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+  return ::SDL_UpperBlit(canvas_->GetSurface(), &src, target, &dst) == 0;
+}
+
+bool Image::RawBlit(SDL_Surface* target, int x, int y) {
+  if (!canvas_ || !target) return false;
+  return canvas_->RawBlit(canvas_->GetSurface(), target, x, y);
+}
+
+bool Image::BlitInto(Image* source, int x, int y) {
+  if (!canvas_ || !source || !source->canvas_) return false;
+  return canvas_->Blit(*source->canvas_, x, y);
+}
+
+void Image::UseTransparency(bool transparent, bool rle) {
+  if (GetVerbose()) DebugVar2(3, u"UseTransparency - transparent = %d, useRLE = %d", transparent, rle);
+  useRLE_ = rle;
+  if (canvas_) canvas_->UseTransparency(transparent, rle);
+  if (precut_ && sheet_) sheet_->SetAllTransparency(transparent, rle);
+}
+
+void Image::UseTransparency(Color& color, bool rle) {
+  if (GetVerbose()) DebugVar2(3, u"UseTransparency - color, useRLE = %d", rle);
+  useRLE_ = rle;
+  if (canvas_) canvas_->SetColorKey(color, rle);
+  if (precut_ && sheet_) sheet_->SetAllTransparency(color, rle);
+}
+
+void Image::SetAlpha(int alpha) {
+  alpha_ = alpha;
+  if (!canvas_) return;
+  SDL_Surface* s = canvas_->GetSurface();
+  if (precut_ && !ownFinishedCopy_ && sheet_ && sheet_->IsPerPixelFormat()) {
+    // The borrowed pre-cut frame is shared by every view of the sheet: it is
+    // left alone, and the frame is finished into an own alpha-scaled copy.
+    SetFrame(column_, row_);
+  } else if (s && (s->flags & SDL_SRCALPHA)) {
+    canvas_->SetPerPixelAlpha(alpha);
+    canvas_->SetAlpha(alpha);
+    if (sheet_ && sheet_->IsPerPixelFormat()) SetFrame(column_, row_);
+  } else {
+    canvas_->SetAlpha(alpha);
+  }
+}
+
+ImageSet::~ImageSet() {
+  for (Image* image : images_) delete image;
+}
+
+int ImageSet::FindImage(Image* image) const {
+  for (size_t i = 0; i < images_.size(); ++i)
+    if (images_[i] == image) return static_cast<int>(i);
+  return -1;
+}
+
+void ImageSet::RemoveImage(Image* image) {
+  int index = FindImage(image);
+  if (index >= 0) images_.erase(images_.begin() + index);
+}
+
+Image* ImageSet::GetImage(int index) const {
+  if (index < 0 || index >= static_cast<int>(images_.size())) return nullptr;
+  return images_[static_cast<size_t>(index)];
+}

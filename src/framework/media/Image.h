@@ -1,0 +1,125 @@
+// A frame view: one frame of a sprite sheet, or a whole plain canvas, with mirroring and alpha.
+#ifndef FRAMEWORK_MEDIA_IMAGE_H
+#define FRAMEWORK_MEDIA_IMAGE_H
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "framework/core/Debug.h"
+#include "framework/core/Geometry.h"
+#include "framework/core/WString.h"
+
+class Canvas;
+class ImageResource;
+
+// Ownership: the view deletes its canvas when it owns it (cut for it, or
+// ForceCanvasDelete), is not in pre-cut mode, or holds its own finished
+// (mirrored or alpha-scaled) copy - never when the canvas is the sheet
+// itself or a caller's canvas. It deletes its sheet only when the sheet
+// allows image delete and the view is not a cast-member copy. A view without
+// canvas draws nothing and its frame operations return false. Built on any
+// thread; drawn on the main thread.
+class Image : public Debug {
+ public:
+  // A private one-frame sheet from a file (deleted with the view).
+  Image(const WString& file, SDL_PixelFormat* format);
+  // The image cache's sheet for key; allowDelete lets the view delete it.
+  Image(const WString& key, bool allowDelete);
+  Image(ImageResource* sheet, int column, int row, bool allowDelete = false,
+        bool noPrecut = false);
+  // A second view on the other's sheet at its frame.
+  explicit Image(Image* other);
+  // A view over a caller's canvas (borrowed).
+  explicit Image(Canvas* canvas);
+  Image(Canvas* canvas, const Fr::Rectangle& rect);
+  ~Image() override;
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  virtual void Init(ImageResource* sheet, int column, int row);
+
+  bool SetFrame(int column, int row);
+  bool ResetFrame() { return SetFrame(column_, row_); }
+  bool NextFrame();
+  bool PrevFrame();
+  void MirrorHorizontal(bool on);
+  void MirrorVertical(bool on);
+  bool IsMirroredHorizontal() const { return mirrorH_; }
+  bool IsMirroredVertical() const { return mirrorV_; }
+  bool IsCurrentFrame(int column, int row) const { return column == column_ && row == row_; }
+  int GetFrame() const { return column_; }
+  int GetRow() const { return row_; }
+  int GetNumFrames() const;
+  int GetNumRows() const;
+  int GetFrameW() const;
+  int GetFrameH() const;
+  void SetFrames(int columns, int rows);
+  void FinalizeCanvas();
+
+  bool Blit(Canvas* target, int x, int y);
+  bool RawBlit(Canvas* target, int x, int y);
+  bool Blit(SDL_Surface* target, int x, int y);
+  bool RawBlit(SDL_Surface* target, int x, int y);
+  bool BlitInto(Image* source, int x, int y);
+
+  void UseTransparency(bool transparent, bool rle);
+  void UseTransparency(Color& color, bool rle);
+  void SetAlpha(int alpha);
+  int GetAlpha() const { return alpha_; }
+  bool GetUseRLE() const { return useRLE_; }
+
+  Canvas* GetCanvas() const { return canvas_; }
+  void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
+  Fr::Rectangle& SrcRect() { return srcRect_; }
+  Fr::Rectangle* GetSrcRect() { return &srcRect_; }
+  int GetW() const { return srcRect_.GetW(); }
+  int GetH() const { return srcRect_.GetH(); }
+  int GetSurfaceW() const;
+  int GetSurfaceH() const;
+  ImageResource* GetImageResource() const { return sheet_; }
+  void ForceCanvasDelete() { ownsCanvas_ = true; }
+  void MarkAsCastMemberCopy() { castMemberCopy_ = true; }
+  bool IsPrecut() const { return precut_; }
+  bool HoldsOwnCopy() const { return ownFinishedCopy_; }
+
+ private:
+  void ReleaseCanvas();
+  bool CanvasIsDeletable() const;
+  void SetCanvasFromSheet();
+
+  Canvas* canvas_ = nullptr;
+  Fr::Rectangle srcRect_;
+  Fr::Rectangle dstRect_;
+  ImageResource* sheet_ = nullptr;
+  int column_ = 0;
+  int row_ = 0;
+  int alpha_ = 255;
+  bool useRLE_ = false;
+  bool castMemberCopy_ = false;
+  bool mirrorH_ = false;
+  bool mirrorV_ = false;
+  bool precut_ = false;
+  bool ownFinishedCopy_ = false;
+  bool ownsCanvas_ = false;
+};
+
+// A small owning list of views.
+class ImageSet : public Debug {
+ public:
+  ImageSet() : Debug(u"Image Set") {}
+  ~ImageSet() override;
+  void AddImage(Image* image) { images_.push_back(image); }
+  bool HasImage(Image* image) const { return FindImage(image) >= 0; }
+  int FindImage(Image* image) const;
+  // Takes the first occurrence out without deleting it.
+  void RemoveImage(Image* image);
+  // Null for an index outside the list.
+  Image* GetImage(int index) const;
+  int Count() const { return static_cast<int>(images_.size()); }
+
+ private:
+  std::vector<Image*> images_;
+};
+
+#endif  // FRAMEWORK_MEDIA_IMAGE_H

@@ -1,0 +1,274 @@
+// A sprite sheet: a canvas cut into columns x rows frames of equal size.
+#include "framework/media/ImageResource.h"
+
+#include "framework/core/Format.h"
+#include "framework/core/StringUtils.h"
+#include "framework/media/Image.h"
+
+namespace {
+bool useNewSetFrame = false;
+
+// A leading integer ("3", " -2 "); anything else counts as 0.
+int ParseCount(const WString& text) {
+  WString t = StringUtils::Trim(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) negative = t[i++] == u'-';
+  long value = 0;
+  bool any = false;
+  while (i < t.size() && t[i] >= u'0' && t[i] <= u'9' && value < 100000) {
+    value = value * 10 + (t[i++] - u'0');
+    any = true;
+  }
+  if (!any) return 0;
+  return static_cast<int>(negative ? -value : value);
+}
+}  // namespace
+
+void ImageResource::SetUseNewSetFrame(bool on) { useNewSetFrame = on; }
+bool ImageResource::GetUseNewSetFrame() { return useNewSetFrame; }
+
+ImageResource::ImageResource(const WString& file, int columns, int rows, SDL_PixelFormat* format,
+                             bool transparency, bool rle)
+    : Canvas(file, format), format_(format) {
+  SetName(Format(u"%s-%s-%d-%d", u"ImageResource", file, columns, rows));
+  if (GetVerbose()) DebugVar2(1, u"Constructor-1");
+  transparency_ = format == PerPixelFormat() ? false : transparency;
+  SetRLEWanted(rle);
+  SDL_Surface* s = GetSurface();
+  if (rle && s) {
+    if (s->flags & SDL_SRCCOLORKEY)
+      ::SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, s->format->colorkey);
+    else
+      ::SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, s->format->alpha);
+  }
+  precut_ = useNewSetFrame;
+  InitResource(columns, rows);
+  if (GetVerbose()) DebugVar2(1, u"Leaving Constructor-1");
+}
+
+ImageResource::ImageResource(int columns, int rows, int frameW, int frameH, SDL_PixelFormat* format,
+                             bool allowPrecut)
+    : Canvas(columns * frameW, rows * frameH, format), format_(format) {
+  SetName(Format(u"%s-%d-%d", u"ImageResource-Blank", columns, rows));
+  if (GetVerbose()) DebugVar2(1, u"Constructor-2");
+  transparency_ = format != PerPixelFormat();
+  precut_ = useNewSetFrame && allowPrecut;
+  InitResource(columns, rows);
+  if (GetVerbose()) DebugVar2(1, u"Leaving Constructor-2");
+}
+
+ImageResource::ImageResource(ImageResource& other)
+    : Canvas(other.GetW(), other.GetH(), nullptr), format_(nullptr) {
+  SetName(Format(u"%s-%d-%d", u"ImageResource-Copied", other.columns_, other.rows_));
+  transparency_ = other.transparency_;
+  precut_ = useNewSetFrame;
+  if (GetSurface() && other.GetSurface()) ::SDL_UpperBlit(other.GetSurface(), nullptr, GetSurface(), nullptr);
+  InitResource(other.columns_, other.rows_);
+}
+
+ImageResource::~ImageResource() {
+  if (GetVerbose()) DebugVar2(1, u"Destructor");
+  DeleteFrames();
+}
+
+void ImageResource::DeleteFrames() {
+  for (Canvas* c : frames_)
+    if (c != this) delete c;
+  frames_.clear();
+}
+
+void ImageResource::AllowImageDelete(bool allow) {
+  if (GetVerbose()) DebugVar2(1, u"AllowImageDelete(%d)", allow ? 1 : 0);
+  allowImageDelete_ = allow;
+}
+
+void ImageResource::InitResource(int columns, int rows) {
+  if (GetVerbose()) DebugVar2(1, u"InitResource");
+  DeleteFrames();
+  columns_ = columns;
+  rows_ = rows;
+  frameCount_ = columns * rows;
+  if (columns < 1 || rows < 1) {
+    SetHoldsSurface(false);
+    return;
+  }
+  frameW_ = GetW() / columns;
+  frameH_ = GetH() / rows;
+  frameDst_ = SDL_Rect{0, 0, static_cast<Uint16>(frameW_), static_cast<Uint16>(frameH_)};
+  SetSize(Format(u"%d, %d", frameW_, frameH_));
+  if (frameCount_ == 1) precut_ = false;
+  if (precut_ && HoldsSurface()) {
+    frames_.assign(static_cast<size_t>(frameCount_), nullptr);
+    for (int c = 0; c < columns; ++c)
+      for (int r = 0; r < rows; ++r)
+        frames_[static_cast<size_t>(c + r * columns)] = GetNewFrame(c, r, 1, false, false, 255);
+  }
+}
+
+void ImageResource::FrameSource(int column, int row) {
+  frameSrc_ = SDL_Rect{static_cast<Sint16>(column * frameW_), static_cast<Sint16>(row * frameH_),
+                       static_cast<Uint16>(frameW_), static_cast<Uint16>(frameH_)};
+}
+
+Canvas* ImageResource::GetNewFrame(int column, int row, int mode, bool mirrorH, bool mirrorV,
+                                   int perPixelAlpha) {
+  if (GetVerbose()) DebugVar2(1, u"GetNewFrame column = %d, row = %d", column, row);
+  if (!HoldsSurface() || !GetSurface()) return nullptr;
+  if (frameCount_ == 1 && !IsPerPixelFormat()) return this;
+  Canvas* frame;
+  if (IsPerPixelFormat()) {
+    frame = new Canvas(frameW_, frameH_, GetSurface()->format);
+    frame->SetName(u"miniCanvas");
+  } else {
+    frame = Canvas::CreateRGBCompatible(0, frameW_, frameH_);
+  }
+  SDL_Surface* s = GetSurface();
+  if (frame->GetSurface() && (s->flags & SDL_RLEACCELOK)) {
+    Uint32 flags = SDL_RLEACCEL | ((s->flags & SDL_SRCCOLORKEY) ? SDL_SRCCOLORKEY : 0);
+    ::SDL_SetColorKey(frame->GetSurface(), flags, s->format->colorkey);
+  }
+  switch (mode) {
+    case 1: CopyFrameInto(frame, column, row); break;
+    case 2:
+      FrameSource(column, row);
+      frame->SetPerPixelAlpha(perPixelAlpha);
+      CopyFrame(&frameSrc_, frame, mirrorH, mirrorV);
+      break;
+    default: SetFrame(frame, column, row, false, false); break;
+  }
+  return frame;
+}
+
+bool ImageResource::CopyFrameInto(Canvas* target, int& column, int& row) {
+  if (!target || !target->GetSurface() || !GetSurface()) return false;
+  FrameSource(column, row);
+  if (IsPerPixelFormat()) return CopyFrame(&frameSrc_, target, false, false);
+  SDL_Rect dst = frameDst_;
+  return ::SDL_UpperBlit(GetSurface(), &frameSrc_, target->GetSurface(), &dst) == 0;
+}
+
+bool ImageResource::SetFrame(Canvas* target, int& column, int& row, bool mirrorH, bool mirrorV) {
+  if (GetVerbose())
+    DebugVar2(1, u"SetFrame canvas = %d, column = %d, row = %d %d", target, column, row,
+              IsPerPixelFormat() ? 1 : 0);
+  if (!HoldsSurface() || !GetSurface() || !target ||
+      (frameCount_ == 1 && !IsPerPixelFormat() && !mirrorH && !mirrorV)) {
+    column = row = 0;
+    return false;
+  }
+  if (column < 0 || column >= columns_) {
+    if (GetVerbose()) {
+      DebugVar2(3, u"ImageResource::SetFrame Column Out of Range %d", column);
+      DebugVar2(3, u"ImageResource::SetFrame MaxColumns");
+    }
+    column = 0;
+  }
+  if (row < 0 || row >= rows_) {
+    if (GetVerbose()) {
+      DebugVar2(3, u"ImageResource::SetFrame Row Out of Range %d", row);
+      DebugVar2(3, u"ImageResource::SetFrame MaxRows %d", rows_);
+    }
+    row = 0;
+  }
+  if (IsPrecut()) {
+    target->SetSelectedPrecutFrame(frames_[static_cast<size_t>(column + row * columns_)]);
+    return true;
+  }
+  if (target == this) return false;  // a sheet cannot be cut into itself
+  FrameSource(column, row);
+  if (IsPerPixelFormat() || mirrorH || mirrorV) {
+    CopyFrame(&frameSrc_, target, mirrorH, mirrorV);
+  } else if (target->GetSurface()) {
+    SDL_Rect dst = frameDst_;
+    ::SDL_UpperBlit(GetSurface(), &frameSrc_, target->GetSurface(), &dst);
+  }
+  return true;
+}
+
+bool ImageResource::NextFrame(Canvas* target, int& column, int& row) {
+  if (GetVerbose()) DebugVar2(1, u"NextFrame canvas = %d, column = %d, row = %d", target, column, row);
+  if (frameCount_ <= 1) return false;
+  if (++column >= columns_) {
+    column = 0;
+    if (++row >= rows_) row = 0;
+  }
+  return SetFrame(target, column, row, false, false);
+}
+
+bool ImageResource::PrevFrame(Canvas* target, int& column, int& row) {
+  if (GetVerbose()) DebugVar2(1, u"PrevFrame canvas = %d, column = %d, row = %d", target, column, row);
+  if (frameCount_ <= 1) return false;
+  if (--column < 0) {
+    column = columns_ - 1;
+    if (--row < 0) row = rows_ - 1;
+  }
+  return SetFrame(target, column, row, false, false);
+}
+
+Canvas* ImageResource::GetThisFrame(int& column, int& row) {
+  if (!IsPrecut()) return nullptr;
+  if (column < 0 || column >= columns_) column = 0;
+  if (row < 0 || row >= rows_) row = 0;
+  return frames_[static_cast<size_t>(column + row * columns_)];
+}
+
+void ImageResource::SetAllTransparency(bool transparent, bool rle) {
+  for (Canvas* c : frames_)
+    if (c) c->UseTransparency(transparent, rle);
+}
+
+void ImageResource::SetAllTransparency(Color& color, bool rle) {
+  for (Canvas* c : frames_)
+    if (c) c->SetColorKey(color, rle);
+}
+
+void ImageResource::CopyIntoGrid(int column, int row, Image* image, int x, int y) {
+  if (!image || !image->GetCanvas() || column < 0 || column >= columns_ || row < 0 || row >= rows_)
+    return;
+  Fr::Rectangle& src = image->SrcRect();
+  if (frameW_ - x < src.GetW() || frameH_ - y < src.GetH()) return;
+  if (IsPrecut()) {
+    Canvas* frame = frames_[static_cast<size_t>(column + row * columns_)];
+    if (!frame) return;
+    Fr::Rectangle dst(x, y, src.GetW(), src.GetH());
+    frame->Blit(dst, *image->GetCanvas(), src);
+  } else {
+    Fr::Rectangle dst(column * frameW_ + x, row * frameH_ + y, src.GetW(), src.GetH());
+    Blit(dst, *image->GetCanvas(), src);
+  }
+}
+
+void ImageResource::BlitInto(Image* image, int x, int y) {
+  if (!image || !image->GetCanvas()) return;
+  int w = image->GetCanvas()->GetW(), h = image->GetCanvas()->GetH();
+  if (GetVerbose()) {
+    if (x + w > GetW()) DebugVar2(-1, u"BlitInto Failed Width Too big %d > %d", x + w, GetW());
+    if (y + h > GetH()) DebugVar2(-1, u"BlitInto Failed Width Too big %d > %d", y + h, GetH());
+  }
+  Blit(*image->GetCanvas(), x, y);
+}
+
+ImageResource* ImageResource::FromDeclaration(const WString& value) {
+  if (value.empty() || value == u"DoesNotExist") return nullptr;
+  std::vector<WString> parts;
+  size_t start = 0;
+  while (true) {
+    size_t comma = value.find(u',', start);
+    parts.push_back(value.substr(start, comma == WString::npos ? WString::npos : comma - start));
+    if (comma == WString::npos) break;
+    start = comma + 1;
+  }
+  WString file = parts[0];
+  int columns = parts.size() > 1 ? ParseCount(parts[1]) : 1;
+  int rows = parts.size() > 2 ? ParseCount(parts[2]) : 1;
+  SDL_PixelFormat* format = nullptr;
+  bool transparency = true, rle = false;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    WString word = StringUtils::Trim(parts[i]);
+    if (word == u"perpixel") format = PerPixelFormat();
+    if (word == u"opaque") transparency = false;
+    if (word == u"rle") rle = true;
+  }
+  return new ImageResource(file, columns, rows, format, transparency, rle);
+}

@@ -1,0 +1,88 @@
+// A sprite sheet: a canvas cut into columns x rows frames of equal size.
+#ifndef FRAMEWORK_MEDIA_IMAGERESOURCE_H
+#define FRAMEWORK_MEDIA_IMAGERESOURCE_H
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "framework/media/Canvas.h"
+
+class Image;
+
+// The sheet owns its pre-cut frame canvases (pre-cut mode, the
+// "usenewsetframe" setting) and, as a canvas, its surface. A sheet that
+// loaded nothing, or has fewer than 1 column or row, holds no surface
+// (HoldsSurface false) and refuses to cut frames. Built on any thread, drawn
+// on the main thread after its loader handed it over.
+class ImageResource : public Canvas {
+ public:
+  ImageResource(const WString& file, int columns, int rows, SDL_PixelFormat* format,
+                bool transparency, bool rle);
+  // A blank sheet of columns * frameW by rows * frameH.
+  ImageResource(int columns, int rows, int frameW, int frameH, SDL_PixelFormat* format,
+                bool allowPrecut);
+  // A copy in the default pixel format with the other's grid.
+  explicit ImageResource(ImageResource& other);
+  ~ImageResource() override;
+
+  void InitResource(int columns, int rows);
+  // A new frame canvas that the caller owns, or null; for a one-frame sheet
+  // that is not per-pixel the sheet itself (never delete it). mode 0 cuts
+  // through SetFrame, 1 through CopyFrameInto, 2 through a possibly mirrored,
+  // alpha-scaled CopyFrame.
+  Canvas* GetNewFrame(int column, int row, int mode, bool mirrorH, bool mirrorV,
+                      int perPixelAlpha);
+  // Shows (column, row) in target; out-of-range values become 0.
+  bool SetFrame(Canvas* target, int& column, int& row, bool mirrorH, bool mirrorV);
+  bool NextFrame(Canvas* target, int& column, int& row);
+  bool PrevFrame(Canvas* target, int& column, int& row);
+  bool CopyFrameInto(Canvas* target, int& column, int& row);
+
+  void AllowImageDelete(bool allow);
+  bool AllowImageDelete() const { return allowImageDelete_; }
+  bool HasTransparency() const { return transparency_; }
+  bool IsPerPixelFormat() const { return format_ == PerPixelFormat(); }
+  bool IsPrecut() const { return precut_ && !frames_.empty(); }
+  int GetMyW() const { return frameW_; }
+  int GetMyH() const { return frameH_; }
+  int GetNumFrames() const { return columns_; }
+  int GetNumRows() const { return rows_; }
+  int GetFrameCount() const { return frameCount_; }
+  // The pre-cut canvas of a frame (out-of-range values become 0); null
+  // without pre-cut frames.
+  Canvas* GetThisFrame(int& column, int& row);
+  void SetAllTransparency(bool transparent, bool rle);
+  void SetAllTransparency(Color& color, bool rle);
+  void CopyIntoGrid(int column, int row, Image* image, int x, int y);
+  void BlitInto(Image* image, int x, int y);
+
+  // The "usenewsetframe" game setting: sheets made afterwards pre-cut their
+  // frames. Set at start-up.
+  static void SetUseNewSetFrame(bool on);
+  static bool GetUseNewSetFrame();
+
+  // A sheet from one declaration of the image list: file [, columns [, rows]]
+  // followed by any of "perpixel", "opaque", "rle". "DoesNotExist" and an
+  // empty value give null. The caller owns the sheet.
+  static ImageResource* FromDeclaration(const WString& value);
+
+ private:
+  void FrameSource(int column, int row);
+  void DeleteFrames();
+
+  int frameCount_ = 0;
+  bool allowImageDelete_ = false;
+  bool transparency_ = true;
+  bool precut_ = false;
+  int frameW_ = 0;
+  int frameH_ = 0;
+  SDL_PixelFormat* format_ = nullptr;
+  SDL_Rect frameDst_{0, 0, 0, 0};
+  SDL_Rect frameSrc_{0, 0, 0, 0};
+  std::vector<Canvas*> frames_;
+  int rows_ = 0;
+  int columns_ = 0;
+};
+
+#endif  // FRAMEWORK_MEDIA_IMAGERESOURCE_H

@@ -1,0 +1,273 @@
+// Tests of the canvas: dirty rectangles, raw blits, key and alpha, shadows, zoom, frame copies and pixels.
+#include "framework/media/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/Rand15.h"
+#include "framework/core/SDL_VideoWrapper.h"
+
+namespace {
+
+SDL_Surface* Make32(int w, int h, Uint32 r = 0xFF0000, Uint32 g = 0xFF00, Uint32 b = 0xFF,
+                    Uint32 a = 0) {
+  return SDL_CreateRGBSurface(0, w, h, 32, r, g, b, a);
+}
+
+Uint32 Raw(SDL_Surface* s, int x, int y) {
+  return *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4);
+}
+
+void SetRaw(SDL_Surface* s, int x, int y, Uint32 v) {
+  *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4) = v;
+}
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    Fr::Rectangle::SetScreenWH(800, 600);
+    Canvas::allowDropShadows = true;
+  }
+  void TearDown() override { SDL_VideoWrapper::SDL_Quit(); }
+};
+
+}  // namespace
+
+TEST_F(CanvasTest, DirtyRectanglesMergeIntoTheLastOneOnlyWhenTheyTouch) {
+  Canvas c(800, 600, Canvas::PerPixelFormat());
+  EXPECT_TRUE(c.AddDirtyRect(10, 10, 10, 10));
+  EXPECT_TRUE(c.AddDirtyRect(100, 100, 10, 10));
+  // Overlaps only the first entry: appended.
+  EXPECT_TRUE(c.AddDirtyRect(15, 15, 10, 10));
+  ASSERT_EQ(c.DirtyRectCount(), 3);
+  // Shares an edge with the last entry: merged into it, and refused.
+  EXPECT_FALSE(c.AddDirtyRect(25, 15, 5, 5));
+  ASSERT_EQ(c.DirtyRectCount(), 3);
+  Fr::Rectangle* last = c.GetDirtyRects().back();
+  EXPECT_EQ(*last, Fr::Rectangle(15, 15, 15, 10));
+
+  // Cut at the canvas edges.
+  EXPECT_TRUE(c.AddDirtyRect(-5, 500, 20, 200));
+  EXPECT_EQ(*c.GetDirtyRects().back(), Fr::Rectangle(0, 500, 15, 100));
+}
+
+TEST_F(CanvasTest, DirtyRectanglesOutsideAreRefusedUnlessForcedOrAllowed) {
+  Canvas c(1000, 1000, Canvas::PerPixelFormat());
+  struct Case {
+    int x, y, w, h;
+    bool force, allow, accepted;
+  } cases[] = {
+      {-30, 10, 20, 20, false, false, false},  // left of the canvas: nothing left
+      {10, -30, 20, 20, true, false, false},   // above, even when forced
+      {850, 10, 20, 20, false, false, false},  // off the application screen
+      {850, 10, 20, 20, true, false, true},    // forced
+      {850, 700, 20, 20, false, true, true},   // off-screen rectangles allowed
+      {10, 10, 0, 5, true, false, false},      // empty
+  };
+  for (const Case& k : cases) {
+    c.ClearDirtyRects();
+    c.EnableOffscreenDirtyRects(k.allow);
+    Fr::Rectangle* r = new Fr::Rectangle(k.x, k.y, k.w, k.h);
+    bool kept = c.AddDirtyRect(r, k.force);
+    EXPECT_EQ(kept, k.accepted) << k.x << "," << k.y << " force " << k.force << " allow " << k.allow;
+    if (!kept) delete r;
+  }
+}
+
+TEST_F(CanvasTest, NullDirtyEntryUpdatesTheWholeSurfaceAndEndsTheWalk) {
+  SDL_VideoWrapper::SetHostMode(true);
+  SDL_Surface* screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(false, 100, 80, 32, 0);
+  ASSERT_NE(screen, nullptr);
+  {
+    Canvas c(screen);
+    c.AddDirtyRect(1, 1, 5, 5);
+    c.GetDirtyRects().push_back(nullptr);
+    c.GetDirtyRects().push_back(new Fr::Rectangle(50, 50, 5, 5));
+    SDL_VideoWrapper::GetUpdateCount(true);
+    c.UpdateRects();
+    EXPECT_EQ(SDL_VideoWrapper::GetUpdateCount(false), 2u) << "one rectangle, then the whole surface";
+    EXPECT_EQ(c.DirtyRectCount(), 0);
+  }
+  EXPECT_EQ(SDL_VideoWrapper::SDL_GetVideoSurface(), nullptr);
+  SDL_VideoWrapper::SetHostMode(false);
+}
+
+TEST_F(CanvasTest, RawBlitClipsAtTheClipRectanglesOwnEdges) {
+  SDL_Surface* dst = Make32(20, 20);
+  SDL_Surface* src = Make32(10, 10);
+  SDL_FillRect(dst, nullptr, 0);
+  SDL_FillRect(src, nullptr, 0x123456);
+  SDL_Rect clip{5, 5, 6, 6};  // right edge 11, bottom edge 11
+  SDL_SetClipRect(dst, &clip);
+  ASSERT_TRUE(Canvas::RawBlitClipped(dst, 2, 3, src, 0, 0, 10, 10));
+  EXPECT_EQ(Raw(dst, 4, 5), 0u) << "left of the clip";
+  EXPECT_EQ(Raw(dst, 5, 5), 0x123456u);
+  EXPECT_EQ(Raw(dst, 10, 10), 0x123456u);
+  EXPECT_EQ(Raw(dst, 11, 10), 0u) << "right of the clip rectangle's own edge";
+  EXPECT_EQ(Raw(dst, 10, 11), 0u) << "below the clip rectangle's own edge";
+  // Wholly outside the clip, or out of the source: nothing drawn.
+  EXPECT_FALSE(Canvas::RawBlitClipped(dst, 12, 12, src, 0, 0, 5, 5));
+  SDL_SetClipRect(dst, nullptr);
+  EXPECT_FALSE(Canvas::RawBlitClipped(dst, 0, 0, src, 8, 8, 5, 5));
+  SDL_FreeSurface(src);
+  SDL_FreeSurface(dst);
+}
+
+TEST_F(CanvasTest, RawBlitSwapsRedAndBlueBetweenRgbAndBgrOnly) {
+  SDL_Surface* rgb = Make32(2, 1);
+  SDL_Surface* bgr = Make32(2, 1, 0xFF, 0xFF00, 0xFF0000);
+  SDL_Surface* odd = Make32(2, 1, 0xFF00, 0xFF0000, 0xFF);
+  SetRaw(rgb, 0, 0, 0x00112233);
+  SetRaw(rgb, 1, 0, 0x00AABBCC);
+  ASSERT_TRUE(Canvas::RawBlitClipped(bgr, 0, 0, rgb, 0, 0, 2, 1));
+  EXPECT_EQ(Raw(bgr, 0, 0), 0x00332211u);
+  EXPECT_EQ(Raw(bgr, 1, 0), 0x00CCBBAAu);
+  ASSERT_TRUE(Canvas::RawBlitClipped(odd, 0, 0, rgb, 0, 0, 2, 1));
+  EXPECT_EQ(Raw(odd, 0, 0), 0x00112233u) << "other 32-bit differences copy bytes unchanged";
+  SDL_FreeSurface(odd);
+  SDL_FreeSurface(bgr);
+  SDL_FreeSurface(rgb);
+}
+
+TEST_F(CanvasTest, RawBlitFromNarrowPixelsFillsARandomColour) {
+  for (int bpp : {16, 24}) {
+    SDL_Surface* src = SDL_CreateRGBSurface(0, 4, 4, bpp, 0, 0, 0, 0);
+    SDL_Surface* dst = Make32(8, 8);
+    SDL_FillRect(dst, nullptr, 0);
+    rand15::Seed(7);
+    Uint32 expected = static_cast<Uint32>(rand15::Next());
+    expected *= static_cast<Uint32>(rand15::Next());
+    rand15::Seed(7);
+    ASSERT_TRUE(Canvas::RawBlitClipped(dst, 2, 2, src, 0, 0, 4, 4));
+    EXPECT_EQ(Raw(dst, 2, 2), expected) << bpp;
+    EXPECT_EQ(Raw(dst, 5, 5), expected) << bpp;
+    EXPECT_EQ(Raw(dst, 6, 6), 0u) << bpp;
+    SDL_FreeSurface(dst);
+    SDL_FreeSurface(src);
+  }
+}
+
+TEST_F(CanvasTest, ColourKeyIsRememberedUntilCleared) {
+  Canvas c(4, 4, nullptr);
+  Color magenta(255, 0, 255);
+  EXPECT_FALSE(c.HasColorKey());
+  ASSERT_TRUE(c.SetColorKey(magenta));
+  EXPECT_TRUE(c.HasColorKey());
+  EXPECT_EQ(c.GetColorKey(), Color(255, 0, 255, 255));
+  ASSERT_TRUE(c.ClearColorKey());
+  EXPECT_FALSE(c.HasColorKey());
+  EXPECT_EQ(c.GetColorKey(), Color(0, 0, 0, 255)) << "read from the surface format, not remembered";
+
+  Color corner(10, 20, 30);
+  c.SetPixel(0, 0, corner);
+  ASSERT_TRUE(c.UseTransparency(true));
+  EXPECT_EQ(c.GetSurface()->format->colorkey, SDL_MapRGB(c.GetSurface()->format, 10, 20, 30));
+  c.SetAlpha(100);
+  EXPECT_EQ(c.GetAlpha(), 100);
+  EXPECT_TRUE(c.GetSurface()->flags & SDL_SRCALPHA);
+  EXPECT_EQ(c.GetSurface()->format->alpha, 100);
+}
+
+TEST_F(CanvasTest, PixelAccessOutsideTheSurfaceIsHarmless) {
+  Canvas c(3, 3, Canvas::PerPixelFormat());
+  Color red(255, 0, 0, 200);
+  c.SetPixel(1, 2, red);
+  EXPECT_EQ(c.GetPixel(1, 2), red);
+  c.SetPixel(3, 0, red);
+  c.SetPixel(-1, 0, red);
+  EXPECT_EQ(c.GetPixel(3, 0), Color(0, 0, 0, 0));
+  EXPECT_EQ(c.GetPixel(0, -7), Color(0, 0, 0, 0));
+}
+
+TEST_F(CanvasTest, DrawRectOutlinesAndSkipsPixelsOutside) {
+  Canvas c(6, 6, Canvas::PerPixelFormat());
+  c.Clear(Color(0, 0, 0));
+  Color w(255, 255, 255, 255);
+  ASSERT_TRUE(c.DrawRect(Fr::Rectangle(2, 2, 6, 3), w));
+  EXPECT_EQ(c.GetPixel(2, 2), w);
+  EXPECT_EQ(c.GetPixel(5, 2), w) << "top row to the edge";
+  EXPECT_EQ(c.GetPixel(2, 3), w) << "left edge";
+  EXPECT_NE(c.GetPixel(3, 3), w) << "inside stays";
+  EXPECT_EQ(c.GetPixel(4, 4), w) << "bottom row";
+}
+
+TEST_F(CanvasTest, ShadowOfAColourKeyedImage) {
+  SDL_Surface* s = Make32(3, 1);
+  SetRaw(s, 0, 0, 0x00FF00FF);  // key colour at (0, 0)
+  SetRaw(s, 1, 0, 0x00123456);
+  SetRaw(s, 2, 0, 0x00FF00FF);
+  Canvas c(s);
+  Color black(0, 0, 0);
+  SDL_Surface* shadow = c.CreateDropShadow(black, 128);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(black.GetA(), 128) << "the colour argument takes the alpha";
+  EXPECT_EQ(Raw(shadow, 0, 0), 0u);
+  EXPECT_EQ(Raw(shadow, 1, 0), 128u << 24);
+  EXPECT_EQ(Raw(shadow, 2, 0), 0u);
+  EXPECT_EQ(c.GetDropShadowAlpha(), 128);
+}
+
+TEST_F(CanvasTest, ShadowOfAPerPixelImageFollowsItsAlpha) {
+  SDL_Surface* s = Make32(2, 1, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  SetRaw(s, 0, 0, 0xFF112233);
+  SetRaw(s, 1, 0, 0x80112233);
+  Canvas c(s);
+  Color blue(0, 0, 255);
+  SDL_Surface* shadow = c.CreateDropShadow(blue, 100);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(Raw(shadow, 0, 0), (100u << 24) | 0xFF);
+  EXPECT_EQ(Raw(shadow, 1, 0), ((100u * 0x80 / 255) << 24) | 0xFF);
+}
+
+TEST_F(CanvasTest, NoShadowWhileShadowsAreOff) {
+  Canvas c(4, 4, Canvas::PerPixelFormat());
+  Color black(0, 0, 0);
+  ASSERT_NE(c.CreateDropShadow(black, 50), nullptr);
+  Canvas::allowDropShadows = false;
+  EXPECT_EQ(c.CreateDropShadow(black, 50), nullptr);
+  EXPECT_EQ(c.GetDropShadow(), nullptr) << "the old shadow is gone";
+  Canvas::allowDropShadows = true;
+}
+
+TEST_F(CanvasTest, ZoomAndRotation) {
+  Canvas c(10, 6, Canvas::PerPixelFormat());
+  struct Case {
+    float angle, zx, zy;
+    int w, h;
+  } cases[] = {
+      {0, 2, 2, 20, 12},   // equal zooms: rotozoom, even at angle 0
+      {0, 2, 1, 20, 6},    // angle 0: zoom
+      {90, 2, 1, 6, 20},   // zoom, then rotate
+  };
+  for (const Case& k : cases) {
+    SDL_Surface* z = c.SuperZoomSurface(k.angle, k.zx, k.zy, false);
+    ASSERT_NE(z, nullptr);
+    EXPECT_NEAR(z->w, k.w, 2) << k.angle << " " << k.zx << " " << k.zy;
+    EXPECT_NEAR(z->h, k.h, 2) << k.angle << " " << k.zx << " " << k.zy;
+    SDL_FreeSurface(z);
+  }
+  EXPECT_EQ(c.GetW(), 10) << "the canvas is unchanged";
+}
+
+TEST_F(CanvasTest, FrameCopiesMirrorAndCheckTheirBounds) {
+  Canvas sheet(4, 2, Canvas::PerPixelFormat());
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) SetRaw(sheet.GetSurface(), x, y, 0xFF000000u | (y * 16 + x));
+  Canvas frame(2, 2, Canvas::PerPixelFormat());
+  SDL_Rect r{2, 0, 2, 2};
+  ASSERT_TRUE(sheet.CopyFrame(&r, &frame, false, false));
+  EXPECT_EQ(Raw(frame.GetSurface(), 0, 0) & 0xFF, 2u);
+  EXPECT_EQ(Raw(frame.GetSurface(), 1, 1) & 0xFF, 0x13u);
+  ASSERT_TRUE(sheet.CopyFrame(&r, &frame, true, true));
+  EXPECT_EQ(Raw(frame.GetSurface(), 0, 0) & 0xFF, 0x13u);
+  EXPECT_EQ(Raw(frame.GetSurface(), 1, 1) & 0xFF, 2u);
+
+  SDL_Rect outside{3, 0, 2, 2};
+  EXPECT_FALSE(sheet.CopyFrame(&outside, &frame, false, false));
+  SDL_Rect tooTall{0, 0, 2, 3};
+  EXPECT_FALSE(sheet.CopyFrame(&tooTall, &frame, true, false));
+
+  frame.SetPerPixelAlpha(128);
+  ASSERT_TRUE(sheet.CopyFrame(&r, &frame, false, false));
+  EXPECT_EQ(Raw(frame.GetSurface(), 0, 0) >> 24, 255u * 128 / 255);
+}

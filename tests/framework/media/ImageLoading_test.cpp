@@ -1,0 +1,197 @@
+// Tests of the image-loading road: twins, trimming, the URI hooks and the compatible conversion.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/core/File.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/ImageLoadHooks.h"
+#include "support/TestEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A w x h BMP of one colour.
+void SaveBmp(const fs::path& path, int w, int h, Uint32 rgb) {
+  fs::create_directories(path.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurface(0, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_FillRect(s, nullptr, rgb);
+  ASSERT_EQ(SDL_SaveBMP(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, std::vector<uint8_t> bytes, bool scramble) {
+  if (scramble) File::DecryptData(bytes.data(), bytes.size());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The twin of a picture of the given colour, made from a temporary BMP.
+void SaveTwin(const fs::path& twin, int w, int h, Uint32 rgb) {
+  fs::path tmp = twin.parent_path() / "tmp-twin.bmp";
+  SaveBmp(tmp, w, h, rgb);
+  WriteBytes(twin, ReadBytes(tmp), true);
+  fs::remove(tmp);
+}
+
+Uint32 RgbAt(SDL_Surface* s, int x, int y) {
+  Color c = Canvas::GetPixel(s, x, y);
+  return (c.GetR() << 16) | (c.GetG() << 8) | c.GetB();
+}
+
+WString W(const fs::path& p) { return wstr::FromUtf8(p.string()); }
+
+class ImageLoadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    dir_ = TestHome() / "prog";
+    fs::create_directories(dir_ / "images");
+    File::SetProgramFolder(W(dir_));
+  }
+  void TearDown() override {
+    imagehooks::SetURILoader(nullptr);
+    imagehooks::SetSWFRenderer(nullptr);
+    SDL_VideoWrapper::SDL_Quit();
+  }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(ImageLoadingTest, TheTwinBeatsThePlainFile) {
+  SaveBmp(dir_ / "images/a.bmp", 4, 3, 0x0000FF);
+  SaveTwin(dir_ / "images/a.bmpe", 5, 2, 0x00FF00);
+  SDL_Surface* s = Canvas::LoadImgToSurface(u"images/a.bmp");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 5);
+  EXPECT_EQ(RgbAt(s, 0, 0), 0x00FF00u);
+  SDL_FreeSurface(s);
+
+  // Without a twin the plain file is read.
+  SaveBmp(dir_ / "images/b.bmp", 4, 3, 0x0000FF);
+  s = Canvas::LoadImgToSurface(u"images/b.bmp");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(RgbAt(s, 1, 1), 0x0000FFu);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(ImageLoadingTest, ADamagedTwinGivesNothingEvenWithAGoodPlainFile) {
+  SaveBmp(dir_ / "images/c.bmp", 4, 3, 0x0000FF);
+  WriteBytes(dir_ / "images/c.bmpe", {1, 2, 3, 4, 5, 6, 7, 8}, true);
+  EXPECT_EQ(Canvas::LoadImgToSurface(u"images/c.bmp"), nullptr);
+}
+
+TEST_F(ImageLoadingTest, ATwinWithoutTypeAndNamesWithBlanks) {
+  SaveTwin(dir_ / "images/nodote", 3, 3, 0xFF0000);
+  SDL_Surface* s = Canvas::LoadImgToSurface(u"images/nodot");
+  ASSERT_NE(s, nullptr) << "decoded with no type given";
+  EXPECT_EQ(RgbAt(s, 2, 2), 0xFF0000u);
+  SDL_FreeSurface(s);
+
+  SaveBmp(dir_ / "images/d.bmp", 2, 2, 0x00FF00);
+  s = Canvas::LoadImgToSurface(u"  images/d.bmp\t");
+  ASSERT_NE(s, nullptr) << "found after trimming";
+  SDL_FreeSurface(s);
+  EXPECT_EQ(Canvas::LoadImgToSurface(u"images/missing.bmp"), nullptr);
+}
+
+namespace {
+
+struct RecordingLoader : ImageURILoader {
+  std::vector<WString> asked;
+  bool IsValidForLoadURI(const WString& name) override {
+    asked.push_back(name);
+    return name.find(u"mem://") != WString::npos;
+  }
+  SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
+    if (name.find(u"empty") != WString::npos) return nullptr;
+    return SDL_CreateRGBSurface(0, 7, 7, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  }
+};
+
+int g_swfCalls = 0;
+SDL_Surface* RenderNothing(const WString&) {
+  ++g_swfCalls;
+  return nullptr;
+}
+SDL_Surface* RenderFrame(const WString&) { return SDL_CreateRGBSurface(0, 9, 1, 32, 0, 0, 0, 0); }
+
+}  // namespace
+
+TEST_F(ImageLoadingTest, TheApplicationsURIsAndTheFlashRenderer) {
+  RecordingLoader loader;
+  imagehooks::SetURILoader(&loader);
+  SDL_Surface* s = Canvas::LoadImgToSurface(u" mem://x ");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 7);
+  ASSERT_FALSE(loader.asked.empty());
+  EXPECT_EQ(loader.asked.back(), u" mem://x ") << "the URI check sees the name untrimmed";
+  SDL_FreeSurface(s);
+
+  // A claimed name that gives nothing falls through to the file steps.
+  fs::create_directories(dir_ / "mem:" / "empty");
+  SaveBmp(dir_ / "mem:" / "empty" / "p.bmp", 3, 1, 0);
+  s = Canvas::LoadImgToSurface(u"mem://empty/p.bmp");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 3);
+  SDL_FreeSurface(s);
+
+  // A movie that renders nothing falls through to the hook, then the file.
+  imagehooks::SetURILoader(nullptr);
+  imagehooks::SetSWFRenderer(RenderNothing);
+  SaveBmp(dir_ / "renderswf:" / "m.bmp", 2, 1, 0);
+  s = Canvas::LoadImgToSurface(u"renderswf://m.bmp");
+  EXPECT_EQ(g_swfCalls, 1);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 2);
+  SDL_FreeSurface(s);
+
+  imagehooks::SetSWFRenderer(RenderFrame);
+  s = Canvas::LoadImgToSurface(u"renderswf://m.bmp");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 9);
+  SDL_FreeSurface(s);
+
+  // The default hook claims "://" names and loads nothing.
+  ImageURILoader plain;
+  EXPECT_TRUE(plain.IsValidForLoadURI(u"j2k://a"));
+  EXPECT_FALSE(plain.IsValidForLoadURI(u"images/a.png"));
+  EXPECT_EQ(plain.LoadURIAsSDLSurface(u"j2k://a"), nullptr);
+}
+
+TEST_F(ImageLoadingTest, CompatibleLoadsConvertAndMissingFilesGiveNull) {
+  SaveBmp(dir_ / "images/e.bmp", 6, 4, 0x102030);
+  SDL_Surface* fmt = SDL_CreateRGBSurface(0, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
+  SDL_Surface* s = Canvas::LoadImgCompatibleToSurface(u"images/e.bmp", fmt->format);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->format->BitsPerPixel, 16);
+  EXPECT_EQ(s->w, 6);
+  SDL_FreeSurface(s);
+  EXPECT_EQ(Canvas::LoadImgCompatibleToSurface(u"images/none.bmp", fmt->format), nullptr);
+  Canvas* c = Canvas::LoadImgCompatible(u"images/e.bmp", fmt->format);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetName(), u"Canvas::LoadImgCompatible");
+  delete c;
+  SDL_FreeSurface(fmt);
+}
+
+TEST_F(ImageLoadingTest, PerPixelLoadOfA24BitImageIsWidenedTo32Bits) {
+  SaveBmp(dir_ / "images/f.bmp", 5, 5, 0x405060);  // SDL writes 24-bit BMPs
+  Canvas c(u"images/f.bmp", Canvas::PerPixelFormat());
+  ASSERT_NE(c.GetSurface(), nullptr);
+  EXPECT_EQ(c.GetSurface()->format->BytesPerPixel, 4);
+  EXPECT_NE(c.GetSurface()->format->Amask, 0u);
+  EXPECT_EQ(c.GetPixel(4, 4), Color(0x40, 0x50, 0x60, 255));
+}

@@ -1,0 +1,174 @@
+// Tests of sprite sheets and frame views: stepping, pre-cut frames, mirroring, alpha and ownership.
+#include "framework/media/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/ImageResource.h"
+
+namespace {
+
+// A 4 x 2 sheet of 2 x 2 frames; every pixel of frame (c, r) holds c + 4 * r + 1
+// in its blue byte and its column inside the frame in its green byte.
+ImageResource* MakeSheet(SDL_PixelFormat* format = nullptr, int columns = 4, int rows = 2) {
+  ImageResource* sheet = new ImageResource(columns, rows, 2, 2, format, true);
+  SDL_Surface* s = sheet->GetSurface();
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+          Color v(0, static_cast<Uint8>(x), static_cast<Uint8>(c + columns * r + 1), 255);
+          Canvas::SetPixel(s, c * 2 + x, r * 2 + y, v);
+        }
+  sheet->InitResource(columns, rows);  // cut again now that it is painted
+  return sheet;
+}
+
+int FrameShown(Image& view) { return view.GetCanvas()->GetPixel(0, 0).GetB() - 1; }
+
+class ImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0); }
+  void TearDown() override {
+    ImageResource::SetUseNewSetFrame(false);
+    SDL_VideoWrapper::SDL_Quit();
+  }
+};
+
+}  // namespace
+
+TEST_F(ImageTest, SteppingWrapsThroughTheGridInBothModes) {
+  struct Step {
+    int c, r;
+    bool next;
+    int ec, er;
+  } steps[] = {
+      {3, 0, true, 0, 1}, {3, 1, true, 0, 0}, {0, 1, false, 3, 0},
+      {0, 0, false, 3, 1}, {1, 0, false, 0, 0},
+  };
+  for (bool precut : {false, true}) {
+    ImageResource::SetUseNewSetFrame(precut);
+    std::unique_ptr<ImageResource> sheet(MakeSheet());
+    ASSERT_EQ(sheet->IsPrecut(), precut);
+    for (const Step& s : steps) {
+      Image view(sheet.get(), s.c, s.r);
+      ASSERT_TRUE(view.SetFrame(s.c, s.r));
+      ASSERT_TRUE(s.next ? view.NextFrame() : view.PrevFrame());
+      EXPECT_EQ(view.GetFrame(), s.ec) << "from " << s.c << "," << s.r << " precut " << precut;
+      EXPECT_EQ(view.GetRow(), s.er) << "from " << s.c << "," << s.r << " precut " << precut;
+      EXPECT_EQ(FrameShown(view), s.ec + 4 * s.er) << "precut " << precut;
+    }
+  }
+}
+
+TEST_F(ImageTest, OutOfRangeFramesShowColumnZero) {
+  std::unique_ptr<ImageResource> sheet(MakeSheet());
+  Image view(sheet.get(), 1, 1);
+  ASSERT_TRUE(view.SetFrame(7, 0));
+  EXPECT_EQ(view.GetFrame(), 0);
+  EXPECT_EQ(FrameShown(view), 0);
+}
+
+TEST_F(ImageTest, OneFrameSheetIsItsOwnCanvas) {
+  std::unique_ptr<ImageResource> sheet(MakeSheet(nullptr, 1, 1));
+  Image view(sheet.get(), 0, 0);
+  EXPECT_EQ(view.GetCanvas(), sheet.get());
+  EXPECT_FALSE(view.NextFrame());
+  EXPECT_FALSE(view.PrevFrame());
+  EXPECT_EQ(view.GetCanvas(), sheet.get());
+}
+
+TEST_F(ImageTest, PrecutViewsShareFramesAndMirroringMakesAnOwnCopy) {
+  ImageResource::SetUseNewSetFrame(true);
+  std::unique_ptr<ImageResource> sheet(MakeSheet());
+  int c = 2, r = 1;
+  Canvas* shared = sheet->GetThisFrame(c, r);
+  Image view(sheet.get(), 2, 1);
+  Image other(sheet.get(), 2, 1);
+  EXPECT_EQ(view.GetCanvas(), shared);
+  EXPECT_EQ(other.GetCanvas(), shared);
+
+  view.MirrorHorizontal(true);
+  ASSERT_NE(view.GetCanvas(), shared);
+  EXPECT_TRUE(view.HoldsOwnCopy());
+  EXPECT_EQ(view.GetCanvas()->GetPixel(0, 0).GetG(), 1) << "the frame is mirrored";
+  EXPECT_EQ(shared->GetPixel(0, 0).GetG(), 0) << "the shared frame is untouched";
+  view.MirrorHorizontal(false);
+  EXPECT_EQ(view.GetCanvas(), shared) << "back to the shared frame, copy deleted";
+  EXPECT_FALSE(view.HoldsOwnCopy());
+}
+
+TEST_F(ImageTest, PerPixelAlphaScalesTheViewsPixels) {
+  for (bool precut : {false, true}) {
+    ImageResource::SetUseNewSetFrame(precut);
+    std::unique_ptr<ImageResource> sheet(MakeSheet(Canvas::PerPixelFormat()));
+    Image view(sheet.get(), 1, 0);
+    Image other(sheet.get(), 1, 0);
+    view.SetAlpha(128);
+    EXPECT_EQ(view.GetCanvas()->GetPixel(1, 1).GetA(), 255 * 128 / 255) << "precut " << precut;
+    EXPECT_EQ(FrameShown(view), 1);
+    EXPECT_EQ(other.GetCanvas()->GetPixel(1, 1).GetA(), 255) << "other views keep theirs";
+  }
+}
+
+TEST_F(ImageTest, MirroredCutsWithoutPrecut) {
+  std::unique_ptr<ImageResource> sheet(MakeSheet(Canvas::PerPixelFormat()));
+  Image view(sheet.get(), 3, 1);
+  view.MirrorVertical(true);
+  view.MirrorHorizontal(true);
+  EXPECT_EQ(FrameShown(view), 7);
+  EXPECT_EQ(view.GetCanvas()->GetPixel(0, 0).GetG(), 1);
+}
+
+TEST_F(ImageTest, FailedSheetsGiveViewsWithoutCanvas) {
+  std::unique_ptr<ImageResource> none(new ImageResource(0, 1, 2, 2, nullptr, true));
+  EXPECT_FALSE(none->HoldsSurface()) << "0 columns count as failed";
+  EXPECT_EQ(none->GetNewFrame(0, 0, 0, false, false, 255), nullptr);
+  Image view(none.get(), 0, 0);
+  EXPECT_EQ(view.GetCanvas(), nullptr);
+  EXPECT_FALSE(view.SetFrame(0, 0));
+  EXPECT_FALSE(view.NextFrame());
+  EXPECT_EQ(view.GetNumFrames(), 0);
+
+  Image missing(u"no/such/file.png", nullptr);
+  EXPECT_EQ(missing.GetCanvas(), nullptr);
+  EXPECT_EQ(missing.GetImageResource(), nullptr);
+}
+
+TEST_F(ImageTest, ViewsDeleteWhatTheyOwnOnce) {
+  // A sheet that allows image delete goes with its view; a second view on it
+  // never frees it again (AddressSanitizer checks both).
+  ImageResource* sheet = MakeSheet();
+  Image* first = new Image(sheet, 1, 0, true);
+  Image* copy = new Image(first);
+  EXPECT_EQ(copy->GetImageResource(), sheet);
+  EXPECT_EQ(FrameShown(*copy), 1);
+  delete copy;
+  delete first;
+
+  Canvas plain(4, 4, nullptr);
+  {
+    Image overPlain(&plain);
+    EXPECT_EQ(overPlain.GetW(), 4);
+    EXPECT_FALSE(overPlain.SetFrame(1, 0));
+  }
+  EXPECT_EQ(plain.GetW(), 4) << "a caller's canvas stays";
+}
+
+TEST_F(ImageTest, ImageSetFindsAndRemovesWithoutDeleting) {
+  ImageSet set;
+  Image* a = new Image(static_cast<Canvas*>(nullptr));
+  Image* b = new Image(static_cast<Canvas*>(nullptr));
+  Image c(static_cast<Canvas*>(nullptr));
+  set.AddImage(a);
+  set.AddImage(b);
+  EXPECT_EQ(set.FindImage(b), 1);
+  EXPECT_EQ(set.FindImage(&c), -1);
+  set.RemoveImage(a);
+  EXPECT_EQ(set.FindImage(b), 0);
+  EXPECT_EQ(set.GetImage(5), nullptr);
+  delete a;
+}
