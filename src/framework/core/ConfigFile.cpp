@@ -1,6 +1,8 @@
 // Reading, lookups, macros and write-back of configuration files.
 #include "framework/core/ConfigFile.h"
 
+#include "framework/core/ConfigFileHooks.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -171,7 +173,11 @@ ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, bool yield, 
   Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals);
 }
 
-ConfigFile::~ConfigFile() { Flush(); }
+ConfigFile::~ConfigFile() {
+  // The prepared sounds go first: they must not be played by name any more.
+  configfilehooks::ReleaseSounds(*this);
+  Flush();
+}
 
 bool ConfigFile::IsCipherActive() const { return g_encryption && !plain_; }
 
@@ -268,7 +274,7 @@ void ConfigFile::ParseLine(const WString& rawLine, WString* section, bool keepLi
   values_[*section + u"/" + key] = MultiType(value);
 }
 
-void ConfigFile::HandleSounds(bool /*yield*/) {}
+void ConfigFile::HandleSounds(bool yield) { configfilehooks::PrepareSounds(*this, yield); }
 
 // --- lookups ------------------------------------------------------------------------
 

@@ -1,0 +1,126 @@
+// Fonts: opening, style, metrics and measuring under the SDL_ttf lock.
+#include "framework/media/Font.h"
+
+#include <algorithm>
+
+#include "framework/media/MediaPath.h"
+#include "framework/media/TtfLock.h"
+
+namespace {
+
+std::vector<WString> SplitLines(const WString& text) {
+  std::vector<WString> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t lf = text.find(u'\n', start);
+    if (lf == WString::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, lf - start));
+    start = lf + 1;
+  }
+}
+
+}  // namespace
+
+Font::Font() : Debug(u"Font 0") {}
+
+Font::Font(const WString& file, int size) : Debug(u"Font 1") { Init(file, size, 0); }
+
+Font::Font(const WString& file, int size, int style) : Debug(u"Font 2") { Init(file, size, style); }
+
+Font::~Font() { Close(); }
+
+bool Font::Init(const WString& file, int size, int style) {
+  ttf::Guard hold(ttf::Lock());
+  Close();
+  const std::string path = media::FileSystemName(file);
+  if (!path.empty() && size > 0 && TTF_WasInit()) font_ = TTF_OpenFont(path.c_str(), size);
+  if (!font_) {
+    DebugVar2(-1, u"Cannot create %s font of size: %d", file, size);
+    return false;
+  }
+  TTF_SetFontStyle(font_, style);
+  return true;
+}
+
+void Font::Close() {
+  ttf::Guard hold(ttf::Lock());
+  if (font_) TTF_CloseFont(font_);
+  font_ = nullptr;
+}
+
+int Font::Ascent() const {
+  ttf::Guard hold(ttf::Lock());
+  return font_ ? TTF_FontAscent(font_) : 0;
+}
+
+int Font::Descent() const {
+  ttf::Guard hold(ttf::Lock());
+  return font_ ? TTF_FontDescent(font_) : 0;
+}
+
+int Font::GetH() const {
+  ttf::Guard hold(ttf::Lock());
+  return font_ ? TTF_FontHeight(font_) : 0;
+}
+
+int Font::LineSkip() const {
+  ttf::Guard hold(ttf::Lock());
+  return font_ ? TTF_FontLineSkip(font_) : 0;
+}
+
+bool Font::Monospaced() const {
+  ttf::Guard hold(ttf::Lock());
+  return font_ && TTF_FontFaceIsFixedWidth(font_) != 0;
+}
+
+void Font::SetStyle(int style) {
+  if (static_cast<unsigned>(style) > 7u) style = 0;
+  ttf::Guard hold(ttf::Lock());
+  if (font_) TTF_SetFontStyle(font_, style);
+}
+
+int Font::GetStyle() const {
+  ttf::Guard hold(ttf::Lock());
+  return font_ ? TTF_GetFontStyle(font_) : 0;
+}
+
+Dimension Font::LineDim(const WString& line) const {
+  ttf::Guard hold(ttf::Lock());
+  if (!font_) return Dimension(0, 0);
+  std::vector<Uint16> units(line.begin(), line.end());
+  units.push_back(0);
+  int w = 0, h = 0;
+  if (TTF_SizeUNICODE(font_, units.data(), &w, &h) != 0) return Dimension(0, 0);
+  return Dimension(w, h);
+}
+
+Dimension Font::TextDim(const WString& text) const {
+  if (!font_) return Dimension(0, 0);
+  int width = 0, height = 0;
+  for (const WString& line : SplitLines(text)) {
+    const Dimension d = LineDim(line);
+    width = std::max(width, d.GetW());
+    height += d.GetH();
+  }
+  return Dimension(width, height);
+}
+
+void Font::ParseStr(const WString& text, std::vector<WString>& lines) const {
+  Dimension ignored;
+  ParseStr(text, lines, ignored);
+}
+
+void Font::ParseStr(const WString& text, std::vector<WString>& lines, Dimension& size) const {
+  int width = 0, lastH = 0;
+  for (WString& line : SplitLines(text)) {
+    const Dimension d = LineDim(line);
+    width = std::max(width, d.GetW());
+    lastH = d.GetH();
+    lines.push_back(std::move(line));
+  }
+  const int entries = static_cast<int>(lines.size());
+  size.Set(width, lastH + LineSkip() * (entries - 1));
+}

@@ -1,0 +1,195 @@
+// Tests of what a configuration prepares from its keys: sounds by name, images, sheets, fonts and the font registry.
+#include "framework/media/ConfigResources.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "SoundGen.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/Sound.h"
+#include "support/ConfigFixture.h"
+#include "support/PngWriter.h"
+
+namespace {
+
+const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class ConfigResourcesTest : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO)) << SDL_GetError();
+    ASSERT_TRUE(Audio::Open(1024));
+    Channel::Allocate(16);
+    ASSERT_EQ(0, TTF_Init());
+  }
+  void TearDown() override {
+    Channel::StopAll();
+    Channel::Allocate(0);
+    Channel::DeleteGlobals();
+    ConfigFile::DestroyRegisteredFonts();
+    Sound::ResetForTesting();
+    TTF_Quit();
+    Audio::Close();
+    SDL_Quit();
+    ConfigFixture::TearDown();
+  }
+  void MakeOgg(const std::string& rel) {
+    std::filesystem::create_directories((program_ / rel).parent_path());
+    soundgen::ToneSpec spec;
+    spec.durationMs = 100;
+    ASSERT_TRUE(soundgen::WriteTone((program_ / rel).string(), spec));
+  }
+  // A plain configuration of the program folder.
+  std::unique_ptr<ConfigFile> Plain(const std::string& rel, const std::string& text) {
+    WriteProgramFile(rel, text);
+    return std::make_unique<ConfigFile>(wstr::FromUtf8(rel), false, true);
+  }
+};
+
+TEST_F(ConfigResourcesTest, SoundsArePreparedRegisteredAndFreedWithTheirConfiguration) {
+  MakeOgg("sfx/beep.ogg");
+  for (const char* n : {"sfx/hit1.ogg", "sfx/hit2.ogg", "sfx/hit4.ogg"}) MakeOgg(n);
+  auto cfg = Plain("cfg/s.cfg",
+                   "[base]\nsoundvolume=90\n"
+                   "[sounds]\n"
+                   "beep=sfx/beep.ogg\n"
+                   "loud=sfx\\beep.ogg,30\n"
+                   "DELAY_later=sfx/beep.ogg,50\n"
+                   "GROUP_hit=sfx/hit\n"
+                   "GROUP_none=sfx/none\n"
+                   "gone=sfx/missing.ogg\n"
+                   "DELAY_dup=sfx/beep.ogg\n"
+                   "dup=sfx/beep.ogg,10\n");
+  const Sound::Group prepared = configresources::PreparedSounds(*cfg);
+  std::vector<WString> names;
+  for (const auto& entry : prepared) names.push_back(entry.first);
+  EXPECT_EQ((std::vector<WString>{u"beep", u"dup", u"hit1", u"hit2", u"hit4", u"later", u"loud"}), names);
+
+  Sound* beep = Sound::GetSound(u"beep");
+  ASSERT_NE(nullptr, beep);
+  EXPECT_TRUE(beep->IsValid()) << "a plain declaration loads at once";
+  EXPECT_EQ(90, beep->GetVolume()) << "the default volume is base/soundvolume";
+  EXPECT_EQ(30, Sound::GetSound(u"loud")->GetVolume());
+  Sound* later = Sound::GetSound(u"later");
+  EXPECT_FALSE(later->IsValid()) << "DELAY_ loads when first played";
+  EXPECT_EQ(50, later->GetMyVolume());
+  Sound* hit4 = Sound::GetSound(u"hit4");
+  ASSERT_NE(nullptr, hit4);
+  EXPECT_FALSE(hit4->IsValid());
+  EXPECT_EQ(90, hit4->GetMyVolume());
+  EXPECT_EQ(nullptr, Sound::GetSound(u"hit3"));
+  Sound* dup = Sound::GetSound(u"dup");
+  EXPECT_TRUE(dup->IsValid()) << "the plain declaration, later in map order, stays";
+  EXPECT_EQ(10, dup->GetVolume());
+
+  ScopedFakeTicks clock;
+  EXPECT_GE(Sound::Play(u"later", nullptr), 0);
+  EXPECT_TRUE(later->IsValid());
+  EXPECT_EQ(50, later->GetVolume());
+  EXPECT_GE(Sound::PlayInOrder(u"hit"), 0);
+
+  Channel::StopAll();
+  cfg.reset();
+  EXPECT_EQ(nullptr, Sound::GetSound(u"beep")) << "unregistered with the configuration";
+  EXPECT_EQ(u"", Sound::GetOneOf(u"hit", true, false, true));
+}
+
+TEST_F(ConfigResourcesTest, WithoutASoundVolumeSoundsGetFullVolumeAndEmptySectionsRegisterNothing) {
+  MakeOgg("a.ogg");
+  auto cfg = Plain("cfg/a.cfg", "[sounds]\nquiet=a.ogg\n");
+  ASSERT_NE(nullptr, Sound::GetSound(u"quiet"));
+  EXPECT_EQ(128, Sound::GetSound(u"quiet")->GetVolume());
+  auto none = Plain("cfg/b.cfg", "[other]\nx=1\n");
+  EXPECT_TRUE(configresources::PreparedSounds(*none).empty());
+  auto missing = Plain("cfg/c.cfg", "[sounds]\nlost=nowhere.ogg\nGROUP_lost=nowhere\n");
+  EXPECT_TRUE(configresources::PreparedSounds(*missing).empty());
+}
+
+TEST_F(ConfigResourcesTest, FontsFromSectionsAndTheRegistry) {
+  const std::string text = std::string("[title]\nfont=") + kSans + "\nfontsize=20\nfontstyle=1\n" +
+                           "[body]\nfont=" + kSans + "\n" + "[reg]\nRegisteredFont=big\n[none]\nfontsize=10\n";
+  auto cfg = Plain("cfg/fonts.cfg", text);
+
+  std::unique_ptr<Font> title(cfg->GetFont(u"title"));
+  ASSERT_NE(nullptr, title);
+  ASSERT_TRUE(title->IsValid());
+  EXPECT_EQ(1, title->GetStyle());
+  EXPECT_EQ(Font(wstr::FromUtf8(kSans), 20).GetH(), title->GetH());
+  std::unique_ptr<Font> body(cfg->GetFont(u"body"));
+  EXPECT_EQ(Font(wstr::FromUtf8(kSans), 16).GetH(), body->GetH()) << "size 16 by default";
+  EXPECT_EQ(0, body->GetStyle());
+  EXPECT_EQ(nullptr, cfg->GetFont(u"none")) << "no font file, no font";
+  EXPECT_EQ(nullptr, cfg->GetFont(u"reg")) << "nothing registered under the name yet";
+
+  Font* big = new Font(wstr::FromUtf8(kSans), 30);
+  ConfigFile::RegisterFont(big, u"big");
+  ConfigFile::RegisterFont(big, u"alias");
+  EXPECT_EQ(big, cfg->GetFont(u"reg"));
+  EXPECT_EQ(big, ConfigFile::GetRegisteredFont(u"alias"));
+  EXPECT_FALSE(ConfigFile::SafeFontDelete(big)) << "a registered font is not deleted";
+  EXPECT_TRUE(big->IsValid());
+  ConfigFile::RemoveRegisteredFont(u"alias");
+  EXPECT_EQ(nullptr, ConfigFile::GetRegisteredFont(u"alias"));
+  EXPECT_TRUE(ConfigFile::SafeFontDelete(body.release()));
+  EXPECT_TRUE(ConfigFile::SafeFontDelete(nullptr));
+
+  ConfigFile::RegisterFont(big, u"again");  // two names, one font: deleted once
+  ConfigFile::DestroyRegisteredFonts();
+  EXPECT_EQ(nullptr, ConfigFile::GetRegisteredFont(u"big"));
+}
+
+TEST_F(ConfigResourcesTest, ImagesAndSheetsFromValues) {
+  std::vector<uint8_t> rgba(64 * 16 * 4, 200);
+  std::filesystem::create_directories(program_ / "img");
+  ASSERT_TRUE(testpng::Write((program_ / "img/strip.png").string(), 64, 16, rgba, true));
+  auto cfg = Plain("cfg/i.cfg",
+                   "[pics]\nstrip=img/strip.png\nsheet=img/strip.png,4,2,perpixel,rle\n"
+                   "gone=DoesNotExist\nflag=img/strip.png,perpixel\ntransparent=1\n"
+                   "keyed=img/strip.png,2\nopaque=img/strip.png,2,1,opaque\n");
+
+  std::unique_ptr<Image> framed(cfg->NewImage(u"pics", u"strip", false, 4, 1));
+  ASSERT_NE(nullptr, framed);
+  EXPECT_EQ(4, framed->GetNumFrames());
+  EXPECT_EQ(16, framed->GetW()) << "a view on the first frame";
+  EXPECT_EQ(0, framed->GetFrame());
+  framed.reset();  // frees the sheet with it (the leak check sees it)
+
+  std::unique_ptr<Image> whole(cfg->NewImage(u"pics", u"strip", true, 1, 1));
+  ASSERT_NE(nullptr, whole);
+  EXPECT_EQ(64, whole->GetW());
+  EXPECT_EQ(nullptr, cfg->NewImage(u"pics", u"missing"));
+
+  std::unique_ptr<ImageResource> sheet(cfg->NewImageResource(u"pics", u"sheet"));
+  ASSERT_NE(nullptr, sheet);
+  EXPECT_EQ(4, sheet->GetNumFrames());
+  EXPECT_EQ(2, sheet->GetNumRows());
+  EXPECT_TRUE(sheet->IsPerPixelFormat());
+  EXPECT_EQ(nullptr, cfg->NewImageResource(u"pics", u"gone"));
+  std::unique_ptr<ImageResource> flag(cfg->NewImageResource(u"pics", u"flag"));
+  ASSERT_NE(nullptr, flag);
+  EXPECT_TRUE(flag->IsPerPixelFormat());
+  std::unique_ptr<ImageResource> keyed(cfg->NewImageResource(u"pics", u"keyed"));
+  std::unique_ptr<ImageResource> opaque(cfg->NewImageResource(u"pics", u"opaque"));
+  ASSERT_TRUE(keyed && opaque);
+  EXPECT_TRUE(keyed->HasTransparency()) << "transparency is on by default";
+  EXPECT_FALSE(opaque->HasTransparency());
+  EXPECT_EQ(2, keyed->GetNumFrames());
+  EXPECT_EQ(1, keyed->GetNumRows());
+
+  std::unique_ptr<Image> smart(cfg->SmartNewImage(u"pics", u"nokey", u"strip", false, 1, 1));
+  ASSERT_NE(nullptr, smart) << "taken from the file key";
+  EXPECT_EQ(nullptr, cfg->SmartNewImage(u"pics", u"nokey", u"", false, 1, 1))
+      << "no file key and no image cache";
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Tests of fonts: opening, style rule, metrics and the line measures.
+#include "framework/media/Font.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const char16_t kSans[] = u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char16_t kMono[] = u"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(0, TTF_Init()) << TTF_GetError(); }
+  void TearDown() override { TTF_Quit(); }
+};
+
+TEST_F(FontTest, OpensWithMetricsAndKeepsTheStyleRule) {
+  Font sans(kSans, 20);
+  ASSERT_TRUE(sans.IsValid());
+  EXPECT_EQ(u"Font 1", sans.GetName());
+  EXPECT_GT(sans.Ascent(), 0);
+  EXPECT_LT(sans.Descent(), 0);
+  EXPECT_GE(sans.LineSkip(), sans.GetH() - 1);
+  EXPECT_FALSE(sans.Monospaced());
+  EXPECT_TRUE(Font(kMono, 12).Monospaced());
+
+  const int cases[][2] = {{8, 0}, {-1, 0}, {7, 7}, {1, 1}, {0, 0}};
+  for (const auto& c : cases) {
+    sans.SetStyle(c[0]);
+    EXPECT_EQ(c[1], sans.GetStyle()) << "SetStyle(" << c[0] << ")";
+  }
+  Font nine(kSans, 12, 9);
+  EXPECT_EQ(u"Font 2", nine.GetName());
+  EXPECT_EQ(9, nine.GetStyle()) << "Init passes the style unchanged";
+
+  nine.Close();
+  EXPECT_FALSE(nine.IsValid());
+  EXPECT_TRUE(nine.Init(kMono, 10, 0)) << "usable again after Close";
+}
+
+TEST_F(FontTest, AFontThatFailsToOpenMeasuresNothing) {
+  for (Font* f : {new Font(u"no/such/font.ttf", 12), new Font(kSans, 0), new Font()}) {
+    std::unique_ptr<Font> font(f);
+    EXPECT_FALSE(font->IsValid());
+    EXPECT_EQ(0, font->GetH());
+    EXPECT_EQ(0, font->LineSkip());
+    const Dimension d = font->TextDim(u"abc");
+    EXPECT_EQ(0, d.GetW());
+    EXPECT_EQ(0, d.GetH());
+    font->SetStyle(1);  // nothing to set
+  }
+}
+
+TEST_F(FontTest, TextDimTakesTheWidestLineAndSumsTheHeights) {
+  Font sans(kSans, 16);
+  const Dimension ab = sans.LineDim(u"ab");
+  const Dimension wm = sans.LineDim(u"WM");
+  ASSERT_GT(wm.GetW(), ab.GetW());
+  Dimension two = sans.TextDim(u"ab\nWM");
+  EXPECT_EQ(wm.GetW(), two.GetW());
+  EXPECT_EQ(ab.GetH() + wm.GetH(), two.GetH());
+
+  const Dimension empty = sans.LineDim(u"");
+  Dimension trailing = sans.TextDim(u"ab\n");
+  EXPECT_EQ(ab.GetW(), trailing.GetW());
+  EXPECT_EQ(ab.GetH() + empty.GetH(), trailing.GetH()) << "a trailing line feed counts a last empty line";
+  EXPECT_EQ(empty.GetH(), sans.TextDim(u"").GetH());
+}
+
+TEST_F(FontTest, ParseStrAppendsAndCountsEveryEntryForTheLineSkip) {
+  Font sans(kSans, 16);
+  std::vector<WString> lines{u"old one", u"old two"};
+  Dimension size;
+  sans.ParseStr(u"ab\nWMWM", lines, size);
+  ASSERT_EQ(4u, lines.size());
+  EXPECT_EQ(u"ab", lines[2]);
+  EXPECT_EQ(u"WMWM", lines[3]);
+  EXPECT_EQ(sans.LineDim(u"WMWM").GetW(), size.GetW()) << "only the new lines are measured";
+  EXPECT_EQ(sans.LineDim(u"WMWM").GetH() + sans.LineSkip() * 3, size.GetH());
+}
+
+}  // namespace
