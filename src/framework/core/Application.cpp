@@ -30,7 +30,7 @@ Application::Application() : MessageHandler() {
   SetApplication(this);
   seed_ = ticks::Now();
   if (SDL_Init(kAllSubsystems) < 0) {
-    if (verbose) DebugVar2(-1, u"Failed to Init SDL: %S", SDL_GetError());
+    if (GetVerbose()) DebugVar2(-1, u"Failed to Init SDL: %S", SDL_GetError());
     quit = true;
     quitCode = -1;
   } else {
@@ -89,7 +89,7 @@ void Application::OnExit() {
     delete pad;
     pad = nullptr;
   }
-  if (verbose) {
+  if (GetVerbose()) {
     if (quitCode == 0) {
       DebugVar2(0, u"Exiting with code ");
     } else {
