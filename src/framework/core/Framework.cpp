@@ -19,7 +19,9 @@
 #include "framework/core/Registry.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/StringUtils.h"
+#include "framework/core/Thread.h"
 #include "framework/core/TickSource.h"
+#include "framework/core/WebUpdater.h"
 #include "framework/media/Audio.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Channel.h"
@@ -53,6 +55,11 @@ constexpr uint32_t kWebUpdaterWaitMs = 5000;
 Framework::ManagerFactory Framework::managerFactory_ = nullptr;
 Framework::WebUpdaterFactory Framework::webUpdaterFactory_ = nullptr;
 MersenneTwister* Framework::generator_ = nullptr;
+Application::EventSource Framework::windowEventSource_ = nullptr;
+
+void Framework::SetWindowEventSource(Application::EventSource source) {
+  windowEventSource_ = source;
+}
 
 void Framework::SetManagerFactory(ManagerFactory factory) { managerFactory_ = factory; }
 void Framework::SetWebUpdaterFactory(WebUpdaterFactory factory) { webUpdaterFactory_ = factory; }
@@ -310,7 +317,8 @@ void Framework::SetCursorMember(CastMember* cursor) {
 // --- the window hook -------------------------------------------------------------------
 
 int Framework::PumpEvents(SDL_Event* event) {
-  const int got = SDL_VideoWrapper::SDL_PollEvent(event);
+  const int got = windowEventSource_ != nullptr ? windowEventSource_(event)
+                                                : SDL_VideoWrapper::SDL_PollEvent(event);
   if (got != 0 && event->type == SDL_QUIT && _theApp != nullptr) _theApp->WindowClose();
   return got;
 }

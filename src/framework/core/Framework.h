@@ -11,6 +11,7 @@
 #include "framework/core/EventHandler.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/cast/FrameworkServices.h"
 #include "framework/media/ImageLoadHooks.h"
 
 class AnimationManagerApi;
@@ -23,15 +24,7 @@ class ImageResources;
 class MersenneTwister;
 class Registry;
 class Script;
-
-// The least the framework needs of the web updater: whether its request
-// thread still runs. The updater itself is made by the factory installed
-// with SetWebUpdaterFactory; the framework owns what it returns.
-class WebUpdaterHandle {
- public:
-  virtual ~WebUpdaterHandle() = default;
-  virtual bool IsRunning() = 0;
-};
+class Thread;
 
 enum OS_VERSION : int { OS_VERSION_UNDEFINED = 0, OS_VERSION_VISTA = 11, OS_VERSION_7 = 12 };
 
@@ -41,7 +34,7 @@ enum OS_VERSION : int { OS_VERSION_UNDEFINED = 0, OS_VERSION_VISTA = 11, OS_VERS
 // cursor member, the image cache, the registry wrapper and the web updater;
 // the secondary managers belong to the members that host them. Main thread
 // only unless noted.
-class Framework : public EventHandler, public ImageURILoader {
+class Framework : public EventHandler, public FrameworkServices, public ImageURILoader {
  public:
   static constexpr int kMaxArgs = 10;
   static constexpr int kFontCount = 9;
@@ -53,9 +46,14 @@ class Framework : public EventHandler, public ImageURILoader {
   // layer that builds animation managers.
   using ManagerFactory = AnimationManagerApi* (*)(Framework* app, SDL_Surface* screen,
                                                   bool fullScreen);
-  using WebUpdaterFactory = WebUpdaterHandle* (*)(Framework* app, int mode, const WString& first,
-                                                  const WString& second);
+  // Makes the web request thread (owned by the framework, started by its
+  // constructor). The default makes the framework's WebUpdater.
+  using WebUpdaterFactory = Thread* (*)(Framework* app, int mode, const WString& first,
+                                        const WString& second);
   static void SetManagerFactory(ManagerFactory factory);
+  // Where the window hook takes SDL's events from (SDL_PollEvent's shape);
+  // null restores the video wrapper's queue. Tests script it.
+  static void SetWindowEventSource(Application::EventSource source);
   static void SetWebUpdaterFactory(WebUpdaterFactory factory);
 
   Framework();
@@ -144,7 +142,7 @@ class Framework : public EventHandler, public ImageURILoader {
   virtual bool HasInputFocus() { return inputFocus_; }
   virtual void ShowFPS(bool on) { showFps_ = on; }
   virtual bool ShowFPS() { return showFps_; }
-  virtual void SetFPS(int rate);
+  void SetFPS(int rate) override;
   virtual int GetFPS() { return lastFps_; }
   virtual int GetMovingAverageFPS();
   virtual void ForceMousePosition(int x, int y);
@@ -203,7 +201,7 @@ class Framework : public EventHandler, public ImageURILoader {
 
   // The cursor member (owned once set; the application script creates it).
   void SetCursorMember(CastMember* cursor);
-  CastMember* GetCursorMember() { return cursor_; }
+  CastMember* GetCursorMember() override { return cursor_; }
   int JoystickXToMouseX(int value);
   int JoystickYToMouseY(int value);
 
@@ -211,7 +209,9 @@ class Framework : public EventHandler, public ImageURILoader {
   // Takes ownership of a main manager (start-up and tests).
   void SetMainAnimationManager(AnimationManagerApi* manager);
   const std::vector<AnimationManagerApi*>& GetSecondaryManagers() const { return secondary_; }
-  ConfigFileGame* GetGameConfig() { return gameCfg_; }
+  ConfigFileGame* GetGameConfig() override { return gameCfg_; }
+  Font* GetFPSFont() override { return fonts_[5]; }
+  Thread* GetWebUpdater() { return webUpdater_.get(); }
   ConfigFileVendor* GetVendorConfig() { return vendorCfg_; }
   Registry* GetRegistry() { return registry_.get(); }
   ImageResources* GetImageCache() { return imageCache_.get(); }
@@ -272,7 +272,7 @@ class Framework : public EventHandler, public ImageURILoader {
   ConfigFileGame* gameCfg_ = nullptr;
   ConfigFileVendor* vendorCfg_ = nullptr;
   Font* fonts_[kFontCount] = {};
-  std::unique_ptr<WebUpdaterHandle> webUpdater_;
+  std::unique_ptr<Thread> webUpdater_;
   WString playerFileName_, playerName_, playerNameOnly_, playerLocation_;
   int playerRating_ = 1500;
   std::vector<WString> titles_;
@@ -297,6 +297,7 @@ class Framework : public EventHandler, public ImageURILoader {
   bool hookedEvents_ = false;
 
   static ManagerFactory managerFactory_;
+  static Application::EventSource windowEventSource_;
   static WebUpdaterFactory webUpdaterFactory_;
   // The framework's generator, seeded with the tick count at construction.
   static MersenneTwister* generator_;

@@ -17,6 +17,8 @@
 #include "framework/core/MersenneTwister.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/Thread.h"
+#include "framework/core/WebUpdater.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Sound.h"
@@ -288,9 +290,11 @@ int Framework::LoadMenuResources(bool threaded) {
 
 void Framework::CreateNewWebUpdater(int mode, const WString& first, const WString& second) {
   webUpdater_.reset();
-  // The updater comes from its own layer; without one nothing is requested.
-  WebUpdaterFactory factory = webUpdaterFactory_;
-  if (factory != nullptr) webUpdater_.reset(factory(this, mode, first, second));
+  if (webUpdaterFactory_ != nullptr) {
+    webUpdater_.reset(webUpdaterFactory_(this, mode, first, second));
+  } else {
+    webUpdater_ = std::make_unique<WebUpdater>(this, mode, first, second);
+  }
 }
 
 bool Framework::IsFlashAvailable() { return flashbinding::IsBound(); }
