@@ -98,6 +98,7 @@ bool Framework::WasLaunchedFromSaveGame() {
 }
 
 void Framework::ParseCommandLineForInit() {
+  mediaCenter = false;
   for (int i = 1; i < _cmdLineNumArgs; ++i) {
     WString arg = _cmdLineArgList[i];
     StringUtils::ToLower(arg);
