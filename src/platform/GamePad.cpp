@@ -7,7 +7,7 @@ namespace {
 GamePadBackend* g_backend = nullptr;
 }  // namespace
 
-GamePadBackend* GamePads() { return g_backend != nullptr ? g_backend : NullGamePads(); }
+GamePadBackend* GamePads() { return g_backend != nullptr ? g_backend : SdlGamePads(); }
 
 void SetGamePads(GamePadBackend* backend) { g_backend = backend; }
 

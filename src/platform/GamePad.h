@@ -15,6 +15,24 @@ struct GamePadState {
   int16_t thumbLX = 0, thumbLY = 0, thumbRX = 0, thumbRY = 0;
 };
 
+// The button mask of GamePadState, as XInput lays it out.
+enum GamePadButton : uint16_t {
+  kPadUp = 0x0001,
+  kPadDown = 0x0002,
+  kPadLeft = 0x0004,
+  kPadRight = 0x0008,
+  kPadStart = 0x0010,
+  kPadBack = 0x0020,
+  kPadLeftThumb = 0x0040,
+  kPadRightThumb = 0x0080,
+  kPadLeftShoulder = 0x0100,
+  kPadRightShoulder = 0x0200,
+  kPadA = 0x1000,
+  kPadB = 0x2000,
+  kPadX = 0x4000,
+  kPadY = 0x8000,
+};
+
 // XInput's "device not connected" result.
 constexpr long kGamePadNotConnected = 1167;
 
@@ -34,7 +52,9 @@ class GamePadBackend {
   virtual long SetVibration(int index, uint16_t left, uint16_t right) = 0;
 };
 
-// The back end in use; never null (the shipped one reports no pads).
+// The back end in use; never null. The shipped one reads SDL 1.2's joystick
+// API (with SDL's own joystick events off) and maps each joystick onto the
+// XInput layout; vibration does nothing.
 GamePadBackend* GamePads();
 
 // Replaces the back end (tests); null restores the shipped one. The caller
@@ -43,6 +63,9 @@ void SetGamePads(GamePadBackend* backend);
 
 // The back end that reports nothing connected.
 GamePadBackend* NullGamePads();
+
+// The back end over SDL 1.2's joystick API.
+GamePadBackend* SdlGamePads();
 
 }  // namespace platform
 

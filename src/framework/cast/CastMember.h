@@ -12,6 +12,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/cast/TimeTransform.h"
 
 class Canvas;
 class Cast;
@@ -85,7 +86,12 @@ class CastMember : public Debug {
   static void SetSystemGravity(int gravity) { _systemGravity = gravity; }
   static int GetSystemGravity() { return _systemGravity; }
 
-  // --- blinking (the blink steps arrive with the blink work) ----------------
+  // --- blinking -----------------------------------------------------------------
+  // The blink state machine: 1 starts, 2 hides, 3 shows and counts; 0 idle.
+  virtual void DoBlinkState(int state);
+  virtual void ChangeBlinkState(int state, int delayMs);
+  virtual void ChangeBlinkState(int state) { ChangeBlinkState(state, 1); }
+  // Runs the pending blink step once its delay has passed.
   virtual void DoBlinkScript();
 
   // --- identity and cast membership ------------------------------------------
@@ -155,12 +161,62 @@ class CastMember : public Debug {
   virtual bool AllowNegativePriority() { return _allowNegativePriority; }
   virtual void AllowNegativePriority(bool allow) { _allowNegativePriority = allow; }
 
-  // --- motion (moves arrive with the motion work) ----------------------------
+  // --- input hooks used by drops and clicks ------------------------------------
+  // The member takes mouse and game-pad input; a quick release is a click.
+  virtual bool AllowInput() { return _allowInput; }
+  virtual void AllowInput(bool on) { _allowInput = on; }
+  virtual bool AllowClicks() { return _allowClicks; }
+  virtual void AllowClicks(bool on) { _allowClicks = on; }
+  // Hook called when a timed or velocity move starts.
+  virtual void StartMoving() {}
+  // A drop on r (null: none); the base member records r and never accepts.
+  virtual bool Dragged(Receiver* r) { SetReceiver(r); return false; }
+  // A click; the base member records the receiver and returns false.
+  virtual bool Clicked(Receiver* r, int /*button*/) { SetReceiver(r); return false; }
+  virtual Receiver* GetReceiver() { return _receiver; }
+  virtual void SetReceiver(Receiver* r) { _receiver = r; }
+  // A drop without a receiver returns the member to where it came from.
+  virtual void MoveBackOnNoReceiver(bool on) { _moveBackOnNoReceiver = on; }
+
+  // --- motion -----------------------------------------------------------------
+  virtual bool HasVelocity() { return _velX != 0.0f || _velY != 0.0f; }
+  // The exact position rounded to the nearest pixel.
+  virtual FrPoint PredictNextLocation();
+  virtual float GetVelX() { return _velX; }
+  virtual float GetVelY() { return _velY; }
+  // Set the stored start velocities; a running move is not restarted.
+  virtual void SetVelX(float v) { _velX = v; }
+  virtual void SetVelY(float v) { _velY = v; }
+  // The velocities now, with friction and gravity applied since the start.
+  virtual float GetCurVelX();
+  virtual float GetCurVelY();
+  virtual float GetVelocitySquared();
+  virtual bool IsMovingDown() { return GetCurVelY() > 0.0f; }
+  // Timed move from the current position to (x, y) over ms with the easing
+  // kind (its table, when it has one, with the multiplier on the swing).
+  virtual void MoveTo(int x, int y, uint32_t ms, TimeTransform kind, float multiplier);
+  // Timed move eased by a caller's table of length entries (not owned: it
+  // must outlive the move; never read past its length).
+  virtual void MoveTo(int x, int y, uint32_t ms, const double* table, float multiplier,
+                      int length);
+  // Linear timed move over ms, or with atSpeed, speed pixels per frame.
+  virtual void MoveTo(int x, int y, uint32_t ms, bool atSpeed, float speed);
+  // Elapsed fraction of the timed move, not limited (0 before its start).
+  virtual double GetMoveToPercentageDone();
+  // Velocity move in pixels per second; gravity and friction in pixels per
+  // second squared (-1: the system gravity). Friction opposes the horizontal motion.
+  virtual void SetVelocity(float vx, float vy, bool unused, int gravity, int friction);
+  // Stops a velocity move without MoveEnded.
+  virtual void ResetVelocity();
+  virtual void HandleSpriteVelocityMove();
   virtual void HandleMove();
+  // Hook called after every move step (ended true for steps of timed, speed
+  // and velocity moves).
   virtual void OnMove(int /*x*/, int /*y*/, bool /*ended*/) {}
   virtual void HandleScaleAndRotate();
   virtual void HandleCycle() {}
-  virtual bool CanMove() { return true; }
+  // A velocity step to (x, y) is skipped when this answers false.
+  virtual bool CanMove(int /*x*/, int /*y*/) { return true; }
   virtual void SetPrevPri(int priority) { _prevPriority = priority; }
   virtual int GetPrevPri() { return _prevPriority; }
   // The hit test, with the skew's trapezoid.
@@ -168,12 +224,42 @@ class CastMember : public Debug {
   virtual void SetPrevPosition(int x, int y) { _prevX = x; _prevY = y; }
   virtual int GetPrevX() { return _prevX; }
   virtual int GetPrevY() { return _prevY; }
+  // Sends cue 1 when a move cue was requested.
+  virtual void MoveEnded();
+  // Not owned: receives cues 1, 2, 3, 10 and 12.
   virtual void SetCueListener(CueListener* listener) { _cueListener = listener; }
+  // One cue 1 at the end of the next move that ends.
+  virtual void SetMoveCue() { _moveCue = true; }
+  // Cue 2 with data after ms on the frame clock (needs a cue listener).
+  virtual void SetTimeCue(int ms, int data);
+  virtual void SetTimeCue(int ms);
+  // One cue 3 at the end of the next blinking.
+  virtual void SetBlinkCue() { _blinkCue = true; }
+  virtual void CancelAllCues();
   virtual bool IsMoving() { return _moving; }
+  virtual bool IsDragging() { return _dragging; }
+  virtual bool IsScaling() { return _scaling; }
+  virtual bool IsRotating() { return _rotating; }
 
   // --- the frame step ------------------------------------------------------------
   virtual void Animate(uint32_t frameTime);
   virtual void DoTimeCue();
+
+  // --- blinking and flashing ------------------------------------------------------
+  virtual void SetBlinkRate(int showMs, int hideMs) { _blinkShowTime = showMs; _blinkHideTime = hideMs; }
+  virtual void SetBlinkRate(int ms) { SetBlinkRate(ms, ms); }
+  virtual void HideAfterBlink(bool on) { _hideAfterBlink = on; }
+  virtual void Flash(int times, int showMs) { Blink(times, showMs); }
+  virtual void Flash(int times) { Blink(times); }
+  virtual void Flash() { Blink(); }
+  virtual void StopFlashing() { StopBlinking(); }
+  // Hide, then show, times times (the hidden and shown phases of the blink rate).
+  virtual void Blink(int times, int showMs);
+  virtual void Blink(int times);
+  virtual void Blink() { Blink(1); }
+  // The blinking ends at its next visible phase.
+  virtual void StopBlinking(int state);
+  virtual void StopBlinking();
 
   // --- the member's own state machine ---------------------------------------
   // Same rules as Script: a request is current at once and its DoState runs
@@ -198,13 +284,21 @@ class CastMember : public Debug {
   virtual void UseTransparentBackground(Color color);
   virtual void UseTransparentBackground() { _transparentBackground = true; }
 
-  // --- alpha and fades (timed fades arrive with the fade work) ---------------
+  // --- alpha and fades ----------------------------------------------------------
+  // One fade step on the frame clock; cue 6 to the fade listener at the end.
   virtual void DoAlpha();
   virtual void OnAlpha(int /*alpha*/) {}
   // Ignored when negative; otherwise limited to 0..255.
   virtual void SetAlpha(int alpha);
   virtual int GetAlpha() { return _alpha; }
+  // Fades a visible member up to alpha over ms (listener not owned; cue 6).
   virtual void FadeIn(int alpha, uint32_t ms, CueListener* listener);
+  // Fades a visible member down to alpha over ms.
+  virtual void FadeOut(int alpha, uint32_t ms, CueListener* listener);
+  // Shows a hidden member at alpha 0, then fades it in.
+  virtual void FadeShow(int alpha, uint32_t ms, CueListener* listener);
+  // Stops the fade where it is, without a cue.
+  virtual void FadeStop() { _fadingIn = _fadingOut = false; }
   // When visible: fades to alpha 0 over ms and hides at the end.
   virtual void FadeHide(uint32_t ms, CueListener* listener);
   virtual bool Fading() { return _fadingIn || _fadingOut; }
@@ -213,12 +307,20 @@ class CastMember : public Debug {
   virtual int LimitAlpha(int alpha) { return alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha); }
   virtual void SetDropShadow(int x, int y, Color color, int alpha);
   virtual FrPoint GetShadowPos() { return FrPoint(_shadowX, _shadowY); }
+  // An offset is set and drop shadows are allowed application-wide.
+  virtual bool ShowDropShadow();
   // The pixel format of the manager's paint canvas, else SDL's video format; may be null.
   virtual SDL_PixelFormat* GetSWPixelFormat();
   // True without a hot rectangle; with one, whether the point lies in it.
   virtual bool OnPixel(int x, int y);
 
-  // --- scale (scaled pictures arrive with the scaling work) -------------------
+  // --- scale and rotation ---------------------------------------------------------
+  // The eased fraction of the way (see TimeTransformValue).
+  static double GetTimeTransformValue(double t, TimeTransform kind, const double* table,
+                                      double multiplier, int length);
+  // Factors limited to [0.1, 10] (sy 0: the horizontal factor); rebuilds the
+  // scaled picture when not at full size.
+  virtual void SetScale(float sx, float sy);
   virtual float GetScale() { return _scaleX; }
   virtual float GetScaleX() { return _scaleX; }
   virtual float GetScaleY() { return _scaleY; }
@@ -229,13 +331,36 @@ class CastMember : public Debug {
   virtual int GetScaledHeight() { return 0; }
   virtual bool ScaleIsFullSize() { return _scaleX == 1.0f && _scaleY == 1.0f && _rotation == 0.0f; }
   virtual float GetRotation() { return _rotation; }
+  virtual int GetRotatingMills() { return _rotateDuration; }
+  virtual float GetRotatingIncrement() { return _rotateStep; }
+  // Timed scaling to (s, sy) over ms (sy 0: s); cue 4 to the listener at the end.
+  virtual void ScaleTo(float s, int ms, CueListener* listener, TimeTransform kind,
+                       float multiplier, float sy);
+  virtual void ScaleTo(float s, int ms, CueListener* listener, const double* table,
+                       float multiplier, int length, float sy);
+  virtual void ScaleTo(float s, int ms, CueListener* listener, float sy);
+  // Hook called at the end of every SetScale.
+  virtual void OnScale() {}
+  // Timed rotation to -angle degrees over ms; cue 5 to the listener at the end.
+  virtual void RotateTo(float angle, int ms, CueListener* listener, TimeTransform kind,
+                        float multiplier);
+  virtual void RotateTo(float angle, int ms, CueListener* listener, const double* table,
+                        float multiplier, int length);
+  virtual void RotateTo(float angle, int ms, CueListener* listener);
+  // Stores the angle and rebuilds the picture.
+  virtual void SetRotation(float angle);
+  virtual void UseSmoothing(bool on) { _smoothing = on; }
+  // Continuous rotation: step degrees (limited to [-360, 360]) every ms.
+  virtual void Rotate(float step, int ms);
+  // At once, or with atZero once the angle next comes round to 0.
+  virtual void StopRotating(bool atZero);
   virtual SDL_Surface* CreateScaledSurface(float /*rotation*/, float /*sx*/, float /*sy*/,
                                            bool /*smooth*/) {
     return nullptr;
   }
   virtual void RefactorDropShadow() {}
   virtual int GetSkew() { return _skew; }
-  // Ignored outside [0, 100]; the percentage is truncated.
+  // Ignored outside [0, 100]; the percentage is truncated; rebuilds the picture.
   virtual void SetSkew(double percent, bool towardTop);
   virtual bool SkewTowardTop() { return _skewTowardTop; }
   virtual bool IsBold() { return _bold; }
@@ -301,6 +426,8 @@ class CastMember : public Debug {
  protected:
   // Sets the defaults of every field except position, size and priority.
   void Init();
+  // The scaled rectangle takes the member's rectangle (a new picture).
+  void ResetScaledRect() { _scaledRect = _rect; }
 
   // Member kinds that can supply a scaled rectangle set this.
   bool _canScale = false;
@@ -322,12 +449,98 @@ class CastMember : public Debug {
   bool _tooltipFadingOut = false;
   CastMemberTooltip* _tooltip = nullptr;
   CueListener* _cueListener = nullptr;
+  uint32_t _curTime = 0;
+  int _alpha = 255;
+  bool _skewTowardTop = true;
+  int _skew = 0;
+  int _shadowX = 0;
+  int _shadowY = 0;
+  Color _shadowColor{0, 0, 0, 255};
+  int _shadowAlpha = 128;
+  // Owned; the scaled and rotated picture (null at full size).
+  SDL_Surface* _scaledSurface = nullptr;
+  // The shown frame changed: rebuild the scaled picture.
+  bool _scaledSurfaceStale = false;
+  bool _smoothing = true;
+  bool _perPixelAccuracy = true;
+  bool _bold = false;
+  bool _scaleOriginCentered = true;
+  bool _moveBackOnNoReceiver = false;
+  bool _allowInput = false;
+  bool _allowClicks = false;
 
  private:
+  // Ends a move step: moves to the exact position (or the target) and tells OnMove.
+  void ReachTarget();
+
+  // velocity moves
+  float _velX = 0.0f;
+  float _velY = 0.0f;
+  int _velTargetX = 0;
+  int _velTargetY = 0;
+  int _gravity = 600;
+  int _friction = 0;
+  uint32_t _velocityStartTime = 0;
+  uint32_t _velocityStepTime = 0;
+  // timed and speed moves
+  int _moveToStartX = 0;
+  int _moveToStartY = 0;
+  int _moveToX = 0;
+  int _moveToY = 0;
+  uint32_t _moveToDuration = 0;
+  uint32_t _moveToStartTime = 0;
+  bool _moveAtSpeed = false;
+  float _moveSpeed = 0.0f;
+  int _moveFrames = 0;
+  bool _moveDone = false;
+  TimeTransform _moveTransform = TimeTransformLinear;
+  const double* _moveTable = nullptr;
+  double _moveMultiplier = 1.0;
+  int _moveTableLength = 100;
+  // scaling
+  bool _scaling = false;
+  float _scaleToX = 1.0f;
+  float _scaleToY = 1.0f;
+  float _scaleFromX = 1.0f;
+  float _scaleFromY = 1.0f;
+  int _scaleDuration = 0;
+  uint32_t _scaleStartTime = 0;
+  CueListener* _scaleListener = nullptr;
+  TimeTransform _scaleTransform = TimeTransformLinear;
+  const double* _scaleTable = nullptr;
+  double _scaleMultiplier = 1.0;
+  int _scaleTableLength = 100;
+  // rotation
+  bool _rotating = false;
+  float _rotateTo = 0.0f;
+  float _rotateStep = 1.0f;
+  int _rotateDuration = 0;
+  CueListener* _rotateListener = nullptr;
+  float _rotateFrom = 0.0f;
+  uint32_t _rotateTime = 0;
+  bool _rotateContinuous = false;
+  bool _stopRotatingAtZero = false;
+  TimeTransform _rotateTransform = TimeTransformLinear;
+  const double* _rotateTable = nullptr;
+  double _rotateMultiplier = 1.0;
+  int _rotateTableLength = 100;
+  // blinking
+  int _blinkState = 0;
+  int _blinkNextState = 0;
+  uint32_t _blinkStateTime = 0;
+  int _blinkCount = 0;
+  int _blinkTimes = 1;
+  bool _hideAfterBlink = false;
+  int _blinkShowTime = 100;
+  int _blinkHideTime = 100;
+  // cues
+  bool _moveCue = false;
+  bool _blinkCue = false;
+  Receiver* _receiver = nullptr;
+
   static int _systemGravity;
 
   bool _dirty = true;
-  uint32_t _curTime = 0;
   int _id = 0;
   Cast* _cast = nullptr;
   CastManager* _animationManager = nullptr;
@@ -336,18 +549,11 @@ class CastMember : public Debug {
   Fr::Rectangle _fromRect, _scaledRect, _shadowRect, _totalScreenRect, _emptyRect;
   float _posX = 0.0f;
   float _posY = 0.0f;
-  float _velX = 0.0f;
-  float _velY = 0.0f;
-  int _gravity = 600;
-  int _friction = 0;
-  bool _skewTowardTop = true;
-  int _skew = 0;
   int _priority = 1;
   bool _allowNegativePriority = false;
   int _prevPriority = 1;
   int _prevX = 0;
   int _prevY = 0;
-  uint32_t _blinkStateTime = 0;
   int _state = 0;
   int _nextState = 0;
   int _prevState = 0;
@@ -359,15 +565,8 @@ class CastMember : public Debug {
   CueListener* _fadeListener = nullptr;
   int _fadeFrom = 255;
   int _fadeTo = 255;
-  int _alpha = 255;
   uint32_t _fadeDuration = 0;
   bool _transparentBackground = false;
-  int _shadowX = 0;
-  int _shadowY = 0;
-  Color _shadowColor{0, 0, 0, 255};
-  int _shadowAlpha = 128;
-  SDL_Surface* _scaledSurface = nullptr;
-  bool _perPixelAccuracy = true;
   bool _deleteOnRemovedFromCast = false;
   RemoveListener* _removeListener = nullptr;
   Color* _transparentColor = nullptr;
@@ -376,8 +575,6 @@ class CastMember : public Debug {
   bool _hideOnPause = false;
   bool _hiddenByPause = false;
   int _number = 0;
-  bool _bold = false;
-  bool _scaleOriginCentered = true;
   bool _hiddenByCast = false;
   int _savedAlpha = 255;
   std::list<CastMember*> _group;

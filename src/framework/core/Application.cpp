@@ -2,6 +2,7 @@
 #include "framework/core/Application.h"
 
 #include "framework/core/ImeHandler.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
 
 Application* Application::theApplication = nullptr;
@@ -19,7 +20,7 @@ namespace {
 
 constexpr Uint32 kAllSubsystems = 0xFFFF;
 
-int PollSdl(SDL_Event* event) { return SDL_PollEvent(event); }
+int PollSdl(SDL_Event* event) { return SDL_VideoWrapper::SDL_PollEvent(event); }
 
 }  // namespace
 

@@ -71,7 +71,8 @@ class Application : public MessageHandler {
   static bool DropShadowsAllowed() { return allowDropShadows; }
   static bool DialogDropShadowsAllowed() { return allowDropShadows && allowDialogDropShadows; }
 
-  // Seams of the loop. Null restores the default (SDL_PollEvent; the
+  // Seams of the loop. Null restores the default (the video wrapper's
+  // SDL_VideoWrapper::SDL_PollEvent, which also serves the host mode; the
   // application's pads). The caller keeps ownership of a pad source.
   static void SetEventSource(EventSource source);
   static void SetPadSource(PadSource* source);

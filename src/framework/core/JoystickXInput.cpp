@@ -1,5 +1,4 @@
-// Game pad: binding, state reading, mappings. Event generation from pad state
-// changes is not part of this build: a connected pad reports no events yet.
+// Game pad: binding, state reading, mappings, and the events a poll makes from state changes.
 #include "framework/core/JoystickXInput.h"
 
 #include "framework/core/TickSource.h"
@@ -82,9 +81,245 @@ long JoystickXInput::UpdateJoystickState() {
   return lastResult_;
 }
 
-int JoystickXInput::Joystick_PollEvent(JoystickEventList&, int) {
+namespace {
+
+// 24 % of full deflection: inside it a stick counts as centred.
+constexpr double kStickDeadZone = 7864.08;
+
+struct ButtonControl {
+  uint16_t mask;
+  int releaseCode;  // the press code is one more
+};
+
+// START, BACK, thumbs, shoulders, A, B, X, Y in code order.
+constexpr ButtonControl kButtons[] = {
+    {platform::kPadStart, 126},        {platform::kPadBack, 128},
+    {platform::kPadLeftThumb, 130},    {platform::kPadRightThumb, 132},
+    {platform::kPadLeftShoulder, 134}, {platform::kPadRightShoulder, 136},
+    {platform::kPadA, 138},            {platform::kPadB, 140},
+    {platform::kPadX, 142},            {platform::kPadY, 144},
+};
+
+struct DpadDirection {
+  uint16_t mask;
+  int releaseCode;  // the press code is one more
+};
+
+constexpr DpadDirection kDpad[] = {
+    {platform::kPadUp, 110}, {platform::kPadDown, 118},
+    {platform::kPadLeft, 114}, {platform::kPadRight, 122}};
+
+}  // namespace
+
+bool JoystickXInput::IsMapped(int code) const {
+  const Mapping* m = GetMapping(code);
+  return m != nullptr && m->type != 0;
+}
+
+int JoystickXInput::TypeOf(int code, int fallback) const {
+  const Mapping* m = GetMapping(code);
+  return (m != nullptr && m->type != 0) ? m->type : fallback;
+}
+
+int JoystickXInput::ButtonOf(int code) const {
+  const Mapping* m = GetMapping(code);
+  return (m != nullptr && m->type != 0 && m->button != 0) ? m->button : code;
+}
+
+void JoystickXInput::Send(JoystickEventList& list, int index, int type, int button, int state,
+                          int v1, int v2) {
+  list.push_back(MakeJoystickEvent(type, index, button, state, v1, v2));
+}
+
+void JoystickXInput::Release(JoystickEventList& list, int index, int code) {
+  Send(list, index, TypeOf(code, JOYEVENT_BUTTONUP), ButtonOf(code), 0, 0, 0);
+  pressed_[GetStateAlias(code)] = false;
+}
+
+void JoystickXInput::Press(JoystickEventList& list, int index, int code) {
+  int alias = GetStateAlias(code);
+  if (pressed_[alias]) return;
+  Send(list, index, TypeOf(code, JOYEVENT_BUTTONDOWN), ButtonOf(code), 1, 0, 0);
+  pressed_[alias] = true;
+}
+
+int JoystickXInput::StickDirection(int x, int y, int z) {
+  const int ax = x < 0 ? -x : x;
+  const int ay = y < 0 ? -y : y;
+  if (x < 0 && ay <= z) return 103;
+  if (x > 0 && ay <= z) return 107;
+  if (ax <= z && y > 0) return 101;
+  if (ax <= z && y < 0) return 105;
+  if (x < 0 && y > 0) return 102;
+  if (x > 0 && y > 0) return 108;
+  if (x < 0 && y < 0) return 104;
+  return 106;
+}
+
+void JoystickXInput::SendStick(JoystickEventList& list, int index, int code, int16_t x, int16_t y,
+                               bool* active) {
+  if (x == 0 && y == 0) {
+    if (*active) {
+      Send(list, index, code, 109, 0, 0, 0);
+      *active = false;
+    }
+    return;
+  }
+  int direction = StickDirection(x, y, fourDirectionZone_);
+  Send(list, index, TypeOf(code, code), ButtonOf(direction), 0, x, y);
+  *active = true;
+}
+
+int JoystickXInput::Joystick_PollEvent(JoystickEventList& list, int index) {
   _elapsedTime = ticks::Now() - _startTime;
+  if (vibrationEnd_ != 0 && _elapsedTime > vibrationEnd_) {
+    SetVibrationPercent(0, 0, kNoDuration);
+    vibrationEnd_ = 0;
+  }
+
+  bool axisDue = false;
+  if (axisRepeat_ != 0 && _elapsedTime > nextAxisRepeat_) {
+    axisDue = true;
+    nextAxisRepeat_ = _elapsedTime + axisRepeat_;
+  }
+  bool buttonDue = false;
+  if (_elapsedTime > nextButtonRepeat_) {
+    buttonDue = true;
+    nextButtonRepeat_ = _elapsedTime + buttonRepeat_;
+  }
+  const bool changed = previous_.packet != current_.packet;
+  if (!changed && !axisDue && !buttonDue) return 0;
+
+  const bool pointerMode = IsMapped(205);
+  const uint16_t now = current_.buttons;
+  const uint16_t before = previous_.buttons;
+
+  if (changed) {
+    // Every D-pad direction let go is reported, so none stays held.
+    for (const DpadDirection& d : kDpad) {
+      if ((before & d.mask) && !(now & d.mask)) {
+        if (pointerMode) {
+          pressed_[GetStateAlias(d.releaseCode)] = false;
+        } else {
+          Release(list, index, d.releaseCode);
+        }
+      }
+    }
+    for (const ButtonControl& b : kButtons) {
+      if ((before & b.mask) && !(now & b.mask)) Release(list, index, b.releaseCode);
+    }
+    if (!analogTriggers_) {
+      if (previous_.leftTrigger != 0 && current_.leftTrigger == 0) Release(list, index, 146);
+      if (previous_.rightTrigger != 0 && current_.rightTrigger == 0) Release(list, index, 148);
+    }
+  }
+
+  // The diagonals share one pressed flag; it is cleared once the D-pad no
+  // longer points that way, so a later diagonal is reported again.
+  const bool up = now & platform::kPadUp, down = now & platform::kPadDown;
+  const bool left = now & platform::kPadLeft, right = now & platform::kPadRight;
+  int dpadCode = 0, dx = 0, dy = 0;
+  if (up && !left && !right) {
+    dpadCode = 111, dx = 0, dy = 10000;
+  } else if (down && !left && !right) {
+    dpadCode = 119, dx = 0, dy = -10000;
+  } else if (left && !up && !down) {
+    dpadCode = 115, dx = -10000, dy = 0;
+  } else if (right && !up && !down) {
+    dpadCode = 123, dx = 10000, dy = 0;
+  } else if (up && left) {
+    dpadCode = 113, dx = -7071, dy = 7071;
+  } else if (up && right) {
+    dpadCode = 125, dx = 7071, dy = 7071;
+  } else if (down && left) {
+    dpadCode = 117, dx = -7071, dy = -7071;
+  } else if (down && right) {
+    dpadCode = 121, dx = 7071, dy = -7071;
+  }
+  const bool diagonal = dpadCode == 113 || dpadCode == 125 || dpadCode == 117 || dpadCode == 121;
+  if (dpadCode != diagonalCode_ && diagonalCode_ != 0) {
+    pressed_[0] = false;
+    diagonalCode_ = 0;
+  }
+
+  if (axisRepeat_ == 0 || axisDue) {
+    if (dpadCode != 0) {
+      if (pointerMode) {
+        Send(list, index, TypeOf(205, 205), ButtonOf(dpadCode), 0, dx, dy);
+      } else {
+        Press(list, index, dpadCode);
+        if (diagonal) diagonalCode_ = dpadCode;
+      }
+    }
+    for (const ButtonControl& b : kButtons) {
+      if (now & b.mask) Press(list, index, b.releaseCode + 1);
+    }
+    if (!analogTriggers_) {
+      if (current_.leftTrigger != 0) Press(list, index, 147);
+      if (current_.rightTrigger != 0) Press(list, index, 149);
+    }
+  }
+
+  if (buttonDue) {
+    if (deadZone_) {
+      auto centre = [](int16_t& x, int16_t& y) {
+        if (x > -kStickDeadZone && x < kStickDeadZone && y > -kStickDeadZone &&
+            y < kStickDeadZone) {
+          x = 0;
+          y = 0;
+        }
+      };
+      centre(current_.thumbLX, current_.thumbLY);
+      centre(current_.thumbRX, current_.thumbRY);
+    }
+    if ((current_.leftTrigger != 0 || current_.rightTrigger != 0) &&
+        (IsMapped(200) || analogTriggers_)) {
+      Send(list, index, TypeOf(200, JOYEVENT_TRIGGER), ButtonOf(200), 0, current_.leftTrigger,
+           current_.rightTrigger);
+    }
+    SendStick(list, index, JOYEVENT_LEFTSTICK, current_.thumbLX, current_.thumbLY,
+              &leftStickActive_);
+    SendStick(list, index, JOYEVENT_RIGHTSTICK, current_.thumbRX, current_.thumbRY,
+              &rightStickActive_);
+  }
   return 0;
+}
+
+void JoystickXInput::AddJoystickUpEvent(JoystickEventList& list, int index, int code, int alias) {
+  if (code == -1) return;
+  if (alias < 0 || alias >= kAliasCount) alias = 0;
+  if (IsMapped(205) && alias >= 1 && alias <= 4) {
+    pressed_[alias] = false;
+    return;
+  }
+  Send(list, index, TypeOf(code, JOYEVENT_BUTTONUP), ButtonOf(code), 0, 0, 0);
+  pressed_[alias] = false;
+}
+
+void JoystickXInput::AddJoystickDownEvent(JoystickEventList& list, int index, int code, int alias,
+                                          int x, int y) {
+  if (code == -1) return;
+  if (alias < 0 || alias >= kAliasCount) alias = 0;
+  if (IsMapped(205) && (x != 0 || y != 0)) {
+    Send(list, index, TypeOf(205, 205), ButtonOf(code), 0, x, y);
+    return;
+  }
+  if (pressed_[alias]) return;
+  Send(list, index, TypeOf(code, JOYEVENT_BUTTONDOWN), ButtonOf(code), 1, 0, 0);
+  pressed_[alias] = true;
+}
+
+void JoystickXInput::SetVibrationPercent(float left, float right, unsigned long duration) {
+  if (!g_enabled) return;
+  auto speed = [](float percent) {
+    if (!(percent > 0.0f)) return static_cast<uint16_t>(0);  // also NaN
+    if (percent > 100.0f) percent = 100.0f;
+    return static_cast<uint16_t>(static_cast<double>(percent) / 100.0 * 65535.0);
+  };
+  vibrationLeft_ = speed(left);
+  vibrationRight_ = speed(right);
+  platform::GamePads()->SetVibration(index_, vibrationLeft_, vibrationRight_);
+  if (duration != kNoDuration) vibrationEnd_ = _elapsedTime + duration;
 }
 
 void JoystickXInput::MapControlButton(int code, int type, int button) {

@@ -77,10 +77,28 @@ class JoystickXInput {
   // True when a control mapped to this button is held.
   bool IsMouseButtonDown(int button) const;
 
+  // Appends the release (press) event of one control with the poll's rules;
+  // nothing for code -1.
+  void AddJoystickUpEvent(JoystickEventList& list, int index, int code, int alias);
+  void AddJoystickDownEvent(JoystickEventList& list, int index, int code, int alias, int x, int y);
+
+  // Motor speeds in per cent (clamped to 0..100); a duration other than
+  // kNoDuration stops them that many ms later on the pad clock. Only while
+  // the back end is enabled (on Linux the motors do not move).
+  static constexpr unsigned long kNoDuration = 4294967295ul;
+  void SetVibrationPercent(float left, float right, unsigned long duration);
+  uint16_t GetVibrationLeft() const { return vibrationLeft_; }
+  uint16_t GetVibrationRight() const { return vibrationRight_; }
+  unsigned long GetVibrationEnd() const { return vibrationEnd_; }
+
+  // The direction code (101..108) of a stick at (x, y) with zone z.
+  static int StickDirection(int x, int y, int zone);
+
   void SetButtonRepeat(unsigned long ms) { buttonRepeat_ = ms; }
   void SetAxisRepeat(unsigned long ms) { axisRepeat_ = ms; }
   void SetAnalogTriggers(bool on) { analogTriggers_ = on; }
   void Set4DirectionDeadZone(int zone) { fourDirectionZone_ = zone; }
+  void SetDeadZone(bool on) { deadZone_ = on; }
 
   static unsigned long _startTime;
   static unsigned long _elapsedTime;
@@ -99,11 +117,23 @@ class JoystickXInput {
   unsigned long axisRepeat_ = 0;
   unsigned long nextButtonRepeat_ = 50;
   unsigned long nextAxisRepeat_ = 0;
+  uint16_t vibrationLeft_ = 0;
+  uint16_t vibrationRight_ = 0;
+  unsigned long vibrationEnd_ = 0;
+  int diagonalCode_ = 0;  // the diagonal press last reported, 0: none
   Mapping mappings_[kCodeCount];
   bool pressed_[kAliasCount] = {};
   bool analogTriggers_ = false;
   bool leftStickActive_ = false;
   bool rightStickActive_ = false;
+
+  bool IsMapped(int code) const;
+  int TypeOf(int code, int fallback) const;
+  int ButtonOf(int code) const;
+  void Send(JoystickEventList& list, int index, int type, int button, int state, int v1, int v2);
+  void Release(JoystickEventList& list, int index, int code);
+  void Press(JoystickEventList& list, int index, int code);
+  void SendStick(JoystickEventList& list, int index, int code, int16_t x, int16_t y, bool* active);
 };
 
 #endif  // FRAMEWORK_CORE_JOYSTICKXINPUT_H

@@ -54,12 +54,15 @@ bool Thread::Start() {
     DebugVar2(0, u"Thread %s: could not create the thread - %S", GetName(), SDL_GetError());
     return false;
   }
-  threadId_ = SDL_GetThreadID(thread_);
+  // Some SDL builds know the id only once the thread runs; it sets it then.
+  uint32_t id = SDL_GetThreadID(thread_);
+  if (id != 0) threadId_ = id;
   return true;
 }
 
 int Thread::ThreadFunction(void* object) {
   Thread* self = static_cast<Thread*>(object);
+  self->threadId_ = SDL_ThreadID();
   int result = self->OnExecute();
   if (self->IsRunning()) self->Stop();
   if (!self->killed_) self->returnValue_ = result;

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "framework/core/Application.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/SDL_VideoWrapper.h"
 
-bool Canvas::allowDropShadows = true;
 
 namespace {
 
@@ -524,7 +524,7 @@ bool Canvas::RawBlitClipped(SDL_Surface* dst, int x, int y, SDL_Surface* src, in
 
 SDL_Surface* Canvas::CreateDropShadow(Color& colour, int alpha) {
   DeleteDropShadow();
-  if (!allowDropShadows) return nullptr;
+  if (!Application::DropShadowsAllowed()) return nullptr;
   SDL_Surface* source = dropShadowSource_ ? dropShadowSource_ : surface_;
   if (!source) return nullptr;
   dropShadowAlpha_ = alpha;

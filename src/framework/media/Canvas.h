@@ -162,10 +162,6 @@ class Canvas : public Debug {
   static SDL_PixelFormat* GetDefaultPixelFormat();
   static SDL_PixelFormat* Get32PixelFormat();
 
-  // No drop shadow is built while this is false (the application's
-  // "allow drop shadows" switch).
-  static bool allowDropShadows;
-
  protected:
   virtual bool CopyFrameNoMirror(SDL_Rect* rect, Canvas* target);
 

@@ -43,13 +43,13 @@ TEST(Thread, RunsOnceAndKeepsTheReturnValue) {
   ASSERT_TRUE(w.Start());
   EXPECT_TRUE(w.IsRunning());
   EXPECT_NE(w.GetThread(), nullptr);
-  EXPECT_NE(w.GetThreadID(), 0u);
   EXPECT_EQ(w.starts, 1);
   // A second start while running changes nothing.
   EXPECT_TRUE(w.Start());
   EXPECT_EQ(w.starts, 1);
   w.release = true;
   ASSERT_TRUE(w.WaitFinished(5000));
+  EXPECT_NE(w.GetThreadID(), 0u);
   EXPECT_FALSE(w.IsRunning());
   EXPECT_EQ(w.GetReturnValue(), 7);
   // The thread routine stopped it once (OnStop on the worker).

@@ -1,6 +1,8 @@
 // Tests of the canvas: dirty rectangles, raw blits, key and alpha, shadows, zoom, frame copies and pixels.
 #include "framework/media/Canvas.h"
 
+#include "framework/core/Application.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/core/Rand15.h"
@@ -26,7 +28,7 @@ class CanvasTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     Fr::Rectangle::SetScreenWH(800, 600);
-    Canvas::allowDropShadows = true;
+    Application::AllowDropShadows(true);
   }
   void TearDown() override { SDL_VideoWrapper::SDL_Quit(); }
 };
@@ -116,7 +118,10 @@ TEST_F(CanvasTest, RawBlitClipsAtTheClipRectanglesOwnEdges) {
 TEST_F(CanvasTest, RawBlitSwapsRedAndBlueBetweenRgbAndBgrOnly) {
   SDL_Surface* rgb = Make32(2, 1);
   SDL_Surface* bgr = Make32(2, 1, 0xFF, 0xFF00, 0xFF0000);
-  SDL_Surface* odd = Make32(2, 1, 0xFF00, 0xFF0000, 0xFF);
+  // Same colour masks, an alpha mask on one side: another 32-bit difference.
+  SDL_Surface* odd = Make32(2, 1, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  ASSERT_EQ(bgr->format->Rmask, 0xFFu);
+  ASSERT_EQ(odd->format->Amask, 0xFF000000u);
   SetRaw(rgb, 0, 0, 0x00112233);
   SetRaw(rgb, 1, 0, 0x00AABBCC);
   ASSERT_TRUE(Canvas::RawBlitClipped(bgr, 0, 0, rgb, 0, 0, 2, 1));
@@ -223,10 +228,10 @@ TEST_F(CanvasTest, NoShadowWhileShadowsAreOff) {
   Canvas c(4, 4, Canvas::PerPixelFormat());
   Color black(0, 0, 0);
   ASSERT_NE(c.CreateDropShadow(black, 50), nullptr);
-  Canvas::allowDropShadows = false;
+  Application::AllowDropShadows(false);
   EXPECT_EQ(c.CreateDropShadow(black, 50), nullptr);
   EXPECT_EQ(c.GetDropShadow(), nullptr) << "the old shadow is gone";
-  Canvas::allowDropShadows = true;
+  Application::AllowDropShadows(true);
 }
 
 TEST_F(CanvasTest, ZoomAndRotation) {
@@ -270,4 +275,31 @@ TEST_F(CanvasTest, FrameCopiesMirrorAndCheckTheirBounds) {
   frame.SetPerPixelAlpha(128);
   ASSERT_TRUE(sheet.CopyFrame(&r, &frame, false, false));
   EXPECT_EQ(Raw(frame.GetSurface(), 0, 0) >> 24, 255u * 128 / 255);
+}
+
+TEST_F(CanvasTest, SixteenBitCanvasesGetAShadowAndA32BitCopy) {
+  SDL_Surface* s = SDL_CreateRGBSurface(0, 3, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
+  Uint16* p = static_cast<Uint16*>(s->pixels);
+  p[0] = 0xF81F;  // the key colour at (0, 0)
+  p[1] = 0x07E0;
+  p[2] = 0xF81F;
+  Canvas c(s);
+  Color black(0, 0, 0);
+  SDL_Surface* shadow = c.CreateDropShadow(black, 90);
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_EQ(shadow->format->BitsPerPixel, 16);
+  Uint16* q = static_cast<Uint16*>(shadow->pixels);
+  EXPECT_EQ(q[0], 0xF81F);
+  EXPECT_EQ(q[1], 0) << "every other pixel black";
+  EXPECT_TRUE(shadow->flags & SDL_SRCCOLORKEY);
+  EXPECT_EQ(shadow->format->alpha, 90);
+
+  SDL_Surface* wide = c.Get32Surface();
+  ASSERT_NE(wide, nullptr);
+  EXPECT_NE(wide, c.GetSurface());
+  EXPECT_EQ(wide->format->BitsPerPixel, 32);
+  EXPECT_TRUE(wide->flags & SDL_SRCCOLORKEY) << "pixel (0, 0) keyed in the copy";
+  EXPECT_GE(Canvas::GetPixel(wide, 1, 0).GetG(), 248) << "green, widened from 6 bits";
+  Canvas plain(2, 2, Canvas::PerPixelFormat());
+  EXPECT_EQ(plain.Get32Surface(), plain.GetSurface());
 }

@@ -11,6 +11,7 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/ImageLoadHooks.h"
+#include "support/FileFixture.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -50,20 +51,19 @@ Uint32 RgbAt(SDL_Surface* s, int x, int y) {
   return (c.GetR() << 16) | (c.GetG() << 8) | c.GetB();
 }
 
-WString W(const fs::path& p) { return wstr::FromUtf8(p.string()); }
-
-class ImageLoadingTest : public ::testing::Test {
+class ImageLoadingTest : public FileFixture {
  protected:
   void SetUp() override {
+    FileFixture::SetUp();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    dir_ = TestHome() / "prog";
+    dir_ = prog_;
     fs::create_directories(dir_ / "images");
-    File::SetProgramFolder(W(dir_));
   }
   void TearDown() override {
     imagehooks::SetURILoader(nullptr);
     imagehooks::SetSWFRenderer(nullptr);
     SDL_VideoWrapper::SDL_Quit();
+    FileFixture::TearDown();
   }
   fs::path dir_;
 };
@@ -173,13 +173,22 @@ TEST_F(ImageLoadingTest, TheApplicationsURIsAndTheFlashRenderer) {
 
 TEST_F(ImageLoadingTest, CompatibleLoadsConvertAndMissingFilesGiveNull) {
   SaveBmp(dir_ / "images/e.bmp", 6, 4, 0x102030);
+  // The twin in the per-user folder is preferred (the reading rule).
+  SaveTwin(user_ / "images/e.bmpe", 3, 3, 0x102030);
   SDL_Surface* fmt = SDL_CreateRGBSurface(0, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
   SDL_Surface* s = Canvas::LoadImgCompatibleToSurface(u"images/e.bmp", fmt->format);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->format->BitsPerPixel, 16);
-  EXPECT_EQ(s->w, 6);
+  EXPECT_EQ(s->w, 3);
   SDL_FreeSurface(s);
+  Debug::AllowDebugDotText(true);
   EXPECT_EQ(Canvas::LoadImgCompatibleToSurface(u"images/none.bmp", fmt->format), nullptr);
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(false);
+  std::string log = Get(user_ / "debug.txt");
+  size_t first = log.find("Surface is null!! images/none.bmp");
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("Surface is null!!", first + 1), std::string::npos) << "one error line";
   Canvas* c = Canvas::LoadImgCompatible(u"images/e.bmp", fmt->format);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetName(), u"Canvas::LoadImgCompatible");

@@ -1,0 +1,203 @@
+// The cast member that shows a picture: frames, loops, cycles, mirroring, hit test, shadow, scaling and clicks.
+#ifndef FRAMEWORK_CAST_CASTMEMBERIMAGE_H
+#define FRAMEWORK_CAST_CASTMEMBERIMAGE_H
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/cast/CastMember.h"
+#include "framework/cast/Listeners.h"
+#include "framework/core/WString.h"
+
+class ButtonListener;
+class Canvas;
+class ConfigFile;
+class Image;
+class ImageResource;
+
+// The direction of a frame cycle.
+enum CycleType { CycleForward = 1, CycleBackward = -1 };
+// Where a timed cycle stops; any other value keeps the previous stop frame.
+enum CycleStopType { CycleStopAtFirst = 1, CycleStopAtLast = 2, CycleStopAtFrame = 3 };
+
+// A member drawing one Image view: a frame of a sprite sheet or a plain
+// canvas. It loops through the frames (or a frame sequence), runs timed and
+// stepped frame cycles, mirrors, tests hits per pixel, draws a drop shadow
+// and a scaled or rotated picture, and reports clicks to its ButtonListener.
+// As a CueListener any cue advances its own state.
+//
+// Ownership: the member owns its Image view (a copy of a given view unless
+// useImageDirectly), its frame sequence and its scaled picture; never the
+// sprite sheet (the view is marked a cast-member copy) nor the listener. A
+// cache key given to SetImageResource stays locked in the image cache until
+// another key replaces it or the member is destroyed. Main thread only.
+class CastMemberImage : public CastMember, public CueListener {
+ public:
+  // The largest number of entries a frame sequence may have; longer texts
+  // from data are cut there (the rest is logged and dropped).
+  static constexpr int kMaxFrameSequence = 4096;
+
+  CastMemberImage(Cast* cast, Image* image, int x, int y, int priority,
+                  bool useImageDirectly = false);
+  CastMemberImage(Cast* cast, int x, int y, int priority, ImageResource* sheet, int frame,
+                  int row);
+  // The sheet of the image cache under key (locked while the member holds it).
+  CastMemberImage(Cast* cast, const WString& key, int x, int y, int priority,
+                  bool useImageDirectly = false);
+  ~CastMemberImage() override;
+
+  int GetClassMemberType() override { return kMemberImage; }
+  bool Dragged(Receiver* r) override;
+  bool Clicked(Receiver* r, int button) override;
+  void Paint(Canvas* target, Fr::Rectangle* clip) override;
+  void HandleCycle() override;
+  void CancelAllCues() override;
+  void Animate(uint32_t frameTime) override;
+  void UseTransparentBackground() override;
+  using CastMember::UseTransparentBackground;
+  void SetAlpha(int alpha) override;
+  bool OnPixel(int x, int y) override;
+  int GetScaledX() override;
+  int GetScaledY() override;
+  int GetScaledWidth() override;
+  int GetScaledHeight() override;
+  void Rotate(float step, int ms) override { CastMember::Rotate(step, ms); }
+  SDL_Surface* CreateScaledSurface(float rotation, float sx, float sy, bool smooth) override;
+  void RefactorDropShadow() override;
+  void AdjustPauseTimes(uint32_t ms) override;
+
+  // --- CueListener: any cue advances the member's own state -------------------
+  void Cue(CastMember* member, int type, int data) override;
+  // Type 11 (a sound finished): the pending sound-cue state when one is set, else the next state.
+  void Cue(CastMember* member, int type, WString text) override;
+
+  // --- picture -------------------------------------------------------------------
+  void DeleteImage();
+  Image* GetImage() { return _image; }
+  // Null hides the member. Otherwise the member takes the view itself
+  // (useImageDirectly) or makes its own view of the same sheet or canvas.
+  virtual void SetImage(Image* image);
+  virtual void SetImageResource(ImageResource* sheet, int frame, int row, bool noPrecut);
+  // Unlocks the previous key, then gets and locks the cache's sheet for key.
+  virtual void SetImageResource(const WString& key);
+  WString GetImageResourceKey() const { return _imageName; }
+  // Hooks for text members: nothing, nothing, 0.
+  virtual void Justify() {}
+  virtual int JustifyOffset() { return 0; }
+
+  // --- frames ---------------------------------------------------------------------
+  // 0 without a sprite sheet.
+  virtual int GetNumFrames();
+  virtual int GetFrame();
+  virtual int GetRow();
+  virtual bool NextFrame();
+  virtual bool PrevFrame();
+  virtual void SetNewFrameOnly(int frame, int row);
+  virtual void SetFrame(int frame, int row);
+  virtual void BlitInto(Image* source, int x, int y);
+  virtual void ResetFrame();
+
+  // --- looping (all frames, or the frame sequence) ----------------------------
+  // speed ms per frame, times loops (-1 for ever), a first delay and a pause
+  // after each loop; only on a sheet of more than one frame.
+  virtual void Loop(int speed, int times, int firstDelay, int pause);
+  virtual void Loop(int speed) { Loop(speed, -1, 0, 0); }
+  virtual void Loop() { Loop(1, -1, 0, 0); }
+  // Hook called at the end of each loop.
+  virtual void OnLooped() {}
+  virtual void StopLooping(int frame);
+  virtual bool GetLooping() { return _looping; }
+  virtual int GetLoopTimes() { return _loopTimes; }
+  virtual int GetLoopSpeed() { return _loopSpeed; }
+
+  // --- transparency and mirroring ---------------------------------------------
+  virtual void UseTransparency(Color& key);
+  virtual void UseTransparency(bool on);
+  virtual void MirrorHorizontal(bool on);
+  virtual void MirrorVertical(bool on);
+
+  // --- shadow and hit test ----------------------------------------------------
+  // Builds the image canvas's drop shadow when one is wanted and missing.
+  virtual void CheckDropShadow();
+  // The alpha under the point: 0 outside, 1 for a hit without alpha, else the pixel's alpha.
+  virtual int GetOnPixelAlpha(int x, int y);
+  // Not owned; turns input and clicks on.
+  virtual void SetButtonListener(ButtonListener* listener);
+
+  // --- frame sequences ------------------------------------------------------
+  const int* GetFrameSequence() const { return _frameSequence.get(); }
+  int GetFrameSequenceLength() const { return _sequenceLength; }
+  // The text of cfg's [section] key (a missing value logs and reads as "0").
+  virtual void NewFrameSequence(ConfigFile* cfg, const WString& section, const WString& key);
+  // "0,1,3-2,5": single frames and count-frame repeats (0, 1, 2, 2, 2, 5).
+  virtual void NewFrameSequence(const WString& text);
+  // Null clears the sequence. With copy the member copies count entries,
+  // otherwise it takes the array (allocated with new[]) and frees it later.
+  virtual void NewFrameSequence(int* frames, int count, bool copy);
+  // "None" without a sequence, else the entries joined by ",".
+  virtual WString GetFrameSequenceString();
+
+  // --- cycles ------------------------------------------------------------------
+  // Timed cycle over ms from the current frame to the stop frame, loops
+  // times round the sheet.
+  virtual void Cycle(int ms, int loops, CycleType direction, CycleStopType stop, int stopFrame);
+  // Stepped cycle: one frame every msPerStep, steps times (0 or less: for ever).
+  virtual void Cycle2(int msPerStep, int steps, CycleType direction);
+  // Hook called after each step of a timed cycle with its fraction.
+  virtual void OnCycle(double /*fraction*/) {}
+  // Ends the cycle; cue 12 when requested.
+  virtual void CyclingEnded();
+  virtual void SetCycleCue() { _cycleCue = true; }
+
+ protected:
+  // The pending state of a sound cue of the animation part (-999: none).
+  int _soundCueState = -999;
+  // The animation part's loop counter, cleared by a sound cue.
+  int _animLoopCount = 0;
+  // The hit test looks at frame 0 whatever frame is shown (set by the animation part).
+  bool _useFirstFrameAsHotSpot = false;
+  // Additive drawing: 0 off (subclasses set it), 1 plain, 2 with a moving pattern.
+  int _blendMode = 0;
+  int _blendPhase = 0;
+  int _blendPeriod = 1;
+
+  // Additive blit on 32-bit surfaces, both rectangles cut to clip.
+  void BlendBlit(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect,
+                 Fr::Rectangle* clip);
+
+ private:
+  void Init();
+  // The canvas the view draws from, or null.
+  Canvas* ImageCanvas();
+  void LoopStep();
+  void PaintSkewed(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst,
+                   const SDL_Rect& dstRect);
+
+  Image* _image = nullptr;
+  ButtonListener* _buttonListener = nullptr;
+  bool _looping = false;
+  int _loopTimes = -1;
+  int _loopSpeed = 1;
+  uint32_t _loopFrameTime = 0;
+  int _loopPause = 0;
+  int _loopDelay = 0;
+  std::unique_ptr<int[]> _frameSequence;
+  int _sequenceIndex = 0;
+  int _sequenceLength = 0;
+  bool _useImageDirectly = false;
+  bool _cycleCue = false;
+  int _cycleMode = 1;
+  bool _cycleDone = false;
+  uint32_t _cycleStartTime = 0;
+  int _cycleDuration = 0;
+  int _cycleStartFrame = 0;
+  int _cycleStopFrame = 0;
+  int _cycleSteps = 0;
+  CycleType _cycleDirection = CycleForward;
+  // The image-cache key locked by SetImageResource(key).
+  WString _imageName;
+};
+
+#endif  // FRAMEWORK_CAST_CASTMEMBERIMAGE_H

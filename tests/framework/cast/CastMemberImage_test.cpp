@@ -1,0 +1,332 @@
+// Tests of the image member: frame sequences, loops, cycles, mirroring, hit tests, clicks, drops and pictures.
+#include "framework/cast/CastMemberImage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/cast/Cast.h"
+#include "framework/cast/CastDoubles.h"
+#include "framework/cast/Listeners.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+
+namespace {
+
+// A sheet of columns 2 x 2 frames; the blue byte of frame c holds c + 1, the
+// green byte the column inside the frame.
+ImageResource* MakeSheet(int columns, SDL_PixelFormat* format = nullptr) {
+  ImageResource* sheet = new ImageResource(columns, 1, 2, 2, format, true);
+  SDL_Surface* s = sheet->GetSurface();
+  for (int c = 0; c < columns; ++c)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) {
+        Color v(0, static_cast<Uint8>(x), static_cast<Uint8>(c + 1), 255);
+        Canvas::SetPixel(s, c * 2 + x, y, v);
+      }
+  sheet->InitResource(columns, 1);
+  return sheet;
+}
+
+class LoopCounter : public CastMemberImage {
+ public:
+  using CastMemberImage::CastMemberImage;
+  void OnLooped() override { ++loops; }
+  int loops = 0;
+};
+
+class Recorder : public CueListener, public ButtonListener {
+ public:
+  void Cue(CastMember*, int type, int data) override { cues.push_back({type, data}); }
+  void ButtonClicked(int id, int button) override { clicks.push_back({id, button}); }
+  std::vector<std::pair<int, int>> cues, clicks;
+};
+
+class CastMemberImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    Fr::Rectangle::SetScreenWH(800, 600);
+  }
+  void TearDown() override {
+    cast.reset();
+    for (ImageResource* s : sheets) delete s;
+    SDL_VideoWrapper::SDL_Quit();
+  }
+  ImageResource* Sheet(int columns, SDL_PixelFormat* format = nullptr) {
+    sheets.push_back(MakeSheet(columns, format));
+    return sheets.back();
+  }
+  // Frames shown at each frame time in (from, to] stepped by step.
+  static std::vector<int> Frames(CastMemberImage* m, uint32_t from, uint32_t to, uint32_t step) {
+    std::vector<int> shown;
+    for (uint32_t t = from + step; t <= to; t += step) {
+      m->Animate(t);
+      if (shown.empty() || shown.back() != m->GetFrame()) shown.push_back(m->GetFrame());
+    }
+    return shown;
+  }
+  FakeCastManager manager;
+  std::unique_ptr<Cast> cast{new Cast(&manager, nullptr)};
+  std::vector<ImageResource*> sheets;
+  Recorder rec;
+};
+
+TEST_F(CastMemberImageTest, FrameSequencesParseAndPrint) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(6), 0, 0);
+  m->NewFrameSequence(u"0,1,3-2,5");
+  EXPECT_EQ(u"0,1,2,2,2,5", m->GetFrameSequenceString());
+  m->NewFrameSequence(u" 4, x ,0-3,-2");  // no digits read as 0; a count below 1 adds nothing
+  EXPECT_EQ(u"4,0", m->GetFrameSequenceString());
+  m->NewFrameSequence(nullptr, 0, true);
+  EXPECT_EQ(u"None", m->GetFrameSequenceString());
+  // Data cannot ask for an unbounded sequence.
+  m->NewFrameSequence(u"2000000000-1,99999999999999999999-2");
+  EXPECT_EQ(CastMemberImage::kMaxFrameSequence, m->GetFrameSequenceLength());
+  int frames[] = {5, 4};
+  m->NewFrameSequence(frames, 2, true);
+  frames[0] = 0;
+  EXPECT_EQ(u"5,4", m->GetFrameSequenceString());
+}
+
+TEST_F(CastMemberImageTest, LoopTimingWithPauseAndCount) {
+  auto* m = new LoopCounter(cast.get(), 0, 0, 1, Sheet(4), 0, 0);
+  m->Loop(100, 2, 0, 500);
+  std::vector<int> shown;
+  std::vector<uint32_t> when;
+  for (uint32_t t = 10; t <= 2000; t += 10) {
+    const int before = m->GetFrame();
+    m->Animate(t);
+    if (m->GetFrame() != before) {
+      shown.push_back(m->GetFrame());
+      when.push_back(t);
+    }
+  }
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 0, 1, 2, 3, 0}), shown);
+  EXPECT_EQ((std::vector<uint32_t>{100, 200, 300, 400, 1000, 1100, 1200, 1300}), when);
+  EXPECT_FALSE(m->GetLooping());
+  EXPECT_EQ(2, m->loops);
+
+  m->NewFrameSequence(u"3,1");
+  m->Loop(50);
+  EXPECT_EQ((std::vector<int>{1, 3, 1, 3}), Frames(m, 2000, 2200, 50));
+  EXPECT_TRUE(m->GetLooping());
+  EXPECT_EQ(-1, m->GetLoopTimes());
+}
+
+TEST_F(CastMemberImageTest, LoopNeedsMoreThanOneFrame) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(1), 0, 0);
+  m->Loop(10);
+  EXPECT_FALSE(m->GetLooping());
+}
+
+TEST_F(CastMemberImageTest, TimedCycleForwardToTheLastFrame) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(10), 0, 0);
+  m->SetCueListener(&rec);
+  m->SetCycleCue();
+  m->Cycle(1000, 1, CycleForward, CycleStopAtLast, 0);
+  m->Animate(500);
+  EXPECT_EQ(4, m->GetFrame());  // trunc(9 x 0.5)
+  m->Animate(1000);
+  EXPECT_EQ(9, m->GetFrame());
+  EXPECT_TRUE(rec.cues.empty());
+  m->Animate(1016);
+  ASSERT_EQ(1u, rec.cues.size());
+  EXPECT_EQ(kCueCycleEnded, rec.cues[0].first);
+  m->Animate(1032);
+  EXPECT_EQ(1u, rec.cues.size());
+}
+
+TEST_F(CastMemberImageTest, BackwardCyclesStayInsideTheSheet) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(4), 0, 0);
+  m->Cycle(1000, 2, CycleBackward, CycleStopAtFirst, 0);  // 4 steps backward
+  const std::vector<int> shown = Frames(m, 0, 990, 10);
+  EXPECT_EQ((std::vector<int>{0, 3, 2, 1}), shown);
+  for (int f : shown) EXPECT_LT(f, 4);
+
+  // A loop count below 1 gives a negative step count: frames stay in range.
+  m->Cycle(1000, -3, CycleForward, CycleStopAtFrame, 99);
+  for (int f : Frames(m, 1000, 2000, 10)) {
+    EXPECT_GE(f, 0);
+    EXPECT_LT(f, 4);
+  }
+}
+
+TEST_F(CastMemberImageTest, SteppedCycleEndsAfterItsSteps) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(4), 0, 0);
+  m->SetCueListener(&rec);
+  m->SetCycleCue();
+  m->Cycle2(100, 3, CycleBackward);
+  EXPECT_EQ((std::vector<int>{0, 3, 2, 1}), Frames(m, 0, 600, 50));
+  EXPECT_EQ(1u, rec.cues.size());
+  m->Cycle2(100, 0, CycleForward);  // for ever
+  Frames(m, 600, 5000, 50);
+  m->Animate(5000);
+  EXPECT_EQ(1u, rec.cues.size());
+}
+
+TEST_F(CastMemberImageTest, CyclesOverAPlainCanvasHaveNoFrames) {
+  Canvas canvas(4, 4, nullptr);
+  Image view(&canvas);
+  auto* m = new CastMemberImage(cast.get(), &view, 0, 0, 1);
+  EXPECT_EQ(0, m->GetNumFrames());
+  m->Cycle(100, 1, CycleForward, CycleStopAtLast, 0);
+  m->Animate(50);  // no division by the zero frame count
+  m->Cycle2(10, 2, CycleForward);
+  m->Animate(100);
+  m->Animate(200);
+  EXPECT_EQ(0, m->GetFrame());
+  cast.reset();  // the member borrows the canvas: it goes first
+}
+
+TEST_F(CastMemberImageTest, PauseShiftsLoopsAndCycles) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(4), 0, 0);
+  m->Loop(100);
+  m->Animate(50);
+  m->AdjustPauseTimes(1000);
+  m->Animate(1099);
+  EXPECT_EQ(0, m->GetFrame());
+  m->Animate(1100);
+  EXPECT_EQ(1, m->GetFrame());
+}
+
+TEST_F(CastMemberImageTest, MirroringFlipsTheFrame) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(2), 1, 0);
+  Canvas* canvas = m->GetImage()->GetCanvas();
+  EXPECT_EQ(0, canvas->GetPixel(0, 0).GetG());
+  m->MirrorHorizontal(true);
+  canvas = m->GetImage()->GetCanvas();
+  EXPECT_EQ(1, canvas->GetPixel(0, 0).GetG());
+  EXPECT_EQ(2, canvas->GetPixel(0, 0).GetB()) << "still frame 1";
+  m->MirrorHorizontal(false);
+  EXPECT_EQ(0, m->GetImage()->GetCanvas()->GetPixel(0, 0).GetG());
+}
+
+TEST_F(CastMemberImageTest, PerPixelHitTest) {
+  // A 4 x 4 per-pixel image whose left half is transparent.
+  Canvas canvas(4, 4, Canvas::PerPixelFormat());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      Color c(255, 0, 0, x < 2 ? 0 : 255);
+      canvas.SetPixel(x, y, c);
+    }
+  Image view(&canvas);
+  auto* m = new CastMemberImage(cast.get(), &view, 10, 20, 1);
+  EXPECT_FALSE(m->OnPixel(10, 20));
+  EXPECT_TRUE(m->OnPixel(12, 20));
+  EXPECT_TRUE(m->OnPixel(13, 23));
+  EXPECT_FALSE(m->OnPixel(14, 20)) << "outside";
+  EXPECT_EQ(0, m->GetOnPixelAlpha(11, 21));
+  EXPECT_EQ(255, m->GetOnPixelAlpha(12, 21));
+  m->UsePerPixelAccuracy(false);
+  EXPECT_TRUE(m->OnPixel(10, 20));
+  EXPECT_EQ(1, m->GetOnPixelAlpha(10, 20));
+  m->UsePerPixelAccuracy(true);
+  m->SetHotRect(0, 0, 1, 1);
+  EXPECT_TRUE(m->OnPixel(10, 20));
+  EXPECT_FALSE(m->OnPixel(12, 20));
+  cast.reset();
+}
+
+TEST_F(CastMemberImageTest, ColourKeyedHitTest) {
+  Canvas canvas(2, 1, nullptr);
+  Color key(255, 0, 255), ink(0, 0, 0);
+  canvas.SetPixel(0, 0, key);
+  canvas.SetPixel(1, 0, ink);
+  canvas.SetColorKey(key);
+  Image view(&canvas);
+  auto* m = new CastMemberImage(cast.get(), &view, 0, 0, 1);
+  EXPECT_FALSE(m->OnPixel(0, 0));
+  EXPECT_TRUE(m->OnPixel(1, 0));
+  cast.reset();
+}
+
+TEST_F(CastMemberImageTest, ClicksGoToTheButtonListenerAndDropsStay) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(1), 0, 0);
+  m->SetID(42);
+  m->SetButtonListener(&rec);
+  EXPECT_TRUE(m->AllowInput());
+  EXPECT_TRUE(m->AllowClicks());
+  Receiver receiver;
+  EXPECT_FALSE(m->Clicked(&receiver, 3));
+  ASSERT_EQ(1u, rec.clicks.size());
+  EXPECT_EQ(42, rec.clicks[0].first);
+  EXPECT_EQ(3, rec.clicks[0].second);
+  EXPECT_EQ(nullptr, m->GetReceiver()) << "clicks record no receiver";
+
+  m->Move(799, 300, false);  // partly beyond the right edge
+  EXPECT_TRUE(m->Dragged(nullptr));
+  EXPECT_EQ(798, m->GetX()) << "pushed back inside";
+  m->MoveBackOnNoReceiver(true);
+  EXPECT_FALSE(m->Dragged(nullptr));
+  EXPECT_TRUE(m->Dragged(&receiver));
+  EXPECT_EQ(&receiver, m->GetReceiver());
+}
+
+TEST_F(CastMemberImageTest, PicturesAreOwnedViewsAndNullHides) {
+  ImageResource* sheet = Sheet(3);
+  auto* given = new Image(sheet, 2, 0);
+  auto* m = new CastMemberImage(cast.get(), given, 5, 5, 1);
+  delete given;  // the member made its own view of the same sheet
+  ASSERT_NE(nullptr, m->GetImage());
+  EXPECT_EQ(sheet, m->GetImage()->GetImageResource());
+  EXPECT_EQ(2, m->GetFrame());
+  EXPECT_EQ(2, m->GetW());
+  EXPECT_TRUE(m->IsVisible());
+  EXPECT_EQ(kMemberImage, m->GetClassMemberType());
+  m->SetFrame(1, 0);
+  EXPECT_EQ(2, m->GetImage()->GetCanvas()->GetPixel(0, 0).GetB());
+  m->SetImage(nullptr);
+  EXPECT_FALSE(m->IsVisible());
+  EXPECT_EQ(0, m->GetNumFrames());
+  m->SetFrame(1, 0);  // nothing without a picture
+  EXPECT_FALSE(m->OnPixel(5, 5));
+}
+
+TEST_F(CastMemberImageTest, ScaledAndRotatedPictures) {
+  auto* m = new CastMemberImage(cast.get(), 100, 100, 1, Sheet(2), 0, 0);
+  m->SetScale(2.0f, 0.0f);
+  EXPECT_EQ(4, m->GetScaledWidth());
+  EXPECT_EQ(99, m->GetScaledX()) << "scaling keeps the centre";
+  EXPECT_EQ(4, m->GetScaledRect().GetW());
+  EXPECT_TRUE(m->Contains(99, 99));
+  m->ScaleTo(1.0f, 100, &rec, 0.0f);
+  m->Animate(100);
+  EXPECT_TRUE(m->ScaleIsFullSize());
+  EXPECT_EQ(2, m->GetScaledWidth());
+  m->RotateTo(90.0f, 0, &rec);
+  m->Animate(200);
+  EXPECT_FLOAT_EQ(-90.0f, m->GetRotation());
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{kCueScaleEnded, 0}, {kCueRotateEnded, 0}}),
+            rec.cues);
+  m->SetFrame(1, 0);  // a new frame rebuilds the rotated picture next frame
+  m->Animate(216);
+  EXPECT_GT(m->GetScaledWidth(), 0);
+
+  // Painting scaled, plain, shadowed and skewed stays inside the target.
+  Canvas target(200, 200, nullptr);
+  Fr::Rectangle clip(0, 0, 200, 200);
+  m->Paint(&target, &clip);
+  m->SetRotation(0.0f);
+  m->SetDropShadow(2, 2, Color(0, 0, 0), 128);
+  m->Paint(&target, &clip);
+  m->SetSkew(50.0, true);
+  m->SetBold(true);
+  m->Paint(&target, &clip);
+  cast.reset();
+}
+
+TEST_F(CastMemberImageTest, AnyCueAdvancesTheState) {
+  auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(1), 0, 0);
+  m->ChangeState(4);
+  m->Cue(nullptr, kCueTimeCue, 0);
+  EXPECT_EQ(5, m->GetState());
+  m->Cue(nullptr, kCueSoundFinished, WString(u"snd"));
+  EXPECT_EQ(6, m->GetState());
+  m->Cue(nullptr, kCueMusicFinished, WString());
+  EXPECT_EQ(6, m->GetState());
+}
+
+}  // namespace
