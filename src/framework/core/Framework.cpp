@@ -224,8 +224,7 @@ Framework::~Framework() {
   generator_ = nullptr;
   Channel::Allocate(0);
   Audio::Close();
-  delete cursor_;
-  cursor_ = nullptr;
+  SetCursorMember(nullptr);
   delete mainManager_;
   mainManager_ = nullptr;
   ConfigFile::DestroyRegisteredFonts();
@@ -315,6 +314,9 @@ void Framework::SetMainAnimationManager(AnimationManagerApi* manager) {
 
 void Framework::SetCursorMember(CastMember* cursor) {
   if (cursor_ == cursor) return;
+  // A listed member leaves its cast before it is deleted (the cast owns
+  // what it lists).
+  if (cursor_ != nullptr && cursor_->GetCast() != nullptr) cursor_->SetCast(nullptr);
   delete cursor_;
   cursor_ = cursor;
 }
