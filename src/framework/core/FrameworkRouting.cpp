@@ -4,6 +4,7 @@
 #include "framework/core/FlashWindows.h"
 #include "framework/core/Framework.h"
 #include "framework/core/GameTime.h"
+#include "framework/media/Audio.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 
@@ -289,6 +290,8 @@ void Framework::OnExpose() {
 }
 
 void Framework::AudioFocus(bool on) {
+  // Without an open device the mixer has no channels to pause or resume.
+  if (Audio::TimesOpened() <= 0) return;
   if (on) {
     if (Music::IsPaused()) Music::Resume();
     Sound::Resume();
