@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Audio.h"
 #include "framework/media/Channel.h"
+#include "framework/media/ImageResources.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 #include "support/ConfigFixture.h"
@@ -446,6 +450,46 @@ TEST_F(AnimationTest, BroadcastsReachTheSiblingsInOrder) {
   EXPECT_EQ((std::vector<std::string>{"open", "close"}), sibling->heard);
   EXPECT_EQ(m, sibling->senders.at(0));
   EXPECT_TRUE(stranger->heard.empty()) << "another cast hears nothing";
+}
+
+// --- the demo game's animation files -----------------------------------------------------
+
+// The text of a file of the demo folder in the source tree.
+std::string DemoFile(const std::string& rel) {
+  const std::filesystem::path root =
+      std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "data" / "demo";
+  std::ifstream in(root / rel, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(AnimationTest, DemoAnimationsRunTheirChains) {
+  const std::string sparkle = DemoFile("cfg/animations/Demo/sparkle.cfg");
+  const std::string twinkle = DemoFile("cfg/animations/Demo/twinkle.cfg");
+  ASSERT_FALSE(sparkle.empty());
+  ASSERT_FALSE(twinkle.empty());
+  WriteSheet("images/sparkle.bmp", 8);
+  WriteProgramFile("cfg/images.cfg", "[images]\nsparkle=images/sparkle.bmp,8,1\n");
+  {
+    ImageResources images;
+    CastMemberImage* drift = Start("cfg/animations/Demo/sparkle.cfg", sparkle);
+    std::vector<CastMemberImage*> twinkles;
+    for (int v = 0; v < 3; ++v) twinkles.push_back(Start("cfg/animations/Demo/twinkle.cfg", twinkle, v));
+    EXPECT_EQ(8, drift->GetNumFrames());
+    EXPECT_EQ(0, drift->GetAlpha());
+    EXPECT_EQ(560, twinkles[1]->GetX()) << "variant 1 places the sparkle";
+    EXPECT_EQ(4, twinkles[2]->GetFrame()) << "variant 2 starts on frame 4";
+    EXPECT_FLOAT_EQ(0.6f, twinkles[2]->GetScaleX()) << "the rest comes from Init";
+
+    RunTo(30000, 20);
+    int rounds = 0;
+    for (const std::string& e : rec.events) rounds += e == "p2";
+    EXPECT_GE(rounds, 4) << "the drifting sparkle keeps going round: " << rec.Joined();
+    EXPECT_EQ(255, drift->GetAlpha());
+    for (CastMemberImage* t : twinkles) {
+      EXPECT_LE(t->GetStateStack().size(), 1u) << "pushes and pops stay balanced";
+    }
+    cast.reset();  // the members unlock their sheets before the cache goes
+  }
 }
 
 }  // namespace
