@@ -289,6 +289,10 @@ class CastMemberImage : public CastMember, public CueListener {
   int GetPendingSoundCueState() const { return _soundCueState; }
   int GetAnimLoopCount() const { return _animLoopCount; }
   bool HasAnimImage() const { return _hasImage; }
+  // For text-image members: the "Text" of the initial section and its font
+  // (the registered one, else the one the section created; not owned by the caller).
+  const WString& GetAnimationText() const { return _text; }
+  Font* GetAnimationFont() const { return _registeredFont ? _registeredFont : _createdFont; }
 
  protected:
   // The pending state of a sound cue of the animation part (-999: none).

@@ -265,6 +265,28 @@ TEST_F(AnimationTest, DeleteOnDoneDeletesAtTheEndOfTheFrame) {
   EXPECT_EQ(0u, cast->GetCastMembers().size());
 }
 
+TEST_F(AnimationTest, NewAndContinuedAnimationsBorrowTheirConfiguration) {
+  WriteProgramFile("cfg/animations/T/a.cfg", "[Init]\nMove=1,1\n[State0]\nCuePoint=0\n");
+  WriteProgramFile("cfg/animations/T/b.cfg",
+                   "[Init]\nMove=2,2\nNumber=8\n[State0]\nCuePoint=20\n[State4]\nCuePoint=4\nDone=1\n");
+  ConfigFile other(u"cfg/animations/T/b.cfg");
+  CastMemberImage* m = new CastMemberImage(u"cfg/animations/T/a.cfg", nullptr, &rec, nullptr);
+  m->StartAnimation(0, false);
+  RunTo(10);
+  AnimRecorder second;
+  m->ContinueAnimation(&other, &second, 4, 20);
+  EXPECT_EQ(1, m->GetX()) << "Init is not read again";
+  RunTo(40);
+  EXPECT_EQ("p0", rec.Joined());
+  EXPECT_EQ("p4 cue13:0", second.Joined()) << "the number of the first Init stays";
+  m->StartNewAnimation(&other, &rec, 0);
+  EXPECT_EQ(2, m->GetX());
+  EXPECT_EQ(8, m->GetNumber());
+  RunTo(50);
+  EXPECT_EQ("p0 p20", rec.Joined());
+  cast.reset();  // deletes the member, which must not delete the borrowed file
+}
+
 // --- defines -------------------------------------------------------------------------------
 
 TEST_F(AnimationTest, StateDefinesApplyAtOnceAndAreNeverWrittenBack) {
