@@ -12,6 +12,7 @@
 #include "framework/media/Canvas.h"
 
 int CastMember::_systemGravity = 600;
+Cast* CastMember::_defaultCast = nullptr;
 
 CastMember::CastMember() : Debug(u"CastMember 1") {
   Init();

@@ -105,6 +105,11 @@ class CastMember : public Debug {
   virtual void SetCast(Cast* cast);
   virtual void OnPause() {}
   virtual void OnResume() {}
+  // The cast a member joins when it is put into none: the main animation
+  // manager's cast, which the application sets (SetDefaultCast) when it makes
+  // that manager and clears (null) before deleting it. Null when unset.
+  virtual Cast* GetDefaultCast() { return _defaultCast; }
+  static void SetDefaultCast(Cast* cast) { _defaultCast = cast; }
 
   // --- input (the pointer work arrives with the input rules) ----------------
   // End a drag or a tracked press as a cancelled release.
@@ -539,6 +544,7 @@ class CastMember : public Debug {
   Receiver* _receiver = nullptr;
 
   static int _systemGravity;
+  static Cast* _defaultCast;
 
   bool _dirty = true;
   int _id = 0;

@@ -103,6 +103,10 @@ CastMemberImage::~CastMemberImage() {
     canvas->SetDropShadowSourceSurface(nullptr);
   }
   DeleteImage();
+  // The view of the sheet loaded from "ImageFile" is gone; the sheet may go too.
+  delete _createdImageResource;
+  _createdImageResource = nullptr;
+  DeleteAnimationResources();
 }
 
 void CastMemberImage::Init() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/cast/CastMember.h"
 #include "framework/cast/Listeners.h"
@@ -14,8 +15,10 @@
 class ButtonListener;
 class Canvas;
 class ConfigFile;
+class Font;
 class Image;
 class ImageResource;
+class RemoveListener;
 
 // The direction of a frame cycle.
 enum CycleType { CycleForward = 1, CycleBackward = -1 };
@@ -28,11 +31,23 @@ enum CycleStopType { CycleStopAtFirst = 1, CycleStopAtLast = 2, CycleStopAtFrame
 // and a scaled or rotated picture, and reports clicks to its ButtonListener.
 // As a CueListener any cue advances its own state.
 //
+// It also runs animation scripts (files under "cfg/animations/"): section
+// "Init" (or a variant "Init%d" falling back to "Init") gives the starting
+// look, sections "State%d" the commands of each state of the member's own
+// state machine, section "Defines" variables that state keys may overwrite
+// in memory. The end (state 999) is told to the animation listener as cue 13
+// with the member's number, cue points as CuePoint(member, 13, n).
+//
 // Ownership: the member owns its Image view (a copy of a given view unless
 // useImageDirectly), its frame sequence and its scaled picture; never the
 // sprite sheet (the view is marked a cast-member copy) nor the listener. A
 // cache key given to SetImageResource stays locked in the image cache until
-// another key replaces it or the member is destroyed. Main thread only.
+// another key replaces it or the member is destroyed. An animation file the
+// member opened itself (the path constructor) is owned and deleted with it;
+// a configuration passed in is only borrowed and must outlive the animation.
+// A sheet loaded from "ImageFile" and a font made from the initial section
+// are owned by the member. The animation listener is not owned. Main thread
+// only.
 class CastMemberImage : public CastMember, public CueListener {
  public:
   // The largest number of entries a frame sequence may have; longer texts
@@ -46,6 +61,15 @@ class CastMemberImage : public CastMember, public CueListener {
   // The sheet of the image cache under key (locked while the member holds it).
   CastMemberImage(Cast* cast, const WString& key, int x, int y, int priority,
                   bool useImageDirectly = false);
+  // The default member: no picture, in the default cast (GetDefaultCast).
+  CastMemberImage();
+  // The animated member, in no cast until its animation starts: opens the
+  // file at path (all construction switches off, owned) or, with an empty
+  // path, borrows cfg. Reads "RemoveOnDone" and "DeleteOnDone" of "Init".
+  // A missing file gives an empty configuration: the member then has no
+  // image and its states do nothing.
+  CastMemberImage(const WString& path, ConfigFile* cfg, CueListener* animListener,
+                  RemoveListener* removeListener);
   ~CastMemberImage() override;
 
   int GetClassMemberType() override { return kMemberImage; }
@@ -67,6 +91,8 @@ class CastMemberImage : public CastMember, public CueListener {
   SDL_Surface* CreateScaledSurface(float rotation, float sx, float sy, bool smooth) override;
   void RefactorDropShadow() override;
   void AdjustPauseTimes(uint32_t ms) override;
+  // Runs state n of the animation script (999: done; 1000 and above: never).
+  void DoState(int n) override;
 
   // --- CueListener: any cue advances the member's own state -------------------
   void Cue(CastMember* member, int type, int data) override;
@@ -83,9 +109,16 @@ class CastMemberImage : public CastMember, public CueListener {
   // Unlocks the previous key, then gets and locks the cache's sheet for key.
   virtual void SetImageResource(const WString& key);
   WString GetImageResourceKey() const { return _imageName; }
-  // Hooks for text members: nothing, nothing, 0.
+  // Hooks for text members: nothing, nothing, 0. InitAnimation calls Init
+  // and Justify for a script without an image; the text-image member
+  // implements them (and TrySetText / TrySetSpacing below).
+  virtual void Init(const WString& /*text*/, Font* /*font*/, const Color& /*color*/,
+                    int /*width*/, int /*spacing*/) {}
   virtual void Justify() {}
+  virtual void Justify(int /*justify*/, bool /*refresh*/) {}
   virtual int JustifyOffset() { return 0; }
+  // The animation configuration (not owned by the caller), or null.
+  virtual ConfigFile* AnimConfig() { return _animConfig; }
 
   // --- frames ---------------------------------------------------------------------
   // 0 without a sprite sheet.
@@ -151,6 +184,116 @@ class CastMemberImage : public CastMember, public CueListener {
   virtual void CyclingEnded();
   virtual void SetCycleCue() { _cycleCue = true; }
 
+  // --- the animation script ----------------------------------------------------
+  // The state stack; popping an empty stack returns -1 and PopChangeState
+  // then requests nothing.
+  virtual int PopState();
+  virtual void PushState(int n) { _stateStack.push_back(n); }
+  // Pops a state and requests it after delayMs (-1: 1 ms).
+  virtual void PopChangeState(int delayMs);
+  virtual void ClearStateStack() { _stateStack.clear(); }
+  const std::vector<int>& GetStateStack() const { return _stateStack; }
+  virtual void SetUseFirstFrameAsHotSpot(bool on) { _useFirstFrameAsHotSpot = on; }
+  virtual bool UseFirstFrameAsHotSpot() { return _useFirstFrameAsHotSpot; }
+  // Reads the initial section of variant (0: "Init" only), then, unless
+  // dontStart or a negative "FirstState", requests the first state after
+  // "StartDelay".
+  virtual void StartAnimation(int variant, bool dontStart);
+  // Borrows cfg (not owned) and listener, then StartAnimation(variant, false).
+  virtual void StartNewAnimation(ConfigFile* cfg, CueListener* listener, int variant);
+  // Requests the done state and locks the state machine until it has run.
+  virtual void StopAnimation();
+  // Borrows cfg and listener and requests state after delayMs; "Init" is not read.
+  virtual void ContinueAnimation(ConfigFile* cfg, CueListener* listener, int state,
+                                 int delayMs);
+  // Clears the pending sound-cue state; puts a member without a cast into the default cast.
+  virtual void PreInitAnimation();
+  virtual void InitAnimation(int variant);
+  virtual void SetCurrentStateStr(int n);
+  const WString& GetCurrentSection() const { return _currentSection; }
+  // Keys of section that are also keys of "Defines" overwrite those
+  // variables in memory; the file is never written back because of them.
+  virtual void SetDefinedVariables(const WString& section);
+
+  // The state commands, in the order DoState applies them (TryTrace and
+  // TryBreak run before; each reads the current section and does nothing
+  // when its key is absent).
+  virtual void TryTrace();
+  virtual bool TryBreak();
+  virtual void TryHide();
+  virtual void TryShow();
+  virtual void TryMusicStop();
+  virtual void TryMusicFadeOut();
+  virtual void TrySoundInit();
+  virtual void TrySoundPlay();
+  virtual void TrySoundPlayOneOf();
+  virtual void TryFrameSequence();
+  virtual void TryNextSequenceFrame();
+  virtual void TrySetImage();
+  virtual void TrySetFrame();
+  // Text-image members only; nothing here.
+  virtual void TrySetText() {}
+  virtual void TrySetSpacing() {}
+  virtual void TrySetPriority();
+  virtual void TryMove();
+  virtual void TryMoveRel();
+  virtual void TryMoveTo();
+  virtual void TryMoveToRel();
+  virtual void TryCycle();
+  virtual void TrySetAlpha();
+  virtual void TryFadeTo();
+  virtual void TrySetScale();
+  virtual void TryScaleTo();
+  virtual void TrySetRotation();
+  virtual void TryRotate();
+  virtual void TryRotateStop();
+  virtual void TryRotateTo();
+  virtual void TryBlinkStop();
+  virtual void TryBlink();
+  virtual void TryPushState();
+  virtual void TryPopChangeState();
+  virtual void TryChangeNextState();
+  virtual void TryChangeState();
+  virtual void TryLoopState();
+  virtual void TryCuePoint();
+  virtual void TryBroadcast();
+  virtual bool TryDone();
+
+  // Value readers: the key of section, else of fallbackSection (empty: none),
+  // else def; traced when the trace is on. Without a configuration: def.
+  virtual WString ReadString(const WString& section, const WString& fallbackSection,
+                             const WString& key, const WString& def);
+  virtual WString ReadString(const WString& section, const WString& key, const WString& def);
+  virtual int ReadInt(const WString& section, const WString& fallbackSection,
+                      const WString& key, int def);
+  virtual int ReadInt(const WString& section, const WString& key, int def);
+  virtual double ReadDouble(const WString& section, const WString& fallbackSection,
+                            const WString& key, double def);
+  virtual double ReadDouble(const WString& section, const WString& key, double def);
+  virtual FrPoint ReadPoint(const WString& section, const WString& fallbackSection,
+                            const WString& key, FrPoint def);
+  virtual FrPoint ReadPoint(const WString& section, const WString& key, FrPoint def);
+  virtual Color ReadColor(const WString& section, const WString& fallbackSection,
+                          const WString& key, Color def);
+  virtual Color ReadColor(const WString& section, const WString& key, Color def);
+  // Tells the animation listener CuePoint(this, 13, n).
+  virtual void CuePoint(int n);
+
+  // The unset markers of animation files.
+  static constexpr int kUnset = -999;
+  static const WString kUnsetText;
+
+  const WString& GetAnimationName() const { return _animName; }
+  bool GetTrace() const { return _trace; }
+  bool GetRemoveOnDone() const { return _removeOnDone; }
+  int GetPendingSoundCueState() const { return _soundCueState; }
+  int GetAnimLoopCount() const { return _animLoopCount; }
+  bool HasAnimImage() const { return _hasImage; }
+  // For text-image members: the "Text" of the initial section and its font
+  // (the registered one, else the one the section created; not owned by the caller).
+  const WString& GetAnimationText() const { return _text; }
+  Font* GetAnimationFont() const { return _registeredFont ? _registeredFont : _createdFont; }
+
  protected:
   // The pending state of a sound cue of the animation part (-999: none).
   int _soundCueState = -999;
@@ -198,6 +341,33 @@ class CastMemberImage : public CastMember, public CueListener {
   CycleType _cycleDirection = CycleForward;
   // The image-cache key locked by SetImageResource(key).
   WString _imageName;
+
+  // --- the animation part ---------------------------------------------------------
+  void DeleteAnimationResources();
+  bool TraceOn();
+
+  std::vector<int> _stateStack;
+  bool _hasImage = true;
+  bool _imageIsFile = false;
+  // Owned; the sheet loaded from "ImageFile".
+  ImageResource* _createdImageResource = nullptr;
+  bool _ownsConfig = false;
+  ConfigFile* _animConfig = nullptr;
+  CueListener* _animListener = nullptr;
+  WString _animName{u"None"};
+  bool _removeOnDone = false;
+  bool _deleteOnDone = false;
+  WString _currentSection{u"State0"};
+  int _animLoopTime = 100;
+  bool _trace = false;
+  int _firstState = 0;
+  int _startDelay = 1;
+  bool _breakAllStates = false;
+  WString _text;
+  // Not owned.
+  Font* _registeredFont = nullptr;
+  // Owned.
+  Font* _createdFont = nullptr;
 };
 
 #endif  // FRAMEWORK_CAST_CASTMEMBERIMAGE_H

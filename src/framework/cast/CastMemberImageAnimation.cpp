@@ -1,0 +1,793 @@
+// The animation-script interpreter of image members: the initial section, the state commands, defines, the state stack and cues.
+#include "framework/cast/CastMemberImage.h"
+
+#include <cmath>
+#include <vector>
+
+#include "framework/cast/Cast.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Format.h"
+#include "framework/core/StringUtils.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Font.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/ImageResources.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
+
+const WString CastMemberImage::kUnsetText = u"$(NoTsEt)$";
+
+namespace {
+
+constexpr double kUnsetDouble = -999.0;
+constexpr int kDoneState = 999;
+constexpr int kFirstNeverRunState = 1000;
+
+bool IsUnset(const FrPoint& p) { return p.x == -999 && p.y == -999; }
+bool BothGiven(const FrPoint& p) { return p.x != -999 && p.y != -999; }
+
+// A number of a data file as an int: truncated toward zero, limited to the
+// int range (NaN reads as 0).
+int TruncateToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+// The standard wide text to integer conversion: leading blanks, a sign,
+// digits; 0 for text that is not a number. Saturates instead of overflowing.
+int WideToInt(const WString& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  long long v = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    if (v < 10000000000LL) v = v * 10 + (text[i] - u'0');
+  }
+  if (negative) v = -v;
+  return v > 2147483647LL ? 2147483647 : (v < -2147483647LL ? -2147483647 : static_cast<int>(v));
+}
+
+// An easing number from a data file; an unknown one eases linearly.
+TimeTransform ToTimeTransform(int kind) {
+  if ((kind >= TimeTransformLinear && kind <= TimeTransformEaseInLogLinear)) {
+    return static_cast<TimeTransform>(kind);
+  }
+  // The caller's own table (1000) needs a table, which a script cannot give.
+  return TimeTransformLinear;
+}
+
+}  // namespace
+
+// --- construction --------------------------------------------------------------------
+
+CastMemberImage::CastMemberImage() : CastMember() {
+  Init();
+  if (Cast* cast = GetDefaultCast()) SetCast(cast);
+}
+
+CastMemberImage::CastMemberImage(const WString& path, ConfigFile* cfg, CueListener* animListener,
+                                 RemoveListener* removeListener)
+    : CastMember() {
+  Init();
+  if (!path.empty()) {
+    _animConfig = new ConfigFile(path, false, false, false, false, false);
+    _ownsConfig = true;
+  } else {
+    _animConfig = cfg;
+  }
+  _animListener = animListener;
+  SetRemoveListener(removeListener);
+  SetCueListener(this);
+  _removeOnDone = ReadInt(u"Init", u"RemoveOnDone", 0) != 0;
+  _deleteOnDone = ReadInt(u"Init", u"DeleteOnDone", 0) != 0;
+  if (_deleteOnDone) {
+    _removeOnDone = true;
+    DeleteOnRemovedFromCast(true);
+  }
+}
+
+void CastMemberImage::DeleteAnimationResources() {
+  // A sound still playing must not cue a member that is gone.
+  Channel::DetachCueListener(this);
+  if (_ownsConfig) delete _animConfig;
+  _animConfig = nullptr;
+  _ownsConfig = false;
+  if (_createdFont) ConfigFile::SafeFontDelete(_createdFont);
+  _createdFont = nullptr;
+}
+
+// --- the state stack -------------------------------------------------------------------
+
+int CastMemberImage::PopState() {
+  if (_stateStack.empty()) {
+    if (GetVerbose()) DebugVar2(1, u"PopState: the state stack of %s is empty", _animName);
+    return -1;
+  }
+  const int n = _stateStack.back();
+  _stateStack.pop_back();
+  return n;
+}
+
+void CastMemberImage::PopChangeState(int delayMs) {
+  // An empty stack requests nothing: the chain stays where it is.
+  if (_stateStack.empty()) {
+    if (GetVerbose()) DebugVar2(1, u"PopChangeState: the state stack of %s is empty", _animName);
+    return;
+  }
+  const int n = PopState();
+  if (delayMs == -1) {
+    ChangeState(n);
+  } else {
+    ChangeState(n, delayMs);
+  }
+}
+
+// --- start, continue and stop -------------------------------------------------------
+
+void CastMemberImage::StartAnimation(int variant, bool dontStart) {
+  SetCueListener(this);
+  InitAnimation(variant);
+  if (!dontStart && _firstState >= 0) ChangeState(_firstState, _startDelay);
+}
+
+void CastMemberImage::StartNewAnimation(ConfigFile* cfg, CueListener* listener, int variant) {
+  SetCueListener(this);
+  if (cfg != _animConfig) {
+    if (_ownsConfig) delete _animConfig;
+    _ownsConfig = false;
+  }
+  _animConfig = cfg;
+  _animListener = listener;
+  StartAnimation(variant, false);
+}
+
+void CastMemberImage::StopAnimation() {
+  ChangeState(kDoneState);
+  ChangeStateLock(true);
+}
+
+void CastMemberImage::ContinueAnimation(ConfigFile* cfg, CueListener* listener, int state,
+                                        int delayMs) {
+  SetCueListener(this);
+  if (cfg != _animConfig) {
+    if (_ownsConfig) delete _animConfig;
+    _ownsConfig = false;
+  }
+  _animConfig = cfg;
+  _animListener = listener;
+  PreInitAnimation();
+  ChangeState(state, delayMs);
+}
+
+void CastMemberImage::PreInitAnimation() {
+  _soundCueState = -999;
+  if (!GetCast()) {
+    if (Cast* cast = GetDefaultCast()) SetCast(cast);
+  }
+}
+
+void CastMemberImage::SetCurrentStateStr(int n) { _currentSection = Format(u"State%d", n); }
+
+void CastMemberImage::SetDefinedVariables(const WString& section) {
+  if (!_animConfig) return;
+  const std::list<WString> defines = _animConfig->GetKeysInSection(u"Defines");
+  const std::list<WString> keys = _animConfig->GetKeysInSection(section);
+  for (const WString& define : defines) {
+    for (const WString& key : keys) {
+      if (key != define) continue;
+      const WString value = _animConfig->Value(section, key, ConfigFile::kNoDefault).GetText();
+      // In memory only: a changed animation file must never be written into
+      // the per-user folder, where it would override the shipped one.
+      _animConfig->AllowFlushes(false);
+      _animConfig->Write(u"Defines", define, value);
+    }
+  }
+}
+
+// --- the initial section --------------------------------------------------------------
+
+void CastMemberImage::InitAnimation(int variant) {
+  _animName = u"None";
+  PreInitAnimation();
+  const WString first = variant > 0 ? Format(u"Init%d", variant) : WString(u"Init");
+  const WString fb = variant > 0 ? WString(u"Init") : WString();
+
+  ReadInt(first, fb, u"Break", 0);
+  _breakAllStates = ReadInt(first, fb, u"BreakAllStates", 0) != 0;
+  _trace = ReadInt(first, fb, u"Trace", 0) != 0;
+  SetDefinedVariables(u"Init");
+
+  _animName = ReadString(first, fb, u"Name", u"CastMember Animation");
+  SetName(_animName);
+  SetNumber(ReadInt(first, fb, u"Number", 0));
+  _firstState = ReadInt(first, fb, u"FirstState", 0);
+  if (ReadInt(first, fb, u"Show", 1) != 0) {
+    Show();
+  } else {
+    Hide();
+  }
+  WString image = ReadString(first, fb, u"Image", u"");
+  _imageIsFile = false;
+  if (image.empty()) {
+    image = ReadString(first, fb, u"ImageFile", u"");
+    _imageIsFile = !image.empty();
+  }
+  _startDelay = ReadInt(first, fb, u"StartDelay", 1);
+  _hasImage = !image.empty();
+
+  _registeredFont = _animConfig ? _animConfig->RegisteredFont(first) : nullptr;
+  if (!_registeredFont && !fb.empty() && _animConfig) _registeredFont = _animConfig->RegisteredFont(fb);
+
+  int frame = 0, row = 0, frames = 1, rows = 1, perPixel = 0, transparency = 1;
+  if (!_hasImage) {
+    _text = ReadString(first, fb, u"Text", u"");
+    const int textWidth = ReadInt(first, fb, u"TextWidth", 0);
+    Font* oldFont = _createdFont;
+    _createdFont = nullptr;
+    if (!_registeredFont && _animConfig) {
+      _createdFont = _animConfig->NewFont(first, u"Font", u"FontSize", u"FontStyle");
+      if (!_createdFont && !fb.empty()) {
+        _createdFont = _animConfig->NewFont(fb, u"Font", u"FontSize", u"FontStyle");
+      }
+    }
+    const Color fontCol = ReadColor(first, fb, u"FontCol", Color(255, 255, 255, 255));
+    const Color shadowCol = ReadColor(first, fb, u"ShadowCol", Color(0, 0, 0, 255));
+    const FrPoint shadowDist = ReadPoint(first, fb, u"ShadowDist", FrPoint(0, 0));
+    const int shadowAlpha = ReadInt(first, fb, u"ShadowAlpha", 255);
+    const int justify = ReadInt(first, fb, u"Justify", 1);
+    const int spacing = ReadInt(first, fb, u"Spacing", 0);
+    Init(_text, _registeredFont ? _registeredFont : _createdFont, fontCol, textWidth, spacing);
+    // The font of an earlier start is released once the text holds the new one.
+    if (oldFont) ConfigFile::SafeFontDelete(oldFont);
+    if (shadowDist.x != 0 || shadowDist.y != 0) {
+      SetDropShadow(shadowDist.x, shadowDist.y, shadowCol, shadowAlpha);
+    }
+    Justify(justify, true);
+  } else {
+    frame = ReadInt(first, fb, u"Frame", 0);
+    row = ReadInt(first, fb, u"Row", 0);
+    if (_imageIsFile) {
+      frames = ReadInt(first, fb, u"ImageFrames", 1);
+      rows = ReadInt(first, fb, u"ImageRows", 1);
+      perPixel = ReadInt(first, fb, u"ImagePerPixel", 0);
+      transparency = ReadInt(first, fb, u"ImageTransparency", 1);
+    }
+  }
+
+  const FrPoint move = ReadPoint(first, fb, u"Move", FrPoint(-999, -999));
+  const FrPoint moveRel = ReadPoint(first, fb, u"MoveRel", FrPoint(-999, -999));
+  const int alpha = ReadInt(first, fb, u"Alpha", 255);
+  double scaleX = ReadDouble(first, fb, u"ScaleX", 1.0);
+  double scaleY = ReadDouble(first, fb, u"ScaleY", 1.0);
+  const double scale = ReadDouble(first, fb, u"Scale", kUnsetDouble);
+  if (scale != kUnsetDouble) scaleX = scaleY = scale;
+  const double rotation = ReadDouble(first, fb, u"Rotation", 0.0);
+  const int priority = ReadInt(first, fb, u"Priority", 1);
+  UseSmoothing(ReadInt(first, fb, u"UseSmoothing", 1) != 0);
+
+  _currentSection = u"State0";
+  _animLoopCount = 0;
+  ResetScript();
+
+  if (_hasImage) {
+    if (_imageIsFile) {
+      // The file's sheet replaces any cache key the member held.
+      if (!_imageName.empty()) ImageResources::Unlock(_imageName);
+      _imageName.clear();
+      ImageResource* old = _createdImageResource;
+      _createdImageResource =
+          new ImageResource(image, frames, rows, perPixel == 1 ? Canvas::PerPixelFormat() : nullptr,
+                            transparency == 1, false);
+      SetImageResource(_createdImageResource, 0, 0, false);
+      // The view of the earlier sheet is gone now; so may the sheet be.
+      delete old;
+    } else {
+      SetImageResource(image);
+    }
+  }
+  SetAlpha(alpha);
+  const int dx = moveRel.x == -999 ? 0 : moveRel.x;
+  const int dy = moveRel.y == -999 ? 0 : moveRel.y;
+  Move(move.x + dx, move.y + dy, true);
+  SetPriority(priority, true);
+  SetPrevPri(priority);
+  if (scaleX != 1.0 || scaleY != 1.0) {
+    SetScale(static_cast<float>(scaleX), static_cast<float>(scaleY));
+  }
+  StopRotating(false);
+  SetRotation(static_cast<float>(rotation));
+  SetPauseable(ReadInt(first, fb, u"Pauseable", 1) != 0);
+  if (_hasImage && (frame != 0 || row != 0)) SetFrame(frame, row);
+}
+
+// --- running a state --------------------------------------------------------------------
+
+void CastMemberImage::DoState(int n) {
+  if (!_animConfig || n >= kFirstNeverRunState) return;
+  if (n == kDoneState) {
+    if (_removeOnDone || GetDeleteOnRemovedFromCast()) SetCast(nullptr);
+    if (_animListener) _animListener->Cue(this, kCueAnimationDone, GetNumber());
+    return;
+  }
+  SetCurrentStateStr(n);
+  TryTrace();
+  // The break-point keys ("BreakAllStates", "Break") are markers for development only.
+  SetDefinedVariables(_currentSection);
+
+  TryHide();
+  TryShow();
+  if (_animLoopCount > 0) {
+    --_animLoopCount;
+    ChangeState(_animLoopCount <= 0 ? GetState() + 1 : GetState(), _animLoopTime);
+  }
+  TryMusicStop();
+  TryMusicFadeOut();
+  TrySoundInit();
+  TrySoundPlay();
+  TrySoundPlayOneOf();
+  TryFrameSequence();
+  TryNextSequenceFrame();
+  TrySetImage();
+  TrySetFrame();
+  TrySetText();
+  TrySetSpacing();
+  TrySetPriority();
+  TryMove();
+  TryMoveRel();
+  TryMoveTo();
+  TryMoveToRel();
+  TryCycle();
+  TrySetAlpha();
+  TryFadeTo();
+  TrySetScale();
+  TryScaleTo();
+  TrySetRotation();
+  TryRotate();
+  TryRotateStop();
+  TryRotateTo();
+  TryBlinkStop();
+  TryBlink();
+  TryPushState();
+  TryPopChangeState();
+  TryChangeNextState();
+  TryChangeState();
+  TryLoopState();
+  TryCuePoint();
+  TryBroadcast();
+  TryDone();
+}
+
+void CastMemberImage::CuePoint(int n) {
+  if (_animListener) _animListener->CuePoint(this, kCueAnimationDone, n);
+}
+
+bool CastMemberImage::TraceOn() { return _trace && GetVerbose(); }
+
+// --- the state commands ------------------------------------------------------------------
+
+void CastMemberImage::TryTrace() {
+  const int v = ReadInt(_currentSection, u"Trace", kUnset);
+  if (v != kUnset) _trace = v != 0;
+}
+
+bool CastMemberImage::TryBreak() { return ReadInt(_currentSection, u"Break", 0) != 0; }
+
+void CastMemberImage::TryHide() {
+  const int v = ReadInt(_currentSection, u"Hide", kUnset);
+  if (v != kUnset && v != 0) Hide();
+}
+
+void CastMemberImage::TryShow() {
+  const int v = ReadInt(_currentSection, u"Show", kUnset);
+  if (v == kUnset) return;
+  if (v != 0) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+void CastMemberImage::TryMusicStop() {
+  if (ReadInt(_currentSection, u"MusicStop", 0) != 0) Music::Stop();
+}
+
+void CastMemberImage::TryMusicFadeOut() {
+  if (ReadInt(_currentSection, u"MusicFadeOut", 0) == 0) return;
+  Music::FadeOut(ReadInt(_currentSection, u"MusicFadeTime", 1000));
+}
+
+void CastMemberImage::TrySoundInit() {
+  const WString name = ReadString(_currentSection, u"SoundInit", u"0");
+  if (name.size() > 1) Sound::Init(name);
+}
+
+void CastMemberImage::TrySoundPlay() {
+  const WString name = ReadString(_currentSection, u"SoundPlay", u"0");
+  if (name.size() <= 1) return;
+  const int cueState = ReadInt(_currentSection, u"SoundCueState", kUnset);
+  int loops = ReadInt(_currentSection, u"SoundLoops", 1);
+  if (loops < 1) loops = 1;
+  CueListener* listener = nullptr;
+  if (cueState != kUnset) {
+    _soundCueState = cueState;
+    listener = this;
+  } else if (ReadInt(_currentSection, u"SoundCue", 0) != 0) {
+    if (_soundCueState != -999) {
+      if (TraceOn()) {
+        DebugVar2(0,
+                  u"ANIMATION TRACE: Name:%s, Number:%7d, NOTICE: A SoundCue was ignored because "
+                  u"there is a pending SoundCueState in effect.",
+                  _animName, GetNumber());
+      }
+    } else {
+      listener = this;
+    }
+  }
+  Sound::Play(name, loops - 1, listener, -1, 1);
+}
+
+void CastMemberImage::TrySoundPlayOneOf() {
+  const WString name = ReadString(_currentSection, u"SoundPlayOneOf", u"0");
+  if (name.size() <= 1) return;
+  const int cueState = ReadInt(_currentSection, u"SoundCueState", kUnset);
+  int loops = ReadInt(_currentSection, u"SoundLoops", 1);
+  if (loops < 1) loops = 1;
+  CueListener* listener = nullptr;
+  if (cueState != kUnset) {
+    _soundCueState = cueState;
+    listener = this;
+  } else if (ReadInt(_currentSection, u"SoundCue", 0) != 0) {
+    if (_soundCueState != -999) {
+      if (TraceOn()) {
+        DebugVar2(0,
+                  u"ANIMATION TRACE: Name:%s, Number:%7d, NOTICE: A SoundCue was ignored because "
+                  u"there is a pending SoundCueState in effect.",
+                  _animName, GetNumber());
+      }
+    } else {
+      listener = this;
+    }
+  }
+  Sound::PlayOneOf(name, loops - 1, listener, -1, 1, false);
+}
+
+void CastMemberImage::TryFrameSequence() {
+  const WString text = ReadString(_currentSection, u"FrameSequence", kUnsetText);
+  if (text == kUnsetText) return;
+  if (!text.empty() && text[0] >= u'0' && text[0] <= u'9') {
+    NewFrameSequence(text);
+  } else {
+    // Any other text, the empty one included, clears the sequence.
+    NewFrameSequence(nullptr, 0, true);
+  }
+}
+
+void CastMemberImage::TryNextSequenceFrame() {
+  const int v = ReadInt(_currentSection, u"NextSequenceFrame", kUnset);
+  if (v == kUnset || v == 0 || !_frameSequence || _sequenceLength <= 0) return;
+  ++_sequenceIndex;
+  if (_sequenceIndex >= _sequenceLength || _sequenceIndex < 0) {
+    _sequenceIndex = 0;
+    OnLooped();
+  }
+  SetFrame(_frameSequence[_sequenceIndex], GetRow());
+}
+
+void CastMemberImage::TrySetImage() {
+  if (!_hasImage) return;
+  const WString image = ReadString(_currentSection, u"Image", u"");
+  if (!image.empty()) SetImageResource(image);
+}
+
+void CastMemberImage::TrySetFrame() {
+  if (!_hasImage) return;
+  int frame = ReadInt(_currentSection, u"Frame", kUnset);
+  int row = ReadInt(_currentSection, u"Row", kUnset);
+  if (frame == kUnset && row == kUnset) return;
+  if (frame == kUnset) frame = GetFrame();
+  if (row == kUnset) row = GetRow();
+  SetFrame(frame, row);
+}
+
+void CastMemberImage::TrySetPriority() {
+  const int v = ReadInt(_currentSection, u"Priority", kUnset);
+  if (v != kUnset) SetPriority(v, true);
+}
+
+void CastMemberImage::TryMove() {
+  const FrPoint p = ReadPoint(_currentSection, u"Move", FrPoint(-999, -999));
+  if (BothGiven(p)) Move(p.x, p.y, true);
+}
+
+void CastMemberImage::TryMoveRel() {
+  const FrPoint p = ReadPoint(_currentSection, u"MoveRel", FrPoint(-999, -999));
+  if (BothGiven(p)) Move(GetX() + p.x, GetY() + p.y, true);
+}
+
+void CastMemberImage::TryMoveTo() {
+  const FrPoint p = ReadPoint(_currentSection, u"MoveTo", FrPoint(-999, -999));
+  if (!BothGiven(p)) return;
+  if (ReadInt(_currentSection, u"MoveToCue", 0) != 0) SetMoveCue();
+  const int ms = ReadInt(_currentSection, u"MoveToTime", 1000);
+  const int kind = ReadInt(_currentSection, u"MoveToTimeTransform", 0);
+  const double mult = ReadDouble(_currentSection, u"MoveToTimeTransformMultiplier", 1.0);
+  MoveTo(p.x, p.y, static_cast<uint32_t>(ms < 0 ? 0 : ms), ToTimeTransform(kind),
+         static_cast<float>(mult));
+}
+
+void CastMemberImage::TryMoveToRel() {
+  const FrPoint p = ReadPoint(_currentSection, u"MoveToRel", FrPoint(-999, -999));
+  if (!BothGiven(p)) return;
+  if (ReadInt(_currentSection, u"MoveToCue", 0) != 0) SetMoveCue();
+  const int ms = ReadInt(_currentSection, u"MoveToTime", 1000);
+  const int kind = ReadInt(_currentSection, u"MoveToTimeTransform", 0);
+  const double mult = ReadDouble(_currentSection, u"MoveToTimeTransformMultiplier", 1.0);
+  MoveTo(GetX() + p.x, GetY() + p.y, static_cast<uint32_t>(ms < 0 ? 0 : ms),
+         ToTimeTransform(kind), static_cast<float>(mult));
+}
+
+void CastMemberImage::TryCycle() {
+  if (!_hasImage) return;
+  const int loops = ReadInt(_currentSection, u"Cycle", kUnset);
+  if (loops == kUnset) return;
+  int stopFrame = ReadInt(_currentSection, u"CycleStopFrame", 0);
+  const bool cue = ReadInt(_currentSection, u"CycleCue", 0) != 0;
+  const int ms = ReadInt(_currentSection, u"CycleTime", 1000);
+  const int direction = ReadInt(_currentSection, u"CycleDirection", 1);
+  if (cue) SetCycleCue();
+  const int frames = GetNumFrames();
+  if (stopFrame < 0) stopFrame = 0;
+  if (stopFrame > frames) stopFrame = frames;
+  Cycle(ms, loops, direction == -1 ? CycleBackward : CycleForward, CycleStopAtFrame, stopFrame);
+}
+
+void CastMemberImage::TrySetAlpha() {
+  const int v = ReadInt(_currentSection, u"Alpha", kUnset);
+  if (v != kUnset) SetAlpha(v);
+}
+
+void CastMemberImage::TryFadeTo() {
+  const int target = ReadInt(_currentSection, u"FadeTo", kUnset);
+  if (target == kUnset) return;
+  CueListener* listener = ReadInt(_currentSection, u"FadeToCue", 0) != 0 ? this : nullptr;
+  int ms = ReadInt(_currentSection, u"FadeToTime", 1000);
+  if (ms < 0) ms = 0;
+  if (GetAlpha() < target) {
+    FadeIn(target, static_cast<uint32_t>(ms), listener);
+  } else {
+    FadeOut(target, static_cast<uint32_t>(ms), listener);
+  }
+}
+
+void CastMemberImage::TrySetScale() {
+  const double scale = ReadDouble(_currentSection, u"Scale", kUnsetDouble);
+  if (scale != kUnsetDouble) {
+    SetScale(static_cast<float>(scale), 0.0f);
+    return;
+  }
+  double sx = ReadDouble(_currentSection, u"ScaleX", kUnsetDouble);
+  double sy = ReadDouble(_currentSection, u"ScaleY", kUnsetDouble);
+  if (sx == kUnsetDouble && sy == kUnsetDouble) return;
+  if (sx == kUnsetDouble) sx = GetScaleX();
+  if (sy == kUnsetDouble) sy = GetScaleY();
+  SetScale(static_cast<float>(sx), static_cast<float>(sy));
+}
+
+void CastMemberImage::TryScaleTo() {
+  double sx = ReadDouble(_currentSection, u"ScaleTo", kUnsetDouble);
+  double sy = sx;
+  if (sx == kUnsetDouble) {
+    sx = ReadDouble(_currentSection, u"ScaleToX", kUnsetDouble);
+    sy = ReadDouble(_currentSection, u"ScaleToY", kUnsetDouble);
+    if (sx == kUnsetDouble && sy == kUnsetDouble) return;
+    if (sx == kUnsetDouble) sx = GetScaleX();
+    if (sy == kUnsetDouble) sy = GetScaleY();
+  }
+  CueListener* listener = ReadInt(_currentSection, u"ScaleToCue", 0) != 0 ? this : nullptr;
+  const int ms = ReadInt(_currentSection, u"ScaleToTime", 1000);
+  const int kind = ReadInt(_currentSection, u"ScaleToTimeTransform", 0);
+  const double mult = ReadDouble(_currentSection, u"ScaleToTimeTransformMultiplier", 1.0);
+  ScaleTo(static_cast<float>(sx), ms, listener, ToTimeTransform(kind), static_cast<float>(mult),
+          static_cast<float>(sy));
+}
+
+void CastMemberImage::TrySetRotation() {
+  const double v = ReadDouble(_currentSection, u"Rotation", kUnsetDouble);
+  if (v != kUnsetDouble) SetRotation(static_cast<float>(v));
+}
+
+void CastMemberImage::TryRotate() {
+  const double step = ReadDouble(_currentSection, u"Rotate", kUnsetDouble);
+  if (step == kUnsetDouble) return;
+  Rotate(static_cast<float>(step), ReadInt(_currentSection, u"RotateTime", 1));
+}
+
+void CastMemberImage::TryRotateStop() {
+  if (ReadInt(_currentSection, u"RotateStop", 0) == 0) return;
+  StopRotating(ReadInt(_currentSection, u"RotateStopUpright", 1) != 0);
+}
+
+void CastMemberImage::TryRotateTo() {
+  CueListener* listener = ReadInt(_currentSection, u"RotateToCue", 0) != 0 ? this : nullptr;
+  const int ms = ReadInt(_currentSection, u"RotateToTime", 1000);
+  const int kind = ReadInt(_currentSection, u"RotateToTimeTransform", 0);
+  const float mult =
+      static_cast<float>(ReadDouble(_currentSection, u"RotateToTimeTransformMultiplier", 1.0));
+  const double to = ReadDouble(_currentSection, u"RotateTo", kUnsetDouble);
+  if (to != kUnsetDouble) {
+    RotateTo(static_cast<float>(to), ms, listener, ToTimeTransform(kind), mult);
+    return;
+  }
+  const double rel = ReadDouble(_currentSection, u"RotateToRel", kUnsetDouble);
+  if (rel == kUnsetDouble) return;
+  // A timed rotation stores its target negated, so the angle the script
+  // last asked for is the negated stored rotation; counting from that makes
+  // relative turns add up after an absolute one.
+  const double current = -static_cast<double>(GetRotation());
+  RotateTo(static_cast<float>(current + rel), ms, listener, ToTimeTransform(kind), mult);
+}
+
+void CastMemberImage::TryBlinkStop() {
+  if (ReadInt(_currentSection, u"BlinkStop", 0) != 0) StopBlinking();
+}
+
+void CastMemberImage::TryBlink() {
+  const int times = ReadInt(_currentSection, u"Blink", kUnset);
+  if (times == kUnset || times < 1) return;
+  const int on = ReadInt(_currentSection, u"BlinkTimeOn", 1000);
+  const int off = ReadInt(_currentSection, u"BlinkTimeOff", 1000);
+  if (ReadInt(_currentSection, u"BlinkCue", 0) != 0) SetBlinkCue();
+  SetBlinkRate(on, off);
+  Blink(times);
+}
+
+void CastMemberImage::TryPushState() {
+  const WString list = ReadString(_currentSection, u"PushState", kUnsetText);
+  if (list == kUnsetText) return;
+  std::vector<WString> items;
+  StringUtils::Tokenize(list, items, u",");
+  for (const WString& item : items) PushState(WideToInt(item));
+}
+
+void CastMemberImage::TryPopChangeState() {
+  const int v = ReadInt(_currentSection, u"PopChangeState", kUnset);
+  if (v != kUnset) PopChangeState(v);
+}
+
+void CastMemberImage::TryChangeNextState() {
+  const int v = ReadInt(_currentSection, u"ChangeNextState", kUnset);
+  if (v == kUnset) return;
+  _animLoopCount = 0;
+  ChangeState(GetState() + 1, v < 1 ? 1 : v);
+}
+
+void CastMemberImage::TryChangeState() {
+  const FrPoint p = ReadPoint(_currentSection, u"ChangeState", FrPoint(-999, -999));
+  if (!BothGiven(p)) return;
+  _animLoopCount = 0;
+  ChangeState(p.x, p.y);
+}
+
+void CastMemberImage::TryLoopState() {
+  const FrPoint p = ReadPoint(_currentSection, u"LoopState", FrPoint(-999, -999));
+  if (!BothGiven(p)) return;
+  const int counter = ReadInt(_currentSection, u"LoopCounter", 1);
+  _animLoopCount = counter < 1 ? 1 : counter;
+  _animLoopTime = ReadInt(_currentSection, u"LoopTime", 100);
+  ChangeState(p.x, p.y);
+}
+
+void CastMemberImage::TryCuePoint() {
+  const int v = ReadInt(_currentSection, u"CuePoint", kUnset);
+  if (v != kUnset) CuePoint(v);
+}
+
+void CastMemberImage::TryBroadcast() {
+  const WString list = ReadString(_currentSection, u"Broadcast", kUnsetText);
+  if (list == kUnsetText) return;
+  std::vector<WString> items;
+  StringUtils::Tokenize(list, items, u"|");
+  for (const WString& item : items) BroadcastToSiblings(this, item, BroadcastArgs());
+}
+
+bool CastMemberImage::TryDone() {
+  const int v = ReadInt(_currentSection, u"Done", kUnset);
+  if (v == kUnset) return false;
+  ChangeState(kDoneState);
+  return true;
+}
+
+// --- the value readers --------------------------------------------------------------------
+
+WString CastMemberImage::ReadString(const WString& section, const WString& fallbackSection,
+                                    const WString& key, const WString& def) {
+  if (!_animConfig) return def;
+  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
+  if (chosen.empty()) return def;
+  const WString value = _animConfig->Value(chosen, key, def).GetText();
+  if (TraceOn() && value.size() > 1) {
+    DebugVar2(0, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%s",
+              _animName, GetNumber(), chosen, key, value);
+  }
+  return value;
+}
+
+WString CastMemberImage::ReadString(const WString& section, const WString& key,
+                                    const WString& def) {
+  return ReadString(section, WString(), key, def);
+}
+
+int CastMemberImage::ReadInt(const WString& section, const WString& fallbackSection,
+                             const WString& key, int def) {
+  if (!_animConfig) return def;
+  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
+  if (chosen.empty()) return def;
+  const int value =
+      TruncateToInt(_animConfig->Value(chosen, key, static_cast<double>(def)).ToDouble());
+  if (TraceOn() && value != kUnset) {
+    DebugVar2(0, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%d",
+              _animName, GetNumber(), chosen, key, value);
+  }
+  return value;
+}
+
+int CastMemberImage::ReadInt(const WString& section, const WString& key, int def) {
+  return ReadInt(section, WString(), key, def);
+}
+
+double CastMemberImage::ReadDouble(const WString& section, const WString& fallbackSection,
+                                   const WString& key, double def) {
+  if (!_animConfig) return def;
+  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
+  if (chosen.empty()) return def;
+  const double value = _animConfig->Value(chosen, key, def).ToDouble();
+  if (TraceOn() && value != kUnsetDouble) {
+    DebugVar2(0, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%f",
+              _animName, GetNumber(), chosen, key, value);
+  }
+  return value;
+}
+
+double CastMemberImage::ReadDouble(const WString& section, const WString& key, double def) {
+  return ReadDouble(section, WString(), key, def);
+}
+
+FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& fallbackSection,
+                                   const WString& key, FrPoint def) {
+  if (!_animConfig) return def;
+  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
+  if (chosen.empty()) return def;
+  const FrPoint value = _animConfig->ValueAsPoint(chosen, key, def);
+  if (TraceOn() && !IsUnset(value)) {
+    DebugVar2(0,
+              u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%d, %d",
+              _animName, GetNumber(), chosen, key, value.x, value.y);
+  }
+  return value;
+}
+
+FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& key, FrPoint def) {
+  return ReadPoint(section, WString(), key, def);
+}
+
+Color CastMemberImage::ReadColor(const WString& section, const WString& fallbackSection,
+                                 const WString& key, Color def) {
+  if (!_animConfig) return def;
+  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
+  if (chosen.empty()) return def;
+  const Color value = _animConfig->ValueAsColor(chosen, key, def);
+  if (TraceOn()) {
+    DebugVar2(0,
+              u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%d, %d, %d",
+              _animName, GetNumber(), chosen, key, value.GetR(), value.GetG(), value.GetB());
+  }
+  return value;
+}
+
+Color CastMemberImage::ReadColor(const WString& section, const WString& key, Color def) {
+  return ReadColor(section, WString(), key, def);
+}
