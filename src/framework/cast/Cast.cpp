@@ -120,6 +120,9 @@ void Cast::ForgetInputPointer(CastMember* member) {
   if (_mouseOverMember == member) _mouseOverMember = nullptr;
   if (_padOverMember == member) _padOverMember = nullptr;
   if (_hoverMember == member) _hoverMember = nullptr;
+  if (_pressedDialog == member) _pressedDialog = nullptr;
+  if (_topDialog == member) _topDialog = nullptr;
+  if (_modalDialog == member) _modalDialog = nullptr;
   if (_cursor == member) _cursor = nullptr;
   if (_fpsText == member) _fpsText = nullptr;
 }
@@ -169,7 +172,8 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
     }
   }
   ClearDirtyRects(true);
-  _topDialog = _modalDialog = nullptr;
+  _topDialog = _modalDialog = _pressedDialog = nullptr;
+  _attachTime = 0;
   _fpsText = nullptr;
 }
 
@@ -190,7 +194,7 @@ void Cast::Stop() {
   if (_hoverMember) {
     CastMember* hover = _hoverMember;
     _hoverMember = nullptr;
-    hover->OnMouseHoverEnded(0, 0);
+    hover->OnMouseHoverEnded();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/cast/CastManager.h"
 #include "framework/cast/Listeners.h"
 #include "framework/core/Application.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/media/Canvas.h"
 
 int CastMember::_systemGravity = 600;
@@ -29,6 +30,7 @@ CastMember::CastMember(Cast* cast, int x, int y, int priority)
 }
 
 CastMember::~CastMember() {
+  delete _tooltipCfg;
   delete _hotRect;
   delete _transparentColor;
   if (_scaledSurface) SDL_FreeSurface(_scaledSurface);
@@ -90,10 +92,6 @@ void CastMember::Init() {
   SetUnscaled();
   ResetScript();
 }
-
-void CastMember::CancelDragging() { _dragging = false; }
-
-void CastMember::CancelTracking() { _tracking = false; }
 
 // --- cast membership -----------------------------------------------------------
 
@@ -433,7 +431,11 @@ void CastMember::Animate(uint32_t frameTime) {
   if (_timeCueDelay > 0 && _cueListener) DoTimeCue();
   if (_blinkDelay > 0) DoBlinkScript();
   if (_fadingIn || _fadingOut) DoAlpha();
-  // (The tooltip's end of fade-out is handled here once tooltips exist.)
+  // A tooltip that has faded out is hidden.
+  if (_tooltip && _tooltipFadingOut && _tooltip->GetAlpha() == 0) {
+    _tooltip->Hide();
+    _tooltipFadingOut = false;
+  }
   DoScript();
   HandleScaleAndRotate();
 }
