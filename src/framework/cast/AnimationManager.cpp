@@ -33,6 +33,7 @@ AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* su
                                    bool fullScreen, bool main)
     : Canvas(surface), framework_(framework), main_(main), fullScreen_(fullScreen) {
   SetName(u"AnimationManager");
+  requestedFullScreen_ = fullScreen_;
   ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
   gameTime_ = std::make_unique<GameTime>(game ? game->testslow : 0);
   doubleBuffered_ = !(framework_ && framework_->IsEmbeddedInZenkoHost());
@@ -48,6 +49,9 @@ AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* su
 AnimationManager::~AnimationManager() {
   if (transition_) transition_->SetScheduled(false);
   DiscardQueuedEvents();
+  // Timers that outlive the manager must not reach it.
+  for (Timer* t : timers_) t->ForgetHost();
+  timers_.clear();
   if (currentCast_ == ownCast_.get()) currentCast_ = nullptr;
   ownCast_.reset();
   screenBuffer_.reset();
@@ -341,6 +345,7 @@ void AnimationManager::DoIt() {
   DoFades();
   ProcessJoystickEvents();
   ProcessMouseEvents();
+  CountWarpFrames();
 
   const int average = framework_ ? framework_->GetMovingAverageFPS() : 0;
   const int fps = currentCast_->Animate(frameTime_, paused_, average);
@@ -401,12 +406,6 @@ void AnimationManager::Render() {
 
   if (main_) Channel::CheckSoundEndCues();
   if (switchPending_) SetScreenModeNow();
-}
-
-void AnimationManager::SetScreenModeNow() {
-  // The window/full-screen switch belongs to the screen-mode work; until a
-  // manager does it, a request is dropped here so it is not retried forever.
-  switchPending_ = false;
 }
 
 // --- master fades ----------------------------------------------------------------------
