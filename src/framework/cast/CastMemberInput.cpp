@@ -143,6 +143,9 @@ bool CastMember::MouseUp(int x, int y, int button) {
     OnMouseUp(x, y, button);
     _dragging = _tracking = false;
     if (_cast && _cast->GetDragObj() == this) _cast->Dragging(nullptr);
+    // The cast's own release clears its track member as well; a release
+    // that did not come through the cast must not leave it behind.
+    if (_cast && _cast->GetTrackObj() == this) _cast->Tracking(nullptr);
     _mouseDownTime = 0;
     if (AllowDragging() && _draggingListener) _draggingListener->EndDragging(this, false);
     return true;
