@@ -249,6 +249,10 @@ bool Framework::OnInit(int argc, char** argv) {
   if (!Application::OnInit(argc, argv)) return false;
   SDL_ShowCursor(0);
   if (!IsEmbeddedInZenkoHost()) {
+    // The window hook: the window opens centred, and SDL's quit and
+    // activation events stand for the window's close and activation messages.
+    static char centred[] = "SDL_VIDEO_CENTERED=1";
+    SDL_putenv(centred);
     Application::SetEventSource(&Framework::PumpEvents);
     hookedEvents_ = true;
   }
