@@ -14,6 +14,7 @@
 class AppScriptServices;
 class Canvas;
 class CastManager;
+class Font;
 class FrameworkServices;
 class Image;
 class InputCatcher;
@@ -178,6 +179,22 @@ class Cast : public Debug {
   const std::list<Receiver*>& GetRestrictedReceivers() const { return _restrictedReceivers; }
   // The frame-rate text member, a listed member of this cast, or null.
   CastMember* GetFPSText() const { return _fpsText; }
+  // The frame-rate text: without a font nothing happens. On creates the
+  // text member (once, listed in this cast) and shows it; off hides it.
+  void ShowFPS(bool on, Font* font);
+  bool IsFPSShown() const { return _fpsShown; }
+
+  // The handled flags: set when the cast or one of its members took the last
+  // event of that kind (a sub-scene member reads them to learn whether its
+  // own scene took an event; the manager clears them before each event).
+  enum HandledKind {
+    kHandledMouseDown, kHandledMouseUp, kHandledMouseDrag, kHandledMouseMove,
+    kHandledPadDown, kHandledPadUp, kHandledPadTrigger, kHandledPadMove, kHandledCount
+  };
+  bool GetHandled(HandledKind kind) const { return kind >= 0 && kind < kHandledCount && _handled[kind]; }
+  void SetHandled(HandledKind kind, bool on) {
+    if (kind >= 0 && kind < kHandledCount) _handled[kind] = on;
+  }
   void SetFPSText(CastMember* text) { _fpsText = text; }
 
  private:
@@ -193,6 +210,7 @@ class Cast : public Debug {
   uint64_t _removals = 0;
   CastMember* _cursor = nullptr;
   CastMember* _fpsText = nullptr;
+  bool _handled[kHandledCount] = {};
   bool _fpsShown = false;
   uint32_t _fpsWindowStart = 0;
   int _fpsValue = 0;

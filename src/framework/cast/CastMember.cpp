@@ -7,8 +7,10 @@
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastManager.h"
+#include "framework/cast/CastMemberTooltip.h"
 #include "framework/cast/Listeners.h"
 #include "framework/core/Application.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/media/Canvas.h"
 
 int CastMember::_systemGravity = 600;
@@ -29,6 +31,7 @@ CastMember::CastMember(Cast* cast, int x, int y, int priority)
 }
 
 CastMember::~CastMember() {
+  delete _tooltipCfg;
   delete _hotRect;
   delete _transparentColor;
   if (_scaledSurface) SDL_FreeSurface(_scaledSurface);
@@ -433,7 +436,11 @@ void CastMember::Animate(uint32_t frameTime) {
   if (_timeCueDelay > 0 && _cueListener) DoTimeCue();
   if (_blinkDelay > 0) DoBlinkScript();
   if (_fadingIn || _fadingOut) DoAlpha();
-  // (The tooltip's end of fade-out is handled here once tooltips exist.)
+  // A tooltip fading out is hidden once it is transparent.
+  if (_tooltipFadingOut && _tooltip && _tooltip->GetAlpha() <= 0) {
+    _tooltip->Hide();
+    _tooltipFadingOut = false;
+  }
   DoScript();
   HandleScaleAndRotate();
 }
@@ -993,5 +1000,58 @@ void CastMember::HandleScaleAndRotate() {
   }
   if (!scaled && (angleChanged || (_scaledSurfaceStale && _scaledSurface))) {
     SetScale(_scaleX, _scaleY);
+  }
+}
+
+// --- tooltip ---------------------------------------------------------------------
+
+void CastMember::OnMouseHover(int x, int y) {
+  if (!_tooltipCfg) return;
+  if (!_tooltip) {
+    // The new box fades itself in from alpha 0.
+    _tooltip = new CastMemberTooltip(_cast, WString(), x, y, 1, _tooltipCfg);
+    _tooltipFadingOut = false;
+    return;
+  }
+  _tooltip->MoveWithOffsets(x, y);
+  _tooltip->SetPriority(1, false);
+  _tooltip->Show();
+  _tooltipFadingOut = false;
+  _tooltip->FadeIn(_tooltip->GetFadeAlphaMax(), static_cast<uint32_t>(_tooltip->GetFadeInSpeed()),
+                   nullptr);
+}
+
+void CastMember::OnMouseHoverEnded(int /*x*/, int /*y*/) {
+  if (!_tooltip) return;
+  _tooltip->FadeOut(0, static_cast<uint32_t>(_tooltip->GetFadeOutSpeed()), nullptr);
+  _tooltipFadingOut = true;
+}
+
+void CastMember::SetTooltipCfg(const WString& path) {
+  if (path.empty()) return;
+  SetTooltipCfg(new ConfigFile(path, false, false, false, false, false));
+}
+
+void CastMember::SetTooltipCfg(ConfigFile* cfg) {
+  if (!cfg) {
+    FreeTooltip(true);
+    return;
+  }
+  if (cfg != _tooltipCfg) delete _tooltipCfg;
+  _tooltipCfg = cfg;
+}
+
+void CastMember::FreeTooltip(bool alsoMember) {
+  delete _tooltipCfg;
+  _tooltipCfg = nullptr;
+  if (alsoMember && _tooltip) {
+    CastMemberTooltip* tip = _tooltip;
+    _tooltip = nullptr;
+    _tooltipFadingOut = false;
+    if (Cast* cast = tip->GetCast()) {
+      cast->SafeDelete(tip);
+    } else {
+      delete tip;
+    }
   }
 }

@@ -18,6 +18,7 @@ class Canvas;
 class Cast;
 class CastManager;
 class CastMemberTooltip;
+class ConfigFile;
 class CueListener;
 class DraggingListener;
 class Receiver;
@@ -110,7 +111,37 @@ class CastMember : public Debug {
   // End a drag or a tracked press as a cancelled release.
   virtual void CancelDragging();
   virtual void CancelTracking();
-  virtual void OnMouseHoverEnded(int /*x*/, int /*y*/) {}
+  // The cast's pointer entry points (true: the member took the event). The
+  // member input rules fill these in; until then no plain member takes one.
+  virtual bool MouseDown(int /*x*/, int /*y*/, int /*button*/) { return false; }
+  virtual bool MouseUp(int /*x*/, int /*y*/, int /*button*/) { return false; }
+  virtual bool MouseDrag(int /*x*/, int /*y*/) { return false; }
+  virtual bool MouseMove(int /*x*/, int /*y*/, bool /*over*/) { return false; }
+  // Look hooks called by the member's own input handling: the pointer came
+  // back onto (Enter) or left (Exit) a pressed member, the press and the
+  // release, a drag step, and the pointer entering (over true) or leaving.
+  virtual void OnMouseEnter(int /*x*/, int /*y*/) {}
+  virtual void OnMouseExit(int /*x*/, int /*y*/) {}
+  virtual void OnMouseDown(int /*x*/, int /*y*/, int /*button*/) {}
+  virtual void OnMouseUp(int /*x*/, int /*y*/, int /*button*/) {}
+  virtual void OnMouseDrag(int /*x*/, int /*y*/) {}
+  virtual void OnMouseOver(int /*x*/, int /*y*/, bool /*over*/) {}
+  // The pointer rested on the member: with a tooltip configuration the
+  // tooltip is created (first time) or moved to the pointer and faded in.
+  virtual void OnMouseHover(int x, int y);
+  // The rest ended: the tooltip fades out and is hidden once transparent.
+  virtual void OnMouseHoverEnded(int x, int y);
+  // --- tooltip ----------------------------------------------------------------
+  // Opens path (when not empty) as the tooltip configuration (owned).
+  virtual void SetTooltipCfg(const WString& path);
+  // Null frees the tooltip (configuration and member); otherwise the old
+  // configuration is deleted and cfg owned; an existing tooltip stays.
+  virtual void SetTooltipCfg(ConfigFile* cfg);
+  virtual ConfigFile* GetTooltipCfg() { return _tooltipCfg; }
+  // Deletes the configuration; with alsoMember the tooltip member goes to
+  // Cast::SafeDelete (or is deleted when it has no cast) and is forgotten.
+  virtual void FreeTooltip(bool alsoMember);
+  CastMemberTooltip* GetTooltip() const { return _tooltip; }
 
   // --- visibility and painting ------------------------------------------------
   // Paints the member; nothing here.
@@ -249,6 +280,11 @@ class CastMember : public Debug {
   virtual void SetBlinkRate(int showMs, int hideMs) { _blinkShowTime = showMs; _blinkHideTime = hideMs; }
   virtual void SetBlinkRate(int ms) { SetBlinkRate(ms, ms); }
   virtual void HideAfterBlink(bool on) { _hideAfterBlink = on; }
+  // The blink's wanted count (-1: endless), its count so far and its on-time.
+  int GetBlinkTimes() const { return _blinkTimes; }
+  int GetBlinkCount() const { return _blinkCount; }
+  void SetBlinkCount(int count) { _blinkCount = count; }
+  int GetBlinkShowTime() const { return _blinkShowTime; }
   virtual void Flash(int times, int showMs) { Blink(times, showMs); }
   virtual void Flash(int times) { Blink(times); }
   virtual void Flash() { Blink(); }
@@ -448,6 +484,8 @@ class CastMember : public Debug {
   uint32_t _timeCueStart = 0;
   bool _tooltipFadingOut = false;
   CastMemberTooltip* _tooltip = nullptr;
+  // Owned.
+  ConfigFile* _tooltipCfg = nullptr;
   CueListener* _cueListener = nullptr;
   uint32_t _curTime = 0;
   int _alpha = 255;
