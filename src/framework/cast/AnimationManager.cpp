@@ -1,5 +1,6 @@
 // The frame engine of one screen or sub-scene: time, cast switch, master fades, dirty areas, painting and showing.
 #include "framework/cast/AnimationManager.h"
+#include "framework/cast/CastMemberAnimationManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -395,6 +396,8 @@ void AnimationManager::Render() {
       const int delay = WindowsDelay();
       if (delay > 0) ticks::Delay(static_cast<uint32_t>(delay));
     } else {
+      // A sub-scene reports what it repainted to the scene it lies in.
+      if (auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_)) host->SceneRendered();
       Canvas::ClearDirtyRects();
     }
     cast->EndAnimationCycle();

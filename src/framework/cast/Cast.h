@@ -14,6 +14,7 @@
 class AppScriptServices;
 class Canvas;
 class CastManager;
+class Font;
 class FrameworkServices;
 class Image;
 class DialogAttachListener;
@@ -189,8 +190,15 @@ class Cast : public Debug {
     kHandledMouseDown, kHandledMouseUp, kHandledMouseDrag, kHandledMouseMove,
     kHandledPadDown, kHandledPadUp, kHandledPadTrigger, kHandledPadMove, kHandledCount
   };
-  bool Handled(HandledKind kind) const { return _handled[kind]; }
-  void SetHandled(HandledKind kind, bool on) { _handled[kind] = on; }
+  // (A sub-scene member reads them to learn whether its own scene took an
+  // event; the manager clears them before each event.)
+  bool GetHandled(HandledKind kind) const {
+    return kind >= 0 && kind < kHandledCount && _handled[kind];
+  }
+  bool Handled(HandledKind kind) const { return GetHandled(kind); }
+  void SetHandled(HandledKind kind, bool on) {
+    if (kind >= 0 && kind < kHandledCount) _handled[kind] = on;
+  }
 
   // --- dialog slots (dialogs are members with DialogServicesOf) -------------
   // Attaches the dialog to the modal slot, or above it to the top slot; a
@@ -260,6 +268,11 @@ class Cast : public Debug {
 
   // The frame-rate text member, a listed member of this cast, or null.
   CastMember* GetFPSText() const { return _fpsText; }
+  // The frame-rate text: without a font nothing happens. On creates the
+  // text member (once, listed in this cast) and shows it; off hides it.
+  void ShowFPS(bool on, Font* font);
+  bool IsFPSShown() const { return _fpsShown; }
+
   void SetFPSText(CastMember* text) { _fpsText = text; }
 
  private:

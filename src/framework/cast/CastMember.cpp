@@ -431,8 +431,8 @@ void CastMember::Animate(uint32_t frameTime) {
   if (_timeCueDelay > 0 && _cueListener) DoTimeCue();
   if (_blinkDelay > 0) DoBlinkScript();
   if (_fadingIn || _fadingOut) DoAlpha();
-  // A tooltip that has faded out is hidden.
-  if (_tooltip && _tooltipFadingOut && _tooltip->GetAlpha() == 0) {
+  // A tooltip fading out is hidden once it is transparent.
+  if (_tooltipFadingOut && _tooltip && _tooltip->GetAlpha() <= 0) {
     _tooltip->Hide();
     _tooltipFadingOut = false;
   }

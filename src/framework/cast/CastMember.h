@@ -352,6 +352,11 @@ class CastMember : public Debug {
   virtual void SetBlinkRate(int showMs, int hideMs) { _blinkShowTime = showMs; _blinkHideTime = hideMs; }
   virtual void SetBlinkRate(int ms) { SetBlinkRate(ms, ms); }
   virtual void HideAfterBlink(bool on) { _hideAfterBlink = on; }
+  // The blink's wanted count (-1: endless), its count so far and its on-time.
+  int GetBlinkTimes() const { return _blinkTimes; }
+  int GetBlinkCount() const { return _blinkCount; }
+  void SetBlinkCount(int count) { _blinkCount = count; }
+  int GetBlinkShowTime() const { return _blinkShowTime; }
   virtual void Flash(int times, int showMs) { Blink(times, showMs); }
   virtual void Flash(int times) { Blink(times); }
   virtual void Flash() { Blink(); }

@@ -5,6 +5,7 @@
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMember.h"
+#include "framework/cast/CastMemberTooltip.h"
 #include "framework/cast/Listeners.h"
 #include "framework/cast/TooltipServices.h"
 #include "framework/core/ConfigFile.h"
@@ -190,26 +191,48 @@ bool CastMember::MouseMove(int x, int y, bool entering) {
   return true;
 }
 
+namespace {
+// The fade settings and placement of a tooltip member: the tooltip member
+// kind, or another member offering the tooltip interface.
+struct TipAccess {
+  explicit TipAccess(CastMember* m)
+      : real(dynamic_cast<CastMemberTooltip*>(m)), other(real ? nullptr : TooltipServicesOf(m)) {}
+  bool Known() const { return real || other; }
+  void MoveWithOffsets(int x, int y) {
+    if (real) real->MoveWithOffsets(x, y);
+    else if (other) other->MoveWithOffsets(x, y);
+  }
+  int AlphaMax() { return real ? real->GetFadeAlphaMax() : other ? other->GetFadeAlphaMax() : 255; }
+  int FadeIn() { return real ? real->GetFadeInSpeed() : other ? other->GetFadeInSpeed() : 0; }
+  int FadeOut() { return real ? real->GetFadeOutSpeed() : other ? other->GetFadeOutSpeed() : 0; }
+  CastMemberTooltip* real;
+  TooltipServices* other;
+};
+}  // namespace
+
 void CastMember::OnMouseHover(int x, int y) {
   if (!_tooltipCfg) return;
   if (!_tooltip) {
-    if (!_cast || !g_tooltipFactory) return;
-    _tooltip = g_tooltipFactory(_cast, x, y, _tooltipCfg);
+    if (!_cast) return;
+    // The new box fades itself in from alpha 0.
+    _tooltip = g_tooltipFactory
+                   ? g_tooltipFactory(_cast, x, y, _tooltipCfg)
+                   : new CastMemberTooltip(_cast, WString(), x, y, 1, _tooltipCfg);
     _tooltipFadingOut = false;
     return;
   }
-  TooltipServices* tip = TooltipServicesOf(_tooltip);
-  if (tip) tip->MoveWithOffsets(x, y);
+  TipAccess tip(_tooltip);
+  tip.MoveWithOffsets(x, y);
   _tooltip->SetPriority(1, false);
   _tooltip->Show();
   _tooltipFadingOut = false;
-  if (tip) _tooltip->FadeIn(tip->GetFadeAlphaMax(), tip->GetFadeInSpeed(), nullptr);
+  if (tip.Known()) _tooltip->FadeIn(tip.AlphaMax(), static_cast<uint32_t>(tip.FadeIn()), nullptr);
 }
 
 void CastMember::OnMouseHoverEnded() {
   if (!_tooltip) return;
-  TooltipServices* tip = TooltipServicesOf(_tooltip);
-  _tooltip->FadeOut(0, tip ? tip->GetFadeOutSpeed() : 0, nullptr);
+  TipAccess tip(_tooltip);
+  _tooltip->FadeOut(0, static_cast<uint32_t>(tip.FadeOut()), nullptr);
   _tooltipFadingOut = true;
 }
 

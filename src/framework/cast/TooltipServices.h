@@ -6,9 +6,9 @@ class Cast;
 class CastMember;
 class ConfigFile;
 
-// The tooltip member (class member type 14) is a CastMember that also
-// implements this interface; a member reaches it with TooltipServicesOf.
-// Main thread only.
+// A tooltip kind other than CastMemberTooltip (class member type 14 too)
+// may implement this interface next to CastMember; a hovered member reaches
+// it with TooltipServicesOf. Main thread only.
 class TooltipServices {
  public:
   virtual ~TooltipServices() = default;
@@ -29,8 +29,8 @@ TooltipServices* TooltipServicesOf(CastMember* member);
 // Returns null when it cannot be made.
 using TooltipFactory = CastMember* (*)(Cast* cast, int x, int y, ConfigFile* cfg);
 
-// The tooltip member kind installs its factory here; without one no tooltip
-// is shown. Returns the previous factory.
+// A factory installed here replaces the CastMemberTooltip that a hovered
+// member makes by default (null restores it). Returns the previous factory.
 TooltipFactory SetTooltipFactory(TooltipFactory factory);
 TooltipFactory GetTooltipFactory();
 
