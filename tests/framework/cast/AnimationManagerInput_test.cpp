@@ -300,7 +300,10 @@ TEST_F(ManagerInputTest, ScreenModeSwitchesAtTheEndOfRender) {
   ASSERT_NE(nullptr, manager->GetSurface());
   EXPECT_EQ(SDL_GetVideoSurface(), manager->GetSurface());
   EXPECT_NE(0u, manager->GetSurface()->flags & SDL_FULLSCREEN);
-  EXPECT_FALSE(manager->GetDoubleBuffered()) << "too little video memory for page flipping";
+  // Too little video memory for page flipping, unless a wide-screen format
+  // (sdl12-compat's desktop) forces it.
+  EXPECT_EQ(SDL_VideoWrapper::IsWideScreen(), manager->GetDoubleBuffered());
+  EXPECT_FALSE(SDL_VideoWrapper::IsDoubleBuffered() && !SDL_VideoWrapper::IsWideScreen());
   EXPECT_EQ(1, fw.cursorShown);
 
   // Back to a window; once deactivated in full screen the window is iconified first.
