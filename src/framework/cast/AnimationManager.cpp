@@ -1,5 +1,6 @@
 // The frame engine of one screen or sub-scene: time, cast switch, master fades, dirty areas, painting and showing.
 #include "framework/cast/AnimationManager.h"
+#include "framework/cast/CastMemberAnimationManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,6 +34,7 @@ AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* su
                                    bool fullScreen, bool main)
     : Canvas(surface), framework_(framework), main_(main), fullScreen_(fullScreen) {
   SetName(u"AnimationManager");
+  requestedFullScreen_ = fullScreen_;
   ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
   gameTime_ = std::make_unique<GameTime>(game ? game->testslow : 0);
   doubleBuffered_ = !(framework_ && framework_->IsEmbeddedInZenkoHost());
@@ -49,6 +51,9 @@ AnimationManager::~AnimationManager() {
   if (transition_) transition_->SetScheduled(false);
   transition_ = nullptr;
   DiscardQueuedEvents();
+  // Timers that outlive the manager must not reach it.
+  for (Timer* t : timers_) t->ForgetHost();
+  timers_.clear();
   // A script's cast that outlives the manager must not call back into it.
   for (Cast* cast : {currentCast_, pendingCast_}) {
     if (cast && cast != ownCast_.get()) cast->DetachManager();
@@ -348,6 +353,7 @@ void AnimationManager::DoIt() {
   DoFades();
   ProcessJoystickEvents();
   ProcessMouseEvents();
+  CountWarpFrames();
 
   const int average = framework_ ? framework_->GetMovingAverageFPS() : 0;
   const int fps = currentCast_->Animate(frameTime_, paused_, average);
@@ -390,6 +396,8 @@ void AnimationManager::Render() {
       const int delay = WindowsDelay();
       if (delay > 0) ticks::Delay(static_cast<uint32_t>(delay));
     } else {
+      // A sub-scene reports what it repainted to the scene it lies in.
+      if (auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_)) host->SceneRendered();
       Canvas::ClearDirtyRects();
     }
     cast->EndAnimationCycle();
@@ -408,12 +416,6 @@ void AnimationManager::Render() {
 
   if (main_) Channel::CheckSoundEndCues();
   if (switchPending_) SetScreenModeNow();
-}
-
-void AnimationManager::SetScreenModeNow() {
-  // The window/full-screen switch belongs to the screen-mode work; until a
-  // manager does it, a request is dropped here so it is not retried forever.
-  switchPending_ = false;
 }
 
 // --- master fades ----------------------------------------------------------------------

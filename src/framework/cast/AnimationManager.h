@@ -10,10 +10,12 @@
 
 #include "framework/cast/CastManager.h"
 #include "framework/core/Geometry.h"
+#include "framework/core/Timer.h"
 #include "framework/media/Canvas.h"
 
 class Cast;
 class CueListener;
+class MouseMoveListener;
 class Event;
 class FrameworkServices;
 class GameTime;
@@ -29,8 +31,20 @@ class ScreenTransition;
 // own the casts that scripts create and switch to, its script, the
 // framework, attached timers or screen transitions.
 //
+// What a sub-scene member that hosts a secondary manager offers it: its own
+// coordinate change and event filters. The host member implements this
+// interface next to CastMember; without it a manager changes nothing.
+class SceneHost {
+ public:
+  virtual ~SceneHost() = default;
+  virtual void TransmogrifyCoordinates(int& /*x*/, int& /*y*/) {}
+  // False drops the event undispatched.
+  virtual bool MouseEventFilter(Event* /*event*/) { return true; }
+  virtual bool JoystickEventFilter(Event* /*event*/) { return true; }
+};
+
 // Each pass of the event loop calls DoIt and then Render. Main thread only.
-class AnimationManager : public Canvas, public CastManager {
+class AnimationManager : public Canvas, public CastManager, public TimerHost {
  public:
   // The framework may be null (every service then has its default). A
   // secondary manager is hosted by a sub-scene member (SetOwnerMember).
@@ -126,12 +140,81 @@ class AnimationManager : public Canvas, public CastManager {
   bool IsTransitionPending() const { return transitionPending_; }
   bool IsTransitionRunning() override { return transition_ && !transitionPending_; }
 
-  // Pause state (the pause work sets it); paused frames skip pauseable members.
+  // --- input ---------------------------------------------------------------------
+  // Mouse and pad events are queued (when master input is on) and handled
+  // in the next DoIt; the queues own their events. Always true.
+  bool MouseDown(int x, int y, int button);
+  bool MouseUp(int x, int y, int button);
+  bool MouseMove(int x, int y);
+  bool MouseDrag(int x, int y);
+  bool JoystickMove(int pad, int joyData, int button, int x, int y);
+  bool JoystickTriggerMove(int pad, int button, int x, int y);
+  bool JoystickButtonDown(int pad, int button);
+  bool JoystickButtonUp(int pad, int button);
+  // Screen to scene coordinates (a sub-scene undoes its host's place and scale).
+  int TranslateX(int x);
+  int TranslateY(int y);
+  virtual void TransmogrifyCoordinates(int& x, int& y);
+  // False drops the event undispatched.
+  virtual bool MouseEventFilter(Event* event);
+  virtual bool JoystickEventFilter(Event* event);
+  // The pointer was put at (x, y): presses, releases and drags of the next
+  // two frames use that place.
+  void MouseWarped(int x, int y);
+  int GetLastMouseX() const { return lastMouseX_; }
+  int GetLastMouseY() const { return lastMouseY_; }
+  int GetLastJoystickX() const { return lastPadX_; }
+  int GetLastJoystickY() const { return lastPadY_; }
+  uint32_t GetLastMouseActivity() const { return lastMouseActivity_; }
+  bool IsHoverActive() const { return hoverActive_; }
+  bool IsInputBlocked() const { return inputBlocked_; }
+  size_t QueuedMouseEvents() const { return mouseEvents_.size(); }
+  // Not owned; offered every move and drag first.
+  void SetMouseMoveListener(MouseMoveListener* listener) { mouseMoveListener_ = listener; }
+  void SetMasterInput(bool on) { masterInput_ = on; }
+  bool MasterInput() const { return masterInput_; }
+  void DefaultDialogDragging(bool on) { defaultDialogDragging_ = on; }
+  bool DefaultDialogDragging() const { return defaultDialogDragging_; }
+  // Keys go at once to the current cast (with master input on), then to the
+  // script; true when taken. Escape with a modifier held (lock keys aside)
+  // is not taken.
+  bool KeyDown(SDLKey key, SDLMod modifiers, unsigned short unicode);
+  bool KeyUp(SDLKey key, SDLMod modifiers, unsigned short unicode);
+  // 127 for a character beyond seven bits, else the character.
+  static unsigned short TranslateKey(SDLKey key, SDLMod modifiers, unsigned short unicode);
+  // Space, underscore, letters; digits unless typed with Shift alone (lock
+  // keys do not count as modifiers).
+  static bool AlphaNumeric(SDLKey key, SDLMod modifiers, unsigned short unicode);
+
+  // --- timers (TimerHost; timers are not owned) ------------------------------------
+  void AttachTimer(Timer* timer) override;
+  void DetachTimer(Timer* timer) override;
+  const std::list<Timer*>& GetTimers() const { return timers_; }
+
+  // --- pause --------------------------------------------------------------------------
+  // Pausing tells the cast; resuming shifts the script's request, the master
+  // fade and the timers of pauseable members by the pause's length.
+  void PauseMode(bool pause, bool byButton);
   bool PauseMode() const { return paused_; }
   void SetPaused(bool on) { paused_ = on; }
+  bool PauseButtonPressed() const { return pausedByButton_; }
+  uint32_t GetElapsedTimePaused() const;
+
+  // --- screen mode --------------------------------------------------------------------
+  // Asks for a window/full-screen switch at the end of the next Render;
+  // asking for the current mode does nothing.
+  void SetScreenMode(bool fullScreen);
+  // Main manager in full screen: full screen is set again.
+  void ResetScreenMode();
+  // The window was deactivated while in full screen.
+  void SetDeactivatedWhileFullScreen(bool on) { deactivated_ = on; }
+  bool IsDeactivatedWhileFullScreen() const { return deactivated_; }
   // A window/full-screen switch waits for the end of Render.
   bool AboutToSetNewScreenMode() const { return switchPending_; }
+  bool RequestedFullScreen() const { return requestedFullScreen_; }
+  // Carries out the switch (main manager only).
   virtual void SetScreenModeNow();
+  void SetVideoMemoryThreshold(unsigned kb) { videoMemoryThreshold_ = kb; }
 
   // --- CastManager -------------------------------------------------------------
   uint32_t GetCurTime() override { return frameTime_; }
@@ -148,9 +231,11 @@ class AnimationManager : public Canvas, public CastManager {
  protected:
   // The places of the input, timer and pause work: queued events are
   // dispatched here; the base drops nothing and dispatches nothing.
-  virtual void DoTimers(uint32_t /*time*/) {}
-  virtual void ProcessJoystickEvents() {}
-  virtual void ProcessMouseEvents() {}
+  virtual void DoTimers(uint32_t time);
+  virtual void ProcessJoystickEvents();
+  virtual void ProcessMouseEvents();
+  // Counts the warp frames down (end of DoIt).
+  void CountWarpFrames();
   // Frees every queued mouse and pad event.
   void DiscardQueuedEvents();
   // The master fade step of DoIt.
@@ -166,6 +251,8 @@ class AnimationManager : public Canvas, public CastManager {
   void CollectMemberRects(bool doubleBuffered);
   int WindowsDelay() const;
   bool PaintAllSetting() const;
+  // The master alpha of the main manager above this one (this one's when main).
+  int MainMasterAlpha();
 
   FrameworkServices* framework_ = nullptr;
   bool main_ = true;
@@ -200,6 +287,27 @@ class AnimationManager : public Canvas, public CastManager {
   bool transitionPending_ = false;
   bool paused_ = false;
   bool switchPending_ = false;
+
+  bool masterInput_ = true;
+  bool inputBlocked_ = false;
+  MouseMoveListener* mouseMoveListener_ = nullptr;
+  int lastMouseX_ = 0;
+  int lastMouseY_ = 0;
+  uint32_t lastMouseActivity_ = 0;
+  bool hoverActive_ = false;
+  int lastPadX_ = 0;
+  int lastPadY_ = 0;
+  uint32_t lastPadActivity_ = 0;
+  int warpX_ = -1;
+  int warpY_ = -1;
+  int warpFrames_ = 0;
+  std::list<Timer*> timers_;
+  bool pausedByButton_ = false;
+  uint32_t pauseStart_ = 0;
+  bool requestedFullScreen_ = false;
+  bool deactivated_ = false;
+  unsigned videoMemoryThreshold_ = 4000;
+  bool defaultDialogDragging_ = true;
 };
 
 #endif  // FRAMEWORK_CAST_ANIMATIONMANAGER_H

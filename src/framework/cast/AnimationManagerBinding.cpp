@@ -58,7 +58,50 @@ void AnimationManagerBinding::EndCastAnimationCycle() {
 bool AnimationManagerBinding::HasScript() { return manager_->GetScript() != nullptr; }
 void AnimationManagerBinding::RepaintAll(bool) { manager_->RepaintAll(); }
 GameTime* AnimationManagerBinding::GetGameTime() { return manager_->GetGameTime(); }
-void AnimationManagerBinding::PauseMode(bool on, bool) { manager_->SetPaused(on); }
+void AnimationManagerBinding::PauseMode(bool on, bool byButton) {
+  manager_->PauseMode(on, byButton);
+}
+void AnimationManagerBinding::SetMasterInput(bool on) { manager_->SetMasterInput(on); }
+void AnimationManagerBinding::ResetScreenMode() { manager_->ResetScreenMode(); }
+void AnimationManagerBinding::SetDeactivatedWhileFullScreen(bool on) {
+  manager_->SetDeactivatedWhileFullScreen(on);
+}
+
+void AnimationManagerBinding::MouseDown(unsigned short x, unsigned short y, int button) {
+  manager_->MouseDown(x, y, button);
+}
+void AnimationManagerBinding::MouseUp(unsigned short x, unsigned short y, int button) {
+  manager_->MouseUp(x, y, button);
+}
+void AnimationManagerBinding::MouseMove(unsigned short x, unsigned short y) {
+  manager_->MouseMove(x, y);
+}
+void AnimationManagerBinding::MouseDrag(unsigned short x, unsigned short y) {
+  manager_->MouseDrag(x, y);
+}
+void AnimationManagerBinding::MouseWarped(int x, int y) { manager_->MouseWarped(x, y); }
+void AnimationManagerBinding::KeyDown(SDLKey sym, SDLMod mod, unsigned short unicode) {
+  manager_->KeyDown(sym, mod, unicode);
+}
+void AnimationManagerBinding::KeyUp(SDLKey sym, SDLMod mod, unsigned short unicode) {
+  manager_->KeyUp(sym, mod, unicode);
+}
+// The pad messages: the trigger's value travels as x; the stick's kind is
+// the joy data and its number the button.
+void AnimationManagerBinding::JoystickTriggerMove(unsigned char pad, unsigned char trigger,
+                                                  short v1, short v2) {
+  manager_->JoystickTriggerMove(pad, trigger, v1, v2);
+}
+void AnimationManagerBinding::JoystickButtonDown(unsigned char pad, unsigned char button) {
+  manager_->JoystickButtonDown(pad, button);
+}
+void AnimationManagerBinding::JoystickButtonUp(unsigned char pad, unsigned char button) {
+  manager_->JoystickButtonUp(pad, button);
+}
+void AnimationManagerBinding::JoystickMove(unsigned char pad, unsigned char type,
+                                           unsigned char stick, short x, short y) {
+  manager_->JoystickMove(pad, type, stick, x, y);
+}
 bool AnimationManagerBinding::IsFullScreen() { return manager_->IsFullScreen(); }
 SDL_PixelFormat* AnimationManagerBinding::GetPaintPixelFormat() {
   return manager_->GetPaintPixelFormat();

@@ -11,8 +11,8 @@ class CastMember;
 class Framework;
 
 // Wraps one AnimationManager (owned) for the application object's frame
-// driver and routing. Input and pause requests that the manager has no
-// queue for yet are dropped. Main thread only.
+// driver and routing: mouse and pad input is queued in the manager, keys go
+// straight to it. Main thread only.
 class AnimationManagerBinding : public AnimationManagerApi {
  public:
   explicit AnimationManagerBinding(AnimationManager* manager);
@@ -38,24 +38,25 @@ class AnimationManagerBinding : public AnimationManagerApi {
   bool IsModalDialogUp() override;
   void EndCastAnimationCycle() override;
   bool HasScript() override;
-  void MouseDown(unsigned short, unsigned short, int) override {}
-  void MouseUp(unsigned short, unsigned short, int) override {}
-  void MouseMove(unsigned short, unsigned short) override {}
-  void MouseDrag(unsigned short, unsigned short) override {}
-  void MouseWarped(int, int) override {}
-  void KeyDown(SDLKey, SDLMod, unsigned short) override {}
-  void KeyUp(SDLKey, SDLMod, unsigned short) override {}
-  void JoystickTriggerMove(unsigned char, unsigned char, short, short) override {}
-  void JoystickButtonDown(unsigned char, unsigned char) override {}
-  void JoystickButtonUp(unsigned char, unsigned char) override {}
-  void JoystickMove(unsigned char, unsigned char, unsigned char, short, short) override {}
+  void MouseDown(unsigned short x, unsigned short y, int button) override;
+  void MouseUp(unsigned short x, unsigned short y, int button) override;
+  void MouseMove(unsigned short x, unsigned short y) override;
+  void MouseDrag(unsigned short x, unsigned short y) override;
+  void MouseWarped(int x, int y) override;
+  void KeyDown(SDLKey sym, SDLMod mod, unsigned short unicode) override;
+  void KeyUp(SDLKey sym, SDLMod mod, unsigned short unicode) override;
+  void JoystickTriggerMove(unsigned char pad, unsigned char trigger, short v1, short v2) override;
+  void JoystickButtonDown(unsigned char pad, unsigned char button) override;
+  void JoystickButtonUp(unsigned char pad, unsigned char button) override;
+  void JoystickMove(unsigned char pad, unsigned char type, unsigned char stick, short x,
+                    short y) override;
   void RepaintAll(bool full) override;
   GameTime* GetGameTime() override;
   void PauseMode(bool on, bool byPauseButton) override;
-  void SetMasterInput(bool) override {}
+  void SetMasterInput(bool on) override;
   bool IsFullScreen() override;
-  void ResetScreenMode() override {}
-  void SetDeactivatedWhileFullScreen(bool) override {}
+  void ResetScreenMode() override;
+  void SetDeactivatedWhileFullScreen(bool on) override;
   SDL_PixelFormat* GetPaintPixelFormat() override;
 
  private:

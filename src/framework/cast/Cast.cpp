@@ -6,9 +6,11 @@
 
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/CastManager.h"
+#include "framework/cast/CastMemberText.h"
 #include "framework/cast/FrameworkServices.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/core/ConfigFileGame.h"
+#include "framework/core/Format.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Canvas.h"
@@ -120,6 +122,9 @@ void Cast::ForgetInputPointer(CastMember* member) {
   if (_mouseOverMember == member) _mouseOverMember = nullptr;
   if (_padOverMember == member) _padOverMember = nullptr;
   if (_hoverMember == member) _hoverMember = nullptr;
+  if (_pressedDialog == member) _pressedDialog = nullptr;
+  if (_topDialog == member) _topDialog = nullptr;
+  if (_modalDialog == member) _modalDialog = nullptr;
   if (_cursor == member) _cursor = nullptr;
   if (_fpsText == member) _fpsText = nullptr;
 }
@@ -169,7 +174,8 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
     }
   }
   ClearDirtyRects(true);
-  _topDialog = _modalDialog = nullptr;
+  _topDialog = _modalDialog = _pressedDialog = nullptr;
+  _attachTime = 0;
   _fpsText = nullptr;
 }
 
@@ -190,7 +196,7 @@ void Cast::Stop() {
   if (_hoverMember) {
     CastMember* hover = _hoverMember;
     _hoverMember = nullptr;
-    hover->OnMouseHoverEnded(0, 0);
+    hover->OnMouseHoverEnded();
   }
 }
 
@@ -267,7 +273,11 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
     _framesCounted = 0;
     result = _fpsValue;
   }
-  (void)averageFps;  // shown by the frame-rate text once text members exist
+  if (_fpsShown && result > 0 && _fpsText && _fpsText->IsVisible()) {
+    if (auto* text = dynamic_cast<CastMemberText*>(_fpsText)) {
+      text->SetText(Format(u"FPS: %d, Ave: %d", _fpsValue, averageFps));
+    }
+  }
 
   // While the low-detail fade draws, the cursor is neither painted nor animated.
   if (_cursor && !_specialFadeActive) {
@@ -275,6 +285,23 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
     _cursor->Animate(now);
   }
   return result;
+}
+
+void Cast::ShowFPS(bool on, Font* font) {
+  if (!font) return;
+  _fpsShown = on;
+  if (on) {
+    if (!_fpsText) {
+      const Color grey(192, 192, 192, 255);
+      auto* text = new CastMemberText(this, u"FPS: ", font, grey, grey, Color(0, 0, 0, 255), 0,
+                                      250, 20, 10);
+      text->SetName(u"fps");
+      _fpsText = text;
+    }
+    _fpsText->Show();
+  } else if (_fpsText) {
+    _fpsText->Hide();
+  }
 }
 
 void Cast::OnPause() {

@@ -14,8 +14,10 @@
 class AppScriptServices;
 class Canvas;
 class CastManager;
+class Font;
 class FrameworkServices;
 class Image;
+class DialogAttachListener;
 class InputCatcher;
 class Receiver;
 
@@ -162,33 +164,125 @@ class Cast : public Debug {
   void SetFadeColor(const Color& color);
   void SetFadePriority(int priority);
 
-  // --- input pointers (not owned; the dispatch rules use them) --------------
-  CastMember* GetDragMember() const { return _dragMember; }
-  void SetDragMember(CastMember* m) { _dragMember = m; }
-  CastMember* GetTrackMember() const { return _trackMember; }
-  void SetTrackMember(CastMember* m) { _trackMember = m; }
-  CastMember* GetMouseOverMember() const { return _mouseOverMember; }
-  void SetMouseOverMember(CastMember* m) { _mouseOverMember = m; }
-  CastMember* GetHoverMember() const { return _hoverMember; }
-  void SetHoverMember(CastMember* m) { _hoverMember = m; }
-  CastMember* GetPadOverMember() const { return _padOverMember; }
-  void SetPadOverMember(CastMember* m) { _padOverMember = m; }
+  // --- input ---------------------------------------------------------------------
+  // Mouse, pad and key events from the manager. Members are offered an event
+  // nearest first; the drag or track member keeps the mouse until release;
+  // an attached dialog takes the mouse before any member. The input catcher
+  // sees every event after it, with whether the cast took it.
+  void MouseDown(int x, int y, int button);
+  void MouseUp(int x, int y, int button);
+  void MouseDrag(int x, int y);
+  void MouseMove(int x, int y);
+  // The pointer rested (the manager calls this after 1000 ms without mouse events).
+  void MouseHover(int x, int y);
+  // Returns whether the hover goes on.
+  bool MouseHoverEnded(int x, int y, bool afterMove);
+  void JoystickButtonDown(int x, int y, int button);
+  void JoystickButtonUp(int x, int y, int button);
+  void JoystickTriggerMove(int x, int y, int value, int button);
+  void JoystickMove(int x, int y, int a, int b, int c, int button);
+  // True when a member (or the catcher) took the key.
+  bool KeyDown(SDLKey key, SDLMod modifiers, unsigned short ch, bool alphanumeric);
+  bool KeyUp(SDLKey key, SDLMod modifiers, unsigned short ch, bool alphanumeric);
+
+  // The handled flags: whether the cast or a member took the last event of each kind.
+  enum HandledKind {
+    kHandledMouseDown, kHandledMouseUp, kHandledMouseDrag, kHandledMouseMove,
+    kHandledPadDown, kHandledPadUp, kHandledPadTrigger, kHandledPadMove, kHandledCount
+  };
+  // (A sub-scene member reads them to learn whether its own scene took an
+  // event; the manager clears them before each event.)
+  bool GetHandled(HandledKind kind) const {
+    return kind >= 0 && kind < kHandledCount && _handled[kind];
+  }
+  bool Handled(HandledKind kind) const { return GetHandled(kind); }
+  void SetHandled(HandledKind kind, bool on) {
+    if (kind >= 0 && kind < kHandledCount) _handled[kind] = on;
+  }
+
+  // --- dialog slots (dialogs are members with DialogServicesOf) -------------
+  // Attaches the dialog to the modal slot, or above it to the top slot; a
+  // null dialog detaches the top dialog, else the modal one. Returns whether
+  // a dialog is attached afterwards. Presses within 350 ms of an attach are ignored.
+  bool AttachDialog(CastMember* dialog, bool modeless, bool top);
+  // Detaches every listed dialog (telling it DetachDialog first when
+  // tellDetach); true when there was one.
+  bool ForceDialogsDispose(bool tellDetach);
+  // The top slot, else the modal slot.
+  CastMember* GetDialog() const { return _topDialog ? _topDialog : _modalDialog; }
+  bool IsModalDialogUp();
+  bool TopDialogUp() const { return _topDialog != nullptr; }
+  // The top slot is filled, or the modal slot holds a dialog that is not modeless.
+  bool ModalDialogUp();
   CastMember* GetTopDialog() const { return _topDialog; }
-  void SetTopDialog(CastMember* m) { _topDialog = m; }
   CastMember* GetModalDialog() const { return _modalDialog; }
+  uint32_t GetAttachTime() const { return _attachTime; }
+  // Observers (not owned).
+  void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
+  InputCatcher* GetInputCatcher() const { return _inputCatcher; }
+  void SetDialogAttachListener(DialogAttachListener* l) { _dialogAttachListener = l; }
+
+  // --- input pointers (not owned) -------------------------------------------------
+  // The members call these when a press becomes a drag or a tracked press.
+  void Dragging(CastMember* m) { _dragMember = m; }
+  void Tracking(CastMember* m) { _trackMember = m; }
+  // End the drag or tracked press as a cancelled release.
+  void CancelDragging();
+  void CancelTracking();
+  CastMember* GetDragObj() const { return _dragMember; }
+  CastMember* GetTrackObj() const { return _trackMember; }
+  CastMember* GetDragMember() const { return _dragMember; }
+  CastMember* GetTrackMember() const { return _trackMember; }
+  CastMember* GetPressedDialog() const { return _pressedDialog; }
+  CastMember* GetMouseOverMember() const { return _mouseOverMember; }
+  void ResetMouseOverObj() { _mouseOverMember = nullptr; }
+  CastMember* GetHoverMember() const { return _hoverMember; }
+  CastMember* GetPadOverMember() const { return _padOverMember; }
+  // Direct setters of the pointers (no member is told).
+  void SetDragMember(CastMember* m) { _dragMember = m; }
+  void SetTrackMember(CastMember* m) { _trackMember = m; }
+  void SetMouseOverMember(CastMember* m) { _mouseOverMember = m; }
+  void SetHoverMember(CastMember* m) { _hoverMember = m; }
+  void SetPadOverMember(CastMember* m) { _padOverMember = m; }
+  void SetTopDialog(CastMember* m) { _topDialog = m; }
   void SetModalDialog(CastMember* m) { _modalDialog = m; }
-  void AddReceiver(Receiver* r) { _receivers.push_back(r); }
-  void AddRestrictedReceiver(Receiver* r) { _restrictedReceivers.push_back(r); }
+
+  // --- drop targets (not owned) ------------------------------------------------------
+  // Add ignores duplicates and null; remove takes out the first match.
+  void AddReceiver(Receiver* r);
+  void RemoveReceiver(Receiver* r);
+  void RemoveAllReceivers() { _receivers.clear(); }
+  bool ReceiversContains(Receiver* r) const;
+  // Restricted receivers are skipped while listed.
+  void SetRestrictionOn(Receiver* r);
+  void LiftRestrictionOn(Receiver* r);
+  void RemoveAllRestricted() { _restrictedReceivers.clear(); }
+  bool RestrictedContains(Receiver* r) const;
   const std::list<Receiver*>& GetReceivers() const { return _receivers; }
   const std::list<Receiver*>& GetRestrictedReceivers() const { return _restrictedReceivers; }
+  // The receiver that takes the dragged member (tested at its centre, then
+  // at its four quarter points), or null.
+  Receiver* DetermineReceiverOnDrag(CastMember* member);
+  // The first receiver that accepts the clicked member, or null.
+  Receiver* DetermineReceiverOnClick(CastMember* member);
+
   // The frame-rate text member, a listed member of this cast, or null.
   CastMember* GetFPSText() const { return _fpsText; }
+  // The frame-rate text: without a font nothing happens. On creates the
+  // text member (once, listed in this cast) and shows it; off hides it.
+  void ShowFPS(bool on, Font* font);
+  bool IsFPSShown() const { return _fpsShown; }
+
   void SetFPSText(CastMember* text) { _fpsText = text; }
 
  private:
-  // Clears the mouse-over, pad-over, hover, cursor and frame-rate pointers
-  // that name a member about to be deleted.
+  // Clears the mouse-over, pad-over, hover, pressed-dialog, dialog-slot,
+  // cursor and frame-rate pointers that name a member about to be deleted.
   void ForgetInputPointer(CastMember* member);
+  bool HasInputFocus() const;
+  bool IsModeless(CastMember* dialog) const;
+  // The first member that is visible, takes input and contains the point.
+  bool Offerable(CastMember* m, int x, int y);
 
   CastManager* _manager = nullptr;
   std::list<CastMember*> _members;
@@ -239,6 +333,11 @@ class Cast : public Debug {
   CastMember* _padOverMember = nullptr;
   CastMember* _topDialog = nullptr;
   CastMember* _modalDialog = nullptr;
+  CastMember* _pressedDialog = nullptr;
+  InputCatcher* _inputCatcher = nullptr;
+  DialogAttachListener* _dialogAttachListener = nullptr;
+  uint32_t _attachTime = 0;
+  bool _handled[kHandledCount] = {};
   std::list<Receiver*> _receivers;
   std::list<Receiver*> _restrictedReceivers;
 };

@@ -9,6 +9,7 @@
 #include "framework/cast/CastManager.h"
 #include "framework/cast/Listeners.h"
 #include "framework/core/Application.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/media/Canvas.h"
 
 int CastMember::_systemGravity = 600;
@@ -30,6 +31,7 @@ CastMember::CastMember(Cast* cast, int x, int y, int priority)
 }
 
 CastMember::~CastMember() {
+  delete _tooltipCfg;
   delete _hotRect;
   delete _transparentColor;
   if (_scaledSurface) SDL_FreeSurface(_scaledSurface);
@@ -91,10 +93,6 @@ void CastMember::Init() {
   SetUnscaled();
   ResetScript();
 }
-
-void CastMember::CancelDragging() { _dragging = false; }
-
-void CastMember::CancelTracking() { _tracking = false; }
 
 // --- cast membership -----------------------------------------------------------
 
@@ -434,7 +432,11 @@ void CastMember::Animate(uint32_t frameTime) {
   if (_timeCueDelay > 0 && _cueListener) DoTimeCue();
   if (_blinkDelay > 0) DoBlinkScript();
   if (_fadingIn || _fadingOut) DoAlpha();
-  // (The tooltip's end of fade-out is handled here once tooltips exist.)
+  // A tooltip fading out is hidden once it is transparent.
+  if (_tooltipFadingOut && _tooltip && _tooltip->GetAlpha() <= 0) {
+    _tooltip->Hide();
+    _tooltipFadingOut = false;
+  }
   DoScript();
   HandleScaleAndRotate();
 }

@@ -17,7 +17,7 @@
 class Canvas;
 class Cast;
 class CastManager;
-class CastMemberTooltip;
+class ConfigFile;
 class CueListener;
 class DraggingListener;
 class Receiver;
@@ -111,11 +111,114 @@ class CastMember : public Debug {
   virtual Cast* GetDefaultCast() { return _defaultCast; }
   static void SetDefaultCast(Cast* cast) { _defaultCast = cast; }
 
-  // --- input (the pointer work arrives with the input rules) ----------------
-  // End a drag or a tracked press as a cancelled release.
+  // --- input: presses, drags, clicks, hover, pads and keys -------------------
+  // The click rule: a release within GetClickDistance pixels of the press on
+  // each axis and within GetClickTime ms of it is a click. A release at
+  // x = kCancelledX is a cancelled one: it never reports a click or a drop.
+  static constexpr int kCancelledX = 10000;
+  virtual int GetClickDistance() { return 10; }
+  virtual uint32_t GetClickTime() { return 1000; }
+  // A drop that ends within this many pixels of its start snaps back at once.
+  virtual int GetSnapDistance() { return 30; }
+
+  // End a drag or a tracked press as a cancelled release (MouseUp at x 10000).
   virtual void CancelDragging();
   virtual void CancelTracking();
-  virtual void OnMouseHoverEnded(int /*x*/, int /*y*/) {}
+  // Hidden, input off, moving, or an input override: the member takes nothing.
+  virtual bool PreventInput();
+  // The cast calls these (Cast's dispatch rules); true = the member took it.
+  virtual bool MouseDown(int x, int y, int button);
+  virtual bool MouseUp(int x, int y, int button);
+  virtual bool MouseDrag(int x, int y);
+  // The pointer entered (entering) or left the member.
+  virtual bool MouseMove(int x, int y, bool entering);
+  // The pointer rested on the member: the tooltip, when configured, shows.
+  virtual void OnMouseHover(int x, int y);
+  // The hover ended: the tooltip fades out (and is hidden at alpha 0).
+  virtual void OnMouseHoverEnded();
+  // Hooks; nothing here.
+  virtual void OnMouseEnter(int /*x*/, int /*y*/) {}
+  virtual void OnMouseExit(int /*x*/, int /*y*/) {}
+  virtual void OnMouseDown(int /*x*/, int /*y*/, int /*button*/) {}
+  virtual void OnMouseUp(int /*x*/, int /*y*/, int /*button*/) {}
+  virtual void OnMouseDrag(int /*x*/, int /*y*/) {}
+  virtual void OnMouseOver(int /*x*/, int /*y*/, bool /*entering*/) {}
+  virtual void StartDragging() {}
+  // Game pad: false when input is prevented, else the hook's answer.
+  virtual bool JoystickButtonDown(int x, int y, int button);
+  virtual bool JoystickButtonUp(int x, int y, int button);
+  virtual bool JoystickTriggerMove(int value, int button);
+  // False when entering (a base member never becomes the pad-hover member).
+  virtual bool JoystickMove(int a, int b, int c, int button, bool entering);
+  virtual bool OnJoystickButtonDown(int /*x*/, int /*y*/, int /*button*/) { return false; }
+  virtual bool OnJoystickButtonUp(int /*x*/, int /*y*/, int /*button*/) { return false; }
+  virtual bool OnJoystickTriggerMove(int /*value*/, int /*button*/) { return false; }
+  virtual bool OnJoystickMove(int /*a*/, int /*b*/, int /*c*/, int /*button*/) { return false; }
+  // Keys offered by the cast to members that allow keystrokes; false here.
+  virtual bool KeyDown(SDLKey /*key*/, SDLMod /*mod*/, unsigned short /*ch*/, bool /*alnum*/) {
+    return false;
+  }
+  virtual bool KeyUp(SDLKey /*key*/, SDLMod /*mod*/, unsigned short /*ch*/, bool /*alnum*/) {
+    return false;
+  }
+
+  // Input settings.
+  virtual bool AllowDragging() { return _allowDragging; }
+  virtual void AllowDragging(bool on) { _allowDragging = on; }
+  virtual bool AllowTracking() { return _allowTracking; }
+  virtual void AllowTracking(bool on) { _allowTracking = on; }
+  virtual bool AllowKeystrokes() { return _allowKeystrokes; }
+  virtual void AllowKeystrokes(bool on) { _allowKeystrokes = on; }
+  virtual bool AllowMouseMoves() { return _allowMouseMoves; }
+  virtual void AllowMouseMoves(bool on) { _allowMouseMoves = on; }
+  virtual void SetHighestPriorityOnDrag(bool on) { _highestPriorityOnDrag = on; }
+  // The offset a pressed member moves by until release.
+  virtual void SetMouseDownAdjustment(int dx, int dy) { _mouseDownAdjustX = dx; _mouseDownAdjustY = dy; }
+  virtual int GetMouseDownAdjustmentX() { return _mouseDownAdjustX; }
+  virtual int GetMouseDownAdjustmentY() { return _mouseDownAdjustY; }
+  // In a cast: remembers the priority, raises the member to p when it rises
+  // on drag, and marks it dragging.
+  virtual void SetDragPriority(int p);
+  // Back to the place before the press when within the snap distance;
+  // returns the distance.
+  virtual int MoveToPrev();
+  virtual void HandleMoveToForMoveToPrev() { Move(_prevX, _prevY, true); }
+  // A refused drop: true when it snapped back, false when it glides back
+  // over 300 ms.
+  virtual bool HandleMouseCanceled();
+  bool IsTracking() const { return _tracking; }
+  uint32_t GetMouseDownTime() const { return _mouseDownTime; }
+
+  // Mouse sounds (names of Sound's registry; empty: none).
+  virtual void SetMouseClickSound(const WString& name) { _mouseClickSound = name; }
+  virtual void SetMouseOverSound(const WString& name) { _mouseOverSound = name; }
+  virtual void SetMouseDownSound(const WString& name) { _mouseDownSound = name; }
+  virtual void SetMouseUpSound(const WString& name) { _mouseUpSound = name; }
+  // Plays the named sound when the name is not empty and the member is enabled.
+  void PlayMouseSound(const WString& name);
+
+  // Tooltips: the configuration is owned; the tooltip member is listed in
+  // the member's cast (not owned; the cast deletes it). A path that is empty
+  // is ignored; a null configuration frees the tooltip.
+  virtual void SetTooltipCfg(const WString& path);
+  virtual void SetTooltipCfg(ConfigFile* cfg);
+  virtual ConfigFile* GetTooltipCfg() { return _tooltipCfg; }
+  // Deletes the configuration; with alsoMember the tooltip member goes to
+  // Cast::SafeDelete and is forgotten.
+  virtual void FreeTooltip(bool alsoMember);
+  CastMember* GetTooltip() const { return _tooltip; }
+  bool IsTooltipFadingOut() const { return _tooltipFadingOut; }
+
+  // Groups: members controlled together (not owned; duplicates allowed).
+  virtual void AddToGroup(CastMember* m) { if (m) _group.push_back(m); }
+  virtual void RemoveFromGroup(CastMember* m);
+  virtual void GroupHide();
+  virtual void GroupShow(bool on);
+  // In a cast: deletes every group member (and their groups) and then the
+  // member itself through Cast::SafeDelete. Each member is deleted once,
+  // even when groups hold one another or the member itself.
+  virtual void GroupSafeDelete();
+  const std::list<CastMember*>& GetGroup() const { return _group; }
 
   // --- visibility and painting ------------------------------------------------
   // Paints the member; nothing here.
@@ -254,6 +357,11 @@ class CastMember : public Debug {
   virtual void SetBlinkRate(int showMs, int hideMs) { _blinkShowTime = showMs; _blinkHideTime = hideMs; }
   virtual void SetBlinkRate(int ms) { SetBlinkRate(ms, ms); }
   virtual void HideAfterBlink(bool on) { _hideAfterBlink = on; }
+  // The blink's wanted count (-1: endless), its count so far and its on-time.
+  int GetBlinkTimes() const { return _blinkTimes; }
+  int GetBlinkCount() const { return _blinkCount; }
+  void SetBlinkCount(int count) { _blinkCount = count; }
+  int GetBlinkShowTime() const { return _blinkShowTime; }
   virtual void Flash(int times, int showMs) { Blink(times, showMs); }
   virtual void Flash(int times) { Blink(times); }
   virtual void Flash() { Blink(); }
@@ -452,7 +560,9 @@ class CastMember : public Debug {
   int _timeCueData = 0;
   uint32_t _timeCueStart = 0;
   bool _tooltipFadingOut = false;
-  CastMemberTooltip* _tooltip = nullptr;
+  // The tooltip member (not owned; listed in the same cast).
+  CastMember* _tooltip = nullptr;
+  ConfigFile* _tooltipCfg = nullptr;
   CueListener* _cueListener = nullptr;
   uint32_t _curTime = 0;
   int _alpha = 255;
@@ -473,10 +583,29 @@ class CastMember : public Debug {
   bool _moveBackOnNoReceiver = false;
   bool _allowInput = false;
   bool _allowClicks = false;
+  bool _allowDragging = false;
+  bool _allowTracking = true;
+  bool _allowKeystrokes = false;
+  bool _allowMouseMoves = true;
+  bool _highestPriorityOnDrag = true;
+  uint32_t _mouseDownTime = 0;
+  int _mouseDownX = 0;
+  int _mouseDownY = 0;
+  int _trackInside = 1;
+  int _grabX = 0;
+  int _grabY = 0;
+  int _mouseDownAdjustX = 0;
+  int _mouseDownAdjustY = 0;
+  WString _mouseClickSound;
+  WString _mouseOverSound;
+  WString _mouseDownSound;
+  WString _mouseUpSound;
 
  private:
   // Ends a move step: moves to the exact position (or the target) and tells OnMove.
   void ReachTarget();
+  // The group deletion, skipping members already handed over.
+  void GroupSafeDelete(std::vector<CastMember*>& seen);
 
   // velocity moves
   float _velX = 0.0f;

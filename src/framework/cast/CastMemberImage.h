@@ -295,6 +295,9 @@ class CastMemberImage : public CastMember, public CueListener {
   Font* GetAnimationFont() const { return _registeredFont ? _registeredFont : _createdFont; }
 
  protected:
+  // The member takes views given to SetImage itself instead of copying them.
+  void SetUseImageDirectly(bool on) { _useImageDirectly = on; }
+  bool GetUseImageDirectly() const { return _useImageDirectly; }
   // The pending state of a sound cue of the animation part (-999: none).
   int _soundCueState = -999;
   // The animation part's loop counter, cleared by a sound cue.

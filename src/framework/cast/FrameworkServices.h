@@ -2,6 +2,8 @@
 #ifndef FRAMEWORK_CAST_FRAMEWORKSERVICES_H
 #define FRAMEWORK_CAST_FRAMEWORKSERVICES_H
 
+#include <SDL_video.h>
+
 class CastMember;
 class ConfigFileGame;
 class Font;
@@ -37,6 +39,14 @@ class FrameworkServices {
   virtual CastMember* GetCursorMember() { return nullptr; }
   // Double buffering is allowed (the "allowdoublebuffered" setting).
   virtual bool AllowDoubleBufferMode() { return true; }
+  // What a window/full-screen switch uses: the colour depth the game asks
+  // for (16 or 32), the software pixel format (null: none set), and the
+  // window services around the switch.
+  virtual int GetAppBytesPerPixel() { return 32; }
+  virtual SDL_PixelFormat* GetSWPixelFormat() { return nullptr; }
+  virtual void IconifyWindow() {}
+  virtual void ShowCursor() {}
+  virtual void OnInputFocus() {}
 };
 
 #endif  // FRAMEWORK_CAST_FRAMEWORKSERVICES_H

@@ -7,7 +7,6 @@
 #include "framework/core/WString.h"
 
 class CastMember;
-class CastMemberDialog;
 
 // The cue types that travel through CueListener::Cue and CueListener::CuePoint.
 enum CueType {
@@ -95,8 +94,9 @@ class KeyListener {
 class DialogAttachListener {
  public:
   virtual ~DialogAttachListener() = default;
-  virtual void DialogAttached(CastMemberDialog* /*dialog*/, int /*id*/, bool /*top*/) {}
-  virtual void DialogDetached(CastMemberDialog* /*dialog*/, int /*id*/, bool /*top*/) {}
+  // dialog: the dialog member (its DialogServicesOf interface is the dialog's).
+  virtual void DialogAttached(CastMember* /*dialog*/, int /*id*/, bool /*top*/) {}
+  virtual void DialogDetached(CastMember* /*dialog*/, int /*id*/, bool /*top*/) {}
 };
 
 // Sees every input event a cast dispatches, after dispatching; taken is true

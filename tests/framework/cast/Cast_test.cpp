@@ -438,7 +438,7 @@ TEST_F(CastTest, StartAndStopResetInputState) {
   Cast cast(&manager, nullptr);
   struct Hover : TestMember {
     using TestMember::TestMember;
-    void OnMouseHoverEnded(int, int) override { ++ended; }
+    void OnMouseHoverEnded() override { ++ended; }
     int ended = 0;
   };
   auto* h = new Hover(&cast, 1, 1);

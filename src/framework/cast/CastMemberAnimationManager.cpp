@@ -1,0 +1,249 @@
+// The sub-scene member: an image member that hosts a secondary animation manager with its own cast.
+#include "framework/cast/CastMemberAnimationManager.h"
+
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/AnimationManagerBinding.h"
+#include "framework/cast/Cast.h"
+#include "framework/core/Framework.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+
+CastMemberAnimationManager::CastMemberAnimationManager(Framework* framework, Cast* cast,
+                                                       const WString& imageName, int x, int y,
+                                                       int priority, bool start)
+    : CastMemberImage(cast, static_cast<Image*>(nullptr), x, y, priority),
+      _framework(framework),
+      _imageName(imageName),
+      _startAtOnce(start) {
+  InitScene();
+}
+
+CastMemberAnimationManager::CastMemberAnimationManager(Framework* framework, Cast* cast,
+                                                       Image* image, int x, int y, int priority,
+                                                       bool start)
+    : CastMemberImage(cast, static_cast<Image*>(nullptr), x, y, priority),
+      _framework(framework),
+      _startAtOnce(start) {
+  // The caller's image is the scene's background and stays the caller's.
+  _sceneImage = image;
+  InitScene();
+}
+
+CastMemberAnimationManager::CastMemberAnimationManager(Framework* framework, Cast* cast,
+                                                       const Dimension& size, int x, int y,
+                                                       int priority, bool start)
+    : CastMemberImage(cast, static_cast<Image*>(nullptr), x, y, priority),
+      _framework(framework),
+      _size(size),
+      _startAtOnce(start) {
+  InitScene();
+}
+
+CastMemberAnimationManager::~CastMemberAnimationManager() {
+  AnimationManager* manager = GetSecondaryAnim();
+  if (manager && manager->GetCast()) manager->GetCast()->EndAnimationCycle();
+  // The surface is the manager's: the member's canvas lets go of it first.
+  if (Image* image = GetImage()) {
+    if (Canvas* canvas = image->GetCanvas()) canvas->SetSurface(nullptr);
+  }
+  DeleteImage();
+  StopAnimationManager();
+  _secondary.reset();
+  if (_ownsSceneImage) delete _sceneImage;
+  _sceneImage = nullptr;
+}
+
+void CastMemberAnimationManager::InitScene() {
+  SetName(u"CastMemberAnimationManager");
+  // 1-2: the scene image.
+  if (!_imageName.empty()) {
+    _sceneImage = new Image(_imageName, nullptr);
+    _ownsSceneImage = true;
+  }
+  const bool blank = _size.GetW() > 0 && _size.GetH() > 0;
+  if (!_sceneImage && blank) {
+    auto* canvas = new Canvas(_size.GetW(), _size.GetH(), nullptr);
+    canvas->SetName(u"CastMemberAnimationManager Canvas - 1");
+    canvas->Clear(GetBackgroundColor());
+    _sceneImage = new Image(canvas);
+    _sceneImage->ForceCanvasDelete();
+    _ownsSceneImage = true;
+  }
+  const int w = _sceneImage ? _sceneImage->GetW() : 0;
+  const int h = _sceneImage ? _sceneImage->GetH() : 0;
+  if (w <= 0 || h <= 0) {
+    DebugVar2(-1, u"Sub-scene without a picture or size: %s", _imageName);
+    return;
+  }
+  // 3: the scene surface with the background drawn on it.
+  SDL_Surface* surface = CreateSurface(w, h, nullptr);
+  if (!surface) {
+    DebugVar2(-1, u"Sub-scene surface of %d x %d could not be made", w, h);
+    return;
+  }
+  _sceneImage->Blit(surface, 0, 0);
+  // 4: the colour key.
+  ImageResource* sheet = _sceneImage->GetImageResource();
+  const bool keyed = blank || (sheet && sheet->HasTransparency());
+  if (keyed && _sceneImage->GetCanvas()) {
+    Canvas* source = _sceneImage->GetCanvas();
+    const Color c = source->GetPixel(0, 0);
+    const Uint32 flags = SDL_SRCCOLORKEY | (source->HasRLE() ? SDL_RLEACCEL : 0);
+    SDL_SetColorKey(surface, flags, SDL_MapRGB(surface->format, c.GetR(), c.GetG(), c.GetB()));
+  }
+  // 5: the secondary manager over the surface (it owns it from here).
+  auto* manager = new AnimationManager(_framework, surface, false, false);
+  _secondary.reset(new AnimationManagerBinding(manager));
+  manager->GetCast()->SetBackground(_sceneImage);
+  manager->SetX(GetX());
+  manager->SetY(GetY());
+  manager->SetOwnerMember(this, dynamic_cast<AnimationManager*>(GetAnimationManager()));
+  // 6: the member's picture is a second canvas over the same surface.
+  auto* view = new Canvas(surface);
+  view->SetName(u"CastMemberAnimationManager Canvas - 2");
+  auto* image = new Image(view, Fr::Rectangle(0, 0, w, h));
+  image->ForceCanvasDelete();
+  const bool direct = GetUseImageDirectly();
+  SetUseImageDirectly(true);
+  SetImage(image);
+  SetUseImageDirectly(direct);
+  UseTransparency(keyed);
+  if (keyed) {
+    // The view's transparency switch must keep the scene's own key colour.
+    const Color c = _sceneImage->GetCanvas() ? _sceneImage->GetCanvas()->GetPixel(0, 0) : Color();
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY,
+                    SDL_MapRGB(surface->format, c.GetR(), c.GetG(), c.GetB()));
+  }
+  // 7.
+  if (_startAtOnce) StartAnimationManager();
+}
+
+void CastMemberAnimationManager::SetImage(Image* image) {
+  if (_imageSet) return;  // ignored: the caller keeps what it passed
+  _imageSet = true;
+  CastMemberImage::SetImage(image);
+}
+
+SDL_Surface* CastMemberAnimationManager::CreateSurface(int w, int h, SDL_PixelFormat* format) {
+  if (w <= 0 || h <= 0) return nullptr;
+  if (format == Canvas::PerPixelFormat()) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000,
+                                0xFF000000);
+  }
+  SDL_PixelFormat* f = GetSWPixelFormat();
+  if (!f) return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
+                              f->Amask);
+}
+
+AnimationManager* CastMemberAnimationManager::GetSecondaryAnim() {
+  return _secondary ? _secondary->GetManager() : nullptr;
+}
+
+void CastMemberAnimationManager::StartAnimationManager() {
+  if (!_secondary) return;
+  _started = true;
+  if (_framework) _framework->RegisterSecondaryAnimationManager(_secondary.get(), true);
+}
+
+void CastMemberAnimationManager::StopAnimationManager() {
+  if (!_secondary) return;
+  _started = false;
+  if (_framework) _framework->RegisterSecondaryAnimationManager(_secondary.get(), false);
+}
+
+Cast* CastMemberAnimationManager::GetTopmostCast() {
+  return AnimationManagerBinding::TopmostCastOf(this);
+}
+
+bool CastMemberAnimationManager::Active() { return GetCast() != nullptr && IsVisible(); }
+
+bool CastMemberAnimationManager::InnerHandled(int kind) {
+  AnimationManager* manager = GetSecondaryAnim();
+  Cast* cast = manager ? manager->GetCast() : nullptr;
+  return cast && cast->GetHandled(static_cast<Cast::HandledKind>(kind));
+}
+
+bool CastMemberAnimationManager::MouseDown(int x, int y, int button) {
+  if (InnerHandled(Cast::kHandledMouseDown)) return true;
+  return CastMemberImage::MouseDown(x, y, button);
+}
+
+bool CastMemberAnimationManager::MouseUp(int x, int y, int button) {
+  if (InnerHandled(Cast::kHandledMouseUp)) return true;
+  return CastMemberImage::MouseUp(x, y, button);
+}
+
+bool CastMemberAnimationManager::MouseDrag(int x, int y) {
+  if (InnerHandled(Cast::kHandledMouseDrag)) return true;
+  return CastMemberImage::MouseDrag(x, y);
+}
+
+bool CastMemberAnimationManager::MouseMove(int x, int y, bool over) {
+  if (InnerHandled(Cast::kHandledMouseMove)) return true;
+  return CastMemberImage::MouseMove(x, y, over);
+}
+
+void CastMemberAnimationManager::OnPause() {
+  if (AnimationManager* m = GetSecondaryAnim()) m->SetPaused(true);
+}
+
+void CastMemberAnimationManager::OnResume() {
+  if (AnimationManager* m = GetSecondaryAnim()) m->SetPaused(false);
+}
+
+void CastMemberAnimationManager::Move(int x, int y, bool notify) {
+  if (AnimationManager* m = GetSecondaryAnim()) {
+    m->SetX(x);
+    m->SetY(y);
+  }
+  CastMemberImage::Move(x, y, notify);
+}
+
+bool CastMemberAnimationManager::ForceOnScreen(bool doIt) {
+  const bool moved = CastMemberImage::ForceOnScreen(doIt);
+  if (AnimationManager* m = GetSecondaryAnim()) {
+    m->SetX(GetX());
+    m->SetY(GetY());
+  }
+  return moved;
+}
+
+void CastMemberAnimationManager::Animate(uint32_t now) {
+  CastMemberImage::Animate(now);
+  if (GetRotation() != 0.0f) Repaint();
+}
+
+void CastMemberAnimationManager::Paint(Canvas* canvas, Fr::Rectangle* clip) {
+  // The scene changes under the member: its scaled copy is rebuilt each time.
+  if (_scaledSurface) {
+    SDL_VideoWrapper::SDL_FreeSurface(_scaledSurface);
+    _scaledSurface = nullptr;
+    RefactorDropShadow();
+  }
+  if (GetScaleX() != 1.0f || GetScaleY() != 1.0f || GetRotation() != 0.0f) {
+    _scaledSurface = CreateScaledSurface(GetRotation(), GetScaleX(), GetScaleY(), _smoothing);
+    RefactorDropShadow();
+  }
+  GetScaledWidth();
+  GetScaledHeight();
+  CastMemberImage::Paint(canvas, clip);
+}
+
+void CastMemberAnimationManager::SceneRendered() {
+  if (GetRotation() != 0.0f) return;  // a rotated member repaints whole anyway
+  AnimationManager* inner = GetSecondaryAnim();
+  auto* parent = dynamic_cast<AnimationManager*>(GetAnimationManager());
+  if (!inner || !parent || !GetCast()) return;
+  const float s = GetScale();
+  const int sx = GetScaledX();
+  const int sy = GetScaledY();
+  for (Fr::Rectangle* r : inner->GetDirtyRects()) {
+    if (!r) continue;
+    auto* scaled = new Fr::Rectangle(sx + static_cast<int>(s * r->x), sy + static_cast<int>(s * r->y),
+                                     static_cast<int>(s * r->w + 2), static_cast<int>(s * r->h + 2));
+    if (!parent->AddDirtyRect(scaled, false)) delete scaled;
+  }
+}
