@@ -1,8 +1,10 @@
 // The framework's frame driver and input routing: secondary managers first, then the main one.
 #include "framework/cast/CastMember.h"
 #include "framework/core/AnimationManagerApi.h"
+#include "framework/core/FlashWindows.h"
 #include "framework/core/Framework.h"
 #include "framework/core/GameTime.h"
+#include "framework/media/Audio.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 
@@ -63,9 +65,11 @@ void Framework::DoIt() {
     if (AnimAllowedToRun(var))
 
 void Framework::OnKeyDown(SDLKey sym, SDLMod mod, unsigned short unicode) {
+  // The flag lives from an input blur to the next key-down: a Delete then
+  // is swallowed (the one that switching back may bring), any other key goes on.
   if (skipDeleteKey_) {
-    if (sym == kDeleteKey) return;
     skipDeleteKey_ = false;
+    if (sym == kDeleteKey) return;
   }
   if ((mod & KMOD_ALT) && sym == kAltF4) {
     Application::quit = true;
@@ -126,12 +130,17 @@ void PressAt(Framework& app, AnimationManagerApi* main, unsigned short x, unsign
 
 }  // namespace
 
-// No Flash window is ever listed on this system (the player is missing), so
-// the left-button messages for Flash windows have nobody to go to.
+namespace {
+constexpr unsigned kLeftDown = 0x201, kLeftUp = 0x202, kMouseMove = 0x200;
+constexpr unsigned long kLeftHeld = 1;
+}  // namespace
+
 void Framework::OnLButtonDown(unsigned short x, unsigned short y) {
+  flashwindows::PostMouseMessageFlash(kLeftDown, kLeftHeld, flashwindows::PackPosition(x, y));
   PressAt(*this, mainManager_, x, y, 1, true);
 }
 void Framework::OnLButtonUp(unsigned short x, unsigned short y) {
+  flashwindows::PostMouseMessageFlash(kLeftUp, 0, flashwindows::PackPosition(x, y));
   PressAt(*this, mainManager_, x, y, 1, false);
 }
 void Framework::OnMButtonDown(unsigned short x, unsigned short y) {
@@ -157,7 +166,12 @@ int Framework::JoystickYToMouseY(int value) {
 
 void Framework::OnMouseMove(unsigned short x, unsigned short y, short xrel, short yrel, bool left,
                             bool right, bool middle, bool fromPad) {
-  // Full screen with Flash members: nothing to post, no Flash window exists here.
+  if (mainManager_ != nullptr && mainManager_->IsFullScreen() && flashwindows::HasFlashMembers()) {
+    // The move the game window would relay to the player under the pointer
+    // (the set-cursor message only concerns the system pointer, kept hidden).
+    flashwindows::PostMouseMessageFlash(kMouseMove, 0, flashwindows::PackPosition(x, y));
+    SDL_WarpMouse(x, y);
+  }
   int px = x;
   int py = y;
   if (fromPad && Application::GetJoystick(0) != nullptr) {
@@ -244,8 +258,10 @@ void Framework::OnMouseFocus() {
 }
 
 void Framework::OnMouseBlur() {
-  // No Flash window can lie under the cursor here.
-  if (cursor_ != nullptr) cursor_->Hide();
+  if (cursor_ == nullptr) return;
+  // Over a Flash window the cursor member stays (the player hides the pointer).
+  if (flashwindows::CheckCursorHit(cursor_->GetX(), cursor_->GetY()).window == nullptr)
+    cursor_->Hide();
 }
 
 void Framework::OnMinimize() {
@@ -274,6 +290,8 @@ void Framework::OnExpose() {
 }
 
 void Framework::AudioFocus(bool on) {
+  // Without an open device the mixer has no channels to pause or resume.
+  if (Audio::TimesOpened() <= 0) return;
   if (on) {
     if (Music::IsPaused()) Music::Resume();
     Sound::Resume();
