@@ -1,0 +1,68 @@
+// Tests of the sub-scene member: scaled repaint reports to the parent, offsets that follow moves, inner input taken once.
+#include "framework/cast/CastMemberAnimationManager.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/FrameDoubles.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/TickSource.h"
+
+class SubSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    Fr::Rectangle::SetScreenWH(800, 600);
+    main.reset(new AnimationManager(&fw, MakeSurface(800, 600), false, true));
+  }
+  void TearDown() override {
+    main.reset();
+    SDL_VideoWrapper::SDL_Quit();
+  }
+  ScopedFakeTicks clock;
+  FakeFramework fw;
+  std::unique_ptr<AnimationManager> main;
+};
+
+TEST_F(SubSceneTest, SceneRectanglesReachTheParentScaledAndMovesFollow) {
+  auto* sub = new CastMemberAnimationManager(nullptr, main->GetCast(), Dimension(400, 300), 200,
+                                             100, 5, false);
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  ASSERT_NE(nullptr, inner);
+  EXPECT_EQ(200, inner->GetScreenX());
+  sub->SetScaleOriginCentered(false);
+  sub->SetScale(0.5f, 0.5f);
+  clock.Advance(16);
+  main->DoIt();
+  main->Render();  // the first full repaint is done: areas are taken again
+  main->ClearDirtyRects();
+  inner->ClearDirtyRects();
+  inner->Canvas::AddDirtyRect(new Fr::Rectangle(10, 10, 100, 50));
+  sub->SceneRendered();
+  ASSERT_EQ(1u, main->GetPaintCanvas()->GetDirtyRects().size());
+  const Fr::Rectangle* r = main->GetPaintCanvas()->GetDirtyRects().front();
+  EXPECT_EQ(Fr::Rectangle(205, 105, 52, 27), *r) << r->x << "," << r->y << " " << r->w << "x" << r->h;
+  sub->Move(30, 40, false);
+  EXPECT_EQ(30, inner->GetScreenX());
+  EXPECT_EQ(40, inner->GetScreenY());
+  // A later picture does not replace the scene surface.
+  Image* picture = sub->GetImage();
+  sub->SetImage(nullptr);
+  EXPECT_EQ(picture, sub->GetImage());
+  // An event the inner scene took is taken by the member once, without its own handling.
+  inner->GetCast()->SetHandled(Cast::kHandledMouseDown, true);
+  EXPECT_TRUE(sub->MouseDown(40, 50, 1));
+  inner->GetCast()->SetHandled(Cast::kHandledMouseDown, false);
+  EXPECT_FALSE(sub->MouseDown(40, 50, 1));
+}
+
+TEST_F(SubSceneTest, BlankSceneIsTransparentInItsBackgroundColour) {
+  auto* sub = new CastMemberAnimationManager(nullptr, main->GetCast(), Dimension(20, 10), 0, 0, 5,
+                                             false);
+  SDL_Surface* s = sub->GetSecondaryAnim()->GetSurface();
+  ASSERT_NE(nullptr, s);
+  EXPECT_TRUE(s->flags & SDL_SRCCOLORKEY);
+  EXPECT_EQ(SDL_MapRGB(s->format, 1, 2, 3), s->format->colorkey);
+}
