@@ -33,6 +33,7 @@ int CloseAfterPasses(SDL_Event* event) {
 class DemoGameRun : public DemoGame {
  public:
   bool backgroundSet = false;
+  bool defaultCastIsMain = false;
   Uint32 centre = 0;
   void DoIt() override {
     DemoGame::DoIt();
@@ -40,6 +41,7 @@ class DemoGameRun : public DemoGame {
     if (binding == nullptr) return;
     Cast* cast = binding->GetManager()->GetCast();
     backgroundSet = cast != nullptr && cast->GetBackground() != nullptr;
+    defaultCastIsMain = cast != nullptr && Framework::MainCast() == cast;
     SDL_Surface* screen = SDL_GetVideoSurface();
     if (screen != nullptr && screen->format->BytesPerPixel == 4) {
       SDL_LockSurface(screen);
@@ -72,10 +74,12 @@ TEST(DemoGame, StartsOnTheGameFolderRunsFramesAndClosesWithZero) {
     }
     EXPECT_NE(nullptr, ConfigFile::GetRegisteredFont(u"titlefont"));
     EXPECT_TRUE(app.backgroundSet);
+    EXPECT_TRUE(app.defaultCastIsMain) << "members put into no cast join the main cast";
     // The sky of the generated background at the centre of the screen.
     EXPECT_NE(0u, app.centre & 0xFFFFFFu) << "the background reached the screen";
     EXPECT_FALSE(app.IsFlashAvailable());
   }
+  EXPECT_EQ(nullptr, Framework::MainCast());
   Framework::SetWindowEventSource(nullptr);
   Application::SetEventSource(nullptr);
   testing::internal::CaptureStderr();

@@ -14,6 +14,7 @@
 
 int CastMember::_systemGravity = 600;
 Cast* CastMember::_defaultCast = nullptr;
+CastMember::DefaultCastSource CastMember::_defaultCastSource = nullptr;
 
 CastMember::CastMember() : Debug(u"CastMember 1") {
   Init();

@@ -106,10 +106,13 @@ class CastMember : public Debug {
   virtual void OnPause() {}
   virtual void OnResume() {}
   // The cast a member joins when it is put into none: the main animation
-  // manager's cast, which the application sets (SetDefaultCast) when it makes
-  // that manager and clears (null) before deleting it. Null when unset.
-  virtual Cast* GetDefaultCast() { return _defaultCast; }
+  // manager's current cast. Null when there is none. A cast set with SetDefaultCast wins; otherwise the source (the
+  // application object's "current cast of the main manager") is asked.
+  // Main thread.
+  virtual Cast* GetDefaultCast() { return _defaultCast ? _defaultCast : (_defaultCastSource ? _defaultCastSource() : nullptr); }
   static void SetDefaultCast(Cast* cast) { _defaultCast = cast; }
+  using DefaultCastSource = Cast* (*)();
+  static void SetDefaultCastSource(DefaultCastSource source) { _defaultCastSource = source; }
 
   // --- input: presses, drags, clicks, hover, pads and keys -------------------
   // The click rule: a release within GetClickDistance pixels of the press on
@@ -674,6 +677,7 @@ class CastMember : public Debug {
 
   static int _systemGravity;
   static Cast* _defaultCast;
+  static DefaultCastSource _defaultCastSource;
 
   bool _dirty = true;
   int _id = 0;

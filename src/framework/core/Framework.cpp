@@ -180,6 +180,7 @@ void Framework::ExitChecks() {
 Framework::Framework() : EventHandler() {
   SetName(u"Framework");
   _theApp = this;
+  CastMember::SetDefaultCastSource(&Framework::MainCast);
   exiting = false;
   Canvas::SetDefaultPixelFormat(nullptr);
   WasLaunchedFromSaveGame();
@@ -234,7 +235,10 @@ Framework::~Framework() {
   flashbinding::FreeFlashPlayer();
   imagehooks::SetURILoader(nullptr);
   imageCache_.reset();
-  if (_theApp == this) _theApp = nullptr;
+  if (_theApp == this) {
+    _theApp = nullptr;
+    CastMember::SetDefaultCastSource(nullptr);
+  }
   // SDL itself is shut down by the Application base, last.
 }
 
@@ -304,6 +308,12 @@ void Framework::OnExit() {
   exiting = true;
   Application::OnExit();
   if (AppScriptServices* services = AppScriptServicesOf(script_)) services->WaitOnThreads();
+}
+
+Cast* Framework::MainCast() {
+  Framework* app = GetApp();
+  AnimationManagerApi* manager = app ? app->GetMainAnimationManager() : nullptr;
+  return manager ? manager->GetCast() : nullptr;
 }
 
 void Framework::SetMainAnimationManager(AnimationManagerApi* manager) {

@@ -15,6 +15,7 @@
 #include "framework/media/ImageLoadHooks.h"
 
 class AnimationManagerApi;
+class Cast;
 class CastMember;
 class ConfigFile;
 class ConfigFileGame;
@@ -68,6 +69,9 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   bool WasLaunchedFromSaveGame();
 
   static Framework* GetApp() { return _theApp; }
+  // The current cast of the main animation manager (null without one): the
+  // cast that members put into no cast join. Main thread.
+  static Cast* MainCast();
   // The process's argument vector (UTF-8), kept before the object is made;
   // at most kMaxArgs texts are stored.
   static void SetCommandLine(int argc, char** argv);

@@ -57,10 +57,10 @@ TEST_F(MemberTest, HoverCreatesTheTooltipAndItHidesOnceFadedOut) {
   owner->SetTooltipCfg(TooltipCfg());
   owner->Animate(0);
   owner->OnMouseHover(50, 60);
-  CastMemberTooltip* tip = owner->GetTooltip();
+  auto* tip = dynamic_cast<CastMemberTooltip*>(owner->GetTooltip());
   ASSERT_NE(nullptr, tip);
   EXPECT_EQ(1, tip->GetPriority());
-  owner->OnMouseHoverEnded(50, 60);
+  owner->OnMouseHoverEnded();
   for (uint32_t t = 0; t <= 600 && tip->IsVisible(); t += 10) {
     tip->Animate(t);
     owner->Animate(t);
