@@ -1,21 +1,29 @@
-// Entry routine of the game program: one application object, its loop, its quit code.
-#include "framework/core/Application.h"
+// Entry routine of the game program: one instance per user, the application object, its loop, the exit checks.
+#include "framework/cast/AnimationManagerBinding.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
-#include "game/DemoApp.h"
+#include "framework/core/Framework.h"
+#include "game/DemoGame.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
 
 int main(int argc, char** argv) {
   // Data is found relative to the program's own folder.
   platform::EnterProgramFolder();
-  // SIGTERM and SIGINT end the loop like closing the window (quit code 0).
-  platform::InstallQuitSignals();
+  Framework::SetCommandLine(argc, argv);
+  // A second copy for the same user ends at once, silently, with status 0.
+  if (!Framework::OkToRun(-1, u"", true)) return 0;
+  ConfigFile::TurnEncryption(true);
   // The game writes no log file.
   Debug::AllowDebugDotText(false);
+  // SIGTERM and SIGINT end the loop like closing the window (quit code 0).
+  platform::InstallQuitSignals();
+  AnimationManagerBinding::Install();
 
-  Application* app = new DemoApp();
-  const int status = Application::Execute(argc, argv);
-  platform::RemoveQuitSignals();
+  Framework* app = new DemoGame();
+  Application::Execute(argc, argv);
   delete app;
-  return status;
+  platform::RemoveQuitSignals();
+  Framework::ExitChecks();
+  return Application::quitCode;
 }

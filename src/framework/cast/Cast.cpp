@@ -6,16 +6,34 @@
 
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/CastManager.h"
+#include "framework/cast/FrameworkServices.h"
+#include "framework/cast/ScreenTransition.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResources.h"
 
 Cast::Cast(CastManager* manager, Canvas* fadeCanvas)
-    : Debug(u"Cast"), _manager(manager), _fadeCanvas(fadeCanvas) {}
+    : Debug(u"Cast"), _manager(manager), _fadeCanvas(fadeCanvas) {
+  // The fade values follow the manager's master alpha.
+  if (_manager) _fadeAlpha = _manager->GetMasterAlpha();
+  if (_fadeAlpha > 255) _fadeAlpha = 255;
+  _fadeLayerOn = _fadeAlpha < 255;
+}
 
 Cast::~Cast() {
   EndAnimationCycle();
   _fadeCanvas = nullptr;
   DestroyCastMembers(nullptr);
   ClearDirtyRects(true);
+  ReleaseZoomedBackground();
+  // A background the cast made from the image cache is its own; one given
+  // as an image stays its giver's.
+  if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
+  if (_ownsBackground) delete _background;
+  _background = nullptr;
 }
 
 bool Cast::Contains(CastMember* member) const {
@@ -357,4 +375,256 @@ int Cast::MarkMoreDirty(Fr::Rectangle* rect) {
     }
   }
   return marked;
+}
+
+// --- background ----------------------------------------------------------------------
+
+void Cast::AskFullRepaint() {
+  if (_manager) _manager->RepaintAll();
+}
+
+FrameworkServices* Cast::Framework() const { return _manager ? _manager->GetFramework() : nullptr; }
+
+bool Cast::HighDetail() const {
+  FrameworkServices* fw = Framework();
+  return fw ? fw->GetHighDetail() : true;
+}
+
+void Cast::ReleaseZoomedBackground() {
+  if (_zoomedBackground) SDL_VideoWrapper::SDL_FreeSurface(_zoomedBackground);
+  _zoomedBackground = nullptr;
+}
+
+void Cast::SetBackground(Image* image) {
+  if (_background) AskFullRepaint();
+  // The previous image is not deleted, unless the cast made it itself (by
+  // key): then it is released with its cache lock.
+  if (_ownsBackground && _background != image) {
+    delete _background;
+    if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
+    _backgroundKey.clear();
+  }
+  _ownsBackground = false;
+  _background = image;
+  if (image) AskFullRepaint();
+}
+
+void Cast::SetBackground(const WString& key) {
+  if (_background) {
+    AskFullRepaint();
+    // Only a background the cast made is deleted; one given as an image
+    // stays its giver's.
+    if (_ownsBackground) delete _background;
+    _background = nullptr;
+    _ownsBackground = false;
+  }
+  if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
+  _backgroundKey = key;
+  ImageResource* sheet = ImageResources::Get(key);
+  if (!sheet) {
+    DebugVar2(-1, u"Cast::SetBackground - no cached image for key %s", key);
+    _backgroundKey.clear();
+    return;
+  }
+  ImageResources::Lock(key);
+  _background = new Image(sheet, 0, 0);
+  _ownsBackground = true;
+  AskFullRepaint();
+}
+
+void Cast::DeleteBackground() {
+  if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
+  _backgroundKey.clear();
+  if (_background) {
+    AskFullRepaint();
+    delete _background;
+    _background = nullptr;
+  }
+  _ownsBackground = false;
+}
+
+void Cast::ForgetBackground() {
+  if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
+  _backgroundKey.clear();
+  _background = nullptr;
+  _ownsBackground = false;
+}
+
+void Cast::SetBackgroundOffset(int rows, const Color& color) {
+  _backgroundOffset = rows;
+  _offsetColor = color;
+}
+
+void Cast::ZoomBackground(float zoom, int x, int y) {
+  if (zoom == 1.0f) {
+    ReleaseZoomedBackground();
+    _zoomSourceX = _zoomSourceY = 0;
+    AskFullRepaint();
+    return;
+  }
+  // Without a background there is nothing to zoom.
+  if (!_background || !_background->GetCanvas()) return;
+  SDL_Surface* zoomed = _background->GetCanvas()->SuperZoomSurface(0.0f, zoom, zoom, true);
+  ReleaseZoomedBackground();
+  _zoomedBackground = zoomed;
+  _zoomSourceX = x;
+  _zoomSourceY = y;
+  AskFullRepaint();
+}
+
+void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
+  if (!canvas || !rect || !canvas->GetSurface()) return;
+  const Fr::Rectangle saved = canvas->GetClipRect();
+  canvas->SetClipRect(*rect);
+  FrameworkServices* fw = Framework();
+  const ConfigFileGame* game = fw ? fw->GetGameConfig() : nullptr;
+  const int scroll = game ? game->scrollbackground : 0;
+  if (_zoomedBackground) {
+    SDL_Rect src{static_cast<Sint16>(_zoomSourceX), static_cast<Sint16>(_zoomSourceY),
+                 static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
+    SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
+    SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground, &src, canvas->GetSurface(), &dst);
+  } else if (_background && scroll != 0) {
+    // One row every scroll ms, wrapping: rows 0..599-y go to y..599 and rows
+    // 600-y..599 to 0..y-1.
+    Canvas* source = _background->GetCanvas();
+    if (source && scroll > 0) {
+      const long long period = static_cast<long long>(scroll) * 600;
+      const int y = static_cast<int>((ticks::Now() % period) * 600 / period);
+      const int sx = _background->SrcRect().GetX();
+      const int sy = _background->SrcRect().GetY();
+      Fr::Rectangle lowerSrc(sx, sy, 800, 600 - y), lowerDst(0, y, 800, 600 - y);
+      canvas->Blit(lowerDst, *source, lowerSrc);
+      if (y > 0) {
+        Fr::Rectangle upperSrc(sx, sy + 600 - y, 800, y), upperDst(0, 0, 800, y);
+        canvas->Blit(upperDst, *source, upperSrc);
+      }
+    }
+  } else if (_background) {
+    if (_backgroundOffset >= 1) canvas->FillRect(*rect, _offsetColor);
+    _background->Blit(canvas, 0, _backgroundOffset);
+  }
+  canvas->SetClipRect(saved);
+}
+
+// --- painting -------------------------------------------------------------------------
+
+void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
+  if (!canvas) return;
+  _specialFadeActive = FadeSpecial(canvas);
+  std::list<Fr::Rectangle*>& rects = canvas->GetDirtyRects();
+  bool fadeDrawn = false;
+  const std::vector<CastMember*> snapshot(_members.rbegin(), _members.rend());
+  const uint64_t removalsBefore = _removals;
+  for (CastMember* m : snapshot) {
+    if (_removals != removalsBefore && !Contains(m)) continue;
+    const int priority = m->GetPriority();
+    if (_specialFadeActive && priority >= _fadePriority) continue;
+    if (!fadeDrawn && _fadeLayerOn && _fadeCanvas && priority < _fadePriority) {
+      for (Fr::Rectangle* r : rects) BlitFadeCanvas(canvas, r);
+      fadeDrawn = true;
+    }
+    if (lowest <= priority && priority <= highest) {
+      for (Fr::Rectangle* r : rects) {
+        if (m->UpdateIfNeeded(canvas, r, forceAll)) break;
+      }
+      m->ResetDirty();
+    }
+  }
+  // A running transition is drawn only in front of a member nearer than the
+  // fade priority, never after the pass.
+  const bool transitionRunning = _manager && _manager->IsTransitionRunning();
+  if (!fadeDrawn && _fadeLayerOn && _fadeCanvas && !transitionRunning) {
+    for (Fr::Rectangle* r : rects) BlitFadeCanvas(canvas, r);
+  }
+}
+
+void Cast::BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect) {
+  if (!canvas || !rect) return;
+  if (_manager && _manager->IsTransitionRunning()) {
+    ScreenTransition* transition = _manager->GetScreenTransition();
+    if (transition) transition->DoIt(canvas, rect);
+    return;
+  }
+  if (!_fadeCanvas) return;
+  const Fr::Rectangle saved = canvas->GetClipRect();
+  canvas->SetClipRect(*rect);
+  canvas->Blit(*rect, *_fadeCanvas, *rect);
+  canvas->SetClipRect(saved);
+}
+
+bool Cast::FadeSpecial(Canvas* canvas) {
+  if (!canvas || HighDetail() || !_fadeLayerOn || !_fadeCanvas) return false;
+  if (_manager && (_manager->IsTransitionRunning() || !_manager->LastFadeWasFull())) return false;
+  if (!_manager) return false;
+  int b = 256 - _fadeAlpha;
+  if (b < 10) b = 10;
+  if (b > 200) b = 200;
+  const int width = _fadeCanvas->GetW();
+  const int height = _fadeCanvas->GetH();
+  const Fr::Rectangle saved = canvas->GetClipRect();
+  for (int x = 0; x < width; x += b) {
+    for (int y = 0; y < height; y += b) {
+      const int x2 = std::min(x + b, width - 1);
+      const int y2 = std::min(y + b, height - 1);
+      const Color c[4] = {canvas->GetPixel(x, y), canvas->GetPixel(x2, y), canvas->GetPixel(x, y2),
+                          canvas->GetPixel(x2, y2)};
+      auto channel = [&](Uint8 (Color::*get)() const) {
+        const int sum = (c[0].*get)() + (c[1].*get)() + (c[2].*get)() + (c[3].*get)();
+        return static_cast<Uint8>(sum / 4 * (200 - b) / 200);
+      };
+      const Color fill(channel(&Color::GetR), channel(&Color::GetG), channel(&Color::GetB),
+                       channel(&Color::GetA));
+      const Fr::Rectangle square(x, y, b, b);
+      canvas->SetClipRect(square);
+      canvas->FillRect(square, fill);
+    }
+  }
+  canvas->SetClipRect(saved);
+  return true;
+}
+
+void Cast::AddCursorDirty() {
+  if (_specialFadeActive || !_cursor || !_cursor->IsVisible()) return;
+  const Fr::Rectangle& r = _cursor->GetScaledRect();
+  if (r.GetW() <= 0 || r.GetH() <= 0 || !r.OnScreen()) return;
+  AddDirtyRect(new Fr::Rectangle(r), false);
+}
+
+void Cast::PaintCursor(Canvas* canvas, bool /*unused*/) {
+  if (_specialFadeActive || !canvas || !_cursor || !_cursor->IsVisible()) return;
+  const Fr::Rectangle saved = canvas->GetClipRect();
+  canvas->SetClipRect(nullptr);
+  _cursor->Paint(canvas, nullptr);
+  AddCursorDirty();
+  canvas->SetClipRect(saved);
+}
+
+void Cast::AdjustAlpha(int alpha) {
+  if (alpha > 255) alpha = 255;
+  _fadeAlpha = alpha;
+  if (!_fadeCanvas) return;
+  if (alpha == 255) {
+    if (_fadeLayerOn) {
+      _fadeLayerOn = false;
+      AskFullRepaint();
+    }
+    return;
+  }
+  const bool transitionRunning = _manager && _manager->IsTransitionRunning();
+  if (!transitionRunning && HighDetail()) _fadeCanvas->SetAlpha(255 - alpha);
+  if (!_fadeLayerOn) {
+    _fadeLayerOn = true;
+    AskFullRepaint();
+  }
+}
+
+void Cast::SetFadeColor(const Color& color) {
+  if (_fadeCanvas) _fadeCanvas->Clear(color);
+  if (_fadeLayerOn) AskFullRepaint();
+}
+
+void Cast::SetFadePriority(int priority) {
+  _fadePriority = priority;
+  if (_fadeLayerOn) AskFullRepaint();
 }

@@ -14,6 +14,8 @@
 class AppScriptServices;
 class Canvas;
 class CastManager;
+class FrameworkServices;
+class Image;
 class InputCatcher;
 class Receiver;
 
@@ -112,6 +114,49 @@ class Cast : public Debug {
   Canvas* GetFadeCanvas() const { return _fadeCanvas; }
   int GetFadePriority() const { return _fadePriority; }
 
+  // --- background ----------------------------------------------------------------
+  // The image (not owned) becomes the background; the previous one is not
+  // deleted. Repaints the screen.
+  void SetBackground(Image* image);
+  // A background over frame 0 of the cached sheet of key, which stays locked
+  // in the image cache while it is the background. Deletes only a previous
+  // background the cast made itself. An unknown key leaves no background.
+  void SetBackground(const WString& key);
+  Image* GetBackground() const { return _background; }
+  const WString& GetBackgroundKey() const { return _backgroundKey; }
+  // Unlocks the key and deletes the background image (whoever made it).
+  void DeleteBackground();
+  // Forgets the background without deleting it (its caller takes it over).
+  void ForgetBackground();
+  // The background is drawn rows lower over a fill of the colour.
+  void SetBackgroundOffset(int rows, const Color& color);
+  // A zoomed copy drawn instead of the background; a zoom of 1.0 ends it.
+  void ZoomBackground(float zoom, int x, int y);
+  SDL_Surface* GetZoomedBackground() const { return _zoomedBackground; }
+  // Paints the background into one rectangle of the canvas (under a clip).
+  void PaintBackground(Canvas* canvas, Fr::Rectangle* rect);
+
+  // --- painting ---------------------------------------------------------------------
+  // Paints, from the farthest member to the nearest, the members whose
+  // priority lies in [lowest, highest] into the canvas's dirty rectangles,
+  // drawing the fade layer before the first member in front of the fade
+  // priority (or after all of them).
+  void Paint(Canvas* canvas, bool forceAll, int lowest, int highest);
+  // The low-detail fade: squares of averaged, darkened colour; true when it drew.
+  bool FadeSpecial(Canvas* canvas);
+  bool IsSpecialFadeActive() const { return _specialFadeActive; }
+  // The fade layer (or a running transition) over one rectangle.
+  void BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect);
+  void AddCursorDirty();
+  void PaintCursor(Canvas* canvas, bool unused = false);
+  // Follows the manager's master alpha (above 255 counts as 255).
+  void AdjustAlpha(int alpha);
+  int GetFadeAlpha() const { return _fadeAlpha; }
+  bool IsFadeLayerOn() const { return _fadeLayerOn; }
+  // Clears the fade canvas to the colour.
+  void SetFadeColor(const Color& color);
+  void SetFadePriority(int priority);
+
   // --- input pointers (not owned; the dispatch rules use them) --------------
   CastMember* GetDragMember() const { return _dragMember; }
   void SetDragMember(CastMember* m) { _dragMember = m; }
@@ -159,10 +204,28 @@ class Cast : public Debug {
   bool _velocityPaused = false;
   int _velocityTicksThisFrame = 0;
 
+  void AskFullRepaint();
+  FrameworkServices* Framework() const;
+  bool HighDetail() const;
+  void ReleaseZoomedBackground();
+
   std::list<Fr::Rectangle*> _dirtyRects;
   std::list<Fr::Rectangle*> _retainedRects;
   Canvas* _fadeCanvas = nullptr;
   int _fadePriority = -2;
+  int _fadeAlpha = 255;
+  bool _fadeLayerOn = false;
+  bool _specialFadeActive = true;
+
+  Image* _background = nullptr;
+  // True when the background was made by the cast (by key) and is its own.
+  bool _ownsBackground = false;
+  WString _backgroundKey;
+  SDL_Surface* _zoomedBackground = nullptr;
+  int _zoomSourceX = 0;
+  int _zoomSourceY = 0;
+  int _backgroundOffset = 0;
+  Color _offsetColor;
 
   CastMember* _dragMember = nullptr;
   CastMember* _trackMember = nullptr;

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+class Canvas;
 class CastMember;
+class FrameworkServices;
+class ScreenTransition;
 
 // The animation manager implements this interface; a cast holds its manager
 // through it (not owned), and so do the members of the cast. Main thread only.
@@ -34,6 +37,20 @@ class CastManager {
   // True when the application runs embedded in a host program (the cast then
   // keeps no cursor member of its own).
   virtual bool IsEmbeddedInHost() = 0;
+
+  // --- what painting reads (defaults: a scene with no fade and no framework) --
+  // The master alpha (255 = scene fully visible); a new cast starts from it.
+  virtual int GetMasterAlpha() { return 255; }
+  // The scheduled or running screen transition (not owned), or null.
+  virtual ScreenTransition* GetScreenTransition() { return nullptr; }
+  // True when a transition is set and no longer pending.
+  virtual bool IsTransitionRunning() { return false; }
+  // True when the last master fade went from 255 to 0 or from 0 to 255.
+  virtual bool LastFadeWasFull() { return false; }
+  // The application object's services (not owned), or null.
+  virtual FrameworkServices* GetFramework() { return nullptr; }
+  // The manager's own canvas (whose clip rectangle background painting keeps), or null.
+  virtual Canvas* GetManagerCanvas() { return nullptr; }
 };
 
 #endif  // FRAMEWORK_CAST_CASTMANAGER_H

@@ -1,0 +1,41 @@
+# Assembles a ready game folder as a release ships it: the program, the plain
+# settings files, the other configuration files in their enciphered form
+# (name + "e"), generated pictures and sounds and the DejaVu fonts.
+# Variables: SRC (data/demo), OUT (the game folder), ENGINE, CFGCRYPT,
+# MKIMAGE, MKSOUND, FONTS (the DejaVu folder).
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/fonts")
+file(COPY "${ENGINE}" DESTINATION "${OUT}")
+
+# Read plain by the framework: game.cfg, the fonts and the theme.
+foreach(plain game.cfg cfg/fonts.cfg cfg/skin.cfg)
+  configure_file("${SRC}/${plain}" "${OUT}/${plain}" COPYONLY)
+endforeach()
+foreach(twin cfg/vendor.cfg cfg/images.cfg cfg/globals.cfg cfg/strings.cfg)
+  execute_process(COMMAND "${CFGCRYPT}" encrypt "${SRC}/${twin}" "${OUT}/${twin}e"
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cfgcrypt failed on ${twin}")
+  endif()
+endforeach()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed: ${ARGN}")
+  endif()
+endfunction()
+run("${MKIMAGE}" "${OUT}/images/background.png" background 800 600)
+run("${MKIMAGE}" "${OUT}/images/sparkle.png" sheet 32 8 255 230 120)
+run("${MKIMAGE}" "${OUT}/images/cursor.png" cursor 32 1)
+run("${MKIMAGE}" "${OUT}/images/icon.png" sheet 32 1 220 120 40)
+run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
+run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 400)
+
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
+  if(EXISTS "${FONTS}/${font}")
+    file(COPY "${FONTS}/${font}" DESTINATION "${OUT}/fonts")
+  else()
+    message(WARNING "font ${FONTS}/${font} missing (fonts-dejavu-core)")
+  endif()
+endforeach()

@@ -1,0 +1,530 @@
+// The frame engine of one screen or sub-scene: time, cast switch, master fades, dirty areas, painting and showing.
+#include "framework/cast/AnimationManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <numeric>
+#include <vector>
+
+#include "framework/cast/Cast.h"
+#include "framework/cast/CastMember.h"
+#include "framework/cast/FrameworkServices.h"
+#include "framework/cast/Listeners.h"
+#include "framework/cast/ScreenTransition.h"
+#include "framework/cast/Script.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/Event.h"
+#include "framework/core/GameTime.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/TickSource.h"
+
+AnimationManager::SoundEndCueHook AnimationManager::soundEndCueHook_ = nullptr;
+
+namespace {
+
+// Touching rectangles merge (a shared edge counts).
+bool Touch(const Fr::Rectangle& a, const Fr::Rectangle& b) {
+  return a.x <= b.x + b.w && a.y <= b.y + b.h && a.x + a.w >= b.x && a.y + a.h >= b.y;
+}
+
+}  // namespace
+
+AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* surface,
+                                   bool fullScreen, bool main)
+    : Canvas(surface), framework_(framework), main_(main), fullScreen_(fullScreen) {
+  SetName(u"AnimationManager");
+  ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
+  gameTime_ = std::make_unique<GameTime>(game ? game->testslow : 0);
+  doubleBuffered_ = !(framework_ && framework_->IsEmbeddedInZenkoHost());
+  dimension_ = Dimension(surface ? surface->w : 0, surface ? surface->h : 0);
+  CreateFadeCanvas(255);
+  ownCast_ = std::make_unique<Cast>(this, fadeCanvas_.get());
+  ownCast_->SetName(main_ ? u"GameCast" : u"SecondaryGameCast");
+  currentCast_ = ownCast_.get();
+  RepaintAll();
+  frameTime_ = static_cast<uint32_t>(gameTime_->Time());
+}
+
+AnimationManager::~AnimationManager() {
+  if (transition_) transition_->SetScheduled(false);
+  DiscardQueuedEvents();
+  if (currentCast_ == ownCast_.get()) currentCast_ = nullptr;
+  ownCast_.reset();
+  screenBuffer_.reset();
+  fadeCanvas_.reset();
+  gameTime_.reset();
+}
+
+void AnimationManager::DiscardQueuedEvents() {
+  for (Event* e : mouseEvents_) delete e;
+  mouseEvents_.clear();
+  for (auto& queue : padEvents_) {
+    for (Event* e : queue) delete e;
+    queue.clear();
+  }
+}
+
+void AnimationManager::SetOwnerMember(CastMember* member, AnimationManager* ownerManager) {
+  ownerMember_ = member;
+  ownerManager_ = ownerManager;
+}
+
+bool AnimationManager::AllowedToRun() {
+  if (main_ || !ownerManager_) return true;
+  return ownerManager_->GetFrameCounter() > 3;
+}
+
+bool AnimationManager::IsEmbeddedInHost() {
+  return framework_ && framework_->IsEmbeddedInZenkoHost();
+}
+
+bool AnimationManager::GetDoubleBuffered() {
+  // A wide-screen format forces page flipping.
+  if (SDL_VideoWrapper::IsWideScreen()) doubleBuffered_ = true;
+  return doubleBuffered_;
+}
+
+SDL_PixelFormat* AnimationManager::GetPaintPixelFormat() {
+  Canvas* paint = GetPaintCanvas();
+  return paint && paint->GetSurface() ? paint->GetSurface()->format : nullptr;
+}
+
+bool AnimationManager::LastFadeWasFull() {
+  return (fadeFrom_ == 255 && fadeTarget_ == 0) || (fadeFrom_ == 0 && fadeTarget_ == 255);
+}
+
+void AnimationManager::EndTransitionAnimationCycle() {
+  if (IsTransitionRunning()) transition_->EndAnimationCycle();
+}
+
+int AnimationManager::WindowsDelay() const {
+  ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
+  return game ? game->windowsdelay : 1;
+}
+
+bool AnimationManager::PaintAllSetting() const {
+  ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
+  return game && game->paintall != 0;
+}
+
+// --- paint canvas and dirty lists ---------------------------------------------------
+
+Canvas* AnimationManager::GetPaintCanvas() {
+  if (fullScreen_ && main_ && GetDoubleBuffered() && GetSurface()) {
+    if (!screenBuffer_) {
+      SDL_PixelFormat* f = GetSurface()->format;
+      const int w = SDL_VideoWrapper::_desiredScreenX > 0 ? SDL_VideoWrapper::_desiredScreenX : GetW();
+      const int h = SDL_VideoWrapper::_desiredScreenY > 0 ? SDL_VideoWrapper::_desiredScreenY : GetH();
+      SDL_Surface* s = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel,
+                                                              f->Rmask, f->Gmask, f->Bmask, f->Amask);
+      if (!s) {
+        DebugVar2(-1, u"AnimationManager: the screen buffer could not be made (%d x %d)", w, h);
+        return this;
+      }
+      screenBuffer_ = std::make_unique<Canvas>(s);
+      screenBuffer_->SetName(u"_screenBuffer");
+    }
+    return screenBuffer_.get();
+  }
+  screenBuffer_.reset();
+  return this;
+}
+
+bool AnimationManager::AddDirtyRect(Fr::Rectangle* r, bool force) {
+  if (fullRepaintPending_) return false;
+  Canvas* paint = GetPaintCanvas();
+  if (paint == this) return Canvas::AddDirtyRect(r, force);
+  return paint->AddDirtyRect(r, force);
+}
+
+void AnimationManager::ClearDirtyRects() {
+  Canvas* paint = GetPaintCanvas();
+  if (paint == this) {
+    Canvas::ClearDirtyRects();
+  } else {
+    paint->ClearDirtyRects();
+  }
+}
+
+void AnimationManager::RepaintAll() {
+  if (fullScreen_) extraFullRepaints_ = 2;
+  if (!fullRepaintPending_) {
+    ClearDirtyRects();
+    auto* whole = new Fr::Rectangle(0, 0, GetW(), GetH());
+    if (!AddDirtyRect(whole, false)) delete whole;
+    fullRepaintPending_ = true;
+  }
+  // The bars around a wide-screen picture belong on the screen surface only:
+  // the screen buffer holds the picture alone.
+  if (GetDoubleBuffered() || GetPaintCanvas() == this) SDL_VideoWrapper::RenderBorders(GetSurface());
+}
+
+void AnimationManager::MergeDirtyRects(std::list<Fr::Rectangle*>& rects) {
+  if (rects.size() < 2) return;
+  // The result is that of merging touching pairs until no pair touches (the
+  // groups that end up merged do not depend on the order of the merges); a
+  // sweep over the rectangles sorted by x keeps scattered lists fast.
+  std::vector<Fr::Rectangle*> v(rects.begin(), rects.end());
+  bool merged = true;
+  while (merged && v.size() > 1) {
+    merged = false;
+    std::vector<size_t> order(v.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&v](size_t a, size_t b) { return v[a]->x < v[b]->x; });
+    std::vector<char> gone(v.size(), 0);
+    for (size_t oi = 0; oi < order.size(); ++oi) {
+      const size_t i = order[oi];
+      if (gone[i]) continue;
+      Fr::Rectangle* a = v[i];
+      for (size_t oj = oi + 1; oj < order.size(); ++oj) {
+        const size_t j = order[oj];
+        // Sorted by x: nothing further right can touch a.
+        if (v[j]->x > a->x + a->w) break;
+        if (gone[j] || !Touch(*a, *v[j])) continue;
+        *a += *v[j];
+        gone[j] = 1;
+        merged = true;
+      }
+    }
+    std::vector<Fr::Rectangle*> kept;
+    kept.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (gone[i]) {
+        delete v[i];
+      } else {
+        kept.push_back(v[i]);
+      }
+    }
+    v.swap(kept);
+  }
+  rects.assign(v.begin(), v.end());
+}
+
+void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
+  (void)offscreenBuffer;  // the rules below read the buffering mode directly
+  Cast* cast = currentCast_;
+  if (!cast) return;
+  Canvas* paint = GetPaintCanvas();
+  auto addToPaint = [this, paint](Fr::Rectangle* r, bool force) {
+    const bool taken = paint == this ? Canvas::AddDirtyRect(r, force) : paint->AddDirtyRect(r, force);
+    if (!taken) delete r;
+  };
+
+  // 1. The page-flipping mode of the screen.
+  AnimationManager* root = this;
+  for (int guard = 0; root->ownerManager_ && guard < 64; ++guard) root = root->ownerManager_;
+  const bool d = root->GetDoubleBuffered();
+
+  // 2. The cast's own rectangles.
+  if (!fullRepaintPending_) {
+    for (Fr::Rectangle* r : cast->GetDirtyRects()) {
+      if (main_) {
+        if (r->OnScreen()) addToPaint(new Fr::Rectangle(*r), false);
+      } else if (OffscreenDirtyRectsEnabled()) {
+        addToPaint(new Fr::Rectangle(*r), true);
+      } else {
+        const int x = r->x, y = r->y, w = r->w, h = r->h;
+        const int appW = framework_ ? framework_->GetAppWidth() : 800;
+        const int appH = framework_ ? framework_->GetAppHeight() : 600;
+        const bool inside = x < dimension_.GetW() && y < dimension_.GetH() && x + screenX_ < appW &&
+                            y + screenY_ < appH && x + w > 0 && y + h > 0 && x + w + screenX_ > 0 &&
+                            y + h + screenY_ > 0 && w > 0 && h > 0;
+        if (inside) addToPaint(new Fr::Rectangle(*r), true);
+      }
+    }
+  }
+
+  // 3. The areas of dirty members, once per animation step.
+  const std::vector<CastMember*> members(cast->GetCastMembers().begin(), cast->GetCastMembers().end());
+  for (CastMember* m : members) {
+    if (!m->IsDirty() || m->IsDirtyCollected()) continue;
+    m->SetDirtyCollected(true);
+    auto* copy = new Fr::Rectangle(m->GetDirtyRect());
+    if (!OffscreenDirtyRectsEnabled()) {
+      const bool inside = copy->x < Fr::Rectangle::GetScreenW() && copy->y < Fr::Rectangle::GetScreenH() &&
+                          copy->x + copy->w > 0 && copy->y + copy->h > 0 && copy->w > 0 && copy->h > 0;
+      if (!inside) {
+        delete copy;
+        continue;
+      }
+    }
+    if (d) {
+      auto* again = new Fr::Rectangle(*copy);
+      if (!cast->AddDirtyRect(again, OffscreenDirtyRectsEnabled())) delete again;
+    }
+    if (!fullRepaintPending_) {
+      addToPaint(copy, false);
+    } else {
+      delete copy;
+    }
+  }
+
+  // 4. The cast's list counts down (single-buffered: cleared).
+  cast->ClearDirtyRects(!d);
+
+  // 5. Merge.
+  MergeDirtyRects(paint->GetDirtyRects());
+}
+
+// --- the frame ------------------------------------------------------------------------
+
+void AnimationManager::DoIt() {
+  if (!AllowedToRun()) return;
+  ++frameCounter_;
+  if (main_ || !ownerManager_) {
+    frameTime_ = static_cast<uint32_t>(gameTime_->Time());
+  } else {
+    frameTime_ = ownerManager_->GetFrameTime();
+  }
+  GetPaintCanvas();
+
+  if (pendingCast_ && pendingCast_ != currentCast_) {
+    if (currentCast_) currentCast_->Stop();
+    currentCast_ = pendingCast_;
+    pendingCast_ = nullptr;
+    currentCast_->Start();
+    // The new cast follows the master alpha at once, so a faded screen does
+    // not show one unfaded frame.
+    if (currentCast_->GetFadeAlpha() != masterAlpha_) currentCast_->AdjustAlpha(masterAlpha_);
+    RepaintAll();
+    DiscardQueuedEvents();
+  } else if (pendingCast_) {
+    pendingCast_ = nullptr;
+  }
+
+  DoTimers(frameTime_);
+  if (script_) script_->DoScript(frameTime_);
+  if (!currentCast_) return;
+
+  DoFades();
+  ProcessJoystickEvents();
+  ProcessMouseEvents();
+
+  const int average = framework_ ? framework_->GetMovingAverageFPS() : 0;
+  const int fps = currentCast_->Animate(frameTime_, paused_, average);
+  if (main_ && fps > 0 && framework_) framework_->SetFPS(fps);
+}
+
+void AnimationManager::Render() {
+  if (!AllowedToRun()) return;
+  Canvas* paint = GetPaintCanvas();
+  if (currentCast_) {
+    Cast* cast = currentCast_;
+    const bool offscreen = paint != this;
+    if (main_) cast->AddCursorDirty();
+    ProcessDirtyRects(offscreen);
+    std::list<Fr::Rectangle*>& rects = paint->GetDirtyRects();
+    for (Fr::Rectangle* r : rects) cast->MarkMoreDirty(r);
+    for (Fr::Rectangle* r : rects) cast->PaintBackground(paint, r);
+
+    if (transitionPending_ && !fadingIn_ && !fadingOut_) {
+      cast->Paint(paint, fullRepaintPending_, cast->GetFadePriority() + 1, INT_MAX);
+      StartScreenTransition();
+      cast->Paint(paint, fullRepaintPending_, INT_MIN, cast->GetFadePriority());
+    } else {
+      cast->Paint(paint, fullRepaintPending_, INT_MIN, INT_MAX);
+    }
+    if (main_) cast->PaintCursor(paint);
+
+    if (offscreen) {
+      SDL_Surface* screen = GetSurface();
+      for (Fr::Rectangle* r : rects) {
+        SDL_Rect src = *r->SdlRect();
+        SDL_Rect dst{static_cast<Sint16>(r->x + SDL_VideoWrapper::GetOffsetX()),
+                     static_cast<Sint16>(r->y + SDL_VideoWrapper::GetOffsetY()), 0, 0};
+        SDL_VideoWrapper::SDL_UpperBlit(paint->GetSurface(), &src, screen, &dst);
+      }
+      Flip();
+      paint->ClearDirtyRects();
+    } else if (main_) {
+      UpdateRects();
+      const int delay = WindowsDelay();
+      if (delay > 0) ticks::Delay(static_cast<uint32_t>(delay));
+    } else {
+      Canvas::ClearDirtyRects();
+    }
+    cast->EndAnimationCycle();
+  }
+
+  fullRepaintPending_ = false;
+  if (PaintAllSetting()) {
+    RepaintAll();
+  } else if (extraFullRepaints_ > 0) {
+    // The repaint sets the count back to 2 in full screen: keep the lowered
+    // value, so that the extra frames end.
+    const int left = extraFullRepaints_ - 1;
+    RepaintAll();
+    extraFullRepaints_ = left;
+  }
+
+  if (main_ && soundEndCueHook_) soundEndCueHook_();
+  if (switchPending_) SetScreenModeNow();
+}
+
+void AnimationManager::SetScreenModeNow() {
+  // The window/full-screen switch belongs to the screen-mode work; until a
+  // manager does it, a request is dropped here so it is not retried forever.
+  switchPending_ = false;
+}
+
+// --- master fades ----------------------------------------------------------------------
+
+bool AnimationManager::StartFade(int target, uint32_t ms, CueListener* listener, bool force,
+                                 int cueType) {
+  if (!force && PreventFades()) return false;
+  fadeStart_ = frameTime_;
+  fadeDuration_ = ms == 0 ? 1 : ms;
+  pauseShift_ = 0;
+  fadeFrom_ = masterAlpha_;
+  fadeTarget_ = target;
+  fadeListener_ = listener;
+  if (target > masterAlpha_) {
+    fadingIn_ = true;
+    fadingOut_ = false;
+  } else if (target < masterAlpha_) {
+    fadingOut_ = true;
+    fadingIn_ = false;
+  } else if (listener) {
+    listener->Cue(nullptr, cueType, 0);
+  }
+  return true;
+}
+
+bool AnimationManager::FadeIn(uint32_t ms, CueListener* listener, bool force) {
+  return StartFade(255, ms, listener, force, 7);
+}
+
+bool AnimationManager::FadeOut(uint32_t ms, CueListener* listener, bool force) {
+  return StartFade(0, ms, listener, force, 8);
+}
+
+bool AnimationManager::FadeTo(int alpha, uint32_t ms, CueListener* listener, bool force) {
+  // An alpha outside 0..255 would never be reached by the step.
+  return StartFade(std::clamp(alpha, 0, 255), ms, listener, force, 9);
+}
+
+float AnimationManager::GetFadePercentage() const {
+  if (!fadingIn_ && !fadingOut_) return 0.0f;
+  const float f = static_cast<float>(static_cast<int32_t>(frameTime_ - fadeStart_)) /
+                  static_cast<float>(fadeDuration_);
+  return std::clamp(f, 0.0f, 1.0f);
+}
+
+void AnimationManager::DoFades() {
+  if (paused_ && !(framework_ && framework_->AllowFadesWhenPaused())) return;
+  if (!fadingIn_ && !fadingOut_) return;
+  const int before = masterAlpha_;
+  if (pauseShift_ != 0) {
+    fadeStart_ += static_cast<uint32_t>(pauseShift_);
+    pauseShift_ = 0;
+  }
+  float f = static_cast<float>(frameTime_ - fadeStart_) / static_cast<float>(fadeDuration_);
+  if (f > 1.0f) f = 1.0f;
+  const int step = static_cast<int>(f * static_cast<float>(std::abs(fadeTarget_ - fadeFrom_)));
+  if (fadingIn_) {
+    masterAlpha_ = fadeFrom_ + step;
+    if (masterAlpha_ >= fadeTarget_) {
+      masterAlpha_ = fadeTarget_;
+      fadingIn_ = false;
+      if (fadeListener_) fadeListener_->Cue(nullptr, fadeTarget_ == 255 ? 7 : 9, 0);
+    }
+  } else if (fadingOut_) {
+    masterAlpha_ = fadeFrom_ - step;
+    if (masterAlpha_ <= fadeTarget_) {
+      masterAlpha_ = fadeTarget_;
+      fadingOut_ = false;
+      if (fadeListener_) fadeListener_->Cue(nullptr, fadeTarget_ == 0 ? 8 : 9, 0);
+      if (transition_) {
+        ScreenTransition* ended = transition_;
+        transition_ = nullptr;
+        transitionPending_ = false;
+        ended->SetScheduled(false);
+        ended->TransitionEnded();
+      }
+    }
+  }
+  if (IsTransitionRunning()) transition_->StartAnimationCycle();
+  if (masterAlpha_ != before) {
+    RepaintAll();
+    if (currentCast_) currentCast_->AdjustAlpha(masterAlpha_);
+  }
+}
+
+void AnimationManager::SetMasterAlpha(int alpha) {
+  masterAlpha_ = std::clamp(alpha, 0, 255);
+  if (currentCast_) currentCast_->AdjustAlpha(masterAlpha_);
+  RepaintAll();
+}
+
+void AnimationManager::SetFadePriority(int priority) {
+  if (currentCast_) currentCast_->SetFadePriority(priority);
+  RepaintAll();
+}
+
+void AnimationManager::SetFadeColor(const Color& color) {
+  if (currentCast_) currentCast_->SetFadeColor(color);
+  RepaintAll();
+}
+
+void AnimationManager::CreateFadeCanvas(int alpha) {
+  SDL_Surface* own = GetSurface();
+  const int w = dimension_.GetW(), h = dimension_.GetH();
+  SDL_Surface* s = nullptr;
+  if (own && w > 0 && h > 0) {
+    SDL_PixelFormat* f = own->format;
+    s = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask,
+                                               f->Gmask, f->Bmask, f->Amask);
+  }
+  if (!s) {
+    DebugVar2(-1, u"AnimationManager: no fade canvas (%d x %d)", w, h);
+    fadeCanvas_.reset();
+    if (ownCast_) ownCast_->SetFadeCanvas(nullptr);
+    return;
+  }
+  fadeCanvas_ = std::make_unique<Canvas>(s);
+  fadeCanvas_->SetName(u"fadeCanvas");
+  fadeCanvas_->FillRect(Fr::Rectangle(0, 0, w, h), Color(0, 0, 0, 255));
+  fadeCanvas_->SetAlpha(255 - alpha);
+  if (ownCast_) ownCast_->SetFadeCanvas(fadeCanvas_.get());
+  if (currentCast_) currentCast_->SetFadeCanvas(fadeCanvas_.get());
+}
+
+void AnimationManager::RemoveFadeCanvas() {
+  fadeCanvas_.reset();
+  if (currentCast_) currentCast_->SetFadeCanvas(nullptr);
+  if (ownCast_) ownCast_->SetFadeCanvas(nullptr);
+}
+
+// --- screen transitions -------------------------------------------------------------
+
+void AnimationManager::ScheduleScreenTransition(ScreenTransition* transition) {
+  if (transition_ && transition_ != transition) transition_->SetScheduled(false);
+  transition_ = transition;
+  if (transition) transition->SetScheduled(true);
+  transitionPending_ = transition != nullptr;
+}
+
+void AnimationManager::StartScreenTransition() {
+  transitionPending_ = false;
+  ScreenTransition* transition = transition_;
+  if (!transition) return;
+  FadeOut(static_cast<uint32_t>(std::max(transition->GetTime(), 0)), transition->GetListener(), true);
+  // Already at alpha 0 the forced fade-out ended at once and no fade step
+  // would ever end the transition: end it here, so later fades are not
+  // refused for good.
+  if (!fadingOut_ && masterAlpha_ == 0) {
+    transition->TransitionBegin();
+    if (transition_ == transition) {
+      transition_ = nullptr;
+      transition->SetScheduled(false);
+      transition->TransitionEnded();
+      if (masterAlpha_ != 0) {
+        RepaintAll();
+        if (currentCast_) currentCast_->AdjustAlpha(masterAlpha_);
+      }
+    }
+    return;
+  }
+  transition->TransitionBegin();
+}

@@ -1,0 +1,213 @@
+// The frame engine of one screen or sub-scene: time, cast switch, master fades, dirty areas, painting and showing.
+#ifndef FRAMEWORK_CAST_ANIMATIONMANAGER_H
+#define FRAMEWORK_CAST_ANIMATIONMANAGER_H
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "framework/cast/CastManager.h"
+#include "framework/core/Geometry.h"
+#include "framework/media/Canvas.h"
+
+class Cast;
+class CueListener;
+class Event;
+class FrameworkServices;
+class GameTime;
+class Script;
+class ScreenTransition;
+
+// A manager is a Canvas over the surface it paints: the video surface for
+// the main manager, a sub-scene surface for a secondary one (owned as any
+// canvas surface; SDL never frees the video surface itself).
+//
+// Ownership: the manager owns its own cast, its GameTime, its dimension, its
+// fade canvas, its screen buffer and its queued input events. It does not
+// own the casts that scripts create and switch to, its script, the
+// framework, attached timers or screen transitions.
+//
+// Each pass of the event loop calls DoIt and then Render. Main thread only.
+class AnimationManager : public Canvas, public CastManager {
+ public:
+  // The framework may be null (every service then has its default). A
+  // secondary manager is hosted by a sub-scene member (SetOwnerMember).
+  AnimationManager(FrameworkServices* framework, SDL_Surface* surface, bool fullScreen,
+                   bool main);
+  ~AnimationManager() override;
+  AnimationManager(const AnimationManager&) = delete;
+  AnimationManager& operator=(const AnimationManager&) = delete;
+
+  // The frame: advance time, switch casts, tick the script, step the master
+  // fade, dispatch input, animate the cast.
+  virtual void DoIt();
+  // Repaint the dirty areas, show them, end the animation cycle, deliver the
+  // sound-end cues, carry out a pending screen-mode switch.
+  virtual void Render();
+
+  // False while the owner member's manager has run 3 frames or fewer.
+  bool AllowedToRun();
+  void SetScript(Script* script) { script_ = script; }
+  Script* GetScript() const { return script_; }
+  // The cast becomes current at the next DoIt.
+  void SetCast(Cast* cast) { pendingCast_ = cast; }
+  Cast* GetCast() const { return currentCast_; }
+  Cast* GetOwnCast() const { return ownCast_.get(); }
+  Dimension* GetDimension() { return &dimension_; }
+  void SetX(int x) { screenX_ = x; }
+  void SetY(int y) { screenY_ = y; }
+  int GetScreenX() const { return screenX_; }
+  int GetScreenY() const { return screenY_; }
+  bool GetDoubleBuffered();
+  void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
+  bool IsMain() const { return main_; }
+  bool IsFullScreen() const { return fullScreen_; }
+  int GetFrameCounter() const { return frameCounter_; }
+  uint32_t GetFrameTime() const { return frameTime_; }
+  FrameworkServices* GetFrameworkServices() const { return framework_; }
+  GameTime* GetGameTime() { return gameTime_.get(); }
+
+  // The sub-scene member hosting a secondary manager, and its manager (not owned).
+  void SetOwnerMember(CastMember* member, AnimationManager* ownerManager);
+  AnimationManager* GetOwnerManager() const { return ownerManager_; }
+
+  // The canvas painted into: the screen buffer for a full-screen,
+  // double-buffered main manager, otherwise the manager itself.
+  Canvas* GetPaintCanvas();
+  Canvas* GetScreenBuffer() const { return screenBuffer_.get(); }
+
+  // Refused (false) while a full repaint is pending; otherwise the result of
+  // the paint canvas's AddDirtyRect (true: the list owns the rectangle).
+  bool AddDirtyRect(Fr::Rectangle* r, bool force = false) override;
+  using Canvas::AddDirtyRect;
+  // Clears the paint canvas's dirty list.
+  void ClearDirtyRects() override;
+  // Queues one whole-surface rectangle for this frame (and, in full screen,
+  // two more whole frames).
+  void RepaintAll() override;
+  void RepaintAll(bool /*unused*/) { RepaintAll(); }
+  bool IsFullRepaintPending() const { return fullRepaintPending_; }
+  int GetExtraFullRepaints() const { return extraFullRepaints_; }
+  // Moves the dirty areas of the cast and its members into the paint canvas
+  // and merges touching ones.
+  void ProcessDirtyRects(bool offscreenBuffer);
+  // The merge of touching rectangles, in place; the list owns its rectangles.
+  static void MergeDirtyRects(std::list<Fr::Rectangle*>& rects);
+
+  // Master fades. Refused (false) without force while a transition is
+  // scheduled or running. The listener (not owned) gets cue 7 (in), 8 (out)
+  // or 9 (to another value) at the end, or at once when nothing is to fade.
+  bool FadeIn(uint32_t ms, CueListener* listener, bool force = false);
+  bool FadeOut(uint32_t ms, CueListener* listener, bool force = false);
+  // The target is limited to 0..255.
+  bool FadeTo(int alpha, uint32_t ms, CueListener* listener, bool force = false);
+  bool PreventFades() const { return transition_ != nullptr; }
+  float GetFadePercentage() const;
+  bool FadingIn() const { return fadingIn_; }
+  bool FadingOut() const { return fadingOut_; }
+  int GetMasterAlpha() override { return masterAlpha_; }
+  void SetMasterAlpha(int alpha);
+  // Sets the value alone (a transition's end); the next fade step lets the
+  // cast follow it.
+  void SetMasterAlphaValue(int alpha) { masterAlpha_ = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha); }
+  void SetFadePriority(int priority);
+  void SetFadeColor(const Color& color);
+  void CreateFadeCanvas(int alpha);
+  Canvas* GetFadeCanvas() const { return fadeCanvas_.get(); }
+  void RemoveFadeCanvas();
+  // Added to the fade start at the next fade step (the pause work sets it).
+  void SetPauseShift(int ms) { pauseShift_ = ms; }
+
+  // The transition (not owned) becomes the scheduled one.
+  void ScheduleScreenTransition(ScreenTransition* transition);
+  ScreenTransition* GetScreenTransition() override { return transition_; }
+  bool IsTransitionPending() const { return transitionPending_; }
+  bool IsTransitionRunning() override { return transition_ && !transitionPending_; }
+
+  // Pause state (the pause work sets it); paused frames skip pauseable members.
+  bool PauseMode() const { return paused_; }
+  void SetPaused(bool on) { paused_ = on; }
+  // A window/full-screen switch waits for the end of Render.
+  bool AboutToSetNewScreenMode() const { return switchPending_; }
+  virtual void SetScreenModeNow();
+
+  // Where the sound-end cues are delivered once per rendered main frame (the
+  // channel pool's check); null: none. Set by the application at start-up.
+  using SoundEndCueHook = void (*)();
+  static void SetSoundEndCueHook(SoundEndCueHook hook) { soundEndCueHook_ = hook; }
+
+  // --- CastManager -------------------------------------------------------------
+  uint32_t GetCurTime() override { return frameTime_; }
+  int GetManagerWidth() override { return dimension_.GetW(); }
+  int GetManagerHeight() override { return dimension_.GetH(); }
+  bool OffscreenDirtyRectsEnabled() const override { return Canvas::OffscreenDirtyRectsEnabled(); }
+  CastMember* GetHostMember() override { return ownerMember_; }
+  SDL_PixelFormat* GetPaintPixelFormat() override;
+  void EndTransitionAnimationCycle() override;
+  bool IsEmbeddedInHost() override;
+  bool LastFadeWasFull() override;
+  FrameworkServices* GetFramework() override { return framework_; }
+  Canvas* GetManagerCanvas() override { return this; }
+
+ protected:
+  // The places of the input, timer and pause work: queued events are
+  // dispatched here; the base drops nothing and dispatches nothing.
+  virtual void DoTimers(uint32_t /*time*/) {}
+  virtual void ProcessJoystickEvents() {}
+  virtual void ProcessMouseEvents() {}
+  // Frees every queued mouse and pad event.
+  void DiscardQueuedEvents();
+  // The master fade step of DoIt.
+  void DoFades();
+  // Begins the scheduled transition (from Render).
+  void StartScreenTransition();
+
+  std::list<Event*> mouseEvents_;
+  std::list<Event*> padEvents_[4];
+
+ private:
+  bool StartFade(int target, uint32_t ms, CueListener* listener, bool force, int cueType);
+  void CollectMemberRects(bool doubleBuffered);
+  int WindowsDelay() const;
+  bool PaintAllSetting() const;
+
+  FrameworkServices* framework_ = nullptr;
+  bool main_ = true;
+  CastMember* ownerMember_ = nullptr;
+  AnimationManager* ownerManager_ = nullptr;
+  bool fullScreen_ = false;
+  bool doubleBuffered_ = true;
+  std::unique_ptr<Canvas> screenBuffer_;
+  std::unique_ptr<Cast> ownCast_;
+  Cast* currentCast_ = nullptr;
+  Cast* pendingCast_ = nullptr;
+  Script* script_ = nullptr;
+  Dimension dimension_;
+  std::unique_ptr<Canvas> fadeCanvas_;
+  std::unique_ptr<GameTime> gameTime_;
+  uint32_t frameTime_ = 0;
+  int frameCounter_ = 0;
+  bool fullRepaintPending_ = false;
+  int extraFullRepaints_ = 0;
+  int screenX_ = 0;
+  int screenY_ = 0;
+  int masterAlpha_ = 255;
+  bool fadingIn_ = false;
+  bool fadingOut_ = false;
+  uint32_t fadeStart_ = 0;
+  uint32_t fadeDuration_ = 1;
+  int fadeFrom_ = 255;
+  int fadeTarget_ = 255;
+  CueListener* fadeListener_ = nullptr;
+  int pauseShift_ = 0;
+  ScreenTransition* transition_ = nullptr;
+  bool transitionPending_ = false;
+  bool paused_ = false;
+  bool switchPending_ = false;
+
+  static SoundEndCueHook soundEndCueHook_;
+};
+
+#endif  // FRAMEWORK_CAST_ANIMATIONMANAGER_H

@@ -1,0 +1,42 @@
+// What the animation manager and the cast read of the application object while running frames.
+#ifndef FRAMEWORK_CAST_FRAMEWORKSERVICES_H
+#define FRAMEWORK_CAST_FRAMEWORKSERVICES_H
+
+class CastMember;
+class ConfigFileGame;
+class Font;
+
+// The application object implements this interface; an animation manager
+// keeps it (not owned) and hands it to its casts. Every operation has the
+// default of a plain 800 x 600 windowed application in high detail without
+// game settings, so a test can override only what it checks. Main thread only.
+class FrameworkServices {
+ public:
+  virtual ~FrameworkServices() = default;
+  // The application's picture size.
+  virtual int GetAppWidth() { return 800; }
+  virtual int GetAppHeight() { return 600; }
+  // High detail: per-pixel fades; low detail: the square-block fade.
+  virtual bool GetHighDetail() { return true; }
+  // The application runs embedded in a host program.
+  virtual bool IsEmbeddedInZenkoHost() { return false; }
+  // Master fades keep running while the manager is paused.
+  virtual bool AllowFadesWhenPaused() { return false; }
+  // The settings of "game.cfg" (not owned); null: every setting's default
+  // ("windowsdelay" 1, "paintall" 0, "scrollbackground" 0, "testslow" 0).
+  virtual ConfigFileGame* GetGameConfig() { return nullptr; }
+  // Frame-rate statistics: whether the frame-rate text is shown, its font,
+  // the moving average, and the sink of each new measurement.
+  virtual bool ShowFPS() { return false; }
+  virtual Font* GetFPSFont() { return nullptr; }
+  virtual int GetMovingAverageFPS() { return 0; }
+  virtual void SetFPS(int /*fps*/) {}
+  // The application has the input focus (mouse dispatch).
+  virtual bool HasInputFocus() { return true; }
+  // The software cursor member (not owned), or null.
+  virtual CastMember* GetCursorMember() { return nullptr; }
+  // Double buffering is allowed (the "allowdoublebuffered" setting).
+  virtual bool AllowDoubleBufferMode() { return true; }
+};
+
+#endif  // FRAMEWORK_CAST_FRAMEWORKSERVICES_H

@@ -1,0 +1,159 @@
+// A timed change of the current cast's background drawn in place of the manager's fade layer; the cross-fade.
+#include "framework/cast/ScreenTransition.h"
+
+#include <array>
+#include <utility>
+
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/Listeners.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+
+namespace {
+
+using Table = std::array<double, 101>;
+
+// A table of 101 entries through the given (entry, value) points, linear in
+// between.
+Table Through(std::initializer_list<std::pair<int, double>> points) {
+  Table t{};
+  auto it = points.begin();
+  auto prev = *it;
+  for (++it; it != points.end(); ++it) {
+    const auto next = *it;
+    for (int i = prev.first; i <= next.first; ++i) {
+      const double f = next.first == prev.first
+                           ? 1.0
+                           : static_cast<double>(i - prev.first) / (next.first - prev.first);
+      t[i] = prev.second + (next.second - prev.second) * f;
+    }
+    prev = next;
+  }
+  return t;
+}
+
+// The easing curves of kinds 3 to 7: the eased fraction after i per cent of the time.
+const Table& EasingTable(int kind) {
+  static const Table tables[5] = {
+      Through({{0, 0.0}, {10, 0.048455}, {50, 0.509447}, {83, 0.916254}, {90, 0.956907}, {100, 1.0}}),
+      Through({{0, 0.0}, {10, 0.027759}, {50, 0.19897}, {83, 1.1}, {90, 1.02}, {100, 1.0}}),
+      Through({{0, 0.0}, {10, 0.027759}, {50, 0.19897}, {83, 1.1}, {90, 1.02}, {100, 1.0}}),
+      Through({{0, 0.0}, {10, 0.048455}, {50, 1.0}, {54, 1.1}, {83, 1.015}, {90, 1.0}, {100, 1.0}}),
+      Through({{0, 0.0}, {10, 0.573064}, {50, 0.986564}, {82, 1.0993}, {83, 1.09376}, {90, 1.050185},
+               {100, 1.0}}),
+  };
+  return tables[kind - 3];
+}
+
+}  // namespace
+
+ScreenTransition::ScreenTransition(AnimationManager* manager, Image* image, int ms,
+                                   CueListener* listener)
+    : manager_(manager), image_(image), time_(ms), listener_(listener) {}
+
+ScreenTransition::~ScreenTransition() {
+  // A manager must not keep a transition that no longer exists.
+  if (scheduled_ && manager_) manager_->ScheduleScreenTransition(nullptr);
+}
+
+void ScreenTransition::SetBackgroundImage(Image* image) {
+  Cast* cast = manager_ ? manager_->GetCast() : nullptr;
+  if (!cast) return;
+  Image* previous = cast->GetBackground();
+  if (deletePrevious_ && previous && previous != image) {
+    // The transition deletes the previous image itself: the cast lets go of
+    // it (and of its cache lock) first.
+    manager_->RepaintAll();
+    cast->ForgetBackground();
+    cast->SetBackground(image);
+    delete previous;
+    return;
+  }
+  cast->SetBackground(image);
+}
+
+void ScreenTransition::DeletePrevBackgroundImageNow() {
+  Cast* cast = manager_ ? manager_->GetCast() : nullptr;
+  if (deletePrevious_ && cast) cast->DeleteBackground();
+}
+
+void ScreenTransition::SetTimeTransform(int kind, float value) {
+  transformValue_ = value;
+  transform_ = kind;
+  if (kind >= 3 && kind <= 7) {
+    easing_ = EasingTable(kind).data();
+    static const int percents[5] = {100, 90, 83, 50, 90};
+    if (kind >= 4) transformPercent_ = percents[kind - 3];
+  } else {
+    easing_ = nullptr;
+  }
+}
+
+void ScreenTransition::Start() {
+  if (manager_) manager_->ScheduleScreenTransition(this);
+}
+
+void ScreenTransition::TransitionBegin() {
+  if (listener_) listener_->ScreenTransitionBegun();
+}
+
+void ScreenTransition::TransitionEnded() {
+  if (listener_) listener_->ScreenTransitionEnded();
+}
+
+// --- cross-fade -------------------------------------------------------------------------
+
+void ScreenTransitionCrossFade::TransitionBegin() {
+  if (!manager_) return;
+  const int alpha = manager_->GetMasterAlpha();
+  if (image_ && image_->GetCanvas()) image_->GetCanvas()->SetAlpha(255 - alpha);
+  Canvas* fade = manager_->GetFadeCanvas();
+  Canvas* paint = manager_->GetPaintCanvas();
+  if (fade && paint && paint->GetSurface() && fade->GetSurface()) {
+    // The fade canvas now holds the old screen picture.
+    SDL_Rect whole{0, 0, static_cast<Uint16>(manager_->GetManagerWidth()),
+                   static_cast<Uint16>(manager_->GetManagerHeight())};
+    SDL_Rect dst{0, 0, 0, 0};
+    SDL_VideoWrapper::SDL_UpperBlit(paint->GetSurface(), &whole, fade->GetSurface(), &dst);
+    fade->SetAlpha(alpha);
+  }
+  SetBackgroundImage(image_);
+  if (listener_) listener_->ScreenTransitionBegun();
+}
+
+void ScreenTransitionCrossFade::DoIt(Canvas* canvas, Fr::Rectangle* rect) {
+  if (!manager_ || !canvas || !rect) return;
+  const int alpha = manager_->GetMasterAlpha();
+  Canvas* fade = manager_->GetFadeCanvas();
+  Canvas* picture = image_ ? image_->GetCanvas() : nullptr;
+  if (fade) fade->SetAlpha(alpha);
+  if (picture) picture->SetAlpha(255 - alpha);
+  const Fr::Rectangle saved = canvas->GetClipRect();
+  canvas->SetClipRect(*rect);
+  canvas->FillRect(Fr::Rectangle(0, 0, manager_->GetManagerWidth(), manager_->GetManagerHeight()),
+                   Color(0, 0, 0, 255));
+  if (fade) canvas->Blit(*rect, *fade, *rect);
+  if (picture) {
+    Fr::Rectangle src(image_->SrcRect().GetX() + rect->x, image_->SrcRect().GetY() + rect->y, rect->w,
+                      rect->h);
+    canvas->Blit(*rect, *picture, src);
+  }
+  canvas->SetClipRect(saved);
+}
+
+void ScreenTransitionCrossFade::TransitionEnded() {
+  if (manager_) {
+    manager_->SetMasterAlphaValue(255);
+    Canvas* fade = manager_->GetFadeCanvas();
+    if (fade) {
+      fade->Clear(Color(0, 0, 0, 255));
+      fade->SetAlpha(0);
+    }
+    Canvas* paint = manager_->GetPaintCanvas();
+    if (paint) paint->SetAlpha(255);
+    manager_->RepaintAll();
+  }
+  if (listener_) listener_->ScreenTransitionEnded();
+}

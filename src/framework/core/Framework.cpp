@@ -1,0 +1,360 @@
+// The framework's application object: start-up, shutdown, exit checks and the command line.
+#include "framework/core/Framework.h"
+
+#include <SDL_ttf.h>
+
+#include <memory>
+
+#include "framework/cast/CastMember.h"
+#include "framework/cast/Script.h"
+#include "framework/cast/AppScriptServices.h"
+#include "framework/core/AnimationManagerApi.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/ConfigFileVendor.h"
+#include "framework/core/File.h"
+#include "framework/core/FlashPlayerControl.h"
+#include "framework/core/Format.h"
+#include "framework/core/MersenneTwister.h"
+#include "framework/core/Registry.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/StringUtils.h"
+#include "framework/core/Thread.h"
+#include "framework/core/TickSource.h"
+#include "framework/core/WebUpdater.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Font.h"
+#include "framework/media/ImageResources.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
+#include "platform/NamedMutex.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+
+Framework* Framework::_theApp = nullptr;
+int Framework::_cmdLineNumArgs = 0;
+WString Framework::_cmdLineArgList[Framework::kMaxArgs];
+WString Framework::_saveGameToLaunch;
+WString Framework::ApplicationName;
+WString Framework::MutexName;
+OS_VERSION Framework::_OSVersionNum = OS_VERSION_UNDEFINED;
+WString Framework::_OSVersionName = u"Version Undefined";
+
+namespace {
+
+bool exiting = false;
+bool mediaCenter = false;
+bool anyKey = false;
+
+constexpr uint32_t kWebUpdaterWaitMs = 5000;
+
+}  // namespace
+
+Framework::ManagerFactory Framework::managerFactory_ = nullptr;
+Framework::WebUpdaterFactory Framework::webUpdaterFactory_ = nullptr;
+MersenneTwister* Framework::generator_ = nullptr;
+Application::EventSource Framework::windowEventSource_ = nullptr;
+
+void Framework::SetWindowEventSource(Application::EventSource source) {
+  windowEventSource_ = source;
+}
+
+void Framework::SetManagerFactory(ManagerFactory factory) { managerFactory_ = factory; }
+void Framework::SetWebUpdaterFactory(WebUpdaterFactory factory) { webUpdaterFactory_ = factory; }
+
+bool Framework::WasAKeyPressed() { return anyKey; }
+void Framework::AKeyWasPressed(bool pressed) { anyKey = pressed; }
+bool Framework::IsExiting() { return exiting; }
+bool Framework::IsMediaCenterLaunch() { return mediaCenter; }
+
+// --- command line -------------------------------------------------------------
+
+void Framework::SetCommandLine(int argc, char** argv) {
+  for (WString& text : _cmdLineArgList) text.clear();
+  _cmdLineNumArgs = 0;
+  for (int i = 0; i < argc && i < kMaxArgs && argv != nullptr && argv[i] != nullptr; ++i) {
+    _cmdLineArgList[i] = wstr::FromUtf8(argv[i]);
+    ++_cmdLineNumArgs;
+  }
+}
+
+bool Framework::WasLaunchedFromSaveGame() {
+  for (int i = 1; i < _cmdLineNumArgs; ++i) {
+    WString arg = _cmdLineArgList[i];
+    StringUtils::ToLower(arg);
+    if (arg == u"-mcl") continue;
+    if (arg == u"-op") {
+      ++i;
+      continue;
+    }
+    // The working folder becomes the program's folder.
+    platform::EnterProgramFolder();
+    _saveGameToLaunch = _cmdLineArgList[i];
+    return true;
+  }
+  return false;
+}
+
+void Framework::ParseCommandLineForInit() {
+  mediaCenter = false;
+  for (int i = 1; i < _cmdLineNumArgs; ++i) {
+    WString arg = _cmdLineArgList[i];
+    StringUtils::ToLower(arg);
+    if (arg == u"-mcl") {
+      mediaCenter = true;
+    } else if (arg == u"-op") {
+      ++i;
+      ParseOPParams(i);
+    }
+  }
+}
+
+// --- single instance and exit checks -------------------------------------------
+
+WString Framework::createExclusionName(const WString& base, int scope) {
+  switch (scope) {
+    case 1:
+      // One desktop per X display here; the display name stands for it.
+      return base + u"-" + wstr::FromUtf8(SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "Win9x");
+    case 2:
+      return base;
+    case 3: {
+      std::string user = platform::UserName();
+      if (user.empty()) return base;
+      std::string domain = platform::UserDomain();
+      if (user.size() > 64) user.resize(64);
+      if (domain.size() > 64) domain.resize(64);
+      return base + Format(u"-%S-%S", domain, user);
+    }
+    default:
+      return base;
+  }
+}
+
+bool Framework::OkToRun(int minimumOS, const WString&, bool instanceTest) {
+  if (instanceTest) {
+    const WString fileName = wstr::FromUtf8(platform::ProgramBaseName());
+    MutexName = createExclusionName(fileName, 3);
+    ApplicationName = fileName.substr(0, fileName.find(u'.'));
+    if (platform::NamedMutex().Create(wstr::ToUtf8(MutexName)) ==
+        platform::MutexResult::kAlreadyExists)
+      return false;
+  }
+  _OSVersionNum = DetermineOSVersion();
+  if (minimumOS >= 1 && _OSVersionNum != OS_VERSION_VISTA) {
+    // The version test cannot be asked on this system: not Vista or later.
+    return false;
+  }
+  return true;
+}
+
+void Framework::ErrorMessage(const WString& text) {
+  platform::MessageBox("Application", wstr::ToUtf8(text));
+}
+
+WString Framework::ExitMessageFor(int code) {
+  switch (code) {
+    case -1: return u"SDL initialization failed.";
+    case -2: return u"Only one copy of the game can run.";
+    case -3:
+    case -5:
+    case -10: return u"Internal error.";
+    case -4: return u"Initialization failed.";
+    case -6: return u"Vendor.cfge could not be found.";
+    default: return u"";
+  }
+}
+
+void Framework::ExitChecks() {
+  Sound::DeleteGlobals();
+  Channel::DeleteGlobals();
+  Debug::CloseDebugFile();
+  if (Application::quitCode < 0) ErrorMessage(ExitMessageFor(Application::quitCode));
+  if (mediaCenter) platform::StartMediaCenterShell();
+}
+
+// --- construction and destruction ------------------------------------------------
+
+Framework::Framework() : EventHandler() {
+  SetName(u"Framework");
+  _theApp = this;
+  exiting = false;
+  Canvas::SetDefaultPixelFormat(nullptr);
+  WasLaunchedFromSaveGame();
+  if (!File::IsVendorSet()) File::SetVendor(u"Tarvel");
+  gameCfg_ = new ConfigFileGame(u"game.cfg");
+  SetVerbose(gameCfg_->Value(u"game", u"usedebugvar", 0).ToInt() != 0);
+  vendorCfg_ = new ConfigFileVendor(u"cfg/vendor.cfg");
+  Debug::SetProductDistributor(vendorCfg_->name);
+  imageCache_ = std::make_unique<ImageResources>(u"cfg/images.cfg", u"images", true);
+  imagehooks::SetURILoader(this);
+  registry_ = std::make_unique<Registry>();
+  registry_->SetRootKey(HKEY_LOCAL_MACHINE);
+  delete generator_;
+  generator_ = new MersenneTwister(ticks::Now());
+  sessionId_ = static_cast<int>(RandInt32(0, 2147483647u));
+}
+
+Framework::~Framework() {
+  if (hookedEvents_) Application::SetEventSource(nullptr);
+  CloseFrameworkFonts();
+  delete themeCfg_;
+  themeCfg_ = nullptr;
+  ConfigFile::DeleteGlobalConfigs();
+  delete gameCfg_;
+  gameCfg_ = nullptr;
+  delete vendorCfg_;
+  vendorCfg_ = nullptr;
+  if (webUpdater_) {
+    const uint32_t start = ticks::Now();
+    while (webUpdater_->IsRunning()) {
+      if (ticks::Now() - start > kWebUpdaterWaitMs) {
+        if (GetVerbose())
+          DebugVar2(0, u"Web Updater Did not Quit Properly! Please check the readme.rtf for "
+                       u"information about disabling your personal firewall.");
+        break;
+      }
+      ticks::Delay(20);
+    }
+    webUpdater_.reset();
+  }
+  delete generator_;
+  generator_ = nullptr;
+  Channel::Allocate(0);
+  Audio::Close();
+  delete cursor_;
+  cursor_ = nullptr;
+  delete mainManager_;
+  mainManager_ = nullptr;
+  ConfigFile::DestroyRegisteredFonts();
+  if (TTF_WasInit()) TTF_Quit();
+  registry_.reset();
+  secondary_.clear();
+  flashbinding::FreeFlashPlayer();
+  imagehooks::SetURILoader(nullptr);
+  imageCache_.reset();
+  if (_theApp == this) _theApp = nullptr;
+  // SDL itself is shut down by the Application base, last.
+}
+
+// --- OnInit and OnExit --------------------------------------------------------------
+
+bool Framework::OnInit(int argc, char** argv) {
+  // SDL did not start: stop here with its own quit code.
+  if (Application::quitCode == -1) return false;
+  ParseCommandLineForInit();
+  ConfigFile::LoadGlobals();
+  if (!Application::OnInit(argc, argv)) return false;
+  SDL_ShowCursor(0);
+  if (!IsEmbeddedInZenkoHost()) {
+    Application::SetEventSource(&Framework::PumpEvents);
+    hookedEvents_ = true;
+  }
+  if (vendorCfg_->name.empty()) {
+    Application::quit = true;
+    Application::quitCode = -6;
+    return false;
+  }
+  if (flashbinding::InitFlashPlayer()) {
+    flashbinding::DumpFlashVersion();
+  } else {
+    DebugOut(u"Note: Flash player wasn't initialized.");
+  }
+  const bool webUpdater = gameCfg_->allowwebupdater;
+  if (webUpdater && vendorCfg_->Value(u"vendor", u"canConnect", 1.0).ToDouble() != 0.0)
+    CreateNewWebUpdater(0, u"", u"");
+  AnimationManagerApi* manager = (MultiplayerGame() || webUpdater)
+                                     ? CreateAnimationManager(false)
+                                     : CreateAnimationManager(gameCfg_->fullscreen);
+  // No video mode: start-up cannot go on.
+  if (manager == nullptr) return false;
+  SetMainAnimationManager(manager);
+  manager->SetMasterInput(false);
+  Canvas::SetDefaultPixelFormat(GetSWPixelFormat());
+  if (!Audio::Open(GetAudioBufferSize(), 22050, 0x8010, 2)) {
+    if (GetVerbose()) DebugVar2(-1, u"Failed to Open Audio");
+    Music::MusicOff();
+  }
+  const int channels = gameCfg_->audiochannels > 0 ? gameCfg_->audiochannels : GetNumAudioChannels();
+  if (Channel::Allocate(channels) < channels && GetVerbose())
+    DebugVar2(-1, u"Could not Allocate all requested sound channels. Some may have initialized");
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    if (GetVerbose()) DebugVar2(-1, u"Could not initialize TTF system");
+    return false;
+  }
+  {
+    ConfigFile fonts(u"cfg/fonts.cfg", false, true);
+    defaultFontName_ = fonts.Value(u"font", u"name", u"NoDefault").GetText();
+    defaultFontSize_ = fonts.Value(u"font", u"size", u"NoDefault").ToInt();
+    smallFontSize_ = fonts.Value(u"font", u"smallsize", u"NoDefault").ToInt();
+    dialogFontSize_ = fonts.Value(u"font", u"dialogsize", u"NoDefault").ToInt();
+    CreateRegisteredFonts(&fonts);
+  }
+  CreateFonts();
+  SetDialogAttributes();
+  return true;
+}
+
+void Framework::OnExit() {
+  exiting = true;
+  Application::OnExit();
+  if (AppScriptServices* services = AppScriptServicesOf(script_)) services->WaitOnThreads();
+}
+
+void Framework::SetMainAnimationManager(AnimationManagerApi* manager) {
+  if (mainManager_ == manager) return;
+  delete mainManager_;
+  mainManager_ = manager;
+}
+
+void Framework::SetCursorMember(CastMember* cursor) {
+  if (cursor_ == cursor) return;
+  delete cursor_;
+  cursor_ = cursor;
+}
+
+// --- the window hook -------------------------------------------------------------------
+
+int Framework::PumpEvents(SDL_Event* event) {
+  const int got = windowEventSource_ != nullptr ? windowEventSource_(event)
+                                                : SDL_VideoWrapper::SDL_PollEvent(event);
+  if (got != 0 && event->type == SDL_QUIT && _theApp != nullptr) _theApp->WindowClose();
+  return got;
+}
+
+void Framework::WindowClose() {
+  if (exiting) return;
+  exiting = true;
+  OnInputFocus();
+  OnRestore();
+  Application::quit = true;
+  Application::quitCode = 0;
+}
+
+bool Framework::FilterEvent(SDL_Event* event) {
+  if (event->type == SDL_QUIT) {
+    WindowClose();
+    return true;
+  }
+  if (event->type == SDL_ACTIVEEVENT && !exiting && mainManager_ != nullptr &&
+      mainManager_->IsFullScreen() && (event->active.state & SDL_APPINPUTFOCUS)) {
+    if (event->active.gain == 0) {
+      OnInputBlur();
+      mainManager_->SetDeactivatedWhileFullScreen(true);
+    } else {
+      OnInputFocus();
+      OnRestore();
+    }
+  }
+  return false;
+}
+
+void Framework::SetTitleBarOnly(const WString& text) {
+  // The caption SDL shows is the only title bar there is.
+  char* iconTitle = nullptr;
+  SDL_WM_GetCaption(nullptr, &iconTitle);
+  const std::string icon = iconTitle ? iconTitle : "";
+  SDL_WM_SetCaption(wstr::ToUtf8(text).c_str(), icon.c_str());
+}

@@ -1,0 +1,306 @@
+// The framework's application object: start-up and shutdown, the frame driver, input routing, services and the window hook.
+#ifndef FRAMEWORK_CORE_FRAMEWORK_H
+#define FRAMEWORK_CORE_FRAMEWORK_H
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/core/EventHandler.h"
+#include "framework/core/Geometry.h"
+#include "framework/core/WString.h"
+#include "framework/cast/FrameworkServices.h"
+#include "framework/media/ImageLoadHooks.h"
+
+class AnimationManagerApi;
+class CastMember;
+class ConfigFile;
+class ConfigFileGame;
+class ConfigFileVendor;
+class Font;
+class ImageResources;
+class MersenneTwister;
+class Registry;
+class Script;
+class Thread;
+
+enum OS_VERSION : int { OS_VERSION_UNDEFINED = 0, OS_VERSION_VISTA = 11, OS_VERSION_7 = 12 };
+
+// The application object. One per process, constructed by the entry routine
+// (through the game's subclass) and deleted by it after Application::Execute.
+// It owns the configurations, the main animation manager, the fonts, the
+// cursor member, the image cache, the registry wrapper and the web updater;
+// the secondary managers belong to the members that host them. Main thread
+// only unless noted.
+class Framework : public EventHandler, public FrameworkServices, public ImageURILoader {
+ public:
+  static constexpr int kMaxArgs = 10;
+  static constexpr int kFontCount = 9;
+  static constexpr int kFpsSamples = 20;
+  static constexpr int kRichHeaderSize = 8232;
+
+  // Makes the main animation manager on the screen surface (not owned by
+  // the manager: SDL's); returns null when it cannot. Installed by the
+  // layer that builds animation managers.
+  using ManagerFactory = AnimationManagerApi* (*)(Framework* app, SDL_Surface* screen,
+                                                  bool fullScreen);
+  // Makes the web request thread (owned by the framework, started by its
+  // constructor). The default makes the framework's WebUpdater.
+  using WebUpdaterFactory = Thread* (*)(Framework* app, int mode, const WString& first,
+                                        const WString& second);
+  static void SetManagerFactory(ManagerFactory factory);
+  // Where the window hook takes SDL's events from (SDL_PollEvent's shape);
+  // null restores the video wrapper's queue. Tests script it.
+  static void SetWindowEventSource(Application::EventSource source);
+  static void SetWebUpdaterFactory(WebUpdaterFactory factory);
+
+  Framework();
+  ~Framework() override;
+  Framework(const Framework&) = delete;
+  Framework& operator=(const Framework&) = delete;
+
+  // --- start-up and shutdown ---
+  bool OnInit(int argc, char** argv) override;
+  void OnIdle(unsigned) override {}
+  void OnExit() override;
+  bool WasLaunchedFromSaveGame();
+
+  static Framework* GetApp() { return _theApp; }
+  // The process's argument vector (UTF-8), kept before the object is made;
+  // at most kMaxArgs texts are stored.
+  static void SetCommandLine(int argc, char** argv);
+  static bool OkToRun(int minimumOS, const WString& text, bool instanceTest);
+  static WString createExclusionName(const WString& base, int scope);
+  static void ErrorMessage(const WString& text);
+  // The exit message of a negative quit code (empty for codes without one).
+  static WString ExitMessageFor(int code);
+  static void ExitChecks();
+  static bool WasAKeyPressed();
+  static void AKeyWasPressed(bool pressed);
+  static bool IsExiting();
+  static bool IsMediaCenterLaunch();
+
+  // --- frame driver and routing ---
+  void DoIt() override;
+  bool FilterEvent(SDL_Event* event) override;
+  void OnInputFocus() override;
+  void OnInputBlur() override;
+  void OnMouseFocus() override;
+  void OnMouseBlur() override;
+  void ResetScreenMode() override;
+  void OnMinimize() override;
+  void OnRestore() override;
+  void OnKeyDown(SDLKey sym, SDLMod mod, unsigned short unicode) override;
+  void OnKeyUp(SDLKey sym, SDLMod mod, unsigned short unicode) override;
+  void OnMouseMove(unsigned short x, unsigned short y, short xrel, short yrel, bool left,
+                   bool right, bool middle, bool fromPad) override;
+  void OnLButtonDown(unsigned short x, unsigned short y) override;
+  void OnLButtonUp(unsigned short x, unsigned short y) override;
+  void OnRButtonDown(unsigned short x, unsigned short y) override;
+  void OnRButtonUp(unsigned short x, unsigned short y) override;
+  void OnMButtonDown(unsigned short x, unsigned short y) override;
+  void OnMButtonUp(unsigned short x, unsigned short y) override;
+  void OnJoystickMove(unsigned char pad, unsigned char type, unsigned char stick, short x,
+                      short y) override;
+  void OnJoystickButtonDown(unsigned char pad, unsigned char button) override;
+  void OnJoystickButtonUp(unsigned char pad, unsigned char button) override;
+  void OnJoystickTrigger(unsigned char pad, unsigned char trigger, short value1,
+                         short value2) override;
+  void OnExpose() override;
+
+  // --- hooks and services ---
+  virtual ConfigFile* GetThemeConfig();
+  virtual void CloseFrameworkFonts();
+  virtual void CreateFrameworkFonts();
+  virtual WString GetGameName() { return u"None"; }
+  virtual AnimationManagerApi* CreateAnimationManager(bool fullScreen);
+  virtual void CreateFonts();
+  virtual void SetDialogAttributes() {}
+  virtual void ParseOPParams(int) {}
+  virtual void SetTitle(const WString& caption, const WString& iconFile);
+  virtual WString GetDefaultFontName() { return defaultFontName_; }
+  virtual void AudioFocus(bool on);
+  virtual SDL_PixelFormat* GetSWPixelFormat();
+  virtual void ShowCursor();
+  virtual void HideCursor();
+  virtual bool CursorVisible() { return cursorVisible_; }
+  virtual bool ToggleDropShadows(bool on);
+  virtual void PauseGame(bool audio, bool byPauseButton);
+  virtual void UnPauseGame(bool audio);
+  virtual int SetVolumeSounds(int volume);
+  virtual int SetVolumeMusic(int volume);
+  virtual void SetHighDetail(bool on) { highDetail_ = on; }
+  virtual bool GetHighDetail() { return highDetail_; }
+  virtual WString GetPlayerFileName() { return playerFileName_; }
+  virtual WString GetPlayerName() { return playerName_; }
+  virtual WString GetPlayerNameOnly() { return playerNameOnly_; }
+  virtual WString GetPlayerLocation() { return playerLocation_; }
+  virtual void SetPlayerLocation(const WString& location) { playerLocation_ = location; }
+  virtual void SetPlayerRating(int rating) { playerRating_ = rating; }
+  virtual bool HasInputFocus() { return inputFocus_; }
+  virtual void ShowFPS(bool on) { showFps_ = on; }
+  virtual bool ShowFPS() { return showFps_; }
+  void SetFPS(int rate) override;
+  virtual int GetFPS() { return lastFps_; }
+  virtual int GetMovingAverageFPS();
+  virtual void ForceMousePosition(int x, int y);
+  virtual void IconifyWindow();
+  virtual int LoadMenuResources(bool threaded);
+  virtual int LoadGameResources(bool) { return 0; }
+  virtual int LoadOtherResources(int, bool) { return 0; }
+  virtual void SetScript(Script* script) { script_ = script; }
+  virtual Script* GetScript() { return script_; }
+  virtual bool AllowDoubleBufferMode();
+  virtual bool AllowLoadingThread();
+  virtual int GetAppWidth();
+  virtual int GetAppHeight();
+  virtual int GetAppBytesPerPixel();
+  virtual int GetAudioBufferSize();
+  virtual int GetCPUThreshold();
+  virtual void CreateNewWebUpdater(int mode, const WString& first, const WString& second);
+  virtual int GetSessionId() { return sessionId_; }
+  virtual void RegisterSecondaryAnimationManager(AnimationManagerApi* manager, bool add);
+  virtual void SecondaryAnimsMouseDown(unsigned short x, unsigned short y, int button);
+  virtual void SecondaryAnimsMouseUp(unsigned short x, unsigned short y, int button);
+  virtual void SecondaryAnimsRepaintAll();
+  virtual void SecondaryAnimsGameTime(bool run);
+  virtual void SetPauseOnTitleBarClick(bool on) { pauseOnTitleBarClick_ = on; }
+  virtual bool GetPauseOnTitleBarClick() { return pauseOnTitleBarClick_; }
+  virtual bool AnimAllowedToRun(AnimationManagerApi* manager);
+  virtual bool IsFlashAvailable();
+  virtual int GetNumAudioChannels() { return 16; }
+  // The application's data of a rich saved game: the hook appends its bytes
+  // to the buffer (a std::vector<uint8_t>*) between header and thumbnail.
+  virtual void WriteRichSavedGameAppData(void*) {}
+  SDL_Surface* LoadURIAsSDLSurface(const WString&) override { return nullptr; }
+  bool IsValidForLoadURI(const WString& name) override;
+  virtual bool MultiplayerGame() { return false; }
+  virtual void SetTitleBarOnly(const WString& text);
+  virtual bool AllowFadesWhenPaused() { return false; }
+  virtual bool IsEmbeddedInZenkoHost() { return false; }
+  virtual void SendZenkoHostEvent(int, void*, void*) {}
+
+  // Fonts and player data.
+  void SetDefaultFontName(const WString& name) { defaultFontName_ = name; }
+  int GetDefaultFontSize() const { return defaultFontSize_; }
+  int GetDefaultSmallFontSize() const { return smallFontSize_; }
+  int GetDefaultDialogSize() const { return dialogFontSize_; }
+  // Framework font 1..9 (null when not made or out of range).
+  Font* GetFrameworkFont(int number) const;
+  int GetPlayerRating() const { return playerRating_; }
+  void SetPlayerNames(const WString& fileName, const WString& name, const WString& nameOnly);
+  int GetTitleIndexWithRating(int rating, int offset);
+  WString GetPlayerTitle(int rating, int offset);
+  void SetPlayerTitle(int rating, const WString& text);
+  FrPoint GetPlayerTitleRange(int rating, int offset);
+  void SetPlayerTitleRange(int index, FrPoint range);
+  // Appends a title with its range (the menu configuration fills the lists).
+  void AddPlayerTitle(const WString& title, FrPoint range);
+
+  // The cursor member (owned once set; the application script creates it).
+  void SetCursorMember(CastMember* cursor);
+  CastMember* GetCursorMember() override { return cursor_; }
+  int JoystickXToMouseX(int value);
+  int JoystickYToMouseY(int value);
+
+  AnimationManagerApi* GetMainAnimationManager() { return mainManager_; }
+  // Takes ownership of a main manager (start-up and tests).
+  void SetMainAnimationManager(AnimationManagerApi* manager);
+  const std::vector<AnimationManagerApi*>& GetSecondaryManagers() const { return secondary_; }
+  ConfigFileGame* GetGameConfig() override { return gameCfg_; }
+  Font* GetFPSFont() override { return fonts_[5]; }
+  Thread* GetWebUpdater() { return webUpdater_.get(); }
+  ConfigFileVendor* GetVendorConfig() { return vendorCfg_; }
+  Registry* GetRegistry() { return registry_.get(); }
+  ImageResources* GetImageCache() { return imageCache_.get(); }
+
+  // Random numbers (static).
+  static void SetSeed(unsigned seed);
+  static int RandInt(int a, int b);
+  static unsigned RandInt32(unsigned a, unsigned b);
+  static float RandFloat(float a, float b);
+
+  // Operating-system services.
+  static OS_VERSION DetermineOSVersion();
+  static OS_VERSION GetOSVersion();
+  // The version row for a Windows platform id (0 Win32s, 1 9x, 2 NT),
+  // major.minor and service-pack text; 0 and "Version Undefined" otherwise.
+  static OS_VERSION OSVersionFor(int platformId, int major, int minor, const WString& csd,
+                                 WString* name);
+  static WString GetOSVersionName() { return _OSVersionName; }
+  // The saved-games folder "<profile>/Saved Games/Tarvel/<folderName>",
+  // created with its parents. 1 on success, 0 when the name is unsafe or
+  // the folder cannot be made.
+  int GetSavedGamesPath(WString* path, const WString& folderName);
+  // 1 when the file was written, 0 when not (unsafe names, no folder, no file).
+  int WriteRichSavedGame(const WString& title, const WString& extension,
+                         const WString& folderName, int thumbnailOffset, const WString& gameId,
+                         const WString& thumbnailFile);
+  // The 8232 header bytes of a rich saved game.
+  static std::vector<uint8_t> RichSavedGameHeader(int64_t thumbnailOffset, uint32_t thumbnailSize,
+                                                  const WString& gameId, const WString& gameName,
+                                                  const WString& savePath);
+  // The 16 GUID bytes of "{8-4-4-2 2-2 2 2 2 2 2}" hexadecimal fields; all zero
+  // unless all 11 fields are present.
+  static void ParseGameId(const WString& text, uint8_t out[16]);
+
+  // The process-wide globals.
+  static Framework* _theApp;
+  static int _cmdLineNumArgs;
+  static WString _cmdLineArgList[kMaxArgs];
+  static WString _saveGameToLaunch;
+  static WString ApplicationName;
+  static WString MutexName;
+  static OS_VERSION _OSVersionNum;
+  static WString _OSVersionName;
+
+ protected:
+  void CreateRegisteredFonts(ConfigFile* file);
+  // The window hook: SDL's quit event is the close message.
+  static int PumpEvents(SDL_Event* event);
+  void WindowClose();
+
+ private:
+  bool InCurrentCast(AnimationManagerApi* manager);
+  void ParseCommandLineForInit();
+
+  CastMember* cursor_ = nullptr;
+  bool cursorVisible_ = true;
+  AnimationManagerApi* mainManager_ = nullptr;
+  ConfigFileGame* gameCfg_ = nullptr;
+  ConfigFileVendor* vendorCfg_ = nullptr;
+  Font* fonts_[kFontCount] = {};
+  std::unique_ptr<Thread> webUpdater_;
+  WString playerFileName_, playerName_, playerNameOnly_, playerLocation_;
+  int playerRating_ = 1500;
+  std::vector<WString> titles_;
+  std::vector<FrPoint> titleRanges_;
+  bool inputFocus_ = true;
+  bool skipDeleteKey_ = false;
+  bool highDetail_ = true;
+  WString defaultFontName_;
+  int defaultFontSize_ = 16, smallFontSize_ = 12, dialogFontSize_ = 16;
+  int fpsSamples_ = 0, lastFps_ = 0;
+  bool showFps_ = false;
+  int movingAverageFps_ = 0;
+  int fpsRing_[kFpsSamples] = {};
+  std::unique_ptr<Registry> registry_;
+  std::vector<AnimationManagerApi*> secondary_;
+  bool listChanged_ = false;
+  Script* script_ = nullptr;
+  ConfigFile* themeCfg_ = nullptr;
+  std::unique_ptr<ImageResources> imageCache_;
+  int sessionId_ = 0;
+  bool pauseOnTitleBarClick_ = true;
+  bool hookedEvents_ = false;
+
+  static ManagerFactory managerFactory_;
+  static Application::EventSource windowEventSource_;
+  static WebUpdaterFactory webUpdaterFactory_;
+  // The framework's generator, seeded with the tick count at construction.
+  static MersenneTwister* generator_;
+};
+
+#endif  // FRAMEWORK_CORE_FRAMEWORK_H

@@ -1,0 +1,63 @@
+// A thread that loads a resource set while the main loop animates.
+#include "framework/core/LoadingThread.h"
+
+#include <exception>
+
+#include "framework/core/Framework.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/ImageResources.h"
+
+LoadingThread::LoadingThread(Framework* application, int type, bool startNow,
+                             const WString& assetSection, const WString& imageFile)
+    : Thread(application), application_(application), type_(type), assetSection_(assetSection) {
+  SetName(u"LoadingThread");
+  if (type == 3) imageFile_ = imageFile;
+  startLoading_ = startNow;
+  Start();
+}
+
+LoadingThread::~LoadingThread() {
+  // A thread still waiting for StartLoading gives up when running turns off.
+  Stop();
+  WaitForEnd();
+}
+
+int LoadingThread::OnExecute() {
+  while (!startLoading_) {
+    if (!IsRunning()) return 0;  // stopped (or being deleted) before the start
+    ticks::Delay(20);
+  }
+  int result = 0;
+  if (application_ != nullptr) {
+    switch (type_) {
+      case 1:
+        result = application_->LoadMenuResources(true);
+        break;
+      case 2:
+        result = application_->LoadGameResources(true);
+        break;
+      case 3:
+        try {
+          if (ImageResources::_self != nullptr) {
+            ImageResources::_self->LoadAssets(assetSection_);
+            if (!imageFile_.empty()) ImageResources::Load(imageFile_);
+          }
+          result = 1;
+        } catch (const std::exception&) {
+          result = 0;
+        }
+        break;
+      default:
+        if (type_ >= 100) result = application_->LoadOtherResources(type_, true);
+        break;
+    }
+  }
+  result_ = result;
+  Stop();
+  return result;
+}
+
+int LoadingThread::GetReturnValue() const {
+  const int base = Thread::GetReturnValue();
+  return base == -1 ? -1 : result_.load();
+}

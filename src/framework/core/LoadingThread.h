@@ -1,0 +1,46 @@
+// A thread that loads a resource set (menu, game, an image section or the application's own) while the main loop animates.
+#ifndef FRAMEWORK_CORE_LOADINGTHREAD_H
+#define FRAMEWORK_CORE_LOADINGTHREAD_H
+
+#include <atomic>
+
+#include "framework/core/Thread.h"
+#include "framework/core/WString.h"
+
+class Framework;
+
+// Started by its constructor; waits (polling every 20 ms) until StartLoading,
+// then does the work of its load type on the application object:
+//   1 LoadMenuResources(true), 2 LoadGameResources(true),
+//   3 the image cache's LoadAssets(asset section), then Load(image file)
+//     when that is not empty: 1, or 0 when the loading throws,
+//   100 and above LoadOtherResources(type, true), any other type 0.
+// The main thread calls StartLoading and polls IsRunning and
+// GetReturnValue. Deleting it never hangs: a thread still waiting for its
+// start is told to give up without loading, and a loading one is waited for.
+class LoadingThread : public Thread {
+ public:
+  LoadingThread(Framework* application, int type, bool startNow, const WString& assetSection,
+                const WString& imageFile);
+  ~LoadingThread() override;
+
+  virtual void StartLoading() { startLoading_ = true; }
+  virtual bool WasStarted() const { return startLoading_; }
+  int GetLoadType() const { return type_; }
+  // The load's result, stored before running turns false (so a poll that
+  // sees IsRunning false reads the final value); -1 after Kill.
+  int GetReturnValue() const override;
+
+ protected:
+  int OnExecute() override;
+
+ private:
+  Framework* application_;
+  std::atomic<bool> startLoading_{false};
+  int type_;
+  WString assetSection_;
+  WString imageFile_;
+  std::atomic<int> result_{0};
+};
+
+#endif  // FRAMEWORK_CORE_LOADINGTHREAD_H

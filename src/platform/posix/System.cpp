@@ -1,0 +1,48 @@
+// User identity, message boxes and profile folder on POSIX systems.
+#include "platform/System.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+std::string UserName() {
+  struct passwd pw;
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+    return found->pw_name;
+  const char* env = std::getenv("USER");
+  return env ? env : "";
+}
+
+std::string UserDomain() {
+  const char* env = std::getenv("USERDOMAIN");
+  if (env && *env) return env;
+  char host[256] = {0};
+  if (gethostname(host, sizeof host - 1) == 0) return host;
+  return "";
+}
+
+void MessageBox(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stderr);
+}
+
+std::string ProfileFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  struct passwd pw;
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return "";
+}
+
+bool StartMediaCenterShell() { return false; }
+
+}  // namespace platform

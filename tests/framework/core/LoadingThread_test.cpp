@@ -1,0 +1,75 @@
+// Tests of the loading thread: deferred start, load types, return value and bounded deletion.
+#include "framework/core/LoadingThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "framework/core/Framework.h"
+
+namespace {
+
+class Loader : public Framework {
+ public:
+  std::atomic<int> menuCalls{0};
+  std::atomic<int> otherType{0};
+  int LoadMenuResources(bool threaded) override {
+    ++menuCalls;
+    return threaded ? 41 : -1;
+  }
+  int LoadGameResources(bool) override { return 42; }
+  int LoadOtherResources(int type, bool) override {
+    otherType = type;
+    return 43;
+  }
+};
+
+// Polls (real time, bounded) until the thread's work is over.
+bool WaitDone(LoadingThread& t) {
+  for (int i = 0; i < 500 && t.IsRunning(); ++i) SDL_Delay(10);
+  return !t.IsRunning();
+}
+
+TEST(LoadingThread, WaitsForItsStartThenReportsTheLoadersResult) {
+  Loader app;
+  LoadingThread thread(&app, 1, false, u"", u"");
+  SDL_Delay(60);
+  EXPECT_TRUE(thread.IsRunning());
+  EXPECT_FALSE(thread.WasStarted());
+  EXPECT_EQ(0, app.menuCalls.load());
+  thread.StartLoading();
+  ASSERT_TRUE(WaitDone(thread));
+  EXPECT_EQ(41, thread.GetReturnValue());
+  EXPECT_EQ(1, app.menuCalls.load());
+}
+
+TEST(LoadingThread, TypesTable) {
+  Loader app;
+  const std::pair<int, int> table[] = {{2, 42}, {5, 0}, {100, 43}, {250, 43}, {0, 0}};
+  for (const auto& row : table) {
+    LoadingThread thread(&app, row.first, true, u"", u"");
+    ASSERT_TRUE(WaitDone(thread)) << row.first;
+    EXPECT_EQ(row.second, thread.GetReturnValue()) << "type " << row.first;
+  }
+  EXPECT_EQ(250, app.otherType.load());
+}
+
+TEST(LoadingThread, ImageSectionsLoadThroughTheCache) {
+  Loader app;  // its image cache is the single instance
+  LoadingThread thread(&app, 3, true, u"nosuchsection", u"");
+  ASSERT_TRUE(WaitDone(thread));
+  EXPECT_EQ(1, thread.GetReturnValue());
+}
+
+TEST(LoadingThread, DeletingOneNeverStartedDoesNotHang) {
+  Loader app;
+  auto thread = std::make_unique<LoadingThread>(&app, 1, false, u"", u"");
+  SDL_Delay(30);
+  const Uint32 before = SDL_GetTicks();
+  thread.reset();
+  EXPECT_LT(SDL_GetTicks() - before, 1000u);
+  EXPECT_EQ(0, app.menuCalls.load());
+}
+
+}  // namespace

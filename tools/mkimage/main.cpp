@@ -1,0 +1,129 @@
+// Makes the demo game's pictures as PNG files: gradients, shapes and sprite sheets.
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+  int w, h;
+  std::vector<unsigned char> rgba;
+  Picture(int width, int height) : w(width), h(height), rgba(static_cast<size_t>(width) * height * 4, 0) {}
+  void Set(int x, int y, int r, int g, int b, int a = 255) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    p[0] = static_cast<unsigned char>(r);
+    p[1] = static_cast<unsigned char>(g);
+    p[2] = static_cast<unsigned char>(b);
+    p[3] = static_cast<unsigned char>(a);
+  }
+};
+
+bool WritePng(const std::string& path, const Picture& pic) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, pic.w, pic.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < pic.h; ++y)
+    png_write_row(png, const_cast<png_bytep>(&pic.rgba[static_cast<size_t>(y) * pic.w * 4]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+// A vertical sky-to-meadow gradient with a sun and rolling hills.
+Picture Background(int w, int h) {
+  Picture p(w, h);
+  for (int y = 0; y < h; ++y) {
+    const double t = static_cast<double>(y) / h;
+    for (int x = 0; x < w; ++x) {
+      const double hill = h * (0.62 + 0.06 * std::sin(x / 70.0) + 0.03 * std::sin(x / 23.0));
+      if (y > hill) {
+        p.Set(x, y, 40 + static_cast<int>(30 * t), 120 + static_cast<int>(60 * (1 - t)), 50);
+      } else {
+        p.Set(x, y, 90 + static_cast<int>(100 * t), 150 + static_cast<int>(80 * t), 235);
+      }
+      const double dx = x - w * 0.8, dy = y - h * 0.18;
+      if (dx * dx + dy * dy < 45.0 * 45.0) p.Set(x, y, 255, 220, 90);
+    }
+  }
+  return p;
+}
+
+// A sheet of frames: a disc growing and shrinking, one frame per column.
+Picture Sheet(int frame, int frames, int r, int g, int b) {
+  Picture p(frame * frames, frame);
+  for (int i = 0; i < frames; ++i) {
+    const double radius = frame * (0.25 + 0.2 * std::sin(3.14159265 * i / frames));
+    for (int y = 0; y < frame; ++y)
+      for (int x = 0; x < frame; ++x) {
+        const double dx = x - frame / 2.0, dy = y - frame / 2.0;
+        if (dx * dx + dy * dy < radius * radius) p.Set(i * frame + x, y, r, g, b);
+      }
+  }
+  return p;
+}
+
+// An arrow pointer (frames columns), white with a black edge.
+Picture Cursor(int size, int frames) {
+  Picture p(size * frames, size);
+  for (int i = 0; i < frames; ++i)
+    for (int y = 0; y < size * 3 / 4; ++y)
+      for (int x = 0; x <= y / 2 + 1; ++x) {
+        const bool edge = x == 0 || x == y / 2 + 1 || y == size * 3 / 4 - 1;
+        p.Set(i * size + x, y, edge ? 0 : 255, edge ? 0 : 255, edge ? 0 : 255);
+      }
+  return p;
+}
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: mkimage OUT.png background W H\n"
+               "       mkimage OUT.png sheet FRAME FRAMES R G B\n"
+               "       mkimage OUT.png cursor SIZE FRAMES\n");
+}
+
+int Arg(char** argv, int i) { return std::atoi(argv[i]); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    Usage();
+    return 2;
+  }
+  const std::string kind = argv[2];
+  Picture pic(1, 1);
+  if (kind == "background" && argc == 5 && Arg(argv, 3) > 0 && Arg(argv, 4) > 0 &&
+      Arg(argv, 3) <= 4096 && Arg(argv, 4) <= 4096) {
+    pic = Background(Arg(argv, 3), Arg(argv, 4));
+  } else if (kind == "sheet" && argc == 8 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 512 &&
+             Arg(argv, 4) > 0 && Arg(argv, 4) <= 64) {
+    pic = Sheet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7));
+  } else if (kind == "cursor" && argc == 5 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 256 &&
+             Arg(argv, 4) > 0 && Arg(argv, 4) <= 64) {
+    pic = Cursor(Arg(argv, 3), Arg(argv, 4));
+  } else {
+    Usage();
+    return 2;
+  }
+  if (!WritePng(argv[1], pic)) {
+    std::fprintf(stderr, "mkimage: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
