@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <numeric>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "framework/cast/Cast.h"
@@ -17,8 +18,7 @@
 #include "framework/core/GameTime.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
-
-AnimationManager::SoundEndCueHook AnimationManager::soundEndCueHook_ = nullptr;
+#include "framework/media/Channel.h"
 
 namespace {
 
@@ -162,29 +162,70 @@ void AnimationManager::RepaintAll() {
 void AnimationManager::MergeDirtyRects(std::list<Fr::Rectangle*>& rects) {
   if (rects.size() < 2) return;
   // The result is that of merging touching pairs until no pair touches (the
-  // groups that end up merged do not depend on the order of the merges); a
-  // sweep over the rectangles sorted by x keeps scattered lists fast.
+  // groups that end up merged do not depend on the order of the merges). A
+  // grid of buckets finds the candidates of each rectangle, so a scattered
+  // list costs about linear time per pass instead of every pair.
   std::vector<Fr::Rectangle*> v(rects.begin(), rects.end());
   bool merged = true;
   while (merged && v.size() > 1) {
     merged = false;
-    std::vector<size_t> order(v.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&v](size_t a, size_t b) { return v[a]->x < v[b]->x; });
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (const Fr::Rectangle* r : v) {
+      minX = std::min(minX, static_cast<int>(r->x));
+      minY = std::min(minY, static_cast<int>(r->y));
+      maxX = std::max(maxX, r->x + r->w);
+      maxY = std::max(maxY, r->y + r->h);
+    }
+    // About one bucket per rectangle, a power of two of at least 8 pixels,
+    // at most 256 buckets a side.
+    const long long extentW = maxX - minX + 1, extentH = maxY - minY + 1;
+    const long long wanted = std::max<long long>(
+        {static_cast<long long>(std::sqrt(static_cast<double>(extentW * extentH) /
+                                          static_cast<double>(v.size()))) + 1,
+         extentW / 256 + 1, extentH / 256 + 1});
+    int shift = 3;
+    while ((1LL << shift) < wanted) ++shift;
+    const int gw = static_cast<int>(extentW >> shift) + 1;
+    const int gh = static_cast<int>(extentH >> shift) + 1;
+    auto cellX = [&](int x) { return x <= minX ? 0 : std::min((x - minX) >> shift, gw - 1); };
+    auto cellY = [&](int y) { return y <= minY ? 0 : std::min((y - minY) >> shift, gh - 1); };
+    // Buckets as one flat array: start[c] .. start[c + 1] in members.
+    std::vector<uint32_t> start(static_cast<size_t>(gw) * gh + 1, 0);
+    for (const Fr::Rectangle* r : v) {
+      for (int cy = cellY(r->y); cy <= cellY(r->y + r->h); ++cy)
+        for (int cx = cellX(r->x); cx <= cellX(r->x + r->w); ++cx) ++start[static_cast<size_t>(cy) * gw + cx + 1];
+    }
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    std::vector<uint32_t> members(start.back());
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Fr::Rectangle* r = v[i];
+      for (int cy = cellY(r->y); cy <= cellY(r->y + r->h); ++cy)
+        for (int cx = cellX(r->x); cx <= cellX(r->x + r->w); ++cx)
+          members[fill[static_cast<size_t>(cy) * gw + cx]++] = static_cast<uint32_t>(i);
+    }
     std::vector<char> gone(v.size(), 0);
-    for (size_t oi = 0; oi < order.size(); ++oi) {
-      const size_t i = order[oi];
+    std::vector<size_t> seen(v.size(), SIZE_MAX);
+    for (size_t i = 0; i < v.size(); ++i) {
       if (gone[i]) continue;
       Fr::Rectangle* a = v[i];
-      for (size_t oj = oi + 1; oj < order.size(); ++oj) {
-        const size_t j = order[oj];
-        // Sorted by x: nothing further right can touch a.
-        if (v[j]->x > a->x + a->w) break;
-        if (gone[j] || !Touch(*a, *v[j])) continue;
-        *a += *v[j];
-        gone[j] = 1;
-        merged = true;
+      // The buckets of a as it stands; what it reaches after growing is
+      // found in the next pass.
+      const int x0 = cellX(a->x), x1 = cellX(a->x + a->w);
+      const int y0 = cellY(a->y), y1 = cellY(a->y + a->h);
+      for (int cy = y0; cy <= y1; ++cy) {
+        for (int cx = x0; cx <= x1; ++cx) {
+          const size_t c = static_cast<size_t>(cy) * gw + cx;
+          for (uint32_t k = start[c]; k < start[c + 1]; ++k) {
+            const size_t j = members[k];
+            if (j == i || gone[j] || seen[j] == i) continue;
+            seen[j] = i;
+            if (!Touch(*a, *v[j])) continue;
+            *a += *v[j];
+            gone[j] = 1;
+            merged = true;
+          }
+        }
       }
     }
     std::vector<Fr::Rectangle*> kept;
@@ -358,7 +399,7 @@ void AnimationManager::Render() {
     extraFullRepaints_ = left;
   }
 
-  if (main_ && soundEndCueHook_) soundEndCueHook_();
+  if (main_) Channel::CheckSoundEndCues();
   if (switchPending_) SetScreenModeNow();
 }
 

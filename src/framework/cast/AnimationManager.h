@@ -133,11 +133,6 @@ class AnimationManager : public Canvas, public CastManager {
   bool AboutToSetNewScreenMode() const { return switchPending_; }
   virtual void SetScreenModeNow();
 
-  // Where the sound-end cues are delivered once per rendered main frame (the
-  // channel pool's check); null: none. Set by the application at start-up.
-  using SoundEndCueHook = void (*)();
-  static void SetSoundEndCueHook(SoundEndCueHook hook) { soundEndCueHook_ = hook; }
-
   // --- CastManager -------------------------------------------------------------
   uint32_t GetCurTime() override { return frameTime_; }
   int GetManagerWidth() override { return dimension_.GetW(); }
@@ -149,7 +144,6 @@ class AnimationManager : public Canvas, public CastManager {
   bool IsEmbeddedInHost() override;
   bool LastFadeWasFull() override;
   FrameworkServices* GetFramework() override { return framework_; }
-  Canvas* GetManagerCanvas() override { return this; }
 
  protected:
   // The places of the input, timer and pause work: queued events are
@@ -206,8 +200,6 @@ class AnimationManager : public Canvas, public CastManager {
   bool transitionPending_ = false;
   bool paused_ = false;
   bool switchPending_ = false;
-
-  static SoundEndCueHook soundEndCueHook_;
 };
 
 #endif  // FRAMEWORK_CAST_ANIMATIONMANAGER_H

@@ -269,7 +269,8 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
   }
   (void)averageFps;  // shown by the frame-rate text once text members exist
 
-  if (_cursor) {
+  // While the low-detail fade draws, the cursor is neither painted nor animated.
+  if (_cursor && !_specialFadeActive) {
     _cursor->SetDirty();
     _cursor->Animate(now);
   }
@@ -484,21 +485,19 @@ void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
                  static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
     SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
     SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground, &src, canvas->GetSurface(), &dst);
-  } else if (_background && scroll != 0) {
+  } else if (_background && scroll > 0 && _background->GetCanvas()) {
     // One row every scroll ms, wrapping: rows 0..599-y go to y..599 and rows
-    // 600-y..599 to 0..y-1.
+    // 600-y..599 to 0..y-1. (A negative setting draws the plain background.)
     Canvas* source = _background->GetCanvas();
-    if (source && scroll > 0) {
-      const long long period = static_cast<long long>(scroll) * 600;
-      const int y = static_cast<int>((ticks::Now() % period) * 600 / period);
-      const int sx = _background->SrcRect().GetX();
-      const int sy = _background->SrcRect().GetY();
-      Fr::Rectangle lowerSrc(sx, sy, 800, 600 - y), lowerDst(0, y, 800, 600 - y);
-      canvas->Blit(lowerDst, *source, lowerSrc);
-      if (y > 0) {
-        Fr::Rectangle upperSrc(sx, sy + 600 - y, 800, y), upperDst(0, 0, 800, y);
-        canvas->Blit(upperDst, *source, upperSrc);
-      }
+    const long long period = static_cast<long long>(scroll) * 600;
+    const int y = static_cast<int>((ticks::Now() % period) * 600 / period);
+    const int sx = _background->SrcRect().GetX();
+    const int sy = _background->SrcRect().GetY();
+    Fr::Rectangle lowerSrc(sx, sy, 800, 600 - y), lowerDst(0, y, 800, 600 - y);
+    canvas->Blit(lowerDst, *source, lowerSrc);
+    if (y > 0) {
+      Fr::Rectangle upperSrc(sx, sy + 600 - y, 800, y), upperDst(0, 0, 800, y);
+      canvas->Blit(upperDst, *source, upperSrc);
     }
   } else if (_background) {
     if (_backgroundOffset >= 1) canvas->FillRect(*rect, _offsetColor);

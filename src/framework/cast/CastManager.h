@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-class Canvas;
 class CastMember;
 class FrameworkServices;
 class ScreenTransition;
@@ -49,8 +48,6 @@ class CastManager {
   virtual bool LastFadeWasFull() { return false; }
   // The application object's services (not owned), or null.
   virtual FrameworkServices* GetFramework() { return nullptr; }
-  // The manager's own canvas (whose clip rectangle background painting keeps), or null.
-  virtual Canvas* GetManagerCanvas() { return nullptr; }
 };
 
 #endif  // FRAMEWORK_CAST_CASTMANAGER_H

@@ -153,6 +153,9 @@ void ScreenTransitionCrossFade::TransitionEnded() {
     }
     Canvas* paint = manager_->GetPaintCanvas();
     if (paint) paint->SetAlpha(255);
+    // The new background is fully shown from now on, whatever alpha the last
+    // drawn step left on it.
+    if (image_ && image_->GetCanvas()) image_->GetCanvas()->SetAlpha(255);
     manager_->RepaintAll();
   }
   if (listener_) listener_->ScreenTransitionEnded();

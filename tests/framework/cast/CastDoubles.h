@@ -22,6 +22,9 @@ class FakeCastManager : public CastManager {
   void RepaintAll() override { ++repaintAll; }
   void EndTransitionAnimationCycle() override { ++transitionCycles; }
   bool IsEmbeddedInHost() override { return embedded; }
+  int GetMasterAlpha() override { return masterAlpha; }
+  bool LastFadeWasFull() override { return lastFadeFull; }
+  FrameworkServices* GetFramework() override { return framework; }
 
   uint32_t curTime = 0;
   int width = 800;
@@ -31,6 +34,9 @@ class FakeCastManager : public CastManager {
   bool embedded = false;
   int repaintAll = 0;
   int transitionCycles = 0;
+  int masterAlpha = 255;
+  bool lastFadeFull = false;
+  FrameworkServices* framework = nullptr;
 };
 
 // A dialog kind: a member that also offers the dialog services.

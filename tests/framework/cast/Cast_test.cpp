@@ -3,13 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/cast/CastDoubles.h"
+#include "framework/cast/FrameDoubles.h"
 #include "framework/cast/Listeners.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResources.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -453,6 +462,198 @@ TEST_F(CastTest, DialogServicesAreFoundOnDialogMembersOnly) {
   EXPECT_TRUE(services->AttachDialog(false));
   EXPECT_EQ(nullptr, DialogServicesOf(plain));
   EXPECT_EQ(nullptr, DialogServicesOf(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// --- background and painting ----------------------------------------------------------
+
+class CastPaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    Fr::Rectangle::SetScreenWH(800, 600);
+    manager.framework = &fw;
+  }
+  void TearDown() override { SDL_VideoWrapper::SDL_Quit(); }
+  // A view that counts its deletion.
+  class CountedImage : public Image {
+   public:
+    CountedImage(Canvas* canvas, int* deletions) : Image(canvas), deletions_(deletions) {}
+    ~CountedImage() override { ++*deletions_; }
+
+   private:
+    int* deletions_;
+  };
+  ScopedFakeTicks clock;
+  FakeFramework fw;
+  FakeCastManager manager;
+};
+
+TEST_F(CastPaintTest, BackgroundByKeyStaysLockedUntilReplacedAndNeverDeletesAGivenImage) {
+  ConfigFile::TurnEncryption(false);
+  const auto dir = TestHome() / "castbg";
+  std::filesystem::create_directories(dir);
+  const std::string pic = (dir / "bg.bmp").string();
+  SDL_Surface* s = MakeSurface(8, 8, 10, 20, 30);
+  ASSERT_EQ(0, SDL_SaveBMP(s, pic.c_str()));
+  SDL_FreeSurface(s);
+  {
+    std::ofstream cfg(dir / "images.cfg");
+    cfg << "[images]\none=" << pic << "\ntwo=" << pic << "\n";
+  }
+  auto cache = std::make_unique<ImageResources>(wstr::FromUtf8((dir / "images.cfg").string()),
+                                                u"images", true);
+  int deletions = 0;
+  Canvas given(MakeSurface(8, 8));
+  auto* image = new CountedImage(&given, &deletions);
+  {
+    Cast cast(&manager, nullptr);
+    cast.SetBackground(image);
+    cast.SetBackground(image);
+    EXPECT_EQ(0, deletions) << "setting an image twice deletes nothing";
+    cast.SetBackground(u"one");
+    EXPECT_EQ(0, deletions) << "a given image is never deleted by a key";
+    EXPECT_EQ(1, ImageResources::ReferenceCount(u"one"));
+    ASSERT_NE(nullptr, cast.GetBackground());
+    EXPECT_EQ(10, cast.GetBackground()->GetCanvas()->GetPixel(1, 1).GetR());
+    cast.SetBackground(u"two");
+    EXPECT_EQ(0, ImageResources::ReferenceCount(u"one"));
+    EXPECT_EQ(1, ImageResources::ReferenceCount(u"two"));
+    cast.SetBackground(u"missing");
+    EXPECT_EQ(nullptr, cast.GetBackground()) << "an unknown key leaves no background";
+    EXPECT_EQ(0, ImageResources::ReferenceCount(u"two"));
+    cast.SetBackground(u"one");
+    cast.DeleteBackground();
+    EXPECT_EQ(0, ImageResources::ReferenceCount(u"one"));
+    EXPECT_EQ(nullptr, cast.GetBackground());
+    cast.SetBackground(u"two");  // freed with the cast
+  }
+  EXPECT_EQ(0, ImageResources::ReferenceCount(u"two"));
+  delete image;
+  cache.reset();
+}
+
+TEST_F(CastPaintTest, PlainOffsetZoomedAndScrollingBackgrounds) {
+  Canvas target(MakeSurface(800, 600));
+  Canvas bgCanvas(MakeSurface(800, 600, 200, 0, 0));
+  bgCanvas.FillRect(Fr::Rectangle(0, 500, 800, 100), Color(0, 0, 200));
+  Image bg(&bgCanvas);
+  Cast cast(&manager, nullptr);
+  cast.SetBackground(&bg);
+  Fr::Rectangle all(0, 0, 800, 600);
+
+  cast.PaintBackground(&target, &all);
+  EXPECT_EQ("200,0,0", Rgb(target.GetPixel(5, 5)));
+
+  cast.SetBackgroundOffset(10, Color(0, 90, 0));
+  cast.PaintBackground(&target, &all);
+  EXPECT_EQ("0,90,0", Rgb(target.GetPixel(5, 5))) << "the offset rows";
+  EXPECT_EQ("200,0,0", Rgb(target.GetPixel(5, 12)));
+  EXPECT_EQ("0,0,200", Rgb(target.GetPixel(5, 515))) << "drawn 10 rows lower";
+  cast.SetBackgroundOffset(0, Color());
+
+  // "scrollbackground" 10 after 1 s: shifted down by 100 rows, the bottom rows on top.
+  fw.game->scrollbackground = 10;
+  clock.clock().Set(1000);
+  cast.PaintBackground(&target, &all);
+  EXPECT_EQ("0,0,200", Rgb(target.GetPixel(5, 50)));
+  EXPECT_EQ("200,0,0", Rgb(target.GetPixel(5, 150)));
+  EXPECT_EQ("200,0,0", Rgb(target.GetPixel(5, 599)));
+  fw.game->scrollbackground = 0;
+
+  // Painting keeps to the rectangle and restores the clip.
+  target.Clear(Color(0, 0, 0));
+  Fr::Rectangle part(10, 10, 5, 5);
+  cast.PaintBackground(&target, &part);
+  EXPECT_EQ("200,0,0", Rgb(target.GetPixel(12, 12)));
+  EXPECT_EQ("0,0,0", Rgb(target.GetPixel(20, 20)));
+  EXPECT_EQ(800, target.GetClipRect().GetW());
+
+  const int repaints = manager.repaintAll;
+  cast.ZoomBackground(2.0f, 400, 600);
+  EXPECT_NE(nullptr, cast.GetZoomedBackground());
+  EXPECT_GT(manager.repaintAll, repaints);
+  cast.PaintBackground(&target, &all);
+  EXPECT_EQ("200,0,0", Rgb(target.GetPixel(5, 5))) << "zoomed row 600 is row 300";
+  EXPECT_EQ("200,0,0", Rgb(target.GetPixel(5, 398)));
+  EXPECT_EQ("0,0,200", Rgb(target.GetPixel(5, 402))) << "zoomed row 1002 is row 501";
+  cast.ZoomBackground(1.0f, 0, 0);
+  EXPECT_EQ(nullptr, cast.GetZoomedBackground());
+  cast.SetBackground(static_cast<Image*>(nullptr));
+  cast.ZoomBackground(2.0f, 0, 0);  // nothing to zoom
+  EXPECT_EQ(nullptr, cast.GetZoomedBackground());
+}
+
+TEST_F(CastPaintTest, LowDetailFadeFillsSquaresOfDarkenedAverages) {
+  Canvas target(MakeSurface(300, 300, 200, 100, 40));
+  Canvas fade(MakeSurface(300, 300));
+  Cast cast(&manager, &fade);
+  std::vector<int> painted;
+  new ColorMember(&cast, 0, 0, 5, 5, 5, Color(1, 1, 1), &painted, 5);
+  new ColorMember(&cast, 0, 0, 5, 5, -3, Color(2, 2, 2), &painted, -3);
+  target.AddDirtyRect(0, 0, 300, 300, true);
+
+  fw.highDetail = false;
+  manager.lastFadeFull = true;
+  struct Case {
+    int alpha;
+    const char* fill;
+  };
+  // Block 100: x (200 - 100) / 200; block 10 (256 - 250 = 6, raised to 10): x 190 / 200.
+  for (const Case c : {Case{156, "100,50,20"}, Case{250, "190,95,38"}}) {
+    target.Clear(Color(200, 100, 40));
+    cast.AdjustAlpha(c.alpha);
+    EXPECT_TRUE(cast.FadeSpecial(&target)) << c.alpha;
+    EXPECT_EQ(c.fill, Rgb(target.GetPixel(150, 150))) << "alpha " << c.alpha;
+  }
+  painted.clear();
+  cast.Paint(&target, true, INT_MIN, INT_MAX);
+  EXPECT_TRUE(cast.IsSpecialFadeActive());
+  EXPECT_EQ((std::vector<int>{-3}), painted) << "only members in front of the fade";
+
+  manager.lastFadeFull = false;
+  EXPECT_FALSE(cast.FadeSpecial(&target)) << "a partial fade";
+  manager.lastFadeFull = true;
+  fw.highDetail = true;
+  EXPECT_FALSE(cast.FadeSpecial(&target)) << "high detail";
+  cast.AdjustAlpha(300);
+  EXPECT_EQ(255, cast.GetFadeAlpha());
+  EXPECT_FALSE(cast.IsFadeLayerOn());
+  target.ClearDirtyRects();
+}
+
+TEST_F(CastPaintTest, CursorIsPaintedUnclippedAndMarksItsArea) {
+  Canvas target(MakeSurface(100, 100));
+  Cast cast(&manager, nullptr);
+  struct CursorMember : ColorMember {
+    using ColorMember::ColorMember;
+    int GetClassMemberType() override { return kMemberCursor; }
+  };
+  auto* cursor = new CursorMember(nullptr, 10, 10, 4, 4, -99, Color(250, 250, 250));
+  cursor->SetCast(&cast);
+  cursor->Show();
+  ASSERT_EQ(cursor, cast.GetCursorMember());
+  EXPECT_TRUE(cast.GetCastMembers().empty());
+  Fr::Rectangle elsewhere(50, 50, 5, 5);
+  cast.Animate(500, false, 0);
+  EXPECT_EQ(0u, cursor->GetCurTime()) << "not animated before the first paint settles the special fade";
+  cast.Paint(&target, false, INT_MIN, INT_MAX);
+  cast.Animate(600, false, 0);
+  EXPECT_EQ(600u, cursor->GetCurTime());
+  target.SetClipRect(elsewhere);
+  cast.PaintCursor(&target);
+  EXPECT_EQ("250,250,250", Rgb(target.GetPixel(11, 11)));
+  EXPECT_EQ(5, target.GetClipRect().GetW()) << "the clip is restored";
+  ASSERT_FALSE(cast.GetDirtyRects().empty());
+  EXPECT_EQ(10, cast.GetDirtyRects().back()->x);
+  EXPECT_EQ(4, cast.GetDirtyRects().back()->w);
+  cursor->SetCast(nullptr);
+  cast.EndAnimationCycle();
+  cast.SetCursor(nullptr);
+  delete cursor;
 }
 
 }  // namespace

@@ -1,0 +1,382 @@
+// Tests of the animation manager's frame: merging, painting order, full repaints, master fades, cast switches.
+#include "framework/cast/AnimationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+
+#include "framework/cast/Cast.h"
+#include "framework/cast/FrameDoubles.h"
+#include "framework/cast/ScreenTransition.h"
+#include "framework/cast/Script.h"
+#include "framework/core/Event.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/Image.h"
+
+namespace {
+
+// Opens the queue to the test.
+class TestManager : public AnimationManager {
+ public:
+  using AnimationManager::AnimationManager;
+  void Queue(Event* e) { mouseEvents_.push_back(e); }
+  size_t Queued() const { return mouseEvents_.size(); }
+};
+
+class RecordingScript : public Script {
+ public:
+  RecordingScript() : Script(nullptr) {}
+  void DoScript(uint32_t now) override { times.push_back(now); }
+  std::vector<uint32_t> times;
+};
+
+class RecordingCast : public Cast {
+ public:
+  using Cast::Cast;
+};
+
+class ManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    Fr::Rectangle::SetScreenWH(kW, kH);
+  }
+  void TearDown() override { SDL_VideoWrapper::SDL_Quit(); }
+  std::unique_ptr<TestManager> Make(bool fullScreen = false) {
+    return std::make_unique<TestManager>(&fw, MakeSurface(kW, kH), fullScreen, true);
+  }
+  void Frame(AnimationManager& m, uint32_t ms = 16) {
+    clock.Advance(ms);
+    m.DoIt();
+    m.Render();
+  }
+  Color Pixel(AnimationManager& m, int x, int y) { return m.GetPixel(x, y); }
+
+  static constexpr int kW = 160;
+  static constexpr int kH = 120;
+  ScopedFakeTicks clock;
+  FakeFramework fw;
+};
+
+Fr::Rectangle* R(int x, int y, int w, int h) { return new Fr::Rectangle(x, y, w, h); }
+
+void FreeAll(std::list<Fr::Rectangle*>& rects) {
+  for (auto* r : rects) delete r;
+  rects.clear();
+}
+
+TEST(MergeDirtyRectsTest, KnownLayoutsGiveTheirCounts) {
+  struct Case {
+    const char* name;
+    std::vector<Fr::Rectangle> in;
+    size_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"overlapping", {{0, 0, 20, 20}, {10, 10, 20, 20}}, 1},
+      {"one pixel apart", {{0, 0, 10, 10}, {11, 0, 10, 10}}, 2},
+      {"shared edge", {{0, 0, 10, 10}, {10, 0, 10, 10}}, 1},
+      {"shared corner", {{0, 0, 10, 10}, {10, 10, 10, 10}}, 1},
+      // The bounding box of the first two reaches the third.
+      {"grown box reaches a third", {{0, 0, 10, 10}, {10, 10, 10, 10}, {19, 0, 3, 3}}, 1},
+      {"chain in any order",
+       {{40, 0, 10, 10}, {20, 0, 10, 10}, {30, 0, 10, 10}, {0, 0, 10, 10}, {10, 0, 10, 10}},
+       1},
+      {"gap in a row", {{40, 0, 10, 10}, {20, 0, 10, 10}, {30, 0, 10, 10}, {0, 0, 10, 10}}, 2},
+      {"two groups", {{0, 0, 5, 5}, {4, 4, 5, 5}, {100, 100, 5, 5}, {103, 90, 5, 12}}, 2},
+      {"single", {{0, 0, 5, 5}}, 1},
+  };
+  for (const Case& c : cases) {
+    std::list<Fr::Rectangle*> rects;
+    for (const auto& r : c.in) rects.push_back(new Fr::Rectangle(r));
+    AnimationManager::MergeDirtyRects(rects);
+    EXPECT_EQ(c.expected, rects.size()) << c.name;
+    FreeAll(rects);
+  }
+}
+
+TEST(MergeDirtyRectsTest, MergedAreaIsTheBoundingBoxAndNoPairTouchesAfterwards) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> pos(0, 780), size(1, 20);
+  std::list<Fr::Rectangle*> rects;
+  for (int i = 0; i < 300; ++i) rects.push_back(R(pos(gen), pos(gen) % 580, size(gen), size(gen)));
+  AnimationManager::MergeDirtyRects(rects);
+  std::vector<Fr::Rectangle*> v(rects.begin(), rects.end());
+  for (size_t i = 0; i < v.size(); ++i) {
+    for (size_t j = i + 1; j < v.size(); ++j) {
+      const Fr::Rectangle& a = *v[i];
+      const Fr::Rectangle& b = *v[j];
+      const bool touch = a.x <= b.x + b.w && a.y <= b.y + b.h && a.x + a.w >= b.x && a.y + a.h >= b.y;
+      ASSERT_FALSE(touch) << i << " and " << j << " still touch";
+    }
+  }
+  FreeAll(rects);
+
+  rects = {R(0, 0, 10, 10), R(5, 30, 10, 10), R(8, 9, 2, 25)};
+  AnimationManager::MergeDirtyRects(rects);
+  ASSERT_EQ(1u, rects.size());
+  EXPECT_EQ(0, rects.front()->x);
+  EXPECT_EQ(0, rects.front()->y);
+  EXPECT_EQ(15, rects.front()->w);
+  EXPECT_EQ(40, rects.front()->h);
+  FreeAll(rects);
+}
+
+TEST_F(ManagerTest, MovingMembersGiveMergedAreasOnlyWhereTheyTouch) {
+  auto m = Make();
+  Frame(*m);  // the start-up full repaint
+  Cast* cast = m->GetCast();
+  struct Layout {
+    int secondX;
+    size_t rects;
+  };
+  for (const Layout l : {Layout{15, 1}, Layout{21, 2}, Layout{20, 1}}) {
+    auto* a = new ColorMember(cast, 0, 0, 10, 10, 5, Color(255, 0, 0));
+    auto* b = new ColorMember(cast, l.secondX + 10, 0, 10, 10, 6, Color(0, 255, 0));
+    Frame(*m);
+    Frame(*m);  // the retained copies of the double-buffered screen
+    a->Move(10, 0, false);
+    b->Move(l.secondX, 0, false);
+    m->ProcessDirtyRects(false);
+    EXPECT_EQ(l.rects, m->GetDirtyRects().size()) << "second member at " << l.secondX;
+    m->Canvas::ClearDirtyRects();
+    cast->SafeDelete(a);
+    cast->SafeDelete(b);
+    Frame(*m);
+    Frame(*m);
+  }
+}
+
+TEST_F(ManagerTest, PaintsBackgroundThenMembersFarthestFirstWithTheFadeLayerAtItsPriority) {
+  auto m = Make();
+  std::vector<int> order;
+  Cast* cast = m->GetCast();
+  Canvas bg(MakeSurface(kW, kH, 200, 0, 0));
+  Image bgImage(&bg);
+  cast->SetBackground(&bgImage);
+  new ColorMember(cast, 0, 0, 20, 20, 5, Color(0, 200, 0), &order, 5);
+  new ColorMember(cast, 30, 0, 20, 20, -2, Color(0, 0, 200), &order, -2);
+  new ColorMember(cast, 60, 0, 20, 20, -3, Color(200, 200, 200), &order, -3);
+  Frame(*m);
+  EXPECT_EQ((std::vector<int>{5, -2, -3}), order);
+  EXPECT_EQ("200,0,0", Rgb(Pixel(*m, 100, 100)));
+  EXPECT_EQ("0,200,0", Rgb(Pixel(*m, 5, 5)));
+
+  m->SetMasterAlpha(0);  // fully faded: the fade layer is opaque black
+  Frame(*m);
+  EXPECT_EQ("0,0,0", Rgb(Pixel(*m, 100, 100))) << "background under the fade";
+  EXPECT_EQ("0,0,0", Rgb(Pixel(*m, 5, 5))) << "priority 5 fades";
+  EXPECT_EQ("0,0,0", Rgb(Pixel(*m, 35, 5))) << "priority -2 fades with the scene";
+  EXPECT_EQ("200,200,200", Rgb(Pixel(*m, 65, 5))) << "priority -3 stays in front";
+
+  m->SetFadePriority(-4);  // now every member is behind the fade
+  Frame(*m);
+  EXPECT_EQ("0,0,0", Rgb(Pixel(*m, 65, 5)));
+  cast->SetBackground(static_cast<Image*>(nullptr));
+}
+
+TEST_F(ManagerTest, FullRepaintFramesWindowedFullScreenAndPaintAll) {
+  struct Case {
+    const char* name;
+    bool fullScreen;
+    int paintall;
+    std::vector<bool> full;  // per frame after the first, whether it repainted fully
+  };
+  const std::vector<Case> cases = {
+      {"windowed", false, 0, {true, false, false, false}},
+      {"full screen: two extra frames, then they stop", true, 0, {true, true, true, false, false, false}},
+      {"paintall", false, 1, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    fw.game->paintall = c.paintall;
+    auto m = Make(c.fullScreen);
+    Frame(*m);
+    Frame(*m);
+    Frame(*m);
+    Frame(*m);  // the start-up repaints are over
+    m->RepaintAll();
+    for (size_t i = 0; i < c.full.size(); ++i) {
+      EXPECT_EQ(c.full[i], m->IsFullRepaintPending()) << c.name << ", frame " << i;
+      Frame(*m);
+    }
+  }
+  fw.game->paintall = 0;
+}
+
+TEST_F(ManagerTest, FullScreenDoubleBufferedPaintsIntoTheScreenBufferAndCopiesIt) {
+  auto m = Make(true);
+  ASSERT_NE(nullptr, m->GetScreenBuffer());
+  EXPECT_EQ(m->GetScreenBuffer(), m->GetPaintCanvas());
+  EXPECT_STREQ("_screenBuffer", wstr::ToUtf8(m->GetScreenBuffer()->GetName()).c_str());
+  new ColorMember(m->GetCast(), 10, 10, 10, 10, 3, Color(0, 0, 250));
+  Frame(*m);
+  EXPECT_EQ("0,0,250", Rgb(Pixel(*m, 12, 12))) << "copied to the screen";
+  for (int i = 0; i < 4; ++i) Frame(*m);  // the extra full frames are over
+  EXPECT_EQ(0, m->GetScreenBuffer()->DirtyRectCount()) << "shown areas are cleared";
+  auto windowed = Make(false);
+  EXPECT_EQ(windowed.get(), windowed->GetPaintCanvas());
+}
+
+TEST_F(ManagerTest, AddDirtyRectIsRefusedWhileAFullRepaintIsPending) {
+  auto m = Make();
+  EXPECT_TRUE(m->IsFullRepaintPending());
+  auto* r = R(1, 1, 2, 2);
+  EXPECT_FALSE(m->AddDirtyRect(r, false));
+  EXPECT_EQ(1, m->DirtyRectCount());
+  Frame(*m);
+  Frame(*m);
+  EXPECT_FALSE(m->IsFullRepaintPending());
+  EXPECT_TRUE(m->AddDirtyRect(r, false));  // the list owns it now
+  EXPECT_EQ(1, m->DirtyRectCount());
+}
+
+TEST_F(ManagerTest, MasterFadesStepOnFrameTimeAndCue) {
+  auto m = Make();
+  CueRecorder cues;
+  Frame(*m, 0);
+  ASSERT_TRUE(m->FadeOut(500, &cues));
+  EXPECT_TRUE(m->FadingOut());
+  Frame(*m, 250);
+  EXPECT_EQ(128, m->GetMasterAlpha());
+  EXPECT_TRUE(m->GetCast()->IsFadeLayerOn());
+  EXPECT_FLOAT_EQ(0.5f, m->GetFadePercentage());
+  Frame(*m, 250);
+  EXPECT_EQ(0, m->GetMasterAlpha());
+  EXPECT_FALSE(m->FadingOut());
+  EXPECT_EQ((std::vector<std::string>{"cue8"}), cues.events);
+
+  cues.events.clear();
+  m->FadeOut(500, &cues);  // already at 0
+  EXPECT_EQ((std::vector<std::string>{"cue8"}), cues.events);
+
+  cues.events.clear();
+  m->FadeTo(128, 100, &cues);  // from 0: fades in, ends with 9
+  EXPECT_TRUE(m->FadingIn());
+  Frame(*m, 100);
+  EXPECT_EQ(128, m->GetMasterAlpha());
+  m->FadeTo(128, 100, &cues);  // at the target already
+  EXPECT_EQ((std::vector<std::string>{"cue9", "cue9"}), cues.events);
+
+  cues.events.clear();
+  m->FadeIn(0, &cues);  // 0 ms counts as 1
+  Frame(*m, 1);
+  EXPECT_EQ(255, m->GetMasterAlpha());
+  EXPECT_FALSE(m->GetCast()->IsFadeLayerOn());
+  EXPECT_EQ((std::vector<std::string>{"cue7"}), cues.events);
+}
+
+TEST_F(ManagerTest, FadeToClampsItsTargetSoTheFadeEnds) {
+  auto m = Make();
+  CueRecorder cues;
+  m->SetMasterAlpha(0);
+  ASSERT_TRUE(m->FadeTo(400, 100, &cues));
+  Frame(*m, 100);
+  EXPECT_EQ(255, m->GetMasterAlpha());
+  EXPECT_FALSE(m->FadingIn());
+  ASSERT_TRUE(m->FadeTo(-50, 100, &cues));
+  Frame(*m, 100);
+  EXPECT_EQ(0, m->GetMasterAlpha());
+  EXPECT_FALSE(m->FadingOut());
+  EXPECT_EQ((std::vector<std::string>{"cue7", "cue8"}), cues.events);
+}
+
+TEST_F(ManagerTest, FadesWaitWhilePausedUnlessAllowed) {
+  auto m = Make();
+  Frame(*m, 0);
+  m->FadeOut(100, nullptr);
+  m->SetPaused(true);
+  Frame(*m, 50);
+  EXPECT_EQ(255, m->GetMasterAlpha());
+  fw.fadesWhenPaused = true;
+  Frame(*m, 0);
+  EXPECT_EQ(128, m->GetMasterAlpha()) << "half of the fade after 50 ms";
+  fw.fadesWhenPaused = false;
+}
+
+TEST_F(ManagerTest, UnforcedFadesAreRefusedWhileATransitionIsScheduled) {
+  auto m = Make();
+  ScreenTransition t(m.get(), nullptr, 100, nullptr);
+  t.Start();
+  EXPECT_TRUE(m->IsTransitionPending());
+  EXPECT_FALSE(m->FadeIn(100, nullptr));
+  EXPECT_FALSE(m->FadeOut(100, nullptr));
+  EXPECT_FALSE(m->FadeTo(10, 100, nullptr));
+  EXPECT_TRUE(m->FadeTo(10, 100, nullptr, true));
+}
+
+TEST_F(ManagerTest, CastSwitchHappensAtTheNextDoItAndDropsQueuedInput) {
+  auto m = Make();
+  Frame(*m);
+  Frame(*m);
+  Cast other(m.get(), m->GetFadeCanvas());
+  m->SetCast(&other);
+  EXPECT_EQ(m->GetOwnCast(), m->GetCast());
+  m->Queue(new Event(Event::kMouseDown, 5, 5, 1));
+  m->Queue(new Event(Event::kMouseUp, 5, 5, 1));
+  clock.Advance(16);
+  m->DoIt();
+  EXPECT_EQ(&other, m->GetCast());
+  EXPECT_EQ(0u, m->Queued());
+  EXPECT_TRUE(m->IsFullRepaintPending());
+  m->Render();
+  m->SetCast(m->GetOwnCast());
+  Frame(*m);
+}
+
+TEST_F(ManagerTest, DoItTicksTheScriptOnFrameTimeAndReportsTheFrameRate) {
+  auto m = Make();
+  RecordingScript script;
+  m->SetScript(&script);
+  for (int i = 0; i < 40; ++i) Frame(*m, 16);
+  ASSERT_EQ(40u, script.times.size());
+  EXPECT_EQ(16u, script.times[1] - script.times[0]);
+  EXPECT_EQ(m->GetFrameTime(), script.times.back());
+  ASSERT_FALSE(fw.reported.empty());
+  EXPECT_GT(fw.reported.front(), 0);
+}
+
+TEST_F(ManagerTest, SecondaryStartsAfterItsParentHasRunFourFrames) {
+  auto parent = Make();
+  AnimationManager child(&fw, MakeSurface(40, 30), false, false);
+  child.SetOwnerMember(nullptr, parent.get());
+  for (int frame = 1; frame <= 5; ++frame) {
+    clock.Advance(16);
+    parent->DoIt();
+    child.DoIt();
+    parent->Render();
+    child.Render();
+    EXPECT_EQ(frame >= 4 ? frame - 3 : 0, child.GetFrameCounter()) << "parent frame " << frame;
+  }
+  EXPECT_EQ(parent->GetFrameTime(), child.GetFrameTime());
+}
+
+TEST_F(ManagerTest, WindowedMainRenderSleepsWindowsDelay) {
+  fw.game->windowsdelay = 7;
+  auto windowed = Make(false);
+  uint32_t before = ticks::Now();
+  windowed->Render();
+  EXPECT_EQ(7u, ticks::Now() - before);
+  auto full = Make(true);
+  before = ticks::Now();
+  full->Render();
+  EXPECT_EQ(0u, ticks::Now() - before) << "no sleep when copying from the screen buffer";
+  AnimationManager secondary(&fw, MakeSurface(20, 20), false, false);
+  before = ticks::Now();
+  secondary.Render();
+  EXPECT_EQ(0u, ticks::Now() - before) << "a secondary manager never sleeps";
+  fw.game->windowsdelay = 0;
+}
+
+TEST_F(ManagerTest, WithoutAFrameworkEverySettingHasItsDefault) {
+  AnimationManager m(nullptr, MakeSurface(20, 20), false, true);
+  new ColorMember(m.GetCast(), 0, 0, 5, 5, 1, Color(9, 9, 9));
+  clock.Advance(16);
+  m.DoIt();
+  const uint32_t before = ticks::Now();
+  m.Render();
+  EXPECT_EQ(1u, ticks::Now() - before) << "windowsdelay 1";
+  EXPECT_EQ("9,9,9", Rgb(m.GetPixel(1, 1)));
+}
+
+}  // namespace
