@@ -195,12 +195,14 @@ bool CopyBottomUp(SDL_Surface* surface, const void* bits, int srcW, int srcH, in
   return true;
 }
 
-bool BlitBottomUp(SDL_Surface* surface, const void* bits, int srcW, int srcH, int dx, int dy) {
+bool BlitBottomUp(SDL_Surface* surface, const void* bits, int srcW, int srcH, int dx, int dy,
+                  int maxW, int maxH) {
   if (surface == nullptr || bits == nullptr || surface->format == nullptr ||
       surface->format->BytesPerPixel != 4 || srcW <= 0 || srcH <= 0)
     return false;
+  const int w = std::min(srcW, maxW), h = std::min(srcH, maxH);
   const int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
-  const int x1 = std::min(dx + srcW, surface->w), y1 = std::min(dy + srcH, surface->h);
+  const int x1 = std::min(dx + w, surface->w), y1 = std::min(dy + h, surface->h);
   if (x1 <= x0 || y1 <= y0) return true;
   const bool lock = SDL_MUSTLOCK(surface);
   if (lock && SDL_LockSurface(surface) < 0) return false;

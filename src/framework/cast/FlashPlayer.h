@@ -78,9 +78,11 @@ WString VariablePair(const WString& name, const WString& value);
 // fails. Returns false when nothing could be copied for those reasons.
 bool CopyBottomUp(SDL_Surface* surface, const void* bits, int srcW, int srcH, int x, int y, int w,
                   int h);
-// Copies the whole of a bottom-up buffer (srcW x srcH) to (dx, dy) of surface,
-// clipped to the surface; the same refusals as CopyBottomUp.
-bool BlitBottomUp(SDL_Surface* surface, const void* bits, int srcW, int srcH, int dx, int dy);
+// Copies the top-left maxW x maxH part (at most the whole) of a bottom-up
+// buffer (srcW x srcH) to (dx, dy) of surface, clipped to the surface; the
+// same refusals as CopyBottomUp.
+bool BlitBottomUp(SDL_Surface* surface, const void* bits, int srcW, int srcH, int dx, int dy,
+                  int maxW = 1 << 30, int maxH = 1 << 30);
 
 // A new 32-bit software surface with alpha (masks R 0xFF0000, G 0xFF00,
 // B 0xFF, A 0xFF000000), owned by the caller; null on failure or for sizes
