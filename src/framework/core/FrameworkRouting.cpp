@@ -1,5 +1,6 @@
 // The framework's frame driver and input routing: secondary managers first, then the main one.
 #include "framework/cast/CastMember.h"
+#include "framework/cast/CastMemberFlashEx.h"
 #include "framework/core/AnimationManagerApi.h"
 #include "framework/core/Framework.h"
 #include "framework/core/GameTime.h"
@@ -126,12 +127,15 @@ void PressAt(Framework& app, AnimationManagerApi* main, unsigned short x, unsign
 
 }  // namespace
 
-// No Flash window is ever listed on this system (the player is missing), so
-// the left-button messages for Flash windows have nobody to go to.
+// The left-button messages go first to the Flash window under the pointer.
 void Framework::OnLButtonDown(unsigned short x, unsigned short y) {
+  CastMemberFlashEx::PostMouseMessageFlash(platform::kWmLButtonDown, 1,
+                                           static_cast<uintptr_t>(y) << 16 | x);
   PressAt(*this, mainManager_, x, y, 1, true);
 }
 void Framework::OnLButtonUp(unsigned short x, unsigned short y) {
+  CastMemberFlashEx::PostMouseMessageFlash(platform::kWmLButtonUp, 0,
+                                           static_cast<uintptr_t>(y) << 16 | x);
   PressAt(*this, mainManager_, x, y, 1, false);
 }
 void Framework::OnMButtonDown(unsigned short x, unsigned short y) {
@@ -157,7 +161,14 @@ int Framework::JoystickYToMouseY(int value) {
 
 void Framework::OnMouseMove(unsigned short x, unsigned short y, short xrel, short yrel, bool left,
                             bool right, bool middle, bool fromPad) {
-  // Full screen with Flash members: nothing to post, no Flash window exists here.
+  if (mainManager_ != nullptr && mainManager_->IsFullScreen() &&
+      CastMemberFlashEx::HasFlashMembers()) {
+    // The game window's procedure hands the position to the Flash windows.
+    const intptr_t position = static_cast<intptr_t>(static_cast<uintptr_t>(y) << 16 | x);
+    CastMemberFlashEx::DispatchGameWindowMessage(platform::kWmSetCursor, 0,
+                                                 1 | (platform::kWmMouseMove << 16));
+    CastMemberFlashEx::DispatchGameWindowMessage(platform::kWmMouseMove, 0, position);
+  }
   int px = x;
   int py = y;
   if (fromPad && Application::GetJoystick(0) != nullptr) {
@@ -244,8 +255,10 @@ void Framework::OnMouseFocus() {
 }
 
 void Framework::OnMouseBlur() {
-  // No Flash window can lie under the cursor here.
-  if (cursor_ != nullptr) cursor_->Hide();
+  // The cursor stays while it lies over a Flash window.
+  if (cursor_ != nullptr &&
+      CastMemberFlashEx::CheckCursorHit(cursor_->GetX(), cursor_->GetY()).hWnd == 0)
+    cursor_->Hide();
 }
 
 void Framework::OnMinimize() {
