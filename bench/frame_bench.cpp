@@ -13,7 +13,7 @@
 
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
-#include "framework/cast/CastMember.h"
+#include "framework/cast/CastMemberImage.h"
 #include "framework/cast/FrameworkServices.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/SDL_VideoWrapper.h"
@@ -35,29 +35,6 @@ class BenchFramework : public FrameworkServices {
   BenchFramework() : game(u"no-such-game.cfg") { game.windowsdelay = 0; }
   ConfigFileGame* GetGameConfig() override { return &game; }
   ConfigFileGame game;
-};
-
-// An image member reduced to its drawing: one per-pixel-alpha sprite blitted
-// under the clip of the area being repainted.
-class SpriteMember : public CastMember {
- public:
-  SpriteMember(Cast* cast, SDL_Surface* sprite, int x, int y, int priority)
-      : CastMember(cast, x, y, priority), sprite_(sprite) {
-    SetDimensions(sprite->w, sprite->h);
-    Show();
-  }
-  void Paint(Canvas* canvas, Fr::Rectangle* clip) override {
-    SDL_Surface* target = canvas->GetSurface();
-    SDL_Rect saved;
-    SDL_GetClipRect(target, &saved);
-    if (clip) SDL_SetClipRect(target, clip->SdlRect());
-    SDL_Rect d{static_cast<Sint16>(GetX()), static_cast<Sint16>(GetY()), 0, 0};
-    SDL_UpperBlit(sprite_, nullptr, target, &d);
-    SDL_SetClipRect(target, &saved);
-  }
-
- private:
-  SDL_Surface* sprite_;
 };
 
 // Notes the merged areas of each frame as they are shown.
@@ -138,9 +115,12 @@ void RunScene(benchmark::State& state, const Scene& scene) {
 
     std::mt19937 gen(42);
     std::uniform_int_distribution<int> px(0, kW - kSprite), py(0, kH - kSprite);
-    std::vector<SpriteMember*> members;
+    Canvas spriteCanvas(sprite);  // owns the surface; each member's view borrows it
+    std::vector<CastMemberImage*> members;
     for (int i = 0; i < scene.members; ++i) {
-      members.push_back(new SpriteMember(cast, sprite, px(gen), py(gen), 10 + i));
+      auto* m = new CastMemberImage(cast, new Image(&spriteCanvas), px(gen), py(gen), 10 + i, true);
+      m->Show();
+      members.push_back(m);
     }
     // Settle the start-up repaints.
     for (int i = 0; i < 5; ++i) {
@@ -158,7 +138,7 @@ void RunScene(benchmark::State& state, const Scene& scene) {
       const auto t0 = Clock::now();
       clock.Advance(16);
       for (int i = 0; i < scene.moving; ++i) {
-        SpriteMember* m = members[static_cast<size_t>(i)];
+        CastMemberImage* m = members[static_cast<size_t>(i)];
         m->Move((m->GetX() + 3 + i % 3) % (kW - kSprite), (m->GetY() + 2) % (kH - kSprite), false);
       }
       if (scene.fullRepaint) manager.RepaintAll();
@@ -189,7 +169,7 @@ void RunScene(benchmark::State& state, const Scene& scene) {
         SDL_Rect src = area, dst = area;
         SDL_UpperBlit(background, &src, screen, &dst);
         for (auto it = members.rbegin(); it != members.rend(); ++it) {
-          SpriteMember* m = *it;
+          CastMemberImage* m = *it;
           const int mx = m->GetX(), my = m->GetY();
           if (mx >= area.x + area.w || my >= area.y + area.h || mx + kSprite <= area.x ||
               my + kSprite <= area.y)
@@ -212,8 +192,8 @@ void RunScene(benchmark::State& state, const Scene& scene) {
     state.counters["rects"] = frame ? rects / frame : 0.0;
     state.counters["pixels"] = frame ? pixels / frame : 0.0;
     cast->SetBackground(static_cast<Image*>(nullptr));
+    cast->DestroyCastMembers(nullptr);  // before the sprite canvas they borrow
   }
-  SDL_FreeSurface(sprite);
   SDL_VideoWrapper::SDL_Quit();
 }
 

@@ -47,12 +47,19 @@ AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* su
 
 AnimationManager::~AnimationManager() {
   if (transition_) transition_->SetScheduled(false);
+  transition_ = nullptr;
   DiscardQueuedEvents();
-  if (currentCast_ == ownCast_.get()) currentCast_ = nullptr;
+  // A script's cast that outlives the manager must not call back into it.
+  for (Cast* cast : {currentCast_, pendingCast_}) {
+    if (cast && cast != ownCast_.get()) cast->DetachManager();
+  }
+  currentCast_ = pendingCast_ = nullptr;
   ownCast_.reset();
   screenBuffer_.reset();
   fadeCanvas_.reset();
   gameTime_.reset();
+  // The video surface belongs to SDL: the canvas must not free it.
+  if (GetSurface() && GetSurface() == ::SDL_GetVideoSurface()) SetSurface(nullptr);
 }
 
 void AnimationManager::DiscardQueuedEvents() {

@@ -433,6 +433,12 @@ void Cast::SetBackground(const WString& key) {
   AskFullRepaint();
 }
 
+void Cast::SetBackground(const WString& movie, int frame) {
+  // No Flash player can be bound on this platform, so the movie is never
+  // rendered; the background stays as it is.
+  if (GetVerbose()) DebugVar2(1, u"Cast::SetBackground - no Flash player for %s frame %d", movie, frame);
+}
+
 void Cast::DeleteBackground() {
   if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
   _backgroundKey.clear();

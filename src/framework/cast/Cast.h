@@ -37,6 +37,8 @@ class Cast : public Debug {
   Cast& operator=(const Cast&) = delete;
 
   CastManager* GetAnimationManager() const { return _manager; }
+  // The manager is going away: the cast works on without one.
+  void DetachManager() { _manager = nullptr; }
   const std::list<CastMember*>& GetCastMembers() const { return _members; }
   // False for null.
   bool Contains(CastMember* member) const;
@@ -122,6 +124,9 @@ class Cast : public Debug {
   // in the image cache while it is the background. Deletes only a previous
   // background the cast made itself. An unknown key leaves no background.
   void SetBackground(const WString& key);
+  // A frame of a Flash movie as the background: only while a Flash player is
+  // available, which this system has none of; then nothing happens.
+  void SetBackground(const WString& movie, int frame);
   Image* GetBackground() const { return _background; }
   const WString& GetBackgroundKey() const { return _backgroundKey; }
   // Unlocks the key and deletes the background image (whoever made it).

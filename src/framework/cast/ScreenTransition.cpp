@@ -1,53 +1,13 @@
 // A timed change of the current cast's background drawn in place of the manager's fade layer; the cross-fade.
 #include "framework/cast/ScreenTransition.h"
 
-#include <array>
-#include <utility>
-
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/Listeners.h"
+#include "framework/cast/TimeTransform.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
-
-namespace {
-
-using Table = std::array<double, 101>;
-
-// A table of 101 entries through the given (entry, value) points, linear in
-// between.
-Table Through(std::initializer_list<std::pair<int, double>> points) {
-  Table t{};
-  auto it = points.begin();
-  auto prev = *it;
-  for (++it; it != points.end(); ++it) {
-    const auto next = *it;
-    for (int i = prev.first; i <= next.first; ++i) {
-      const double f = next.first == prev.first
-                           ? 1.0
-                           : static_cast<double>(i - prev.first) / (next.first - prev.first);
-      t[i] = prev.second + (next.second - prev.second) * f;
-    }
-    prev = next;
-  }
-  return t;
-}
-
-// The easing curves of kinds 3 to 7: the eased fraction after i per cent of the time.
-const Table& EasingTable(int kind) {
-  static const Table tables[5] = {
-      Through({{0, 0.0}, {10, 0.048455}, {50, 0.509447}, {83, 0.916254}, {90, 0.956907}, {100, 1.0}}),
-      Through({{0, 0.0}, {10, 0.027759}, {50, 0.19897}, {83, 1.1}, {90, 1.02}, {100, 1.0}}),
-      Through({{0, 0.0}, {10, 0.027759}, {50, 0.19897}, {83, 1.1}, {90, 1.02}, {100, 1.0}}),
-      Through({{0, 0.0}, {10, 0.048455}, {50, 1.0}, {54, 1.1}, {83, 1.015}, {90, 1.0}, {100, 1.0}}),
-      Through({{0, 0.0}, {10, 0.573064}, {50, 0.986564}, {82, 1.0993}, {83, 1.09376}, {90, 1.050185},
-               {100, 1.0}}),
-  };
-  return tables[kind - 3];
-}
-
-}  // namespace
 
 ScreenTransition::ScreenTransition(AnimationManager* manager, Image* image, int ms,
                                    CueListener* listener)
@@ -79,16 +39,13 @@ void ScreenTransition::DeletePrevBackgroundImageNow() {
   if (deletePrevious_ && cast) cast->DeleteBackground();
 }
 
-void ScreenTransition::SetTimeTransform(int kind, float value) {
+void ScreenTransition::SetTimeTransform(TimeTransform kind, float value) {
   transformValue_ = value;
   transform_ = kind;
-  if (kind >= 3 && kind <= 7) {
-    easing_ = EasingTable(kind).data();
-    static const int percents[5] = {100, 90, 83, 50, 90};
-    if (kind >= 4) transformPercent_ = percents[kind - 3];
-  } else {
-    easing_ = nullptr;
-  }
+  int length = 100;
+  easing_ = TimeTransformTable(kind, &length);
+  // Kinds 4 to 7 also record their length as the percent.
+  if (easing_ && kind >= TimeTransformBounce) transformPercent_ = length;
 }
 
 void ScreenTransition::Start() {

@@ -2,6 +2,7 @@
 #ifndef FRAMEWORK_CAST_SCREENTRANSITION_H
 #define FRAMEWORK_CAST_SCREENTRANSITION_H
 
+#include "framework/cast/TimeTransform.h"
 #include "framework/core/Geometry.h"
 
 class AnimationManager;
@@ -29,7 +30,7 @@ class ScreenTransition {
   virtual void SetBackgroundImage(Image* image);
   // Records an easing kind (3 to 7 also an easing table); the timing of the
   // effect stays linear.
-  virtual void SetTimeTransform(int kind, float value);
+  virtual void SetTimeTransform(TimeTransform kind, float value);
   virtual void SetTime(int ms) { time_ = ms; }
   virtual int GetTime() { return time_; }
   virtual void SetImage(Image* image) { image_ = image; }
@@ -45,7 +46,7 @@ class ScreenTransition {
   virtual void SetListener(CueListener* listener) { listener_ = listener; }
   virtual CueListener* GetListener() { return listener_; }
 
-  int GetTimeTransform() const { return transform_; }
+  TimeTransform GetTimeTransform() const { return transform_; }
   const double* GetEasingTable() const { return easing_; }
   double GetTransformValue() const { return transformValue_; }
   int GetTransformPercent() const { return transformPercent_; }
@@ -65,7 +66,7 @@ class ScreenTransition {
   int time_ = 0;
   CueListener* listener_ = nullptr;
   bool deletePrevious_ = false;
-  int transform_ = 0;
+  TimeTransform transform_ = TimeTransformLinear;
   const double* easing_ = nullptr;
   double transformValue_ = 1.0;
   int transformPercent_ = 100;

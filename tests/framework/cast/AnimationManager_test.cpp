@@ -7,6 +7,7 @@
 #include <random>
 
 #include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberImage.h"
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/cast/Script.h"
@@ -176,6 +177,43 @@ TEST_F(ManagerTest, PaintsBackgroundThenMembersFarthestFirstWithTheFadeLayerAtIt
   cast->SetBackground(static_cast<Image*>(nullptr));
 }
 
+TEST_F(ManagerTest, AMovedImageMemberIsPaintedAtItsNewPlaceAndItsOldAreaRepaired) {
+  auto m = Make();
+  Canvas bg(MakeSurface(kW, kH, 200, 0, 0));
+  Image bgImage(&bg);
+  m->GetCast()->SetBackground(&bgImage);
+  Canvas picture(MakeSurface(10, 10, 0, 0, 220));
+  auto* member = new CastMemberImage(m->GetCast(), new Image(&picture), 0, 0, 5, true);
+  member->Show();
+  Frame(*m);
+  EXPECT_EQ("0,0,220", Rgb(Pixel(*m, 5, 5)));
+  member->Move(50, 40, false);
+  Frame(*m);
+  EXPECT_EQ("200,0,0", Rgb(Pixel(*m, 5, 5))) << "the old area shows the background again";
+  EXPECT_EQ("0,0,220", Rgb(Pixel(*m, 55, 45)));
+  m->GetCast()->DestroyCastMembers(nullptr);
+  m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
+TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuffered) {
+  for (const bool doubleBuffered : {true, false}) {
+    auto m = Make();
+    m->SetDoubleBuffered(doubleBuffered);
+    auto* member = new ColorMember(m->GetCast(), 100, 100, 10, 10, 5, Color(1, 1, 1));
+    for (int i = 0; i < 4; ++i) Frame(*m);  // start-up repaints done
+    std::vector<int> paints;
+    m->GetCast()->AddDirtyRect(102, 102, 4, 4, false);
+    for (int i = 0; i < 3; ++i) {
+      const int before = member->paints;
+      Frame(*m);
+      paints.push_back(member->paints - before);
+    }
+    EXPECT_EQ(doubleBuffered ? (std::vector<int>{1, 1, 0}) : (std::vector<int>{1, 0, 0}), paints)
+        << (doubleBuffered ? "double-buffered" : "single-buffered");
+    EXPECT_TRUE(m->GetCast()->GetDirtyRects().empty());
+  }
+}
+
 TEST_F(ManagerTest, FullRepaintFramesWindowedFullScreenAndPaintAll) {
   struct Case {
     const char* name;
@@ -309,19 +347,27 @@ TEST_F(ManagerTest, CastSwitchHappensAtTheNextDoItAndDropsQueuedInput) {
   auto m = Make();
   Frame(*m);
   Frame(*m);
-  Cast other(m.get(), m->GetFadeCanvas());
-  m->SetCast(&other);
+  auto other = std::make_unique<Cast>(m.get(), m->GetFadeCanvas());
+  m->SetCast(other.get());
   EXPECT_EQ(m->GetOwnCast(), m->GetCast());
   m->Queue(new Event(Event::kMouseDown, 5, 5, 1));
   m->Queue(new Event(Event::kMouseUp, 5, 5, 1));
   clock.Advance(16);
   m->DoIt();
-  EXPECT_EQ(&other, m->GetCast());
+  EXPECT_EQ(other.get(), m->GetCast());
   EXPECT_EQ(0u, m->Queued());
   EXPECT_TRUE(m->IsFullRepaintPending());
   m->Render();
-  m->SetCast(m->GetOwnCast());
+  // A script's cast that outlives its manager no longer reaches it.
+  auto* lasting = new Cast(m.get(), m->GetFadeCanvas());
+  m->SetCast(lasting);
   Frame(*m);
+  other.reset();
+  new ColorMember(lasting, 0, 0, 5, 5, 1, Color(1, 1, 1));
+  m.reset();
+  EXPECT_EQ(nullptr, lasting->GetAnimationManager());
+  lasting->SetFadeCanvas(nullptr);
+  delete lasting;
 }
 
 TEST_F(ManagerTest, DoItTicksTheScriptOnFrameTimeAndReportsTheFrameRate) {

@@ -162,16 +162,17 @@ TEST_F(TransitionTest, TimeTransformsRecordTheirTablesAndPercents) {
   };
   for (const Row r : {Row{3, 50, 0.509447, 100}, Row{4, 83, 1.1, 90}, Row{5, 10, 0.027759, 83},
                       Row{6, 50, 1.0, 50}, Row{7, 90, 1.050185, 90}}) {
-    t.SetTimeTransform(r.kind, 2.5f);
+    t.SetTimeTransform(static_cast<TimeTransform>(r.kind), 2.5f);
     ASSERT_NE(nullptr, t.GetEasingTable()) << "kind " << r.kind;
     EXPECT_DOUBLE_EQ(r.value, t.GetEasingTable()[r.entry]) << "kind " << r.kind;
     EXPECT_DOUBLE_EQ(0.0, t.GetEasingTable()[0]);
     EXPECT_DOUBLE_EQ(1.0, t.GetEasingTable()[100]);
     EXPECT_EQ(r.percent, t.GetTransformPercent()) << "kind " << r.kind;
   }
-  t.SetTimeTransform(1, 1.0f);
+  t.SetTimeTransform(TimeTransformEaseInLog, 1.0f);
   EXPECT_EQ(nullptr, t.GetEasingTable());
-  EXPECT_EQ(1, t.GetTimeTransform());
+  EXPECT_EQ(TimeTransformEaseInLog, t.GetTimeTransform());
+  EXPECT_DOUBLE_EQ(1.0, t.GetTransformValue());
 }
 
 }  // namespace
