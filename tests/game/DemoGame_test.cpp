@@ -33,12 +33,20 @@ int CloseAfterPasses(SDL_Event* event) {
 class DemoGameRun : public DemoGame {
  public:
   bool backgroundSet = false;
+  Uint32 centre = 0;
   void DoIt() override {
     DemoGame::DoIt();
     auto* binding = dynamic_cast<AnimationManagerBinding*>(GetMainAnimationManager());
     if (binding == nullptr) return;
     Cast* cast = binding->GetManager()->GetCast();
     backgroundSet = cast != nullptr && cast->GetBackground() != nullptr;
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    if (screen != nullptr && screen->format->BytesPerPixel == 4) {
+      SDL_LockSurface(screen);
+      centre = static_cast<Uint32*>(screen->pixels)[(screen->h / 2) * (screen->pitch / 4) +
+                                                    screen->w / 2];
+      SDL_UnlockSurface(screen);
+    }
   }
 };
 
@@ -64,6 +72,8 @@ TEST(DemoGame, StartsOnTheGameFolderRunsFramesAndClosesWithZero) {
     }
     EXPECT_NE(nullptr, ConfigFile::GetRegisteredFont(u"titlefont"));
     EXPECT_TRUE(app.backgroundSet);
+    // The sky of the generated background at the centre of the screen.
+    EXPECT_NE(0u, app.centre & 0xFFFFFFu) << "the background reached the screen";
     EXPECT_FALSE(app.IsFlashAvailable());
   }
   Framework::SetWindowEventSource(nullptr);

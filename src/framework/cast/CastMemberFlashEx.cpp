@@ -1,7 +1,6 @@
 // The Flash window registry, the game-window procedure that feeds it and the player's redirected functions.
 #include "framework/cast/CastMemberFlashEx.h"
 
-#include <mutex>
 
 #include "framework/cast/FlashPlayer.h"
 #include "framework/core/Debug.h"
@@ -16,14 +15,12 @@ namespace {
 
 constexpr int kEntryHookFunc = 14;
 
-std::mutex& ListLock() {
-  static std::mutex lock;
-  return lock;
-}
+platform::FlashWindow Handle(FlashWindowHandle w) { return reinterpret_cast<platform::FlashWindow>(w); }
+FlashWindowHandle Opaque(platform::FlashWindow w) { return reinterpret_cast<FlashWindowHandle>(w); }
 
-std::vector<TFlashWndDesc>& List() {
-  static std::vector<TFlashWndDesc> windows;
-  return windows;
+void PostThroughHost(FlashWindowHandle window, unsigned message, unsigned long wParam,
+                     unsigned long lParam) {
+  platform::Flash().PostMessage(Handle(window), message, wParam, static_cast<intptr_t>(lParam));
 }
 
 FlashGameWindowProc currentProc = nullptr;
@@ -46,21 +43,13 @@ intptr_t Relative(const TFlashWndDesc& d, int x, int y) {
   return static_cast<intptr_t>(packed);
 }
 
-// Strictly inside: a point on any edge is outside. Caller holds the lock.
-const TFlashWndDesc* HitLocked(int x, int y) {
-  for (const TFlashWndDesc& d : List()) {
-    if (x > d.x && x < d.x + d.w && y > d.y && y < d.y + d.h) return &d;
-  }
-  return nullptr;
-}
-
 // --- the player's replaced functions -----------------------------------------------------
 
 platform::FlashWindow HookWindowFromPoint(int screenX, int screenY) {
   int x = screenX, y = screenY;
   platform::Flash().ScreenToClient(flashplayer::GameWindow(), &x, &y);
   const TFlashWndDesc d = CastMemberFlashEx::CheckCursorHit(x, y);
-  if (d.hWnd != 0) return d.hWnd;
+  if (d.window != nullptr) return Handle(d.window);
   auto old = reinterpret_cast<platform::FlashWindowFromPointFn>(CastMemberFlashEx::_pOldFunc1);
   return old ? old(screenX, screenY) : 0;
 }
@@ -87,14 +76,14 @@ platform::FlashWindow HookSetCapture(platform::FlashWindow window) {
 CastMemberFlashEx::CastMemberFlashEx(Cast* cast, int x, int y, int w, int h, int priority,
                                      SDL_PixelFormat* format)
     : CastMemberFlash(cast, x, y, w, h, priority, format) {
-  _desc = TFlashWndDesc{0, x, y, w, h};
+  _desc = TFlashWndDesc{nullptr, x, y, w, h};
   SetupWndHook(w, h);
 }
 
 CastMemberFlashEx::CastMemberFlashEx(Cast* cast, const WString& movie, int x, int y, int w, int h,
                                      int priority, SDL_PixelFormat* format)
     : CastMemberFlash(cast, movie, x, y, w, h, priority, format) {
-  _desc = TFlashWndDesc{0, x, y, w, h};
+  _desc = TFlashWndDesc{nullptr, x, y, w, h};
   SetupWndHook(w, h);
 }
 
@@ -105,9 +94,9 @@ void CastMemberFlashEx::SetupWndHook(int w, int h) {
     previousProc = currentProc;
     currentProc = &CastMemberFlashEx::GameWindowProc;
   }
-  _desc = TFlashWndDesc{GetPlayerWindow(), GetX(), GetY(), w, h};
+  _desc = TFlashWndDesc{Opaque(GetPlayerWindow()), GetX(), GetY(), w, h};
   // A member without a player window is not listed: nothing could take its input.
-  if (_desc.hWnd != 0) {
+  if (_desc.window != nullptr) {
     RegistryWindow(_desc);
     _registered = true;
   }
@@ -148,62 +137,30 @@ void CastMemberFlashEx::SetFlashVariablesFromString(const WString& text) {
 
 // --- the list --------------------------------------------------------------------------------
 
-void CastMemberFlashEx::Init() { ListLock(); }
+void CastMemberFlashEx::Init() { flashwindows::SetMessagePoster(&PostThroughHost); }
 
 void CastMemberFlashEx::RegistryWindow(const TFlashWndDesc& desc) {
-  std::lock_guard<std::mutex> hold(ListLock());
-  for (const TFlashWndDesc& d : List())
-    if (d.hWnd == desc.hWnd) return;
-  List().push_back(desc);
+  flashwindows::RegistryWindow(desc);
 }
 
 void CastMemberFlashEx::UnregistryWindow(const TFlashWndDesc& desc) {
-  std::lock_guard<std::mutex> hold(ListLock());
-  std::vector<TFlashWndDesc>& list = List();
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->hWnd == desc.hWnd) {
-      list.erase(it);
-      return;
-    }
-  }
+  flashwindows::UnregistryWindow(desc);
 }
 
 TFlashWndDesc CastMemberFlashEx::CheckCursorHit(int x, int y) {
-  std::lock_guard<std::mutex> hold(ListLock());
-  const TFlashWndDesc* d = HitLocked(x, y);
-  return d ? *d : TFlashWndDesc{};
+  return flashwindows::CheckCursorHit(x, y);
 }
 
 void CastMemberFlashEx::PostMouseMessageFlash(uint32_t message, uintptr_t wParam,
                                               uintptr_t lParam) {
-  if (!IsMouseMessage(message)) return;
-  int x = 0, y = 0;
-  Unpack(lParam, &x, &y);
-  TFlashWndDesc target;
-  {
-    std::lock_guard<std::mutex> hold(ListLock());
-    const TFlashWndDesc* d = HitLocked(x, y);
-    if (d == nullptr || d->hWnd == 0) return;
-    target = *d;
-  }
-  platform::Flash().PostMessage(target.hWnd, message, wParam, Relative(target, x, y));
+  flashwindows::PostMouseMessageFlash(message, wParam, lParam);
 }
 
 void CastMemberFlashEx::PostMessageFlash(uint32_t message, uintptr_t wParam, uintptr_t lParam) {
-  const std::vector<TFlashWndDesc> windows = GetFlashWindows();
-  for (const TFlashWndDesc& d : windows)
-    platform::Flash().PostMessage(d.hWnd, message, wParam, static_cast<intptr_t>(lParam));
+  flashwindows::PostMessageFlash(message, wParam, lParam);
 }
 
-bool CastMemberFlashEx::HasFlashMembers() {
-  std::lock_guard<std::mutex> hold(ListLock());
-  return !List().empty();
-}
-
-std::vector<TFlashWndDesc> CastMemberFlashEx::GetFlashWindows() {
-  std::lock_guard<std::mutex> hold(ListLock());
-  return List();
-}
+bool CastMemberFlashEx::HasFlashMembers() { return flashwindows::HasFlashMembers(); }
 
 // --- the game window's procedure ---------------------------------------------------------------
 
@@ -226,11 +183,12 @@ intptr_t CastMemberFlashEx::GameWindowProc(uint32_t message, uintptr_t wParam, i
   const TFlashWndDesc d = CheckCursorHit(x, y);
   platform::FlashHost& host = platform::Flash();
   const platform::FlashWindow game = flashplayer::GameWindow();
-  if (d.hWnd != 0) {
-    if (IsMouseMessage(message)) host.PostMessage(d.hWnd, message, wParam, Relative(d, x, y));
+  if (d.window != nullptr) {
+    if (IsMouseMessage(message))
+      host.PostMessage(Handle(d.window), message, wParam, Relative(d, x, y));
     if (message == platform::kWmCaptureChanged) {
       const auto taker = static_cast<platform::FlashWindow>(lParam);
-      if (taker == 0 || taker == d.hWnd) host.SetCapture(game);
+      if (taker == 0 || taker == Handle(d.window)) host.SetCapture(game);
       return previousProc ? previousProc(message, wParam, lParam) : 0;
     }
   }

@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "framework/cast/CastMemberFlash.h"
-
-// One registered Flash window: the window and its rectangle in the game
-// window's client coordinates. All zero means "none".
-struct TFlashWndDesc {
-  platform::FlashWindow hWnd = 0;
-  int32_t x = 0, y = 0, w = 0, h = 0;
-};
+#include "framework/core/FlashWindows.h"
 
 // The game window's message procedure as the hooks see it: a message, its
 // wParam and lParam, and the answer.
@@ -35,7 +29,8 @@ class CastMemberFlashEx : public CastMemberFlash {
   // The text as the movie's variables (wide form), logged at level 1.
   void SetFlashVariablesFromString(const WString& text);
 
-  // Makes the list lock (harmless when called again; the list works without it too).
+  // Connects the framework's window list (framework/core/FlashWindows.h) to
+  // the host's message posting (harmless when called again).
   static void Init();
   // A copy of the first listed window whose rectangle strictly contains (x, y); all zero when none.
   static TFlashWndDesc CheckCursorHit(int x, int y);
@@ -46,8 +41,6 @@ class CastMemberFlashEx : public CastMemberFlash {
   static void PostMessageFlash(uint32_t message, uintptr_t wParam, uintptr_t lParam);
   static bool HasFlashMembers();
   static void UpdateBluredCursor() {}
-  // A copy of the list, in registration order.
-  static std::vector<TFlashWndDesc> GetFlashWindows();
 
   // The replacement of the game window's procedure: gives the Flash window
   // under the pointer its mouse messages, keeps the capture, then hands every

@@ -227,8 +227,7 @@ Framework::~Framework() {
   generator_ = nullptr;
   Channel::Allocate(0);
   Audio::Close();
-  delete cursor_;
-  cursor_ = nullptr;
+  SetCursorMember(nullptr);
   delete mainManager_;
   mainManager_ = nullptr;
   ConfigFile::DestroyRegisteredFonts();
@@ -255,6 +254,10 @@ bool Framework::OnInit(int argc, char** argv) {
   if (!Application::OnInit(argc, argv)) return false;
   SDL_ShowCursor(0);
   if (!IsEmbeddedInZenkoHost()) {
+    // The window hook: the window opens centred, and SDL's quit and
+    // activation events stand for the window's close and activation messages.
+    static char centred[] = "SDL_VIDEO_CENTERED=1";
+    SDL_putenv(centred);
     Application::SetEventSource(&Framework::PumpEvents);
     hookedEvents_ = true;
   }
@@ -319,6 +322,9 @@ void Framework::SetMainAnimationManager(AnimationManagerApi* manager) {
 
 void Framework::SetCursorMember(CastMember* cursor) {
   if (cursor_ == cursor) return;
+  // A listed member leaves its cast before it is deleted (the cast owns
+  // what it lists).
+  if (cursor_ != nullptr && cursor_->GetCast() != nullptr) cursor_->SetCast(nullptr);
   delete cursor_;
   cursor_ = cursor;
 }

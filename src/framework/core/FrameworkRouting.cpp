@@ -1,9 +1,10 @@
 // The framework's frame driver and input routing: secondary managers first, then the main one.
 #include "framework/cast/CastMember.h"
-#include "framework/cast/CastMemberFlashEx.h"
 #include "framework/core/AnimationManagerApi.h"
+#include "framework/core/FlashWindows.h"
 #include "framework/core/Framework.h"
 #include "framework/core/GameTime.h"
+#include "framework/media/Audio.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 
@@ -64,9 +65,11 @@ void Framework::DoIt() {
     if (AnimAllowedToRun(var))
 
 void Framework::OnKeyDown(SDLKey sym, SDLMod mod, unsigned short unicode) {
+  // The flag lives from an input blur to the next key-down: a Delete then
+  // is swallowed (the one that switching back may bring), any other key goes on.
   if (skipDeleteKey_) {
-    if (sym == kDeleteKey) return;
     skipDeleteKey_ = false;
+    if (sym == kDeleteKey) return;
   }
   if ((mod & KMOD_ALT) && sym == kAltF4) {
     Application::quit = true;
@@ -127,15 +130,17 @@ void PressAt(Framework& app, AnimationManagerApi* main, unsigned short x, unsign
 
 }  // namespace
 
-// The left-button messages go first to the Flash window under the pointer.
+namespace {
+constexpr unsigned kLeftDown = 0x201, kLeftUp = 0x202, kMouseMove = 0x200;
+constexpr unsigned long kLeftHeld = 1;
+}  // namespace
+
 void Framework::OnLButtonDown(unsigned short x, unsigned short y) {
-  CastMemberFlashEx::PostMouseMessageFlash(platform::kWmLButtonDown, 1,
-                                           static_cast<uintptr_t>(y) << 16 | x);
+  flashwindows::PostMouseMessageFlash(kLeftDown, kLeftHeld, flashwindows::PackPosition(x, y));
   PressAt(*this, mainManager_, x, y, 1, true);
 }
 void Framework::OnLButtonUp(unsigned short x, unsigned short y) {
-  CastMemberFlashEx::PostMouseMessageFlash(platform::kWmLButtonUp, 0,
-                                           static_cast<uintptr_t>(y) << 16 | x);
+  flashwindows::PostMouseMessageFlash(kLeftUp, 0, flashwindows::PackPosition(x, y));
   PressAt(*this, mainManager_, x, y, 1, false);
 }
 void Framework::OnMButtonDown(unsigned short x, unsigned short y) {
@@ -161,13 +166,11 @@ int Framework::JoystickYToMouseY(int value) {
 
 void Framework::OnMouseMove(unsigned short x, unsigned short y, short xrel, short yrel, bool left,
                             bool right, bool middle, bool fromPad) {
-  if (mainManager_ != nullptr && mainManager_->IsFullScreen() &&
-      CastMemberFlashEx::HasFlashMembers()) {
-    // The game window's procedure hands the position to the Flash windows.
-    const intptr_t position = static_cast<intptr_t>(static_cast<uintptr_t>(y) << 16 | x);
-    CastMemberFlashEx::DispatchGameWindowMessage(platform::kWmSetCursor, 0,
-                                                 1 | (platform::kWmMouseMove << 16));
-    CastMemberFlashEx::DispatchGameWindowMessage(platform::kWmMouseMove, 0, position);
+  if (mainManager_ != nullptr && mainManager_->IsFullScreen() && flashwindows::HasFlashMembers()) {
+    // The move the game window would relay to the player under the pointer
+    // (the set-cursor message only concerns the system pointer, kept hidden).
+    flashwindows::PostMouseMessageFlash(kMouseMove, 0, flashwindows::PackPosition(x, y));
+    SDL_WarpMouse(x, y);
   }
   int px = x;
   int py = y;
@@ -255,9 +258,9 @@ void Framework::OnMouseFocus() {
 }
 
 void Framework::OnMouseBlur() {
-  // The cursor stays while it lies over a Flash window.
-  if (cursor_ != nullptr &&
-      CastMemberFlashEx::CheckCursorHit(cursor_->GetX(), cursor_->GetY()).hWnd == 0)
+  if (cursor_ == nullptr) return;
+  // Over a Flash window the cursor member stays (the player hides the pointer).
+  if (flashwindows::CheckCursorHit(cursor_->GetX(), cursor_->GetY()).window == nullptr)
     cursor_->Hide();
 }
 
@@ -287,6 +290,8 @@ void Framework::OnExpose() {
 }
 
 void Framework::AudioFocus(bool on) {
+  // Without an open device the mixer has no channels to pause or resume.
+  if (Audio::TimesOpened() <= 0) return;
   if (on) {
     if (Music::IsPaused()) Music::Resume();
     Sound::Resume();

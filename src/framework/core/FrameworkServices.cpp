@@ -99,6 +99,8 @@ AnimationManagerApi* Framework::CreateAnimationManager(bool fullScreen) {
     Debug::DebugFlush();
     return nullptr;
   }
+  // Rectangles test "on screen" against the mode's size (the game's picture).
+  Fr::Rectangle::SetScreenWH(GetAppWidth(), GetAppHeight());
   const SDL_PixelFormat* f = screen->format;
   DebugVar2(0, u"fullScreen set: %d", (screen->flags & SDL_FULLSCREEN) ? 1 : 0);
   DebugVar2(0, u"doublebuf set: %d", (screen->flags & SDL_DOUBLEBUF) ? 1 : 0);

@@ -15,6 +15,11 @@ class Registry : public CastMemberFlashEx {
   using CastMemberFlashEx::UnregistryWindow;
 };
 
+TFlashWndDesc W(uintptr_t id, int x, int y, int w, int h) {
+  return TFlashWndDesc{reinterpret_cast<FlashWindowHandle>(id), x, y, w, h};
+}
+uintptr_t Id(const TFlashWndDesc& d) { return reinterpret_cast<uintptr_t>(d.window); }
+
 std::vector<uint32_t> seen;
 intptr_t Previous(uint32_t message, uintptr_t, intptr_t) {
   seen.push_back(message);
@@ -29,7 +34,7 @@ class FlashRegistryTest : public ::testing::Test {
     host.Install();
   }
   void TearDown() override {
-    for (const TFlashWndDesc& d : CastMemberFlashEx::GetFlashWindows()) Registry::UnregistryWindow(d);
+    flashwindows::Clear();
     SDL_VideoWrapper::SDL_Quit();
   }
   FlashFakeHost host;
@@ -37,24 +42,25 @@ class FlashRegistryTest : public ::testing::Test {
 
 TEST_F(FlashRegistryTest, AddFindAndRemove) {
   EXPECT_FALSE(CastMemberFlashEx::HasFlashMembers());
-  Registry::RegistryWindow({7, 0, 0, 100, 100});
-  Registry::RegistryWindow({7, 0, 0, 100, 100});
-  Registry::RegistryWindow({8, 50, 50, 100, 100});
-  EXPECT_EQ(2u, CastMemberFlashEx::GetFlashWindows().size()) << "one entry per window";
+  Registry::RegistryWindow(W(7, 0, 0, 100, 100));
+  Registry::RegistryWindow(W(7, 0, 0, 100, 100));
+  Registry::RegistryWindow(W(8, 50, 50, 100, 100));
+  Registry::UnregistryWindow(W(7, 0, 0, 0, 0));
+  EXPECT_EQ(0u, Id(CastMemberFlashEx::CheckCursorHit(10, 10))) << "one entry per window";
+  Registry::RegistryWindow(W(7, 0, 0, 100, 100));
+  Registry::UnregistryWindow(W(8, 0, 0, 0, 0));
+  Registry::RegistryWindow(W(8, 50, 50, 100, 100));
   struct { int x, y; platform::FlashWindow expected; } hits[] = {
       {60, 60, 7}, {120, 120, 8}, {150, 150, 0}, {200, 200, 0}, {0, 10, 0}};
   for (auto h : hits)
-    EXPECT_EQ(h.expected, CastMemberFlashEx::CheckCursorHit(h.x, h.y).hWnd) << h.x << "," << h.y;
+    EXPECT_EQ(h.expected, Id(CastMemberFlashEx::CheckCursorHit(h.x, h.y))) << h.x << "," << h.y;
   EXPECT_EQ(0, CastMemberFlashEx::CheckCursorHit(200, 200).w);
-  Registry::UnregistryWindow({7, 0, 0, 0, 0});
-  const auto list = CastMemberFlashEx::GetFlashWindows();
-  ASSERT_EQ(1u, list.size());
-  EXPECT_EQ(8u, list[0].hWnd);
-  EXPECT_EQ(8u, CastMemberFlashEx::CheckCursorHit(60, 60).hWnd) << "the next entry moved up";
+  Registry::UnregistryWindow(W(7, 0, 0, 0, 0));
+  EXPECT_EQ(8u, Id(CastMemberFlashEx::CheckCursorHit(60, 60))) << "the next entry moved up";
 }
 
 TEST_F(FlashRegistryTest, MousePostsAreRelativeToTheWindow) {
-  Registry::RegistryWindow({9, 50, 50, 100, 100});
+  Registry::RegistryWindow(W(9, 50, 50, 100, 100));
   CastMemberFlashEx::PostMouseMessageFlash(0x20A, 0, (70 << 16) | 60);
   EXPECT_TRUE(host.posted.empty()) << "0x20A is not a mouse message of the list";
   CastMemberFlashEx::PostMouseMessageFlash(platform::kWmLButtonDown, 1, (70 << 16) | 60);
@@ -74,7 +80,7 @@ TEST_F(FlashRegistryTest, MembersRegisterHookAndLeave) {
     CastMemberFlashEx member(nullptr, 50, 50, 100, 100, 1, nullptr);
     ASSERT_NE(0u, member.GetFlashWindow());
     EXPECT_TRUE(CastMemberFlashEx::HasFlashMembers());
-    EXPECT_EQ(member.GetFlashWindow(), CastMemberFlashEx::CheckCursorHit(60, 60).hWnd);
+    EXPECT_EQ(member.GetFlashWindow(), Id(CastMemberFlashEx::CheckCursorHit(60, 60)));
     EXPECT_EQ((std::vector<std::string>{"WindowFromPoint", "SetCursor", "SetCursorPos", "SetCapture"}),
               host.hooked);
     EXPECT_EQ(&CastMemberFlashEx::GameWindowProc, CastMemberFlashEx::GetGameWindowProc());
@@ -98,7 +104,7 @@ TEST(FlashRegistryShipped, NoWindowNoEntry) {
   {
     CastMemberFlashEx member(nullptr, 0, 0, 100, 100, 1, nullptr);
     EXPECT_FALSE(CastMemberFlashEx::HasFlashMembers());
-    EXPECT_EQ(0u, CastMemberFlashEx::CheckCursorHit(50, 50).hWnd);
+    EXPECT_EQ(0u, Id(CastMemberFlashEx::CheckCursorHit(50, 50)));
   }
   CastMemberFlashEx::SetGameWindowProc(nullptr);
   SDL_VideoWrapper::SDL_Quit();

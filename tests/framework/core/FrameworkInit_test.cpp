@@ -1,0 +1,126 @@
+// Tests of the start-up decisions read from the settings: web updater, window mode, volumes with Flash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
+#include "framework/core/FlashPlayerControl.h"
+#include "framework/core/Framework.h"
+#include "framework/core/Thread.h"
+#include "framework/core/FrameworkDoubles.h"
+#include "platform/FlashHost.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+std::vector<std::string> managerLog;
+int updatersMade = 0;
+
+class IdleUpdater : public Thread {};
+
+Thread* MakeUpdater(Framework*, int mode, const WString&, const WString&) {
+  EXPECT_EQ(0, mode);
+  ++updatersMade;
+  return new IdleUpdater();
+}
+
+// Records the window mode asked for and hands out a recording manager.
+class ModeRecorder : public Framework {
+ public:
+  int fullScreenAsked = -1;
+  AnimationManagerApi* CreateAnimationManager(bool fullScreen) override {
+    fullScreenAsked = fullScreen ? 1 : 0;
+    return new FakeManager("main", &managerLog);
+  }
+};
+
+class FrameworkSettingsInit : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = TestHome() / "initgame";
+    std::filesystem::create_directories(folder / "cfg");
+    File::SetProgramFolder(wstr::FromUtf8(folder.string()));
+    ConfigFile::TurnEncryption(false);
+    Framework::SetWebUpdaterFactory(&MakeUpdater);
+    updatersMade = 0;
+    managerLog.clear();
+  }
+  void TearDown() override {
+    Framework::SetWebUpdaterFactory(nullptr);
+    ConfigFile::TurnEncryption(true);
+    File::SetProgramFolder(u"");
+    std::filesystem::remove_all(folder);
+  }
+  void Write(bool webUpdater, int canConnect, bool fullScreen) {
+    std::ofstream(folder / "game.cfg") << "[game]\nallowwebupdater=" << webUpdater
+                                       << "\nfullscreen=" << fullScreen << "\n";
+    std::ofstream(folder / "cfg" / "vendor.cfg") << "[vendor]\nname=Test\ncanConnect="
+                                                 << canConnect << "\n";
+    std::ofstream(folder / "cfg" / "fonts.cfg")
+        << "[font]\nname=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\nsize=16\nsmallsize=12\n"
+           "dialogsize=14\n";
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(FrameworkSettingsInit, WebUpdaterAndWindowModeTable) {
+  struct Row {
+    bool webUpdater;
+    int canConnect;
+    bool fullScreen;
+    int updaters;
+    int fullScreenAsked;
+  };
+  const Row rows[] = {{false, 1, true, 0, 1},
+                      {false, 1, false, 0, 0},
+                      {true, 1, true, 1, 0},   // the updater forces the window
+                      {true, 0, true, 0, 0}};  // no network: no updater, still windowed
+  for (const Row& r : rows) {
+    Write(r.webUpdater, r.canConnect, r.fullScreen);
+    updatersMade = 0;
+    ModeRecorder app;
+    ASSERT_TRUE(app.OnInit(0, nullptr));
+    EXPECT_EQ(r.updaters, updatersMade) << r.webUpdater << r.canConnect;
+    EXPECT_EQ(r.fullScreenAsked, app.fullScreenAsked) << r.webUpdater << r.canConnect;
+    EXPECT_EQ(14, app.GetDefaultDialogSize());
+    ASSERT_NE(nullptr, app.GetFrameworkFont(9));
+    EXPECT_EQ("main.InputOff", managerLog.back());
+    app.OnExit();
+  }
+}
+
+class VolumeHost : public platform::FlashHost {
+ public:
+  int64_t volume = -1;
+  bool Load() override { return true; }
+  void Unload() override {}
+  bool Resolve(const char*) override { return true; }
+  int RegisterFlashWindowClassEx(const void*, size_t) override { return 1; }
+  int FPCIsFlashInstalled() override { return 1; }
+  int RegisterFlashWindowClass() override { return 1; }
+  uint32_t GetUsingFlashVersion() override { return 0x0A000000; }
+  void UnregisterFlashWindowClass() override {}
+  void FPC_PutAudioVolume(int64_t v) override { volume = v; }
+  int64_t FPC_GetAudioVolume() override { return volume; }
+};
+
+TEST_F(FrameworkSettingsInit, ABoundFlashPlayerGetsTheSoundVolume) {
+  Write(false, 1, false);
+  VolumeHost host;
+  platform::SetFlashHost(&host);
+  {
+    ModeRecorder app;
+    ASSERT_TRUE(app.OnInit(0, nullptr));
+    EXPECT_TRUE(app.IsFlashAvailable());
+    app.SetVolumeSounds(64);
+    EXPECT_EQ(static_cast<int64_t>(64 * 655.35f), host.volume);
+    app.OnExit();
+  }
+  // The framework's destructor released the binding.
+  EXPECT_FALSE(flashbinding::IsBound());
+  platform::SetFlashHost(nullptr);
+}
+
+}  // namespace
