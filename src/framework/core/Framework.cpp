@@ -13,6 +13,8 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/ConfigFileVendor.h"
 #include "framework/core/File.h"
+#include "framework/cast/CastMemberFlashEx.h"
+#include "framework/cast/FlashRender.h"
 #include "framework/core/FlashPlayerControl.h"
 #include "framework/core/Format.h"
 #include "framework/core/MersenneTwister.h"
@@ -193,6 +195,7 @@ Framework::Framework() : EventHandler() {
   imagehooks::SetURILoader(this);
   registry_ = std::make_unique<Registry>();
   registry_->SetRootKey(HKEY_LOCAL_MACHINE);
+  CastMemberFlashEx::Init();
   delete generator_;
   generator_ = new MersenneTwister(ticks::Now());
   sessionId_ = static_cast<int>(RandInt32(0, 2147483647u));
@@ -232,6 +235,9 @@ Framework::~Framework() {
   if (TTF_WasInit()) TTF_Quit();
   registry_.reset();
   secondary_.clear();
+  flashrender::StopFullScreenMovie();
+  flashrender::CloseBackground();
+  flashrender::Uninstall();
   flashbinding::FreeFlashPlayer();
   imagehooks::SetURILoader(nullptr);
   imageCache_.reset();
@@ -269,6 +275,8 @@ bool Framework::OnInit(int argc, char** argv) {
   } else {
     DebugOut(u"Note: Flash player wasn't initialized.");
   }
+  // "renderswf://" images go to the Flash renderer (nothing without Flash).
+  flashrender::Install();
   const bool webUpdater = gameCfg_->allowwebupdater;
   if (webUpdater && vendorCfg_->Value(u"vendor", u"canConnect", 1.0).ToDouble() != 0.0)
     CreateNewWebUpdater(0, u"", u"");
