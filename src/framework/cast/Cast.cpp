@@ -7,6 +7,7 @@
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/CastManager.h"
 #include "framework/cast/CastMemberText.h"
+#include "framework/cast/FlashRender.h"
 #include "framework/cast/FrameworkServices.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/core/ConfigFileGame.h"
@@ -36,6 +37,7 @@ Cast::~Cast() {
   if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
   if (_ownsBackground) delete _background;
   _background = nullptr;
+  if (_fullScreenMovie) flashrender::StopFullScreenMovie();
 }
 
 bool Cast::Contains(CastMember* member) const {
@@ -279,6 +281,23 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
     }
   }
 
+  // A running full-screen movie steps while it plays; once it has stopped its
+  // last frame may stay as the background.
+  if (_fullScreenMovie) {
+    if (flashrender::IsFullScreenMoviePlaying()) {
+      flashrender::StepFullScreenMovie();
+    } else {
+      Image* frame = flashrender::GetFlashFrameImage();
+      if (flashrender::FullScreenMovieKeepsLastFrame() && frame && _background &&
+          _background->GetCanvas()) {
+        frame->Blit(_background->GetCanvas(), 0, 0);
+      }
+      flashrender::StopFullScreenMovie();
+      _fullScreenMovie = false;
+    }
+    AskFullRepaint();
+  }
+
   // While the low-detail fade draws, the cursor is neither painted nor animated.
   if (_cursor && !_specialFadeActive) {
     _cursor->SetDirty();
@@ -461,10 +480,46 @@ void Cast::SetBackground(const WString& key) {
 }
 
 void Cast::SetBackground(const WString& movie, int frame) {
-  // No Flash player can be bound on this platform, so the movie is never
-  // rendered; the background stays as it is.
-  if (GetVerbose()) DebugVar2(1, u"Cast::SetBackground - no Flash player for %s frame %d", movie, frame);
+  FrameworkServices* fw = Framework();
+  if (!fw || !fw->IsFlashAvailable()) {
+    if (GetVerbose()) DebugVar2(1, u"Cast::SetBackground - no Flash player for %s frame %d", movie, frame);
+    return;
+  }
+  if (flashrender::RenderBackground(movie, frame, fw->GetAppWidth(), fw->GetAppHeight())) {
+    Image* rendered = flashrender::GetBackgroundImage();
+    if (rendered && _background && _background->GetCanvas()) {
+      rendered->Blit(_background->GetCanvas(), 0, 0);
+    }
+  }
+  flashrender::CloseBackground();
+  AskFullRepaint();
 }
+
+bool Cast::StartFullScreenFlashMovie(const WString& movie, int level, bool keepLastFrame,
+                                     int startFrame, int stopFrame) {
+  if (_fullScreenMovie) StopFullScreenFlashMovie();
+  FrameworkServices* fw = Framework();
+  if (!fw || !fw->IsFlashAvailable()) return false;
+  _fullScreenMovieLevel = level;
+  _fullScreenMovie = flashrender::StartFullScreenMovie(movie, keepLastFrame, startFrame, stopFrame,
+                                                       fw->GetAppWidth(), fw->GetAppHeight(),
+                                                       fw->GetHighDetail());
+  return _fullScreenMovie;
+}
+
+void Cast::StopFullScreenFlashMovie() {
+  if (!_fullScreenMovie) return;
+  flashrender::StopFullScreenMovie();
+  _fullScreenMovie = false;
+  AskFullRepaint();
+}
+
+bool Cast::IsFullScreenFlashMoviePlaying() {
+  FrameworkServices* fw = Framework();
+  return fw && fw->IsFlashAvailable() && flashrender::IsFullScreenMoviePlaying();
+}
+
+Image* Cast::GetFlashFrameImage() { return flashrender::GetFlashFrameImage(); }
 
 void Cast::DeleteBackground() {
   if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
@@ -513,7 +568,11 @@ void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
   FrameworkServices* fw = Framework();
   const ConfigFileGame* game = fw ? fw->GetGameConfig() : nullptr;
   const int scroll = game ? game->scrollbackground : 0;
-  if (_zoomedBackground) {
+  Image* movieFrame = _fullScreenMovie ? flashrender::GetFlashFrameImage() : nullptr;
+  if (movieFrame) {
+    if (_backgroundOffset >= 1) canvas->FillRect(*rect, _offsetColor);
+    movieFrame->Blit(canvas, 0, _backgroundOffset);
+  } else if (_zoomedBackground) {
     SDL_Rect src{static_cast<Sint16>(_zoomSourceX), static_cast<Sint16>(_zoomSourceY),
                  static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
     SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};

@@ -126,9 +126,17 @@ class Cast : public Debug {
   // in the image cache while it is the background. Deletes only a previous
   // background the cast made itself. An unknown key leaves no background.
   void SetBackground(const WString& key);
-  // A frame of a Flash movie as the background: only while a Flash player is
-  // available, which this system has none of; then nothing happens.
+  // A frame of a Flash movie drawn into the current background image: only
+  // while a Flash player is available (otherwise nothing happens).
   void SetBackground(const WString& movie, int frame);
+
+  // --- the full-screen Flash movie (painted in place of the background) ----------
+  // Stops a running movie first; false without Flash, else whether it started.
+  bool StartFullScreenFlashMovie(const WString& movie, int level, bool keepLastFrame,
+                                 int startFrame, int stopFrame);
+  void StopFullScreenFlashMovie();
+  bool IsFullScreenFlashMoviePlaying();
+  Image* GetFlashFrameImage();
   Image* GetBackground() const { return _background; }
   const WString& GetBackgroundKey() const { return _backgroundKey; }
   // Unlocks the key and deletes the background image (whoever made it).
@@ -293,6 +301,8 @@ class Cast : public Debug {
   CastMember* _cursor = nullptr;
   CastMember* _fpsText = nullptr;
   bool _fpsShown = false;
+  bool _fullScreenMovie = false;
+  int _fullScreenMovieLevel = 0;
   uint32_t _fpsWindowStart = 0;
   int _fpsValue = 0;
   int _framesCounted = 0;

@@ -380,24 +380,24 @@ void CastMemberFlash::SendMouse(uint32_t message, uintptr_t wParam, int x, int y
   flashplayer::SendWindowMessage(_window, message, wParam, PackPosition(x, y));
 }
 
-bool CastMemberFlash::MouseDown(int x, int y, int) {
+bool CastMemberFlash::MouseDown(int x, int y, int button) {
   SendMouse(platform::kWmLButtonDown, 1, x, y);
-  return false;
+  return CastMemberImage::MouseDown(x, y, button);
 }
 
-bool CastMemberFlash::MouseUp(int x, int y, int) {
+bool CastMemberFlash::MouseUp(int x, int y, int button) {
   SendMouse(platform::kWmLButtonUp, 0, x, y);
-  return false;
+  return CastMemberImage::MouseUp(x, y, button);
 }
 
-bool CastMemberFlash::MouseMove(int x, int y, bool) {
+bool CastMemberFlash::MouseMove(int x, int y, bool entering) {
   SendMouse(platform::kWmMouseMove, 0, x, y);
-  return false;
+  return CastMemberImage::MouseMove(x, y, entering);
 }
 
 bool CastMemberFlash::MouseDrag(int x, int y) {
   SendMouse(platform::kWmMouseMove, 1, x, y);
-  return false;
+  return CastMemberImage::MouseDrag(x, y);
 }
 
 int CastMemberFlash::VirtualKey(int key) {

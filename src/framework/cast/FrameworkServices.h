@@ -20,6 +20,8 @@ class FrameworkServices {
   virtual int GetAppHeight() { return 600; }
   // High detail: per-pixel fades; low detail: the square-block fade.
   virtual bool GetHighDetail() { return true; }
+  // A Flash player is bound and initialised.
+  virtual bool IsFlashAvailable() { return false; }
   // The application runs embedded in a host program.
   virtual bool IsEmbeddedInZenkoHost() { return false; }
   // Master fades keep running while the manager is paused.

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/cast/Cast.h"
+#include "framework/cast/CastDoubles.h"
 #include "framework/cast/FlashFakeHost.h"
+#include "framework/cast/FrameDoubles.h"
 #include "framework/cast/FlashPlayer.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
@@ -169,6 +172,48 @@ TEST_F(FlashRenderTest, BackgroundsRenderOneFrame) {
   flashrender::CloseBackground();
   EXPECT_FALSE(host.Open(win));
   EXPECT_EQ(nullptr, flashrender::GetBackgroundImage());
+}
+
+// A cast plays the full-screen movie in place of its background, keeps its
+// last frame when asked, and draws a rendered movie frame into its background.
+TEST_F(FlashRenderTest, CastPlaysTheFullScreenMovieAndFlashBackgrounds) {
+  struct FlashFramework : FakeFramework {
+    bool flash = true;
+    int GetAppWidth() override { return 16; }
+    int GetAppHeight() override { return 12; }
+    bool IsFlashAvailable() override { return flash; }
+  } fw;
+  FakeCastManager manager;
+  manager.framework = &fw;
+  Canvas backdrop(SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 12, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+  backdrop.FillRect(Fr::Rectangle(0, 0, 16, 12), Color(0, 0, 0, 255));
+  Image background(&backdrop);
+  {
+    Cast cast(&manager, nullptr);
+    cast.SetBackground(&background);
+    ASSERT_TRUE(cast.StartFullScreenFlashMovie(u"intro.swf", 0, true, 0, 3));
+    const auto win = host.last;
+    EXPECT_TRUE(cast.IsFullScreenFlashMoviePlaying());
+    ASSERT_NE(nullptr, cast.GetFlashFrameImage());
+    cast.Animate(16, false, 0);
+    EXPECT_EQ(1, host.windows[win].paints) << "the first step copies the picture";
+    host.windows[win].frame = 4;  // past the stop frame: the movie ends
+    cast.Animate(32, false, 0);
+    cast.Animate(48, false, 0);
+    EXPECT_FALSE(host.Open(win)) << "a stopped movie closes its window";
+    EXPECT_EQ(nullptr, cast.GetFlashFrameImage());
+    EXPECT_NE(0u, Canvas::GetPixel(backdrop.GetSurface(), 3, 2).GetB())
+        << "the last frame stays as the background";
+
+    backdrop.FillRect(Fr::Rectangle(0, 0, 16, 12), Color(0, 0, 0, 255));
+    cast.SetBackground(u"bg.swf", 9);
+    EXPECT_EQ(nullptr, flashrender::GetBackgroundImage()) << "the Flash background is closed";
+    EXPECT_EQ(2, Canvas::GetPixel(backdrop.GetSurface(), 2, 5).GetB());
+
+    fw.flash = false;
+    EXPECT_FALSE(cast.StartFullScreenFlashMovie(u"intro.swf", 0, false, 0, 0));
+    cast.SetBackground(nullptr);
+  }
 }
 
 TEST(FlashRenderShipped, EverythingIsOffWithoutTheLibrary) {
