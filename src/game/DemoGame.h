@@ -4,13 +4,17 @@
 
 #include "framework/core/Framework.h"
 
+class Cast;
+
 // Made by the entry routine, deleted by it after the loop. Main thread only.
 class DemoGame : public Framework {
  public:
   DemoGame();
 
-  // The framework's start-up, then the window title and icon and the main
-  // cast's background (image key "background" of "cfg/images.cfg").
+  // The framework's start-up, then the window title and icon, the main
+  // cast's background (image key "background" of "cfg/images.cfg") and the
+  // demo scene: the title text and the scripted sparkles of
+  // "cfg/animations/Demo/".
   bool OnInit(int argc, char** argv) override;
   WString GetGameName() override { return u"Demo"; }
 
@@ -19,6 +23,7 @@ class DemoGame : public Framework {
   void DoIt() override;
 
  private:
+  void AddScene(Cast* cast, const WString& title);
   unsigned frames_ = 0;
 };
 

@@ -34,6 +34,8 @@ class DemoGameRun : public DemoGame {
  public:
   bool backgroundSet = false;
   bool defaultCastIsMain = false;
+  size_t imageMembers = 0;
+  size_t textMembers = 0;
   Uint32 centre = 0;
   void DoIt() override {
     DemoGame::DoIt();
@@ -42,6 +44,13 @@ class DemoGameRun : public DemoGame {
     Cast* cast = binding->GetManager()->GetCast();
     backgroundSet = cast != nullptr && cast->GetBackground() != nullptr;
     defaultCastIsMain = cast != nullptr && Framework::MainCast() == cast;
+    imageMembers = textMembers = 0;
+    if (cast != nullptr) {
+      for (CastMember* m : cast->GetCastMembers()) {
+        if (m->GetClassMemberType() == kMemberImage && m->IsVisible()) ++imageMembers;
+        if (m->GetClassMemberType() == kMemberText) ++textMembers;
+      }
+    }
     SDL_Surface* screen = SDL_GetVideoSurface();
     if (screen != nullptr && screen->format->BytesPerPixel == 4) {
       SDL_LockSurface(screen);
@@ -75,6 +84,8 @@ TEST(DemoGame, StartsOnTheGameFolderRunsFramesAndClosesWithZero) {
     EXPECT_NE(nullptr, ConfigFile::GetRegisteredFont(u"titlefont"));
     EXPECT_TRUE(app.backgroundSet);
     EXPECT_TRUE(app.defaultCastIsMain) << "members put into no cast join the main cast";
+    EXPECT_EQ(1u, app.textMembers) << "the title";
+    EXPECT_EQ(4u, app.imageMembers) << "the scripted sparkle and three twinkles, shown";
     // The sky of the generated background at the centre of the screen.
     EXPECT_NE(0u, app.centre & 0xFFFFFFu) << "the background reached the screen";
     EXPECT_FALSE(app.IsFlashAvailable());
