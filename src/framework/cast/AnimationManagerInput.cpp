@@ -5,6 +5,7 @@
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMember.h"
+#include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/FrameworkServices.h"
 #include "framework/cast/Listeners.h"
 #include "framework/cast/Script.h"
@@ -434,6 +435,14 @@ void AnimationManager::SetScreenModeNow() {
   screenBuffer_.reset();
   if (framework_ && framework_->GetSWPixelFormat()) {
     Canvas::SetDefaultPixelFormat(framework_->GetSWPixelFormat());
+  }
+  // On a wide-screen desktop the picture is centred: the cursor stays inside it.
+  if (SDL_VideoWrapper::IsWideScreen() && framework_) {
+    if (auto* cursor = dynamic_cast<CastMemberCursor*>(framework_->GetCursorMember())) {
+      SDL_Rect bounds{0, 0, static_cast<Uint16>(SDL_VideoWrapper::_desiredScreenX),
+                      static_cast<Uint16>(SDL_VideoWrapper::_desiredScreenY)};
+      cursor->SetCursorRect(&bounds);
+    }
   }
   Canvas::UnlockAll();
 

@@ -9,6 +9,7 @@
 
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/CastMember.h"
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/Listeners.h"
@@ -73,7 +74,9 @@ class ScriptedFramework : public FakeFramework {
   bool HasInputFocus() override { return focus; }
   void IconifyWindow() override { ++iconified; }
   void ShowCursor() override { ++cursorShown; }
+  CastMember* GetCursorMember() override { return cursor; }
   bool focus = true;
+  CastMember* cursor = nullptr;
   int iconified = 0;
   int cursorShown = 0;
 };
@@ -314,6 +317,23 @@ TEST_F(ManagerInputTest, ScreenModeSwitchesAtTheEndOfRender) {
   manager->Render();
   EXPECT_FALSE(manager->IsFullScreen());
   EXPECT_EQ(0u, manager->GetSurface()->flags & SDL_FULLSCREEN);
+}
+
+TEST_F(ManagerInputTest, WideScreenSwitchKeepsTheCursorInsideThePicture) {
+  SDL_VideoWrapper::SetScreenSizeSource([](int* w, int* h) {
+    *w = 1280;
+    *h = 720;
+  });
+  CastMemberCursor cursor(nullptr, nullptr, FrPoint(0, 0), nullptr, FrPoint(0, 0), nullptr,
+                          FrPoint(0, 0), 0, 0, 0, 0, 0, 0);
+  fw.cursor = &cursor;
+  manager->SetScreenMode(true);
+  Frame();
+  manager->Render();
+  SDL_VideoWrapper::SetScreenSizeSource(nullptr);
+  fw.cursor = nullptr;
+  ASSERT_TRUE(SDL_VideoWrapper::IsWideScreen()) << "a 16:9 desktop keeps its size";
+  EXPECT_TRUE(cursor.HasCursorRect());
 }
 
 TEST_F(ManagerInputTest, PadEventsReachTheCastAtTheCursorOffset) {
