@@ -226,6 +226,7 @@ class CastMemberImage : public CastMember, public CueListener {
   virtual void TryMusicFadeOut();
   virtual void TrySoundInit();
   virtual void TrySoundPlay();
+  CueListener* SoundCueListener(int* loops);
   virtual void TrySoundPlayOneOf();
   virtual void TryFrameSequence();
   virtual void TryNextSequenceFrame();

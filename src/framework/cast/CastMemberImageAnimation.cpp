@@ -405,53 +405,42 @@ void CastMemberImage::TrySoundInit() {
   if (name.size() > 1) Sound::Init(name);
 }
 
+// The loops ("SoundLoops", at least 1) and the cue listener of a sound the
+// current section plays: this member for "SoundCueState" (which becomes the
+// pending sound-cue state) or "SoundCue" (unless a sound-cue state is still
+// pending), else none.
+CueListener* CastMemberImage::SoundCueListener(int* loops) {
+  const int cueState = ReadInt(_currentSection, u"SoundCueState", kUnset);
+  *loops = ReadInt(_currentSection, u"SoundLoops", 1);
+  if (*loops < 1) *loops = 1;
+  if (cueState != kUnset) {
+    _soundCueState = cueState;
+    return this;
+  }
+  if (ReadInt(_currentSection, u"SoundCue", 0) == 0) return nullptr;
+  if (_soundCueState == -999) return this;
+  if (TraceOn()) {
+    DebugVar2(0,
+              u"ANIMATION TRACE: Name:%s, Number:%7d, NOTICE: A SoundCue was ignored because "
+              u"there is a pending SoundCueState in effect.",
+              _animName, GetNumber());
+  }
+  return nullptr;
+}
+
 void CastMemberImage::TrySoundPlay() {
   const WString name = ReadString(_currentSection, u"SoundPlay", u"0");
   if (name.size() <= 1) return;
-  const int cueState = ReadInt(_currentSection, u"SoundCueState", kUnset);
-  int loops = ReadInt(_currentSection, u"SoundLoops", 1);
-  if (loops < 1) loops = 1;
-  CueListener* listener = nullptr;
-  if (cueState != kUnset) {
-    _soundCueState = cueState;
-    listener = this;
-  } else if (ReadInt(_currentSection, u"SoundCue", 0) != 0) {
-    if (_soundCueState != -999) {
-      if (TraceOn()) {
-        DebugVar2(0,
-                  u"ANIMATION TRACE: Name:%s, Number:%7d, NOTICE: A SoundCue was ignored because "
-                  u"there is a pending SoundCueState in effect.",
-                  _animName, GetNumber());
-      }
-    } else {
-      listener = this;
-    }
-  }
+  int loops = 1;
+  CueListener* listener = SoundCueListener(&loops);
   Sound::Play(name, loops - 1, listener, -1, 1);
 }
 
 void CastMemberImage::TrySoundPlayOneOf() {
   const WString name = ReadString(_currentSection, u"SoundPlayOneOf", u"0");
   if (name.size() <= 1) return;
-  const int cueState = ReadInt(_currentSection, u"SoundCueState", kUnset);
-  int loops = ReadInt(_currentSection, u"SoundLoops", 1);
-  if (loops < 1) loops = 1;
-  CueListener* listener = nullptr;
-  if (cueState != kUnset) {
-    _soundCueState = cueState;
-    listener = this;
-  } else if (ReadInt(_currentSection, u"SoundCue", 0) != 0) {
-    if (_soundCueState != -999) {
-      if (TraceOn()) {
-        DebugVar2(0,
-                  u"ANIMATION TRACE: Name:%s, Number:%7d, NOTICE: A SoundCue was ignored because "
-                  u"there is a pending SoundCueState in effect.",
-                  _animName, GetNumber());
-      }
-    } else {
-      listener = this;
-    }
-  }
+  int loops = 1;
+  CueListener* listener = SoundCueListener(&loops);
   Sound::PlayOneOf(name, loops - 1, listener, -1, 1, false);
 }
 
