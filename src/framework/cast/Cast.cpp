@@ -67,6 +67,11 @@ void Cast::Add(CastMember* member) {
 }
 
 void Cast::Remove(CastMember* member, bool quiet) {
+  // The cursor is never listed: leaving the cast only drops the pointer to it.
+  if (member && member == _cursor) {
+    _cursor = nullptr;
+    return;
+  }
   auto it = std::find(_members.begin(), _members.end(), member);
   if (!member || it == _members.end()) return;
   _members.erase(it);

@@ -19,6 +19,7 @@ class Cast;
 class CastMember;
 class ConfigFile;
 class ConfigFileGame;
+class ConfigFileSplash;
 class ConfigFileVendor;
 class Font;
 class ImageResources;
@@ -130,6 +131,12 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   virtual void ShowCursor();
   virtual void HideCursor();
   virtual bool CursorVisible() { return cursorVisible_; }
+  // Makes the arrow, hand and wait cursors of the splash settings into one
+  // cursor member of the given cast, named "cursor", which becomes the
+  // framework's cursor member (an earlier one is deleted). A null
+  // configuration or cast makes nothing. A picture that does not load gives
+  // an empty kind (nothing drawn for it). Games may make their own cursor.
+  virtual void CreateCursors(ConfigFileSplash* splash, Cast* cast);
   virtual bool ToggleDropShadows(bool on);
   virtual void PauseGame(bool audio, bool byPauseButton);
   virtual void UnPauseGame(bool audio);

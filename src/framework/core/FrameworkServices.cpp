@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/appscript/ConfigFileSplash.h"
 #include "framework/cast/CastMember.h"
+#include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/Script.h"
 #include "framework/core/AnimationManagerApi.h"
 #include "framework/core/ConfigFile.h"
@@ -21,6 +23,8 @@
 #include "framework/core/WebUpdater.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 #include "framework/media/Sound.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
@@ -149,6 +153,36 @@ void Framework::ShowCursor() {
 void Framework::HideCursor() {
   cursorVisible_ = false;
   if (cursor_ != nullptr) cursor_->Hide();
+}
+
+void Framework::CreateCursors(ConfigFileSplash* splash, Cast* cast) {
+  if (splash == nullptr || cast == nullptr) {
+    DebugVar2(0, u"CreateCursors: no splash settings or no cast - no cursor made");
+    return;
+  }
+  const bool perPixel = splash->cursorsUsePerPixelAlpha;
+  // Each kind is a one-row strip of its frames; the view on frame 0 may
+  // delete its strip, and the member owns the three views.
+  auto picture = [perPixel](const ConfigFileSplash::Cursor& kind) {
+    auto* sheet = new ImageResource(kind.img, kind.frames, 1,
+                                    perPixel ? Canvas::PerPixelFormat() : nullptr, !perPixel, false);
+    sheet->AllowImageDelete(true);
+    return new Image(sheet, 0, 0);
+  };
+  Image* arrow = picture(splash->arrow);
+  Image* hand = picture(splash->hand);
+  Image* wait = picture(splash->wait);
+  auto* cursor = new CastMemberCursor(
+      cast, arrow, splash->arrow.hotSpot, hand, splash->hand.hotSpot, wait, splash->wait.hotSpot,
+      splash->arrow.loopDelay, splash->hand.loopDelay, splash->wait.loopDelay,
+      splash->arrow.loopSpeed, splash->hand.loopSpeed, splash->wait.loopSpeed);
+  cursor->UseTransparentBackground();
+  cursor->SetName(u"cursor");
+  if (!perPixel) {
+    cursor->SetDropShadow(splash->cursorShadow.x, splash->cursorShadow.y, Color(0, 0, 0, 255), 48);
+  }
+  cursor->Loop(32, -1, 0, splash->arrow.loopDelay);
+  SetCursorMember(cursor);
 }
 
 bool Framework::ToggleDropShadows(bool on) {

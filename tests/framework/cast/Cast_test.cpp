@@ -105,7 +105,10 @@ TEST_F(CastTest, CursorMemberIsKeptApart) {
   cast.Add(&cursor);
   EXPECT_EQ(&cursor, cast.GetCursorMember());
   EXPECT_TRUE(cast.GetCastMembers().empty());
-  cast.SetCursor(nullptr);
+  // Leaving the cast drops the cast's pointer at once (no removal is queued).
+  cast.Remove(&cursor, false);
+  EXPECT_EQ(nullptr, cast.GetCursorMember());
+  EXPECT_FALSE(cast.RemovedMembersContains(&cursor));
 
   manager.embedded = true;  // a host program keeps its own cursor
   cast.Add(&cursor);

@@ -5,7 +5,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/appscript/ConfigFileSplash.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/CastDoubles.h"
+#include "framework/cast/CastMemberCursor.h"
 #include "framework/core/Framework.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "support/ConfigFixture.h"
+#include "support/PngWriter.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/FrameworkDoubles.h"
 #include "support/TestEnv.h"
@@ -110,6 +117,100 @@ TEST(FrameworkServices, HooksAndSettingsDefaults) {
   ConfigFile* theme = app.GetThemeConfig();
   EXPECT_NE(nullptr, theme);
   EXPECT_EQ(theme, app.GetThemeConfig());
+}
+
+// --- cursors -------------------------------------------------------------------------
+
+class FrameworkCursors : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
+    // Strips of 10x12 frames: arrow 2 frames, hand 1, wait 4.
+    Strip("images/arrow.png", 2);
+    Strip("images/hand.png", 1);
+    Strip("images/wait.png", 4);
+  }
+  void TearDown() override {
+    SDL_VideoWrapper::SDL_Quit();
+    ConfigFixture::TearDown();
+  }
+  void Strip(const std::string& rel, int frames) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(frames) * 10 * 12 * 4, 200);
+    std::filesystem::create_directories((program_ / rel).parent_path());
+    ASSERT_TRUE(testpng::Write((program_ / rel).string(), frames * 10, 12, rgba, true));
+  }
+  void Splash(const std::string& background) {
+    WriteProgramFile("cfg/splash.cfg",
+                     "[background]\n" + background +
+                         "[arrowcursor]\nimg=images/arrow.png\nframes=2\nhotspot=3,4\n"
+                         "loopdelay=250\nloopspeed=50\n"
+                         "[handcursor]\nimg=images/hand.png\nframes=1\nhotspot=5,0\n"
+                         "[waitcursor]\nimg=images/wait.png\nframes=4\n");
+  }
+  FakeCastManager manager;
+};
+
+TEST_F(FrameworkCursors, ArrowHandAndWaitBecomeTheCursorMember) {
+  Splash("cursorshadow=2,3\n");
+  ConfigFileSplash splash;
+  Framework app;
+  Cast cast(&manager, nullptr);
+  app.CreateCursors(&splash, &cast);
+  auto* cursor = dynamic_cast<CastMemberCursor*>(app.GetCursorMember());
+  ASSERT_NE(nullptr, cursor);
+  EXPECT_EQ(cursor, cast.GetCursorMember());
+  EXPECT_EQ(u"cursor", cursor->GetName());
+  EXPECT_EQ(-99, cursor->GetPriority());
+  EXPECT_EQ(2, cursor->GetNumFrames());
+  EXPECT_EQ(10, cursor->GetW());
+  EXPECT_EQ(3, cursor->GetOrigin().x);
+  EXPECT_EQ(4, cursor->GetOrigin().y);
+  // The frames loop every 32 ms with the arrow's pause between loops.
+  EXPECT_TRUE(cursor->GetLooping());
+  EXPECT_EQ(32, cursor->GetLoopSpeed());
+  // Colour-keyed cursors get the shadow at the configured offset.
+  EXPECT_EQ(2, cursor->GetShadowPos().x);
+  EXPECT_EQ(3, cursor->GetShadowPos().y);
+  cursor->SetCursor(CastMemberCursor::kWait);
+  EXPECT_EQ(4, cursor->GetNumFrames());
+  cursor->SetCursor(CastMemberCursor::kHand);
+  EXPECT_EQ(5, cursor->GetOrigin().x);
+
+  // A second call replaces the first cursor.
+  app.CreateCursors(&splash, &cast);
+  EXPECT_NE(nullptr, app.GetCursorMember());
+  EXPECT_EQ(app.GetCursorMember(), cast.GetCursorMember());
+  app.SetCursorMember(nullptr);
+  EXPECT_EQ(nullptr, cast.GetCursorMember());
+}
+
+TEST_F(FrameworkCursors, PerPixelCursorsHaveNoShadow) {
+  Splash("cursorsuseperpixelalpha=1\n");
+  ConfigFileSplash splash;
+  Framework app;
+  Cast cast(&manager, nullptr);
+  app.CreateCursors(&splash, &cast);
+  ASSERT_NE(nullptr, app.GetCursorMember());
+  EXPECT_EQ(0, app.GetCursorMember()->GetShadowPos().x);
+  EXPECT_EQ(0, app.GetCursorMember()->GetShadowPos().y);
+  app.SetCursorMember(nullptr);
+}
+
+TEST_F(FrameworkCursors, MissingPicturesOrArgumentsMakeNoCrash) {
+  WriteProgramFile("cfg/splash.cfg", "[arrowcursor]\nimg=images/none.png\nframes=3\n");
+  ConfigFileSplash splash;
+  Framework app;
+  Cast cast(&manager, nullptr);
+  app.CreateCursors(nullptr, &cast);
+  app.CreateCursors(&splash, nullptr);
+  EXPECT_EQ(nullptr, app.GetCursorMember());
+  app.CreateCursors(&splash, &cast);
+  ASSERT_NE(nullptr, app.GetCursorMember());
+  EXPECT_EQ(0, app.GetCursorMember()->GetW());
+  app.GetCursorMember()->Move(40, 40, false);
+  cast.Animate(100, false, 60);
+  app.SetCursorMember(nullptr);
 }
 
 // --- rich saved games ---------------------------------------------------------------
