@@ -47,6 +47,12 @@ CastMemberTextImage::CastMemberTextImage(Cast* cast, const WString& text, Font* 
   Init(text, font, colour, width, spacing);
 }
 
+CastMemberTextImage::CastMemberTextImage(const WString& animationFile, ConfigFile* cfg,
+                                         CueListener* cueListener, RemoveListener* removeListener)
+    : CastMemberImage(animationFile, cfg, cueListener, removeListener) {
+  SetName(u"CastMemberTextImage");
+}
+
 void CastMemberTextImage::Init(const WString& text, Font* font, const Color& colour, int width,
                                int spacing) {
   _autoSize = true;
@@ -102,12 +108,18 @@ void CastMemberTextImage::Justify(int justification, bool redraw) {
   if (redraw) CreateImage();
 }
 
-void CastMemberTextImage::TrySetText(const WString& text, const Color& colour) {
+void CastMemberTextImage::TrySetText() {
+  if (HasAnimImage()) return;
+  const WString& section = GetCurrentSection();
+  const WString text = ReadString(section, u"Text", u"");
   if (!text.empty()) SetText(text, false);
+  const Color colour = ReadColor(section, u"FontCol", _colour);
   if (!colour.Equals(_colour)) SetColor(colour, true);
 }
 
-void CastMemberTextImage::TrySetSpacing(int spacing) {
+void CastMemberTextImage::TrySetSpacing() {
+  if (HasAnimImage()) return;
+  const int spacing = ReadInt(GetCurrentSection(), u"Spacing", -999);
   if (spacing != -999 && spacing != _spacing) SetSpacing(spacing, true);
 }
 

@@ -26,6 +26,11 @@ class CastMemberTextImage : public CastMemberImage {
   // Width 0 turns auto size on (the member takes the sheet's size).
   CastMemberTextImage(Cast* cast, const WString& text, Font* font, const Color& colour, int x,
                       int y, int priority, int width, int spacing);
+  // The animated member (see CastMemberImage): no font and no picture until
+  // its animation starts; a script without "Image" supplies the text, font,
+  // colour, width, spacing, shadow and justification.
+  CastMemberTextImage(const WString& animationFile, ConfigFile* cfg, CueListener* cueListener,
+                      RemoveListener* removeListener);
 
   int GetClassMemberType() override { return kMemberTextImage; }
   void SetDropShadow(int x, int y, Color color, int alpha) override {
@@ -36,10 +41,12 @@ class CastMemberTextImage : public CastMemberImage {
   // Nothing when unchanged; otherwise stores and, with redraw, lays out.
   virtual void Justify(int justification, bool redraw);
   using CastMemberImage::Justify;
-  // The state keys of an animation script: "Text" and "FontCol", "Spacing"
-  // of the given section (nothing while the animation has its own image).
-  virtual void TrySetText(const WString& text, const Color& colour);
-  virtual void TrySetSpacing(int spacing);
+  // The state keys of an animation script, read from the current state's
+  // section: "Text" (a non-empty text replaces the text) and "FontCol" (a
+  // colour differing in red, green or blue lays the text out again);
+  // "Spacing". Nothing while the animation names an image of its own.
+  void TrySetText() override;
+  void TrySetSpacing() override;
 
   // The layout; nothing without a font.
   virtual void CreateImage();

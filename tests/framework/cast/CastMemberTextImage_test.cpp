@@ -53,3 +53,96 @@ TEST_F(MemberTest, TextImageJustifyXOffset) {
   t->Justify(2, true);
   EXPECT_EQ((101 - t->GetTextW()) / 2, t->JustifyXOffset());
 }
+
+// --- from an animation script --------------------------------------------------------
+
+#include <filesystem>
+
+#include "framework/media/ImageResource.h"
+#include "support/ConfigFixture.h"
+
+namespace {
+
+class TextImageScriptTest : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
+    ASSERT_EQ(0, TTF_Init());
+    Fr::Rectangle::SetScreenWH(800, 600);
+    std::filesystem::create_directories(program_ / "fonts");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               program_ / "fonts" / "DejaVuSans.ttf");
+    cast.reset(new Cast(&manager, nullptr));
+    CastMember::SetDefaultCast(cast.get());
+  }
+  void TearDown() override {
+    CastMember::SetDefaultCast(nullptr);
+    cast.reset();
+    TTF_Quit();
+    SDL_VideoWrapper::SDL_Quit();
+    ConfigFixture::TearDown();
+  }
+  CastMemberTextImage* Start(const std::string& text) {
+    WriteProgramFile("cfg/animations/T/text.cfg", text);
+    auto* m = new CastMemberTextImage(u"cfg/animations/T/text.cfg", nullptr, nullptr, nullptr);
+    m->StartAnimation(0, false);
+    return m;
+  }
+  void RunTo(uint32_t t) {
+    while (now + 5 <= t) {
+      now += 5;
+      manager.curTime = now;
+      cast->Animate(now, false, 0);
+      cast->EndAnimationCycle();
+    }
+  }
+  static std::string Rgb(const Color& c) {
+    return std::to_string(c.GetR()) + "," + std::to_string(c.GetG()) + "," +
+           std::to_string(c.GetB());
+  }
+  FakeCastManager manager;
+  std::unique_ptr<Cast> cast;
+  uint32_t now = 0;
+};
+
+TEST_F(TextImageScriptTest, InitialSectionAndStateKeysLayTheTextOut) {
+  CastMemberTextImage* t = Start(
+      "[Init]\nMove=10,20\nText=Hello\nFont=fonts/DejaVuSans.ttf\nFontSize=14\n"
+      "FontCol=255,0,0,255\nSpacing=1\nJustify=3\nShadowDist=2,2\n"
+      "[State0]\nText=Hello there\nChangeNextState=20\n"
+      "[State1]\nFontCol=0,0,255,255\nSpacing=4\nChangeNextState=20\n"
+      "[State2]\nFontCol=0,0,255,40\nSpacing=4\nText=\n");
+  ASSERT_NE(nullptr, t->GetFont()) << "the script's font is made";
+  EXPECT_FALSE(t->HasAnimImage());
+  EXPECT_EQ(u"Hello", t->GetText());
+  EXPECT_EQ("255,0,0", Rgb(t->GetColor()));
+  EXPECT_EQ(1, t->GetSpacing());
+  EXPECT_EQ(3, t->GetJustification());
+  EXPECT_EQ(2, t->GetShadowPos().x);
+  EXPECT_NE(nullptr, t->GetSheet());
+
+  RunTo(5);
+  EXPECT_EQ(u"Hello there", t->GetText()) << "State0's text";
+  const int wide = t->GetW();
+  RunTo(30);
+  EXPECT_EQ("0,0,255", Rgb(t->GetColor())) << "State1's colour";
+  EXPECT_EQ(4, t->GetSpacing());
+  EXPECT_GT(t->GetW(), wide) << "more spacing, a wider text";
+  ImageResource* sheet = t->GetSheet();
+  RunTo(60);
+  EXPECT_EQ(sheet, t->GetSheet()) << "same colour but alpha, same spacing, no text: no layout";
+  EXPECT_EQ(u"Hello there", t->GetText());
+}
+
+TEST_F(TextImageScriptTest, AScriptWithAnImageIgnoresTheTextKeys) {
+  CastMemberTextImage* t = Start("[Init]\nImage=nosuchkey\nMove=0,0\n"
+                                 "[State0]\nText=Ignored\nSpacing=6\nFontCol=1,2,3,255\n");
+  RunTo(10);
+  EXPECT_TRUE(t->HasAnimImage());
+  EXPECT_NE(u"Ignored", t->GetText());
+  EXPECT_EQ(0, t->GetSpacing());
+  EXPECT_EQ("0,0,0", Rgb(t->GetColor()));
+}
+
+}  // namespace
