@@ -78,14 +78,73 @@ Picture Sheet(int frame, int frames, int r, int g, int b) {
   return p;
 }
 
-// An arrow pointer (frames columns), white with a black edge.
-Picture Cursor(int size, int frames) {
+// Mouse pointers on a magenta key colour (the top-left pixel), white with a
+// black edge, drawn on a 32-unit design scaled to size: "arrow" (tip at 1,1),
+// "hand" (finger tip at 13,1) and "wait" (a ring of dots whose bright dot
+// turns one step per frame, centre 16,16).
+bool InPolygon(const double* xy, int n, double x, double y) {
+  bool in = false;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    const double xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+// 0 outside, otherwise the grey level of the pointer's body at (x, y) of the
+// 32-unit design.
+int PointerBody(const std::string& style, int frame, int frames, double x, double y) {
+  if (style == "arrow") {
+    static const double arrow[] = {1, 1, 1, 24, 7, 18.5, 11, 28, 15, 26.5, 11, 17.5, 18, 17.5};
+    return InPolygon(arrow, 7, x, y) ? 255 : 0;
+  }
+  if (style == "hand") {
+    auto box = [&](double x0, double y0, double x1, double y1) {
+      return x >= x0 && x < x1 && y >= y0 && y < y1;
+    };
+    auto disc = [&](double cx, double cy, double r) {
+      return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r;
+    };
+    const bool finger = box(10, 3, 16, 16) || disc(13, 3.5, 3);
+    const bool fingers = box(16, 10, 27, 18) || disc(18.5, 11, 2.6) || disc(21.5, 11.5, 2.6) ||
+                         disc(24.5, 12.5, 2.6);
+    const bool palm = box(8, 15, 27, 27) || disc(17.5, 26, 9);
+    const bool thumb = InPolygon(std::vector<double>{2, 15, 6, 13, 11, 19, 9, 24}.data(), 4, x, y);
+    return (finger || fingers || palm || thumb) && y < 31 ? 255 : 0;
+  }
+  // wait: eight dots on a ring; the bright one moves on each frame.
+  for (int d = 0; d < 8; ++d) {
+    const double a = 3.14159265 * 2 * d / 8;
+    const double cx = 16 + 10 * std::sin(a), cy = 16 - 10 * std::cos(a);
+    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < 3.4 * 3.4) {
+      const int age = ((frame * 8 / (frames > 0 ? frames : 1)) - d + 16) % 8;
+      return 255 - age * 22;
+    }
+  }
+  return 0;
+}
+
+Picture Pointer(const std::string& style, int size, int frames) {
   Picture p(size * frames, size);
+  const double unit = 32.0 / size;
   for (int i = 0; i < frames; ++i)
-    for (int y = 0; y < size * 3 / 4; ++y)
-      for (int x = 0; x <= y / 2 + 1; ++x) {
-        const bool edge = x == 0 || x == y / 2 + 1 || y == size * 3 / 4 - 1;
-        p.Set(i * size + x, y, edge ? 0 : 255, edge ? 0 : 255, edge ? 0 : 255);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const int body = PointerBody(style, i, frames, (x + 0.5) * unit, (y + 0.5) * unit);
+        if (body == 0) {
+          p.Set(i * size + x, y, 255, 0, 255);
+          continue;
+        }
+        bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+        for (int k = 0; k < 4 && !edge; ++k) {
+          const int nx = x + (k == 0) - (k == 1), ny = y + (k == 2) - (k == 3);
+          edge = PointerBody(style, i, frames, (nx + 0.5) * unit, (ny + 0.5) * unit) == 0;
+        }
+        if (edge) {
+          p.Set(i * size + x, y, 0, 0, 0);
+        } else {
+          p.Set(i * size + x, y, body, body, body);
+        }
       }
   return p;
 }
@@ -94,7 +153,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: mkimage OUT.png background W H\n"
                "       mkimage OUT.png sheet FRAME FRAMES R G B\n"
-               "       mkimage OUT.png cursor SIZE FRAMES\n");
+               "       mkimage OUT.png cursor arrow|hand|wait SIZE FRAMES\n");
 }
 
 int Arg(char** argv, int i) { return std::atoi(argv[i]); }
@@ -114,9 +173,11 @@ int main(int argc, char** argv) {
   } else if (kind == "sheet" && argc == 8 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 512 &&
              Arg(argv, 4) > 0 && Arg(argv, 4) <= 64) {
     pic = Sheet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7));
-  } else if (kind == "cursor" && argc == 5 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 256 &&
-             Arg(argv, 4) > 0 && Arg(argv, 4) <= 64) {
-    pic = Cursor(Arg(argv, 3), Arg(argv, 4));
+  } else if (kind == "cursor" && argc == 6 &&
+             (std::strcmp(argv[3], "arrow") == 0 || std::strcmp(argv[3], "hand") == 0 ||
+              std::strcmp(argv[3], "wait") == 0) &&
+             Arg(argv, 4) >= 8 && Arg(argv, 4) <= 256 && Arg(argv, 5) > 0 && Arg(argv, 5) <= 64) {
+    pic = Pointer(argv[3], Arg(argv, 4), Arg(argv, 5));
   } else {
     Usage();
     return 2;
