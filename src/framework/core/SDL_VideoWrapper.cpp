@@ -305,5 +305,9 @@ void SDL_VideoWrapper::SDL_Quit() {
     ::SDL_FreeSurface(_stored_LastVideoSurface);
     _stored_LastVideoSurface = nullptr;
   }
+  // Without a screen there is no picture to shift.
+  _isWideScreenFormat = false;
+  _wideScreenXOffset = 0;
+  _wideScreenYOffset = 0;
   ::SDL_Quit();
 }

@@ -93,6 +93,12 @@ TEST_F(VideoWrapperTest, FullScreenModesAndOffsets) {
     EXPECT_EQ(SDL_VideoWrapper::GetOffsetY(), c.yo) << what;
     EXPECT_EQ(SDL_VideoWrapper::IsWideScreen(), c.wide) << what;
   }
+  // Closing the video leaves no offsets behind for the next screen.
+  SDL_VideoWrapper::SDL_Quit();
+  EXPECT_FALSE(SDL_VideoWrapper::IsWideScreen());
+  EXPECT_EQ(0, SDL_VideoWrapper::GetOffsetX());
+  EXPECT_EQ(0, SDL_VideoWrapper::GetOffsetY());
+  ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
 }
 
 TEST_F(VideoWrapperTest, BlitsAndFillsShiftOnlyOntoTheActualScreen) {
