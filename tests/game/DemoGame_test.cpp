@@ -198,8 +198,8 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
   ConfigFile::TurnEncryption(true);
   AnimationManagerBinding::Install();
   // The layout of "cfg/scene.cfg": the button at (120, 500), 160 x 44; the
-  // panel at (540, 420), its click counter 10 pixels down, centred.
-  const int buttonX = 200, buttonY = 522, panelX = 660, panelY = 437;
+  // panel at (540, 420), its click counter 136 pixels down, centred.
+  const int buttonX = 200, buttonY = 522, panelX = 660, panelY = 562;
   script.clear();
   nextEvent = 0;
   scriptPass = 0;
