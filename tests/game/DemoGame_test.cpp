@@ -1,4 +1,4 @@
-// Start-up, frames and shutdown of the demo game on the assembled game folder.
+// Start-up, frames and shutdown of the demo game on the assembled game folder; its scene and the input it takes.
 #include "game/DemoGame.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/cast/CastMemberTextImage.h"
+#include "framework/cast/CastMemberTooltip.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileVendor.h"
 #include "framework/core/File.h"
@@ -270,6 +271,13 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
       EXPECT_EQ(w.tooltips, s.tooltips) << "frame " << w.frame;
       EXPECT_EQ(WString(w.buttonLabel), s.buttonLabel) << "frame " << w.frame;
       EXPECT_EQ(WString(w.panelLabel), s.panelLabel) << "frame " << w.frame;
+    }
+    // The tooltip's text came from its configuration file.
+    for (CastMember* m : cast->GetCastMembers()) {
+      if (auto* tip = dynamic_cast<CastMemberTooltip*>(m)) {
+        EXPECT_EQ(2, tip->GetTextLinesCount());
+        EXPECT_EQ(u"Hides or shows the drifting sparkles", tip->GetTextLine(0));
+      }
     }
   }
   EXPECT_EQ(nullptr, Framework::MainCast());
