@@ -1,18 +1,55 @@
 // The demo game's application object.
 #include "game/DemoGame.h"
 
+#include "framework/appscript/ConfigFileSplash.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/AnimationManagerBinding.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberAnimationManager.h"
+#include "framework/cast/CastMemberButton.h"
+#include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
-#include "framework/core/Geometry.h"
+#include "framework/cast/CastMemberTextImage.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/Format.h"
+#include "framework/core/Geometry.h"
+#include "framework/media/Font.h"
+
+namespace {
+
+const Color kWhite(255, 255, 255, 255);
+const Color kShadow(0, 0, 0, 160);
+
+// A text of "cfg/strings.cfg", or the fallback when the id is missing.
+WString Text(const WString& id, const WString& fallback) {
+  const WString text = ConfigFile::GetString(id);
+  return text.empty() ? fallback : text;
+}
+
+int Int(ConfigFile& layout, const WString& section, const WString& key, int def) {
+  return layout.Value(section, key, def).ToInt();
+}
+
+// A one-line text member over width pixels from x, centred, that takes no
+// input (its two colours are the same).
+CastMemberText* CentredText(Cast* cast, const WString& text, Font* font, const Color& colour,
+                            int x, int y, int width, int priority) {
+  auto* member = new CastMemberText(cast, text, font, colour, colour, kShadow, width, x, y,
+                                    priority);
+  member->Justify(2);
+  return member;
+}
+
+}  // namespace
 
 DemoGame::DemoGame() : Framework() { SetName(u"DemoGame"); }
 
 bool DemoGame::OnInit(int argc, char** argv) {
   if (!Framework::OnInit(argc, argv)) return false;
+  // The theme names the scene's sounds ("click"); they stay registered
+  // while the theme configuration lives.
+  GetThemeConfig();
   const WString title = ConfigFile::GetString(u"title");
   SetTitle(title.empty() ? WString(u"Demo") : title, u"images/icon.png");
   auto* binding = dynamic_cast<AnimationManagerBinding*>(GetMainAnimationManager());
@@ -22,29 +59,168 @@ bool DemoGame::OnInit(int argc, char** argv) {
     if (cast != nullptr) {
       cast->SetBackground(WString(u"background"));
       AddScene(cast, title.empty() ? WString(u"Demo") : title);
+      // The mouse cursors of the splash settings, as an application script
+      // makes them at start-up.
+      ConfigFileSplash splash;
+      CreateCursors(&splash, cast);
     }
     manager->RepaintAll();
+    // The start-up leaves the members' input off for an application script
+    // to switch on; the demo has none, so its scene takes input at once.
+    manager->SetMasterInput(true);
   }
   return true;
 }
 
 void DemoGame::AddScene(Cast* cast, const WString& title) {
-  // The cast owns what is listed in it.
-  if (Font* font = GetFrameworkFont(1)) {
-    new CastMemberText(cast, title, font, Color(255, 255, 255, 255), Color(255, 230, 120, 255),
-                       Color(0, 0, 0, 160), 0, 40, 30, 20);
+  // The cast owns every member listed in it.
+  cast_ = cast;
+  ConfigFile layout(u"cfg/scene.cfg");
+  AddTitle(cast, layout, title);
+  AddCaption(cast, layout);
+  AddButton(cast, layout);
+  AddPanel(cast, layout);
+  AddSparkles();
+}
+
+void DemoGame::AddTitle(Cast* cast, ConfigFile& layout, const WString& title) {
+  Font* font = ConfigFile::GetRegisteredFont(u"titlefont");
+  if (font == nullptr) font = GetFrameworkFont(2);
+  if (font == nullptr) return;
+  title_ = CentredText(cast, title, font, kWhite, 0, Int(layout, u"title", u"y", 18), GetAppWidth(),
+                       Int(layout, u"title", u"priority", 5));
+  title_->SetShadowDist(2);
+  // The rectangle takes the new shadow distance at the next text.
+  title_->SetText(title);
+}
+
+void DemoGame::AddCaption(Cast* cast, ConfigFile& layout) {
+  Font* font = GetFrameworkFont(1);
+  if (font == nullptr) return;
+  const int width = Int(layout, u"caption", u"width", 460);
+  const WString text = Text(u"caption", Text(u"hello", u"Welcome."));
+  caption_ = new CastMemberTextImage(cast, text, font, kWhite, (GetAppWidth() - width) / 2,
+                                     Int(layout, u"caption", u"y", 66),
+                                     Int(layout, u"caption", u"priority", 6), width, 0);
+  // Wrapped at the width; the block is centred on the screen.
+  caption_->SetWrap(true);
+  caption_->SetText(text, false);
+  caption_->SetDropShadow(2, 2, Color(0, 0, 0, 255), 140);
+}
+
+void DemoGame::AddButton(Cast* cast, ConfigFile& layout) {
+  const int x = Int(layout, u"button", u"x", 120);
+  const int y = Int(layout, u"button", u"y", 500);
+  button_ = new CastMemberButton(cast, WString(u"button"), kSparklesButton, x, y,
+                                 Int(layout, u"button", u"priority", 8));
+  button_->SetButtonListener(this);
+  button_->SetMouseClickSound(layout.Value(u"button", u"sound", u"").GetText());
+  const WString tooltip = layout.Value(u"button", u"tooltip", u"").GetText();
+  button_->SetTooltipCfg(tooltip);
+  Font* font = GetFrameworkFont(2);
+  if (font == nullptr) return;
+  const WString label = Text(u"hidesparkles", u"Hide sparkles");
+  const int textH = font->TextDim(label).GetH();
+  buttonLabel_ = CentredText(cast, label, font, kWhite, x, y + (button_->GetH() - textH) / 2,
+                             button_->GetW(), Int(layout, u"button", u"labelpriority", 7));
+  // The label takes no clicks, but the pointer resting on it hovers it
+  // rather than the button: it carries the same tooltip.
+  buttonLabel_->SetTooltipCfg(tooltip);
+}
+
+void DemoGame::AddPanel(Cast* cast, ConfigFile& layout) {
+  const WString picture = layout.Value(u"panel", u"picture", u"images/panel.png").GetText();
+  panel_ = new CastMemberAnimationManager(this, cast, picture, Int(layout, u"panel", u"x", 540),
+                                          Int(layout, u"panel", u"y", 420),
+                                          Int(layout, u"panel", u"priority", 30), true);
+  // The member starts hidden (it has no picture until its scene surface);
+  // like a screen being shown, the owner shows it.
+  panel_->Show();
+  AnimationManager* scene = panel_->GetSecondaryAnim();
+  Cast* inner = scene != nullptr ? scene->GetCast() : nullptr;
+  if (inner == nullptr) return;
+  // The panel's own members, in its coordinates.
+  if (Font* font = GetFrameworkFont(6)) {
+    panelLabel_ = new CastMemberText(inner, WString(), font, kWhite, Color(255, 230, 120, 255),
+                                     kShadow, panel_->GetW(), 0, Int(layout, u"panel", u"labely", 10),
+                                     Int(layout, u"panel", u"labelpriority", 5));
+    panelLabel_->Justify(2);
+    panelLabel_->SetID(kPanelButton);
+    panelLabel_->SetButtonListener(this);
+    ShowPanelClicks();
   }
+  auto* orb = new CastMemberImage(u"cfg/animations/Demo/orb.cfg", nullptr, nullptr, nullptr);
+  orb->SetCast(inner);
+  orb->StartAnimation(0, false);
+}
+
+void DemoGame::AddSparkles() {
   // Scripted sprites; they join the main cast when their animation starts.
   auto* sparkle = new CastMemberImage(u"cfg/animations/Demo/sparkle.cfg", nullptr, nullptr, nullptr);
   sparkle->StartAnimation(0, false);
+  sparkles_.push_back(sparkle);
   for (int variant = 0; variant < 3; ++variant) {
     auto* twinkle =
         new CastMemberImage(u"cfg/animations/Demo/twinkle.cfg", nullptr, nullptr, nullptr);
     twinkle->StartAnimation(variant, false);
+    sparkles_.push_back(twinkle);
   }
+}
+
+void DemoGame::RemoveSparkles() {
+  // Clicks arrive in the middle of the cast's frame: the cast deletes them
+  // at its end.
+  for (CastMember* sparkle : sparkles_) {
+    if (Cast* cast = sparkle->GetCast()) {
+      cast->SafeDelete(sparkle);
+    } else if (cast_ != nullptr) {
+      cast_->SafeDelete(sparkle);
+    }
+  }
+  sparkles_.clear();
+}
+
+void DemoGame::ShowPanelClicks() {
+  if (panelLabel_ == nullptr) return;
+  panelLabel_->SetText(Format(Text(u"panelclicks", u"Click me: %d"), panelClicks_));
+}
+
+void DemoGame::ButtonClicked(int id, int /*button*/) {
+  if (id == kSparklesButton) {
+    if (SparklesShown()) {
+      RemoveSparkles();
+    } else {
+      AddSparkles();
+    }
+    if (buttonLabel_ != nullptr) {
+      buttonLabel_->SetText(SparklesShown() ? Text(u"hidesparkles", u"Hide sparkles")
+                                            : Text(u"showsparkles", u"Show sparkles"));
+    }
+  } else if (id == kPanelButton) {
+    ++panelClicks_;
+    ShowPanelClicks();
+  }
+}
+
+void DemoGame::UpdateCursorKind() {
+  auto* cursor = dynamic_cast<CastMemberCursor*>(GetCursorMember());
+  if (cursor == nullptr) return;
+  // The mouse is where the hot spot is: the member's corner plus the origin.
+  const int x = cursor->GetX() + cursor->GetOrigin().x;
+  const int y = cursor->GetY() + cursor->GetOrigin().y;
+  const bool overButton = button_ != nullptr && x >= button_->GetX() &&
+                          x < button_->GetX() + button_->GetW() && y >= button_->GetY() &&
+                          y < button_->GetY() + button_->GetH();
+  const int kind = overButton ? CastMemberCursor::kHand : CastMemberCursor::kArrow;
+  if (cursor->GetCursor() == kind) return;
+  // Over the button the hand; elsewhere the arrow. The new kind's hot spot
+  // goes where the old one was.
+  cursor->SetCursor(kind);
+  cursor->Move(x, y, false);
 }
 
 void DemoGame::DoIt() {
   ++frames_;
+  UpdateCursorKind();
   Framework::DoIt();
 }

@@ -1,6 +1,7 @@
-// Makes the demo game's pictures as PNG files: gradients, shapes and sprite sheets.
+// Makes the demo game's pictures as PNG files: gradients, shapes, panels, buttons and sprite sheets.
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,11 +150,81 @@ Picture Pointer(const std::string& style, int size, int frames) {
   return p;
 }
 
+int Clamp(double v) { return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v); }
+
+// How far (x, y) lies inside a w x h rectangle with corners rounded by
+// radius: negative outside, the distance to the nearest edge inside.
+double InsideRounded(double x, double y, int w, int h, double radius) {
+  const double cx = std::min(std::max(x, radius), w - radius);
+  const double cy = std::min(std::max(y, radius), h - radius);
+  const double dx = x - cx, dy = y - cy;
+  const double corner = radius - std::sqrt(dx * dx + dy * dy);
+  const double edge = std::min(std::min(x, w - x), std::min(y, h - y));
+  return std::min(corner, edge);
+}
+
+// A push button's four looks side by side, each w x h: normal, pressed,
+// under the mouse and disabled. A rounded rectangle with a dark outline, a
+// vertical shine and a bevel (light above and left, dark below and right;
+// turned round when pressed). Corners are smoothed through alpha.
+Picture Button(int w, int h, int r, int g, int b) {
+  Picture p(w * 4, h);
+  const double radius = std::max(2.0, h / 4.0);
+  const int bevel = std::max(2, h / 12);
+  for (int look = 0; look < 4; ++look) {
+    double br = r, bg = g, bb = b, lift = 0;
+    if (look == 1) lift = -40;
+    if (look == 2) lift = 35;
+    if (look == 3) {  // grey, flat and pale
+      const double grey = 0.3 * r + 0.59 * g + 0.11 * b;
+      br = bg = bb = 0.5 * grey + 70;
+    }
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const double in = InsideRounded(x + 0.5, y + 0.5, w, h, radius);
+        if (in <= -0.5) continue;
+        const int alpha = Clamp(255 * std::min(1.0, in + 0.5));
+        const double t = static_cast<double>(y) / (h - 1);
+        double shade = lift + (look == 3 ? 0 : 40 * (0.5 - t));
+        if (in < 1.5) {
+          shade = -110;  // the outline
+        } else if (in < 1.5 + bevel && look != 3) {
+          const bool upperLeft = (x + y) < (w + h) / 2 && (x < bevel + 2 || y < bevel + 2);
+          const bool lower = y >= h - bevel - 2 || x >= w - bevel - 2;
+          const double light = look == 1 ? -50 : 60;
+          if (upperLeft && !lower) shade += light;
+          if (lower) shade -= light;
+        }
+        p.Set(look * w + x, y, Clamp(br + shade), Clamp(bg + shade), Clamp(bb + shade), alpha);
+      }
+    }
+  }
+  return p;
+}
+
+// An opaque panel: a soft vertical gradient of the colour inside a light
+// inner line and a dark frame.
+Picture Panel(int w, int h, int r, int g, int b) {
+  Picture p(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+      const double t = static_cast<double>(y) / h;
+      double shade = 30 * (0.5 - t);
+      if (edge < 3) shade = -90;
+      else if (edge < 5) shade = 70;
+      p.Set(x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
+    }
+  return p;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: mkimage OUT.png background W H\n"
                "       mkimage OUT.png sheet FRAME FRAMES R G B\n"
-               "       mkimage OUT.png cursor arrow|hand|wait SIZE FRAMES\n");
+               "       mkimage OUT.png cursor arrow|hand|wait SIZE FRAMES\n"
+               "       mkimage OUT.png button W H R G B\n"
+               "       mkimage OUT.png panel W H R G B\n");
 }
 
 int Arg(char** argv, int i) { return std::atoi(argv[i]); }
@@ -178,6 +249,11 @@ int main(int argc, char** argv) {
               std::strcmp(argv[3], "wait") == 0) &&
              Arg(argv, 4) >= 8 && Arg(argv, 4) <= 256 && Arg(argv, 5) > 0 && Arg(argv, 5) <= 64) {
     pic = Pointer(argv[3], Arg(argv, 4), Arg(argv, 5));
+  } else if ((kind == "button" || kind == "panel") && argc == 8 && Arg(argv, 3) > 0 &&
+             Arg(argv, 3) <= 1024 && Arg(argv, 4) > 1 && Arg(argv, 4) <= 1024) {
+    pic = kind == "button"
+              ? Button(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7))
+              : Panel(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7));
   } else {
     Usage();
     return 2;

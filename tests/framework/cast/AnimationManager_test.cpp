@@ -7,6 +7,7 @@
 #include <random>
 
 #include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/ScreenTransition.h"
@@ -423,6 +424,35 @@ TEST_F(ManagerTest, WithoutAFrameworkEverySettingHasItsDefault) {
   m.Render();
   EXPECT_EQ(1u, ticks::Now() - before) << "windowsdelay 1";
   EXPECT_EQ("9,9,9", Rgb(m.GetPixel(1, 1)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ManagerTest, AMovingCursorLeavesNoTrailWhateverItsHotSpot) {
+  auto m = Make();
+  Canvas bg(MakeSurface(kW, kH, 200, 0, 0));
+  Image bgImage(&bg);
+  m->GetCast()->SetBackground(&bgImage);
+  auto arrow = [] {
+    auto* canvas = new Canvas(MakeSurface(10, 10, 0, 0, 220));
+    auto* image = new Image(canvas);
+    image->ForceCanvasDelete();
+    return image;
+  };
+  auto* cursor = new CastMemberCursor(m->GetCast(), arrow(), FrPoint(6, 4), arrow(), FrPoint(0, 0),
+                                      arrow(), FrPoint(0, 0), 0, 0, 0, 0, 0, 0);
+  cursor->Move(40, 40, false);
+  for (int i = 0; i < 3; ++i) Frame(*m);
+  EXPECT_EQ("0,0,220", Rgb(Pixel(*m, 34 + 9, 36 + 9))) << "drawn from the point minus the hot spot";
+  cursor->Move(100, 80, false);
+  for (int i = 0; i < 3; ++i) Frame(*m);
+  for (int y = 30; y < 50; ++y)
+    for (int x = 30; x < 50; ++x)
+      ASSERT_EQ("200,0,0", Rgb(Pixel(*m, x, y))) << "left behind at " << x << "," << y;
+  delete cursor;
+  m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
 }
 
 }  // namespace
