@@ -55,6 +55,9 @@ void CastMemberCursor::ShowKind(int kind, Image* image, FrPoint hotSpot, int spe
   _kind = kind;
   _origin = hotSpot;
   SetImage(image);
+  // The shown copy is cut afresh from its sheet, without the key of the
+  // picture it copies: a keyed cursor keys each new copy too.
+  if (HasTransparentBackground() && GetImage()) GetImage()->UseTransparency(true, false);
   if (speed > 0) {
     Loop(speed, kForever, 0, delay);
   } else {

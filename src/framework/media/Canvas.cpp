@@ -332,9 +332,30 @@ bool Canvas::Flip() { return surface_ && SDL_VideoWrapper::SDL_Flip(surface_) ==
 
 bool Canvas::HasColorKey() const { return surface_ && (surface_->flags & SDL_SRCCOLORKEY); }
 
+namespace {
+
+// The stored value of a colour in the surface. A 32-bit surface without an
+// alpha mask has eight unused bits, and converters differ in what they leave
+// there (classic SDL 0, sdl12-compat 255); the colour-key test compares all
+// 32 bits, so the key takes the unused bits the surface's own pixels carry
+// (those of its top-left pixel).
+Uint32 KeyValue(SDL_Surface* s, const Color& c) {
+  Uint32 key = ::SDL_MapRGB(s->format, c.GetR(), c.GetG(), c.GetB());
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4 || f->Amask != 0 || s->w < 1 || s->h < 1 || !s->pixels) return key;
+  const Uint32 unused = ~(f->Rmask | f->Gmask | f->Bmask);
+  const bool lock = SDL_MUSTLOCK(s);
+  if (lock && ::SDL_LockSurface(s) != 0) return key;
+  const Uint32 corner = *static_cast<const Uint32*>(s->pixels);
+  if (lock) ::SDL_UnlockSurface(s);
+  return (key & ~unused) | (corner & unused);
+}
+
+}  // namespace
+
 bool Canvas::SetColorKey(Color& c, bool rle) {
   if (!surface_) return false;
-  colorKey_ = ::SDL_MapRGB(surface_->format, c.GetR(), c.GetG(), c.GetB());
+  colorKey_ = KeyValue(surface_, c);
   colorKeySet_ = true;
   Uint32 flags = SDL_SRCCOLORKEY | ((rle || rleWanted_) ? SDL_RLEACCEL : 0);
   return ::SDL_SetColorKey(surface_, flags, colorKey_) == 0;

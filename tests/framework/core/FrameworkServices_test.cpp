@@ -11,6 +11,8 @@
 #include "framework/cast/CastMemberCursor.h"
 #include "framework/core/Framework.h"
 #include "framework/core/SDL_VideoWrapper.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
 #include "support/ConfigFixture.h"
 #include "support/PngWriter.h"
 #include "framework/core/Rand15.h"
@@ -176,6 +178,14 @@ TEST_F(FrameworkCursors, ArrowHandAndWaitBecomeTheCursorMember) {
   EXPECT_EQ(4, cursor->GetNumFrames());
   cursor->SetCursor(CastMemberCursor::kHand);
   EXPECT_EQ(5, cursor->GetOrigin().x);
+  // Every kind keeps the key colour through its frame loop.
+  for (int kind : {CastMemberCursor::kHand, CastMemberCursor::kWait, CastMemberCursor::kArrow}) {
+    cursor->SetCursor(kind);
+    for (uint32_t t = 100; t <= 400; t += 20) cast.Animate(t, false, 60);
+    SDL_Surface* shown = cursor->GetImage()->GetCanvas()->GetSurface();
+    ASSERT_NE(nullptr, shown) << "kind " << kind;
+    EXPECT_TRUE(shown->flags & SDL_SRCCOLORKEY) << "kind " << kind;
+  }
 
   // A second call replaces the first cursor.
   app.CreateCursors(&splash, &cast);

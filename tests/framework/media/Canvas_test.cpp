@@ -173,6 +173,32 @@ TEST_F(CanvasTest, ColourKeyIsRememberedUntilCleared) {
   EXPECT_EQ(c.GetSurface()->format->alpha, 100);
 }
 
+TEST_F(CanvasTest, ColourKeyMatchesPixelsWhoseUnusedByteIsSet) {
+  // Converters fill the unused byte of a 32-bit surface without alpha with
+  // 0 or with 255; the key must skip the key pixels either way.
+  for (const Uint32 unused : {0x00000000u, 0xFF000000u}) {
+    Canvas picture(Make32(4, 4));
+    SDL_Surface* s = picture.GetSurface();
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) SetRaw(s, x, y, unused | (x == 2 && y == 2 ? 0xFFFFFF : 0xFF00FF));
+    ASSERT_TRUE(picture.UseTransparency(true));
+    Color magenta(255, 0, 255);
+    Canvas second(Make32(4, 4));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) SetRaw(second.GetSurface(), x, y, unused | 0xFF00FF);
+    ASSERT_TRUE(second.SetColorKey(magenta));
+    for (Canvas* c : {&picture, &second}) {
+      SDL_Surface* target = Make32(4, 4);
+      SDL_FillRect(target, nullptr, 0x0000FF);
+      SDL_BlitSurface(c->GetSurface(), nullptr, target, nullptr);
+      EXPECT_EQ(0x0000FFu, Raw(target, 0, 0) & 0xFFFFFF)
+          << "unused byte " << std::hex << unused << (c == &picture ? " (corner)" : " (colour)");
+      SDL_FreeSurface(target);
+    }
+    EXPECT_EQ(Color(255, 0, 255, 255), picture.GetColorKey());
+  }
+}
+
 TEST_F(CanvasTest, PixelAccessOutsideTheSurfaceIsHarmless) {
   Canvas c(3, 3, Canvas::PerPixelFormat());
   Color red(255, 0, 0, 200);
