@@ -80,7 +80,14 @@ void DemoGame::AddScene(Cast* cast, const WString& title) {
   AddCaption(cast, layout);
   AddButton(cast, layout);
   AddPanel(cast, layout);
+  AddHint();
   AddSparkles();
+}
+
+void DemoGame::AddHint() {
+  // A scripted text: it joins the main cast when its animation starts.
+  hint_ = new CastMemberTextImage(u"cfg/animations/Demo/hint.cfg", nullptr, nullptr, nullptr);
+  hint_->StartAnimation(0, false);
 }
 
 void DemoGame::AddTitle(Cast* cast, ConfigFile& layout, const WString& title) {

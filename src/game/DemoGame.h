@@ -33,7 +33,7 @@ class DemoGame : public Framework, public ButtonListener {
   // cast's background (image key "background" of "cfg/images.cfg") and the
   // demo scene laid out by "cfg/scene.cfg" with the texts of
   // "cfg/strings.cfg": the title, a wrapped caption, the sparkles button
-  // with its label and tooltip, the scripted sparkles of
+  // with its label and tooltip, a scripted hint, the scripted sparkles of
   // "cfg/animations/Demo/" and a framed sub-scene panel with its own orb;
   // then the mouse cursors of "cfg/splash.cfg".
   bool OnInit(int argc, char** argv) override;
@@ -53,6 +53,7 @@ class DemoGame : public Framework, public ButtonListener {
   CastMemberText* GetButtonLabel() const { return buttonLabel_; }
   CastMemberAnimationManager* GetPanel() const { return panel_; }
   CastMemberText* GetPanelLabel() const { return panelLabel_; }
+  CastMemberTextImage* GetHint() const { return hint_; }
   bool SparklesShown() const { return !sparkles_.empty(); }
   int GetPanelClicks() const { return panelClicks_; }
 
@@ -62,6 +63,7 @@ class DemoGame : public Framework, public ButtonListener {
   void AddCaption(Cast* cast, ConfigFile& layout);
   void AddButton(Cast* cast, ConfigFile& layout);
   void AddPanel(Cast* cast, ConfigFile& layout);
+  void AddHint();
   void AddSparkles();
   void RemoveSparkles();
   void ShowPanelClicks();
@@ -76,6 +78,7 @@ class DemoGame : public Framework, public ButtonListener {
   CastMemberText* buttonLabel_ = nullptr;
   CastMemberAnimationManager* panel_ = nullptr;
   CastMemberText* panelLabel_ = nullptr;
+  CastMemberTextImage* hint_ = nullptr;
   std::vector<CastMember*> sparkles_;
   int panelClicks_ = 0;
 };

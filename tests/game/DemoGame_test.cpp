@@ -236,7 +236,7 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
 
     // One of each kind in the main cast; the caption wraps at its width.
     EXPECT_EQ(1u, CountOf(cast, kMemberButton));
-    EXPECT_EQ(1u, CountOf(cast, kMemberTextImage));
+    EXPECT_EQ(2u, CountOf(cast, kMemberTextImage)) << "the caption and the scripted hint";
     EXPECT_EQ(1u, CountOf(cast, kMemberAnimationManager));
     ASSERT_NE(nullptr, app.GetCaption());
     EXPECT_EQ(460, app.GetCaption()->GetW());
@@ -245,6 +245,16 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
     EXPECT_TRUE(HasPicture(app.GetSparklesButton()));
     EXPECT_EQ(160, app.GetSparklesButton()->GetW()) << "one of the sheet's four looks";
     EXPECT_NE(nullptr, Sound::GetSound(u"click")) << "the button's click sound is registered";
+
+    // The hint's script gave it a font and its first state's text, colour
+    // and spacing (the second state comes after 1.5 s; the run takes 1.3 s).
+    CastMemberTextImage* hint = app.GetHint();
+    ASSERT_NE(nullptr, hint);
+    EXPECT_EQ(cast, hint->GetCast());
+    EXPECT_NE(nullptr, hint->GetFont());
+    EXPECT_EQ(u"Try the button", hint->GetText());
+    EXPECT_EQ(236, hint->GetColor().GetG());
+    EXPECT_EQ(1, hint->GetSpacing());
 
     // The panel's own cast holds its scripted orb and its click counter.
     ASSERT_NE(nullptr, app.GetPanel());
