@@ -77,6 +77,18 @@ class DemoGameRun : public DemoGame {
   }
 };
 
+// After a run: the main cast is gone, the exit checks find nothing, and the
+// event sources and program folder are back to normal for the next test.
+void ExpectCleanShutdown() {
+  EXPECT_EQ(nullptr, Framework::MainCast());
+  Framework::SetWindowEventSource(nullptr);
+  Application::SetEventSource(nullptr);
+  testing::internal::CaptureStderr();
+  Framework::ExitChecks();
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  File::SetProgramFolder(u"");
+}
+
 TEST(DemoGame, StartsOnTheGameFolderRunsFramesAndClosesWithZero) {
   ScopedFakeTicks ticks;
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
@@ -106,13 +118,7 @@ TEST(DemoGame, StartsOnTheGameFolderRunsFramesAndClosesWithZero) {
     EXPECT_NE(0u, app.centre & 0xFFFFFFu) << "the background reached the screen";
     EXPECT_FALSE(app.IsFlashAvailable());
   }
-  EXPECT_EQ(nullptr, Framework::MainCast());
-  Framework::SetWindowEventSource(nullptr);
-  Application::SetEventSource(nullptr);
-  testing::internal::CaptureStderr();
-  Framework::ExitChecks();
-  EXPECT_EQ("", testing::internal::GetCapturedStderr());
-  File::SetProgramFolder(u"");
+  ExpectCleanShutdown();
 }
 
 // --- the scene and its input ----------------------------------------------------------
@@ -305,13 +311,7 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
       }
     }
   }
-  EXPECT_EQ(nullptr, Framework::MainCast());
-  Framework::SetWindowEventSource(nullptr);
-  Application::SetEventSource(nullptr);
-  testing::internal::CaptureStderr();
-  Framework::ExitChecks();
-  EXPECT_EQ("", testing::internal::GetCapturedStderr());
-  File::SetProgramFolder(u"");
+  ExpectCleanShutdown();
 }
 
 }  // namespace
