@@ -319,6 +319,13 @@ class CastMemberImage : public CastMember, public CueListener {
   // The canvas the view draws from, or null.
   Canvas* ImageCanvas();
   void LoopStep();
+  // The section the value readers take key from: section when it holds the
+  // key, else the fallback; null without a configuration or when the chosen
+  // section is empty. Points at one of the two arguments.
+  const WString* KeySection(const WString& section, const WString& fallbackSection,
+                            const WString& key);
+  // The reader's trace line for a found value, written out as text.
+  void TraceValue(const WString& section, const WString& key, const WString& value);
   void PaintSkewed(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst,
                    const SDL_Rect& dstRect);
 

@@ -692,16 +692,25 @@ bool CastMemberImage::TryDone() {
 
 // --- the value readers --------------------------------------------------------------------
 
+const WString* CastMemberImage::KeySection(const WString& section, const WString& fallbackSection,
+                                           const WString& key) {
+  if (!_animConfig) return nullptr;
+  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
+  return chosen.empty() ? nullptr : &chosen;
+}
+
+void CastMemberImage::TraceValue(const WString& section, const WString& key,
+                                 const WString& value) {
+  DebugVar2(0, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%s",
+            _animName, GetNumber(), section, key, value);
+}
+
 WString CastMemberImage::ReadString(const WString& section, const WString& fallbackSection,
                                     const WString& key, const WString& def) {
-  if (!_animConfig) return def;
-  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
-  if (chosen.empty()) return def;
-  const WString value = _animConfig->Value(chosen, key, def).GetText();
-  if (TraceOn() && value.size() > 1) {
-    DebugVar2(0, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%s",
-              _animName, GetNumber(), chosen, key, value);
-  }
+  const WString* chosen = KeySection(section, fallbackSection, key);
+  if (!chosen) return def;
+  const WString value = _animConfig->Value(*chosen, key, def).GetText();
+  if (TraceOn() && value.size() > 1) TraceValue(*chosen, key, value);
   return value;
 }
 
@@ -712,15 +721,11 @@ WString CastMemberImage::ReadString(const WString& section, const WString& key,
 
 int CastMemberImage::ReadInt(const WString& section, const WString& fallbackSection,
                              const WString& key, int def) {
-  if (!_animConfig) return def;
-  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
-  if (chosen.empty()) return def;
+  const WString* chosen = KeySection(section, fallbackSection, key);
+  if (!chosen) return def;
   const int value =
-      TruncateToInt(_animConfig->Value(chosen, key, static_cast<double>(def)).ToDouble());
-  if (TraceOn() && value != kUnset) {
-    DebugVar2(0, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%d",
-              _animName, GetNumber(), chosen, key, value);
-  }
+      TruncateToInt(_animConfig->Value(*chosen, key, static_cast<double>(def)).ToDouble());
+  if (TraceOn() && value != kUnset) TraceValue(*chosen, key, Format(u"%d", value));
   return value;
 }
 
@@ -730,14 +735,10 @@ int CastMemberImage::ReadInt(const WString& section, const WString& key, int def
 
 double CastMemberImage::ReadDouble(const WString& section, const WString& fallbackSection,
                                    const WString& key, double def) {
-  if (!_animConfig) return def;
-  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
-  if (chosen.empty()) return def;
-  const double value = _animConfig->Value(chosen, key, def).ToDouble();
-  if (TraceOn() && value != kUnsetDouble) {
-    DebugVar2(0, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%f",
-              _animName, GetNumber(), chosen, key, value);
-  }
+  const WString* chosen = KeySection(section, fallbackSection, key);
+  if (!chosen) return def;
+  const double value = _animConfig->Value(*chosen, key, def).ToDouble();
+  if (TraceOn() && value != kUnsetDouble) TraceValue(*chosen, key, Format(u"%f", value));
   return value;
 }
 
@@ -747,14 +748,11 @@ double CastMemberImage::ReadDouble(const WString& section, const WString& key, d
 
 FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& fallbackSection,
                                    const WString& key, FrPoint def) {
-  if (!_animConfig) return def;
-  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
-  if (chosen.empty()) return def;
-  const FrPoint value = _animConfig->ValueAsPoint(chosen, key, def);
+  const WString* chosen = KeySection(section, fallbackSection, key);
+  if (!chosen) return def;
+  const FrPoint value = _animConfig->ValueAsPoint(*chosen, key, def);
   if (TraceOn() && !IsUnset(value)) {
-    DebugVar2(0,
-              u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%d, %d",
-              _animName, GetNumber(), chosen, key, value.x, value.y);
+    TraceValue(*chosen, key, Format(u"%d, %d", value.x, value.y));
   }
   return value;
 }
@@ -765,14 +763,11 @@ FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& key, F
 
 Color CastMemberImage::ReadColor(const WString& section, const WString& fallbackSection,
                                  const WString& key, Color def) {
-  if (!_animConfig) return def;
-  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
-  if (chosen.empty()) return def;
-  const Color value = _animConfig->ValueAsColor(chosen, key, def);
+  const WString* chosen = KeySection(section, fallbackSection, key);
+  if (!chosen) return def;
+  const Color value = _animConfig->ValueAsColor(*chosen, key, def);
   if (TraceOn()) {
-    DebugVar2(0,
-              u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%d, %d, %d",
-              _animName, GetNumber(), chosen, key, value.GetR(), value.GetG(), value.GetB());
+    TraceValue(*chosen, key, Format(u"%d, %d, %d", value.GetR(), value.GetG(), value.GetB()));
   }
   return value;
 }
