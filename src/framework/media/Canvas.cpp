@@ -342,12 +342,11 @@ namespace {
 Uint32 KeyValue(SDL_Surface* s, const Color& c) {
   Uint32 key = ::SDL_MapRGB(s->format, c.GetR(), c.GetG(), c.GetB());
   const SDL_PixelFormat* f = s->format;
-  if (f->BytesPerPixel != 4 || f->Amask != 0 || s->w < 1 || s->h < 1 || !s->pixels) return key;
+  if (f->BytesPerPixel != 4 || f->Amask != 0 || s->w < 1 || s->h < 1) return key;
   const Uint32 unused = ~(f->Rmask | f->Gmask | f->Bmask);
-  const bool lock = SDL_MUSTLOCK(s);
-  if (lock && ::SDL_LockSurface(s) != 0) return key;
-  const Uint32 corner = *static_cast<const Uint32*>(s->pixels);
-  if (lock) ::SDL_UnlockSurface(s);
+  Canvas::Lock(s);
+  const Uint32 corner = s->pixels ? *static_cast<const Uint32*>(s->pixels) : key;
+  Canvas::Unlock(s);
   return (key & ~unused) | (corner & unused);
 }
 
