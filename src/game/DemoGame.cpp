@@ -215,9 +215,7 @@ void DemoGame::UpdateCursorKind() {
   // The mouse is where the hot spot is: the member's corner plus the origin.
   const int x = cursor->GetX() + cursor->GetOrigin().x;
   const int y = cursor->GetY() + cursor->GetOrigin().y;
-  const bool overButton = button_ != nullptr && x >= button_->GetX() &&
-                          x < button_->GetX() + button_->GetW() && y >= button_->GetY() &&
-                          y < button_->GetY() + button_->GetH();
+  const bool overButton = button_ != nullptr && button_->Contains(x, y);
   const int kind = overButton ? CastMemberCursor::kHand : CastMemberCursor::kArrow;
   if (cursor->GetCursor() == kind) return;
   // Over the button the hand; elsewhere the arrow. The new kind's hot spot
