@@ -15,6 +15,13 @@ class Font;
 class FrameworkServices {
  public:
   virtual ~FrameworkServices() = default;
+
+  // The process's application object as the layers below it see it (not
+  // owned); null while none exists, so callers take their defaults. Set by
+  // the application object's constructor and cleared by its destructor.
+  static FrameworkServices* App();
+  static void SetApp(FrameworkServices* app);
+
   // The application's picture size.
   virtual int GetAppWidth() { return 800; }
   virtual int GetAppHeight() { return 600; }

@@ -182,6 +182,7 @@ void Framework::ExitChecks() {
 Framework::Framework() : EventHandler() {
   SetName(u"Framework");
   _theApp = this;
+  FrameworkServices::SetApp(this);
   CastMember::SetDefaultCastSource(&Framework::MainCast);
   exiting = false;
   Canvas::SetDefaultPixelFormat(nullptr);
@@ -243,6 +244,7 @@ Framework::~Framework() {
   imageCache_.reset();
   if (_theApp == this) {
     _theApp = nullptr;
+    FrameworkServices::SetApp(nullptr);
     CastMember::SetDefaultCastSource(nullptr);
   }
   // SDL itself is shut down by the Application base, last.
