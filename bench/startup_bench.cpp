@@ -1,10 +1,9 @@
 // Start-up to the first rendered frame of the demo game on the assembled game folder.
 #include <benchmark/benchmark.h>
 
-#include "framework/cast/AnimationManagerBinding.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
-#include "game/DemoGame.h"
+#include "demo/DemoGame.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
   ConfigFile::TurnEncryption(true);
   Debug::AllowDebugDotText(false);
-  AnimationManagerBinding::Install();
   Framework::SetWindowEventSource(&CloseAfterFirstFrame);
   unsigned frames = 0;
   for (auto _ : state) {

@@ -1,9 +1,8 @@
 // Entry routine of the game program: one instance per user, the application object, its loop, the exit checks.
-#include "framework/cast/AnimationManagerBinding.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
-#include "framework/core/Framework.h"
-#include "game/DemoGame.h"
+#include "framework/app/Framework.h"
+#include "demo/DemoGame.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
 
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
   Debug::AllowDebugDotText(false);
   // SIGTERM and SIGINT end the loop like closing the window (quit code 0).
   platform::InstallQuitSignals();
-  AnimationManagerBinding::Install();
 
   Framework* app = new DemoGame();
   Application::Execute(argc, argv);

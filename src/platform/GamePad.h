@@ -61,9 +61,6 @@ GamePadBackend* GamePads();
 // keeps ownership and restores the default before the object dies.
 void SetGamePads(GamePadBackend* backend);
 
-// The back end that reports nothing connected.
-GamePadBackend* NullGamePads();
-
 // The back end over SDL 1.2's joystick API.
 GamePadBackend* SdlGamePads();
 

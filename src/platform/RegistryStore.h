@@ -55,9 +55,6 @@ bool RegistryPathIsSafe(const std::vector<std::string>& path);
 // through a temporary file and a rename. Caller owns the result.
 std::unique_ptr<RegistryStore> NewFileRegistryStore(const std::string& folder);
 
-// A store held in memory only (for tests). Caller owns the result.
-std::unique_ptr<RegistryStore> NewMemoryRegistryStore();
-
 // The folder of the per-user file store: the per-user configuration folder +
 // "/Tarvel/registry".
 std::string DefaultRegistryFolder();

@@ -1,5 +1,6 @@
 // The registry stores: key folders, value files, unsafe paths and damaged files.
 #include "platform/RegistryStore.h"
+#include "support/MemoryRegistryStore.h"
 
 #include <gtest/gtest.h>
 

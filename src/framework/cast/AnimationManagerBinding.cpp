@@ -5,19 +5,16 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMember.h"
 #include "framework/cast/DialogServices.h"
-#include "framework/core/Framework.h"
 
 AnimationManagerBinding::AnimationManagerBinding(AnimationManager* manager) : manager_(manager) {}
 
 AnimationManagerBinding::~AnimationManagerBinding() = default;
 
-AnimationManagerApi* AnimationManagerBinding::MakeMain(Framework* app, SDL_Surface* screen,
+AnimationManagerApi* AnimationManagerBinding::MakeMain(FrameworkServices* app, SDL_Surface* screen,
                                                        bool fullScreen) {
   if (screen == nullptr) return nullptr;
   return new AnimationManagerBinding(new AnimationManager(app, screen, fullScreen, true));
 }
-
-void AnimationManagerBinding::Install() { Framework::SetManagerFactory(&MakeMain); }
 
 Cast* AnimationManagerBinding::TopmostCastOf(CastMember* host) {
   // Bounded walk: a broken chain of hosts cannot loop for ever.

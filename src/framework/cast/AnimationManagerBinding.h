@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "framework/core/AnimationManagerApi.h"
+#include "framework/cast/AnimationManagerApi.h"
 
 class AnimationManager;
 class CastMember;
-class Framework;
+class FrameworkServices;
 
 // Wraps one AnimationManager (owned) for the application object's frame
 // driver and routing: mouse and pad input is queued in the manager, keys go
@@ -20,10 +20,10 @@ class AnimationManagerBinding : public AnimationManagerApi {
 
   AnimationManager* GetManager() const { return manager_.get(); }
 
-  // Makes the application's main manager on the screen: installed with
-  // Install as the application object's manager factory.
-  static AnimationManagerApi* MakeMain(Framework* app, SDL_Surface* screen, bool fullScreen);
-  static void Install();
+  // Makes the application's main manager on the screen (the application
+  // object's manager factory); null without a screen.
+  static AnimationManagerApi* MakeMain(FrameworkServices* app, SDL_Surface* screen,
+                                       bool fullScreen);
 
   // The cast of the outermost scene of a host member: the member's own cast,
   // or, when that cast's manager is itself hosted, its host's topmost cast.

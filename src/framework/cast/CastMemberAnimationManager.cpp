@@ -4,13 +4,13 @@
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/AnimationManagerBinding.h"
 #include "framework/cast/Cast.h"
-#include "framework/core/Framework.h"
+#include "framework/cast/FrameworkServices.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
 #include "framework/media/ImageResource.h"
 
-CastMemberAnimationManager::CastMemberAnimationManager(Framework* framework, Cast* cast,
+CastMemberAnimationManager::CastMemberAnimationManager(FrameworkServices* framework, Cast* cast,
                                                        const WString& imageName, int x, int y,
                                                        int priority, bool start)
     : CastMemberImage(cast, static_cast<Image*>(nullptr), x, y, priority),
@@ -20,7 +20,7 @@ CastMemberAnimationManager::CastMemberAnimationManager(Framework* framework, Cas
   InitScene();
 }
 
-CastMemberAnimationManager::CastMemberAnimationManager(Framework* framework, Cast* cast,
+CastMemberAnimationManager::CastMemberAnimationManager(FrameworkServices* framework, Cast* cast,
                                                        Image* image, int x, int y, int priority,
                                                        bool start)
     : CastMemberImage(cast, static_cast<Image*>(nullptr), x, y, priority),
@@ -31,7 +31,7 @@ CastMemberAnimationManager::CastMemberAnimationManager(Framework* framework, Cas
   InitScene();
 }
 
-CastMemberAnimationManager::CastMemberAnimationManager(Framework* framework, Cast* cast,
+CastMemberAnimationManager::CastMemberAnimationManager(FrameworkServices* framework, Cast* cast,
                                                        const Dimension& size, int x, int y,
                                                        int priority, bool start)
     : CastMemberImage(cast, static_cast<Image*>(nullptr), x, y, priority),

@@ -13,7 +13,7 @@
 class AnimationManager;
 class AnimationManagerBinding;
 class Event;
-class Framework;
+class FrameworkServices;
 class Image;
 
 // The secondary manager paints into a surface that is also this member's
@@ -30,13 +30,13 @@ class Image;
 class CastMemberAnimationManager : public CastMemberImage {
  public:
   // The scene's background loaded from a picture file.
-  CastMemberAnimationManager(Framework* framework, Cast* cast, const WString& imageName, int x,
+  CastMemberAnimationManager(FrameworkServices* framework, Cast* cast, const WString& imageName, int x,
                              int y, int priority, bool start);
   // Over a caller's image (it stays the caller's and must outlive the member).
-  CastMemberAnimationManager(Framework* framework, Cast* cast, Image* image, int x, int y,
+  CastMemberAnimationManager(FrameworkServices* framework, Cast* cast, Image* image, int x, int y,
                              int priority, bool start);
   // A blank scene of size, transparent wherever it shows GetBackgroundColor.
-  CastMemberAnimationManager(Framework* framework, Cast* cast, const Dimension& size, int x, int y,
+  CastMemberAnimationManager(FrameworkServices* framework, Cast* cast, const Dimension& size, int x, int y,
                              int priority, bool start);
   ~CastMemberAnimationManager() override;
 
@@ -86,7 +86,7 @@ class CastMemberAnimationManager : public CastMemberImage {
   // The handled flag of the secondary manager's current cast.
   bool InnerHandled(int kind);
 
-  Framework* _framework = nullptr;
+  FrameworkServices* _framework = nullptr;
   std::unique_ptr<AnimationManagerBinding> _secondary;
   WString _imageName;
   Dimension _size;

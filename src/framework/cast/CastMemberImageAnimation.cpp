@@ -1,4 +1,5 @@
 // The animation-script interpreter of image members: the initial section, the state commands, defines, the state stack and cues.
+#include "framework/media/ConfigResources.h"
 #include "framework/cast/CastMemberImage.h"
 
 #include <cmath>
@@ -96,7 +97,7 @@ void CastMemberImage::DeleteAnimationResources() {
   if (_ownsConfig) delete _animConfig;
   _animConfig = nullptr;
   _ownsConfig = false;
-  if (_createdFont) ConfigFile::SafeFontDelete(_createdFont);
+  if (_createdFont) configresources::SafeFontDelete(_createdFont);
   _createdFont = nullptr;
 }
 
@@ -219,8 +220,8 @@ void CastMemberImage::InitAnimation(int variant) {
   _startDelay = ReadInt(first, fb, u"StartDelay", 1);
   _hasImage = !image.empty();
 
-  _registeredFont = _animConfig ? _animConfig->RegisteredFont(first) : nullptr;
-  if (!_registeredFont && !fb.empty() && _animConfig) _registeredFont = _animConfig->RegisteredFont(fb);
+  _registeredFont = _animConfig ? configresources::RegisteredFont(*_animConfig, first) : nullptr;
+  if (!_registeredFont && !fb.empty() && _animConfig) _registeredFont = configresources::RegisteredFont(*_animConfig, fb);
 
   int frame = 0, row = 0, frames = 1, rows = 1, perPixel = 0, transparency = 1;
   if (!_hasImage) {
@@ -229,9 +230,9 @@ void CastMemberImage::InitAnimation(int variant) {
     Font* oldFont = _createdFont;
     _createdFont = nullptr;
     if (!_registeredFont && _animConfig) {
-      _createdFont = _animConfig->NewFont(first, u"Font", u"FontSize", u"FontStyle");
+      _createdFont = configresources::NewFont(*_animConfig, first, u"Font", u"FontSize", u"FontStyle");
       if (!_createdFont && !fb.empty()) {
-        _createdFont = _animConfig->NewFont(fb, u"Font", u"FontSize", u"FontStyle");
+        _createdFont = configresources::NewFont(*_animConfig, fb, u"Font", u"FontSize", u"FontStyle");
       }
     }
     const Color fontCol = ReadColor(first, fb, u"FontCol", Color(255, 255, 255, 255));
@@ -242,7 +243,7 @@ void CastMemberImage::InitAnimation(int variant) {
     const int spacing = ReadInt(first, fb, u"Spacing", 0);
     Init(_text, _registeredFont ? _registeredFont : _createdFont, fontCol, textWidth, spacing);
     // The font of an earlier start is released once the text holds the new one.
-    if (oldFont) ConfigFile::SafeFontDelete(oldFont);
+    if (oldFont) configresources::SafeFontDelete(oldFont);
     if (shadowDist.x != 0 || shadowDist.y != 0) {
       SetDropShadow(shadowDist.x, shadowDist.y, shadowCol, shadowAlpha);
     }

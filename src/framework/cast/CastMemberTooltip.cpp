@@ -1,4 +1,5 @@
 // The tooltip box: configured text lines on a bordered background beside the pointer, faded in and out.
+#include "framework/media/ConfigResources.h"
 #include "framework/cast/CastMemberTooltip.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ CastMemberTooltip::CastMemberTooltip(Cast* cast, const WString& text, Font* font
 }
 
 CastMemberTooltip::~CastMemberTooltip() {
-  if (_font) ConfigFile::SafeFontDelete(_font);
+  if (_font) configresources::SafeFontDelete(_font);
   _font = nullptr;
 }
 
@@ -88,8 +89,8 @@ void CastMemberTooltip::LoadFromConfig(ConfigFile* cfg) {
   }
   _background = cfg->ValueAsColor(u"background", u"backcolor", Color(255, 255, 225, 255));
   _border = cfg->ValueAsColor(u"background", u"borderscolor", Color(0, 0, 0, 255));
-  Font* font = cfg->GetFont(u"font");
-  if (font != _font && _font) ConfigFile::SafeFontDelete(_font);
+  Font* font = configresources::GetFont(*cfg, u"font");
+  if (font != _font && _font) configresources::SafeFontDelete(_font);
   _font = font;
   _fontColour = cfg->ValueAsColor(u"font", u"fontcolor", Color(0, 0, 128, 255));
   _spacing = Number(cfg, u"font", u"spacing", 0);

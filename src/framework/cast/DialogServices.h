@@ -2,6 +2,7 @@
 #ifndef FRAMEWORK_CAST_DIALOGSERVICES_H
 #define FRAMEWORK_CAST_DIALOGSERVICES_H
 
+#include "framework/core/DialogItemServices.h"
 #include "framework/core/WString.h"
 
 class CastMember;
@@ -32,20 +33,5 @@ class DialogServices {
 
 // The dialog interface of a member, or null when the member is no dialog (or null).
 DialogServices* DialogServicesOf(CastMember* member);
-
-// What the input-method layer reads and writes in a dialog item.
-class DialogItemServices {
- public:
-  virtual ~DialogItemServices() = default;
-  // A copy of the item's current text.
-  virtual WString GetText() = 0;
-  // Stores, measures and redraws the item's text (text inputs shorten it to fit).
-  virtual void SetText(const WString& text) = 0;
-  // The dialog member that owns the item (not owned); null when none.
-  virtual CastMember* GetDialogMember() = 0;
-  // The item's offset within its dialog.
-  virtual int GetItemOffsetX() = 0;
-  virtual int GetItemOffsetY() = 0;
-};
 
 #endif  // FRAMEWORK_CAST_DIALOGSERVICES_H

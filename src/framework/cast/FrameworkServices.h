@@ -4,6 +4,7 @@
 
 #include <SDL_video.h>
 
+class AnimationManagerApi;
 class CastMember;
 class ConfigFileGame;
 class Font;
@@ -56,6 +57,9 @@ class FrameworkServices {
   virtual void IconifyWindow() {}
   virtual void ShowCursor() {}
   virtual void OnInputFocus() {}
+  // A sub-scene's manager (owned by its host member) starts (add) or stops
+  // being driven every frame beside the main manager.
+  virtual void RegisterSecondaryAnimationManager(AnimationManagerApi* /*manager*/, bool /*add*/) {}
 };
 
 #endif  // FRAMEWORK_CAST_FRAMEWORKSERVICES_H

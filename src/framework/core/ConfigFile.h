@@ -127,39 +127,6 @@ class ConfigFile : public Debug {
   // Whether building resources waits 1 ms per item (a loading thread builds it).
   bool GetYield() const { return yield_; }
 
-  // --- resources built from values (defined by the media layer) ----------------
-  // Each returns a new object owned by the caller, or null for an empty or
-  // missing value. An image with more than one column is a view on a new
-  // sheet that the view frees.
-  Image* NewImage(const WString& section, const WString& key, bool perPixelAlpha = false,
-                  int columns = 1, int rows = 1);
-  // From the file key when it gives an image, else from the image cache's
-  // asset named by the key's value; "transparent" in the section turns
-  // transparency on.
-  Image* SmartNewImage(const WString& section, const WString& key, const WString& fileKey,
-                       bool perPixelAlpha = false, int columns = 1, int rows = 1);
-  // The sheet declared by the raw value: file [, columns [, rows]] and any of
-  // "perpixel", "opaque", "rle"; null for "DoesNotExist".
-  ImageResource* NewImageResource(const WString& section, const WString& key);
-  // The registered font the section names ("RegisteredFont"; not owned by
-  // the caller), else a new font from "font", "fontsize" (16), "fontstyle" (0).
-  Font* GetFont(const WString& section);
-  Font* NewFont(const WString& section, const WString& fontKey, const WString& sizeKey,
-                const WString& styleKey);
-  Font* RegisteredFont(const WString& section);
-
-  // --- the font registry (main thread; owns its fonts) ---------------------------
-  // Stores the font under the name, replacing (not deleting) an earlier one.
-  static void RegisterFont(Font* font, const WString& name);
-  static Font* GetRegisteredFont(const WString& name);
-  // Forgets the name; the font is not deleted.
-  static void RemoveRegisteredFont(const WString& name);
-  // False (and nothing deleted) for a registered font; otherwise deletes it.
-  static bool SafeFontDelete(Font* font);
-  // Deletes every registered font (a font stored under two names once) and
-  // the registry.
-  static void DestroyRegisteredFonts();
-
   // --- class-wide ----------------------------------------------------------------
   static void TurnEncryption(bool on);
   static bool IsEncryptionOn();

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "framework/cast/DialogServices.h"
+#include "framework/core/DialogItemServices.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/InputMethod.h"
 

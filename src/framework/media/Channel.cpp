@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "framework/cast/Listeners.h"
+#include "framework/media/CueListener.h"
 #include "framework/media/Sound.h"
 
 namespace {

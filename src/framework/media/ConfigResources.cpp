@@ -129,13 +129,15 @@ void InstallHooks() {
 
 }  // namespace configresources
 
+namespace configresources {
+
 // --- images ---------------------------------------------------------------------------
 
-Image* ConfigFile::NewImage(const WString& section, const WString& key, bool perPixelAlpha,
+Image* NewImage(ConfigFile& config, const WString& section, const WString& key, bool perPixelAlpha,
                             int columns, int rows) {
-  const WString file = static_cast<WString>(Value(section, key, u""));
+  const WString file = static_cast<WString>(config.Value(section, key, u""));
   if (file.empty()) return nullptr;
-  if (GetYield()) ticks::Delay(1);
+  if (config.GetYield()) ticks::Delay(1);
   SDL_PixelFormat* format = perPixelAlpha ? Canvas::PerPixelFormat() : nullptr;
   if (columns > 1) {
     ImageResource* sheet = new ImageResource(file, columns, rows, format, true, false);
@@ -145,12 +147,12 @@ Image* ConfigFile::NewImage(const WString& section, const WString& key, bool per
   return new Image(file, format);
 }
 
-Image* ConfigFile::SmartNewImage(const WString& section, const WString& key, const WString& fileKey,
+Image* SmartNewImage(ConfigFile& config, const WString& section, const WString& key, const WString& fileKey,
                                  bool perPixelAlpha, int columns, int rows) {
   Image* image = nullptr;
-  if (!fileKey.empty()) image = NewImage(section, fileKey, perPixelAlpha, columns, rows);
+  if (!fileKey.empty()) image = NewImage(config, section, fileKey, perPixelAlpha, columns, rows);
   if (!image) {
-    const WString asset = static_cast<WString>(Value(section, key, u""));
+    const WString asset = static_cast<WString>(config.Value(section, key, u""));
     if (!asset.empty() && ImageResources::_self) {
       if (ImageResource* sheet = static_cast<ImageResource*>(ImageResources::_self->GetData(asset))) {
         image = new Image(sheet, 0, 0);
@@ -158,12 +160,12 @@ Image* ConfigFile::SmartNewImage(const WString& section, const WString& key, con
       }
     }
   }
-  if (image && Value(section, u"transparent", 0).ToInt() != 0) image->UseTransparency(true, false);
+  if (image && config.Value(section, u"transparent", 0).ToInt() != 0) image->UseTransparency(true, false);
   return image;
 }
 
-ImageResource* ConfigFile::NewImageResource(const WString& section, const WString& key) {
-  return ImageResource::FromDeclaration(static_cast<WString>(Find(section, key)));
+ImageResource* NewImageResource(ConfigFile& config, const WString& section, const WString& key) {
+  return ImageResource::FromDeclaration(static_cast<WString>(config.Find(section, key)));
 }
 
 // --- fonts ------------------------------------------------------------------------------
@@ -187,32 +189,32 @@ std::map<WString, Font*>& RegisteredFontsMap(FontRegistry& r) {
 
 }  // namespace
 
-Font* ConfigFile::GetFont(const WString& section) {
-  if (Font* registered = RegisteredFont(section)) return registered;
-  return NewFont(section, u"font", u"fontsize", u"fontstyle");
+Font* GetFont(ConfigFile& config, const WString& section) {
+  if (Font* registered = RegisteredFont(config, section)) return registered;
+  return NewFont(config, section, u"font", u"fontsize", u"fontstyle");
 }
 
-Font* ConfigFile::NewFont(const WString& section, const WString& fontKey, const WString& sizeKey,
+Font* NewFont(ConfigFile& config, const WString& section, const WString& fontKey, const WString& sizeKey,
                           const WString& styleKey) {
-  const WString name = static_cast<WString>(Value(section, fontKey, u""));
-  const int size = Value(section, sizeKey, 16).ToInt();
-  const int style = Value(section, styleKey, 0).ToInt();
+  const WString name = static_cast<WString>(config.Value(section, fontKey, u""));
+  const int size = config.Value(section, sizeKey, 16).ToInt();
+  const int style = config.Value(section, styleKey, 0).ToInt();
   if (name.empty()) return nullptr;
-  if (GetYield()) ticks::Delay(1);
+  if (config.GetYield()) ticks::Delay(1);
   return new Font(name, size, style);
 }
 
-Font* ConfigFile::RegisteredFont(const WString& section) {
-  return GetRegisteredFont(static_cast<WString>(Value(section, u"RegisteredFont", u"")));
+Font* RegisteredFont(ConfigFile& config, const WString& section) {
+  return GetRegisteredFont(static_cast<WString>(config.Value(section, u"RegisteredFont", u"")));
 }
 
-void ConfigFile::RegisterFont(Font* font, const WString& name) {
+void RegisterFont(Font* font, const WString& name) {
   FontRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> hold(r.lock);
   RegisteredFontsMap(r)[name] = font;
 }
 
-Font* ConfigFile::GetRegisteredFont(const WString& name) {
+Font* GetRegisteredFont(const WString& name) {
   FontRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> hold(r.lock);
   if (!r.fonts) return nullptr;
@@ -220,13 +222,13 @@ Font* ConfigFile::GetRegisteredFont(const WString& name) {
   return found == r.fonts->end() ? nullptr : found->second;
 }
 
-void ConfigFile::RemoveRegisteredFont(const WString& name) {
+void RemoveRegisteredFont(const WString& name) {
   FontRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> hold(r.lock);
   if (r.fonts) r.fonts->erase(name);
 }
 
-bool ConfigFile::SafeFontDelete(Font* font) {
+bool SafeFontDelete(Font* font) {
   FontRegistry& r = Registry();
   {
     std::lock_guard<std::recursive_mutex> hold(r.lock);
@@ -240,7 +242,7 @@ bool ConfigFile::SafeFontDelete(Font* font) {
   return true;
 }
 
-void ConfigFile::DestroyRegisteredFonts() {
+void DestroyRegisteredFonts() {
   FontRegistry& r = Registry();
   std::map<WString, Font*>* fonts = nullptr;
   {
@@ -255,3 +257,5 @@ void ConfigFile::DestroyRegisteredFonts() {
   for (Font* font : distinct) delete font;
   delete fonts;
 }
+
+}  // namespace configresources

@@ -1,10 +1,14 @@
-// The sounds a configuration prepares from its section "sounds", kept per configuration.
+// What a configuration builds from its values: its sounds, images and sheets, fonts, and the font registry.
 #ifndef FRAMEWORK_MEDIA_CONFIGRESOURCES_H
 #define FRAMEWORK_MEDIA_CONFIGRESOURCES_H
 
+#include "framework/core/WString.h"
 #include "framework/media/Sound.h"
 
 class ConfigFile;
+class Font;
+class Image;
+class ImageResource;
 
 // Section "sounds", one line per sound, the key being its name:
 //   name = file [, volume]            loaded at once
@@ -25,6 +29,41 @@ Sound::Group PreparedSounds(const ConfigFile& config);
 // Installs the two as the configuration layer's sound hooks (done at start-up
 // whenever the sound layer is linked in).
 void InstallHooks();
+
+// --- resources built from values ------------------------------------------------
+// Each returns a new object owned by the caller, or null for an empty or
+// missing value. An image with more than one column is a view on a new sheet
+// that the view frees. With the configuration's yield switch on (a loading
+// thread builds it) each waits 1 ms first. Any thread that may load images.
+Image* NewImage(ConfigFile& config, const WString& section, const WString& key,
+                bool perPixelAlpha = false, int columns = 1, int rows = 1);
+// From the file key when it gives an image, else from the image cache's asset
+// named by the key's value; "transparent" in the section turns transparency on.
+Image* SmartNewImage(ConfigFile& config, const WString& section, const WString& key,
+                     const WString& fileKey, bool perPixelAlpha = false, int columns = 1,
+                     int rows = 1);
+// The sheet declared by the raw value: file [, columns [, rows]] and any of
+// "perpixel", "opaque", "rle"; null for "DoesNotExist".
+ImageResource* NewImageResource(ConfigFile& config, const WString& section, const WString& key);
+// The registered font the section names ("RegisteredFont"; not owned by the
+// caller), else a new font from "font", "fontsize" (16), "fontstyle" (0).
+Font* GetFont(ConfigFile& config, const WString& section);
+Font* NewFont(ConfigFile& config, const WString& section, const WString& fontKey,
+              const WString& sizeKey, const WString& styleKey);
+Font* RegisteredFont(ConfigFile& config, const WString& section);
+
+// --- the font registry (owns its fonts; locked, main thread in practice) -----------
+// Stores the font under the name, replacing (not deleting) an earlier one.
+void RegisterFont(Font* font, const WString& name);
+Font* GetRegisteredFont(const WString& name);
+// Forgets the name; the font is not deleted.
+void RemoveRegisteredFont(const WString& name);
+// False (and nothing deleted) for a registered font; otherwise deletes it
+// (null is accepted).
+bool SafeFontDelete(Font* font);
+// Deletes every registered font (a font stored under two names once) and the
+// registry.
+void DestroyRegisteredFonts();
 
 }  // namespace configresources
 

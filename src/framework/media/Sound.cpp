@@ -41,10 +41,6 @@ std::atomic<bool> g_prevent{false};
 
 WString MemberName(const WString& family, int number) { return Format(u"%s%d", family, number); }
 
-// A configuration prepares its sounds through the hooks this installs; any
-// program that plays sounds links this file.
-const bool g_configHooksInstalled = (configresources::InstallHooks(), true);
-
 int RandomPick(int count) { return static_cast<int>(static_cast<long>(rand15::Next()) * count / 32768); }
 
 }  // namespace

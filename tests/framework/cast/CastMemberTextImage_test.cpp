@@ -60,6 +60,7 @@ TEST_F(MemberTest, TextImageJustifyXOffset) {
 
 #include "framework/media/ImageResource.h"
 #include "support/ConfigFixture.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class TextImageScriptTest : public ConfigFixture {
     ASSERT_EQ(0, TTF_Init());
     Fr::Rectangle::SetScreenWH(800, 600);
     std::filesystem::create_directories(program_ / "fonts");
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    std::filesystem::copy_file(TestFontPath(),
                                program_ / "fonts" / "DejaVuSans.ttf");
     cast.reset(new Cast(&manager, nullptr));
     CastMember::SetDefaultCast(cast.get());

@@ -6,13 +6,15 @@
 #include "MemberTestEnv.h"
 #include "framework/core/ConfigFile.h"
 #include "support/TestEnv.h"
+#include "support/TestFonts.h"
 
 namespace {
 ConfigFile* TooltipCfg() {
   const std::string path = (TestHome() / "tip.cfg").string();
   FILE* f = std::fopen(path.c_str(), "w");
-  std::fputs("[font]\nfont=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\nfontsize=12\n"
-             "[bodytext]\na=First line\nb=Second\n", f);
+  const std::string text = "[font]\nfont=" + TestFontPath() +
+                           "\nfontsize=12\n[bodytext]\na=First line\nb=Second\n";
+  std::fputs(text.c_str(), f);
   std::fclose(f);
   WString name;
   for (char ch : path) name.push_back(static_cast<char16_t>(ch));
@@ -43,7 +45,7 @@ TEST_F(MemberTest, TooltipDefaultsPlacementAndHoverFade) {
   delete tip;
 
   // The text-and-font form sets its margins too.
-  auto* plain = new CastMemberTooltip(cast.get(), u"Hi", new Font(u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12),
+  auto* plain = new CastMemberTooltip(cast.get(), u"Hi", new Font(TestFontPathW(), 12),
                                       Color(), 0, 100, 1, 0, 0);
   plain->GetMargins(l, r, t, b);
   EXPECT_EQ(5, l);

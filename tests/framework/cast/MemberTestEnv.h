@@ -12,6 +12,7 @@
 #include "framework/cast/CastDoubles.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Font.h"
+#include "support/TestFonts.h"
 
 class MemberTest : public ::testing::Test {
  protected:
@@ -19,7 +20,7 @@ class MemberTest : public ::testing::Test {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     ASSERT_EQ(TTF_Init(), 0);
     Fr::Rectangle::SetScreenWH(800, 600);
-    font.reset(new Font(u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16));
+    font.reset(new Font(TestFontPathW(), 16));
     ASSERT_TRUE(font->IsValid());
   }
   void TearDown() override {

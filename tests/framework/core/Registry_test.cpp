@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/RegistryStore.h"
+#include "support/MemoryRegistryStore.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "SoundGen.h"
-#include "framework/cast/Listeners.h"
+#include "framework/media/CueListener.h"
 #include "framework/core/WString.h"
 #include "framework/media/Audio.h"
 #include "framework/media/Channel.h"

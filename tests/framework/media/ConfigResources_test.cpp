@@ -18,15 +18,18 @@
 #include "framework/media/Sound.h"
 #include "support/ConfigFixture.h"
 #include "support/PngWriter.h"
+#include "support/TestFonts.h"
 
 namespace {
 
-const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kSans = TestFontPath();
 
 class ConfigResourcesTest : public ConfigFixture {
  protected:
   void SetUp() override {
     ConfigFixture::SetUp();
+    // Configurations prepare their sounds through the hooks the sound layer installs.
+    configresources::InstallHooks();
     ASSERT_EQ(0, SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO)) << SDL_GetError();
     ASSERT_TRUE(Audio::Open(1024));
     Channel::Allocate(16);
@@ -36,7 +39,7 @@ class ConfigResourcesTest : public ConfigFixture {
     Channel::StopAll();
     Channel::Allocate(0);
     Channel::DeleteGlobals();
-    ConfigFile::DestroyRegisteredFonts();
+    configresources::DestroyRegisteredFonts();
     Sound::ResetForTesting();
     TTF_Quit();
     Audio::Close();
@@ -120,32 +123,32 @@ TEST_F(ConfigResourcesTest, FontsFromSectionsAndTheRegistry) {
                            "[body]\nfont=" + kSans + "\n" + "[reg]\nRegisteredFont=big\n[none]\nfontsize=10\n";
   auto cfg = Plain("cfg/fonts.cfg", text);
 
-  std::unique_ptr<Font> title(cfg->GetFont(u"title"));
+  std::unique_ptr<Font> title(configresources::GetFont(*cfg, u"title"));
   ASSERT_NE(nullptr, title);
   ASSERT_TRUE(title->IsValid());
   EXPECT_EQ(1, title->GetStyle());
   EXPECT_EQ(Font(wstr::FromUtf8(kSans), 20).GetH(), title->GetH());
-  std::unique_ptr<Font> body(cfg->GetFont(u"body"));
+  std::unique_ptr<Font> body(configresources::GetFont(*cfg, u"body"));
   EXPECT_EQ(Font(wstr::FromUtf8(kSans), 16).GetH(), body->GetH()) << "size 16 by default";
   EXPECT_EQ(0, body->GetStyle());
-  EXPECT_EQ(nullptr, cfg->GetFont(u"none")) << "no font file, no font";
-  EXPECT_EQ(nullptr, cfg->GetFont(u"reg")) << "nothing registered under the name yet";
+  EXPECT_EQ(nullptr, configresources::GetFont(*cfg, u"none")) << "no font file, no font";
+  EXPECT_EQ(nullptr, configresources::GetFont(*cfg, u"reg")) << "nothing registered under the name yet";
 
   Font* big = new Font(wstr::FromUtf8(kSans), 30);
-  ConfigFile::RegisterFont(big, u"big");
-  ConfigFile::RegisterFont(big, u"alias");
-  EXPECT_EQ(big, cfg->GetFont(u"reg"));
-  EXPECT_EQ(big, ConfigFile::GetRegisteredFont(u"alias"));
-  EXPECT_FALSE(ConfigFile::SafeFontDelete(big)) << "a registered font is not deleted";
+  configresources::RegisterFont(big, u"big");
+  configresources::RegisterFont(big, u"alias");
+  EXPECT_EQ(big, configresources::GetFont(*cfg, u"reg"));
+  EXPECT_EQ(big, configresources::GetRegisteredFont(u"alias"));
+  EXPECT_FALSE(configresources::SafeFontDelete(big)) << "a registered font is not deleted";
   EXPECT_TRUE(big->IsValid());
-  ConfigFile::RemoveRegisteredFont(u"alias");
-  EXPECT_EQ(nullptr, ConfigFile::GetRegisteredFont(u"alias"));
-  EXPECT_TRUE(ConfigFile::SafeFontDelete(body.release()));
-  EXPECT_TRUE(ConfigFile::SafeFontDelete(nullptr));
+  configresources::RemoveRegisteredFont(u"alias");
+  EXPECT_EQ(nullptr, configresources::GetRegisteredFont(u"alias"));
+  EXPECT_TRUE(configresources::SafeFontDelete(body.release()));
+  EXPECT_TRUE(configresources::SafeFontDelete(nullptr));
 
-  ConfigFile::RegisterFont(big, u"again");  // two names, one font: deleted once
-  ConfigFile::DestroyRegisteredFonts();
-  EXPECT_EQ(nullptr, ConfigFile::GetRegisteredFont(u"big"));
+  configresources::RegisterFont(big, u"again");  // two names, one font: deleted once
+  configresources::DestroyRegisteredFonts();
+  EXPECT_EQ(nullptr, configresources::GetRegisteredFont(u"big"));
 }
 
 TEST_F(ConfigResourcesTest, ImagesAndSheetsFromValues) {
@@ -157,38 +160,38 @@ TEST_F(ConfigResourcesTest, ImagesAndSheetsFromValues) {
                    "gone=DoesNotExist\nflag=img/strip.png,perpixel\ntransparent=1\n"
                    "keyed=img/strip.png,2\nopaque=img/strip.png,2,1,opaque\n");
 
-  std::unique_ptr<Image> framed(cfg->NewImage(u"pics", u"strip", false, 4, 1));
+  std::unique_ptr<Image> framed(configresources::NewImage(*cfg, u"pics", u"strip", false, 4, 1));
   ASSERT_NE(nullptr, framed);
   EXPECT_EQ(4, framed->GetNumFrames());
   EXPECT_EQ(16, framed->GetW()) << "a view on the first frame";
   EXPECT_EQ(0, framed->GetFrame());
   framed.reset();  // frees the sheet with it (the leak check sees it)
 
-  std::unique_ptr<Image> whole(cfg->NewImage(u"pics", u"strip", true, 1, 1));
+  std::unique_ptr<Image> whole(configresources::NewImage(*cfg, u"pics", u"strip", true, 1, 1));
   ASSERT_NE(nullptr, whole);
   EXPECT_EQ(64, whole->GetW());
-  EXPECT_EQ(nullptr, cfg->NewImage(u"pics", u"missing"));
+  EXPECT_EQ(nullptr, configresources::NewImage(*cfg, u"pics", u"missing"));
 
-  std::unique_ptr<ImageResource> sheet(cfg->NewImageResource(u"pics", u"sheet"));
+  std::unique_ptr<ImageResource> sheet(configresources::NewImageResource(*cfg, u"pics", u"sheet"));
   ASSERT_NE(nullptr, sheet);
   EXPECT_EQ(4, sheet->GetNumFrames());
   EXPECT_EQ(2, sheet->GetNumRows());
   EXPECT_TRUE(sheet->IsPerPixelFormat());
-  EXPECT_EQ(nullptr, cfg->NewImageResource(u"pics", u"gone"));
-  std::unique_ptr<ImageResource> flag(cfg->NewImageResource(u"pics", u"flag"));
+  EXPECT_EQ(nullptr, configresources::NewImageResource(*cfg, u"pics", u"gone"));
+  std::unique_ptr<ImageResource> flag(configresources::NewImageResource(*cfg, u"pics", u"flag"));
   ASSERT_NE(nullptr, flag);
   EXPECT_TRUE(flag->IsPerPixelFormat());
-  std::unique_ptr<ImageResource> keyed(cfg->NewImageResource(u"pics", u"keyed"));
-  std::unique_ptr<ImageResource> opaque(cfg->NewImageResource(u"pics", u"opaque"));
+  std::unique_ptr<ImageResource> keyed(configresources::NewImageResource(*cfg, u"pics", u"keyed"));
+  std::unique_ptr<ImageResource> opaque(configresources::NewImageResource(*cfg, u"pics", u"opaque"));
   ASSERT_TRUE(keyed && opaque);
   EXPECT_TRUE(keyed->HasTransparency()) << "transparency is on by default";
   EXPECT_FALSE(opaque->HasTransparency());
   EXPECT_EQ(2, keyed->GetNumFrames());
   EXPECT_EQ(1, keyed->GetNumRows());
 
-  std::unique_ptr<Image> smart(cfg->SmartNewImage(u"pics", u"nokey", u"strip", false, 1, 1));
+  std::unique_ptr<Image> smart(configresources::SmartNewImage(*cfg, u"pics", u"nokey", u"strip", false, 1, 1));
   ASSERT_NE(nullptr, smart) << "taken from the file key";
-  EXPECT_EQ(nullptr, cfg->SmartNewImage(u"pics", u"nokey", u"", false, 1, 1))
+  EXPECT_EQ(nullptr, configresources::SmartNewImage(*cfg, u"pics", u"nokey", u"", false, 1, 1))
       << "no file key and no image cache";
 }
 

@@ -1,5 +1,6 @@
 // Tests of fonts: opening, style rule, metrics and the line measures.
 #include "framework/media/Font.h"
+#include "support/TestFonts.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -8,8 +9,8 @@
 
 namespace {
 
-const char16_t kSans[] = u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char16_t kMono[] = u"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const WString kSans = TestFontPathW();
+const WString kMono = TestFontPathW("DejaVuSansMono.ttf");
 
 class FontTest : public ::testing::Test {
  protected:

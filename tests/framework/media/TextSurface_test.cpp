@@ -11,12 +11,13 @@
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/TextRender.h"
+#include "support/TestFonts.h"
 
 namespace {
 
-const char16_t kSans[] = u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char16_t kMono[] = u"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-const char16_t kSerifItalic[] = u"/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf";
+const WString kSans = TestFontPathW();
+const WString kMono = TestFontPathW("DejaVuSansMono.ttf");
+const WString kSerifItalic = TestFontPathW("DejaVuSerif-Italic.ttf");
 
 struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -61,7 +62,7 @@ class TextSurfaceTest : public ::testing::Test {
 
 TEST_F(TextSurfaceTest, SpacingZeroIsTheStockRenderingAndTheCompositionMatchesIt) {
   struct Case {
-    const char16_t* font;
+    WString font;
     int style;
     const char16_t* text;
   } cases[] = {

@@ -1,6 +1,6 @@
 // What the application object drives in an animation manager: the frame, input, repaint, clock, pause and screen mode.
-#ifndef FRAMEWORK_CORE_ANIMATIONMANAGERAPI_H
-#define FRAMEWORK_CORE_ANIMATIONMANAGERAPI_H
+#ifndef FRAMEWORK_CAST_ANIMATIONMANAGERAPI_H
+#define FRAMEWORK_CAST_ANIMATIONMANAGERAPI_H
 
 #include <SDL.h>
 
@@ -61,4 +61,4 @@ class AnimationManagerApi {
   virtual SDL_PixelFormat* GetPaintPixelFormat() = 0;
 };
 
-#endif  // FRAMEWORK_CORE_ANIMATIONMANAGERAPI_H
+#endif  // FRAMEWORK_CAST_ANIMATIONMANAGERAPI_H

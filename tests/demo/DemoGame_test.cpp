@@ -1,10 +1,11 @@
 // Start-up, frames and shutdown of the demo game on the assembled game folder; its scene and the input it takes.
-#include "game/DemoGame.h"
+#include "demo/DemoGame.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "framework/media/ConfigResources.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/AnimationManagerBinding.h"
 #include "framework/cast/Cast.h"
@@ -93,7 +94,6 @@ TEST(DemoGame, StartsOnTheGameFolderRunsFramesAndClosesWithZero) {
   ScopedFakeTicks ticks;
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
   ConfigFile::TurnEncryption(true);
-  AnimationManagerBinding::Install();
   passes = 0;
   quitAfter = 6;
   Framework::SetWindowEventSource(&CloseAfterPasses);
@@ -109,7 +109,7 @@ TEST(DemoGame, StartsOnTheGameFolderRunsFramesAndClosesWithZero) {
       ASSERT_NE(nullptr, app.GetFrameworkFont(i));
       EXPECT_NE(nullptr, app.GetFrameworkFont(i)->GetFont()) << i;
     }
-    EXPECT_NE(nullptr, ConfigFile::GetRegisteredFont(u"titlefont"));
+    EXPECT_NE(nullptr, configresources::GetRegisteredFont(u"titlefont"));
     EXPECT_TRUE(app.backgroundSet);
     EXPECT_TRUE(app.defaultCastIsMain) << "members put into no cast join the main cast";
     EXPECT_EQ(2u, app.textMembers) << "the title and the button's label";
@@ -207,7 +207,6 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
   ScopedFakeTicks ticks;
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
   ConfigFile::TurnEncryption(true);
-  AnimationManagerBinding::Install();
   // The layout of "cfg/scene.cfg": the button at (120, 500), 160 x 44; the
   // panel at (540, 420), its click counter 136 pixels down, centred.
   const int buttonX = 200, buttonY = 522, panelX = 660, panelY = 562;
@@ -233,7 +232,7 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
     // The title in the registered title font across the screen, centred.
     CastMemberText* title = app.GetTitle();
     ASSERT_NE(nullptr, title);
-    EXPECT_EQ(ConfigFile::GetRegisteredFont(u"titlefont"), title->GetFont());
+    EXPECT_EQ(configresources::GetRegisteredFont(u"titlefont"), title->GetFont());
     EXPECT_EQ(u"Framework Demo", title->GetText());
     EXPECT_EQ(802, title->GetW()) << "the screen's width and the shadow";
     EXPECT_GT(title->GetTextW(), 100) << "the whole title is drawn, not a mark";

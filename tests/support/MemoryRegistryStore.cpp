@@ -1,5 +1,5 @@
 // A registry store held in memory, for tests.
-#include "platform/RegistryStore.h"
+#include "support/MemoryRegistryStore.h"
 
 #include <cctype>
 

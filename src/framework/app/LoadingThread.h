@@ -1,6 +1,6 @@
 // A thread that loads a resource set (menu, game, an image section or the application's own) while the main loop animates.
-#ifndef FRAMEWORK_CORE_LOADINGTHREAD_H
-#define FRAMEWORK_CORE_LOADINGTHREAD_H
+#ifndef FRAMEWORK_APP_LOADINGTHREAD_H
+#define FRAMEWORK_APP_LOADINGTHREAD_H
 
 #include <atomic>
 
@@ -43,4 +43,4 @@ class LoadingThread : public Thread {
   std::atomic<int> result_{0};
 };
 
-#endif  // FRAMEWORK_CORE_LOADINGTHREAD_H
+#endif  // FRAMEWORK_APP_LOADINGTHREAD_H

@@ -9,14 +9,14 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastDoubles.h"
 #include "framework/cast/CastMemberCursor.h"
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
 #include "support/ConfigFixture.h"
 #include "support/PngWriter.h"
 #include "framework/core/Rand15.h"
-#include "framework/core/FrameworkDoubles.h"
+#include "framework/app/FrameworkDoubles.h"
 #include "support/TestEnv.h"
 
 namespace {

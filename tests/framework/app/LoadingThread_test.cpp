@@ -1,12 +1,12 @@
 // Tests of the loading thread: deferred start, load types, return value and bounded deletion.
-#include "framework/core/LoadingThread.h"
+#include "framework/app/LoadingThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 
 namespace {
 

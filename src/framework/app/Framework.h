@@ -1,6 +1,6 @@
 // The framework's application object: start-up and shutdown, the frame driver, input routing, services and the window hook.
-#ifndef FRAMEWORK_CORE_FRAMEWORK_H
-#define FRAMEWORK_CORE_FRAMEWORK_H
+#ifndef FRAMEWORK_APP_FRAMEWORK_H
+#define FRAMEWORK_APP_FRAMEWORK_H
 
 #include <SDL.h>
 
@@ -46,7 +46,7 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   // Makes the main animation manager on the screen surface (not owned by
   // the manager: SDL's); returns null when it cannot. Installed by the
   // layer that builds animation managers.
-  using ManagerFactory = AnimationManagerApi* (*)(Framework* app, SDL_Surface* screen,
+  using ManagerFactory = AnimationManagerApi* (*)(FrameworkServices* app, SDL_Surface* screen,
                                                   bool fullScreen);
   // Makes the web request thread (owned by the framework, started by its
   // constructor). The default makes the framework's WebUpdater.
@@ -172,7 +172,7 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   virtual int GetCPUThreshold();
   virtual void CreateNewWebUpdater(int mode, const WString& first, const WString& second);
   virtual int GetSessionId() { return sessionId_; }
-  virtual void RegisterSecondaryAnimationManager(AnimationManagerApi* manager, bool add);
+  void RegisterSecondaryAnimationManager(AnimationManagerApi* manager, bool add) override;
   virtual void SecondaryAnimsMouseDown(unsigned short x, unsigned short y, int button);
   virtual void SecondaryAnimsMouseUp(unsigned short x, unsigned short y, int button);
   virtual void SecondaryAnimsRepaintAll();
@@ -314,4 +314,4 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   static MersenneTwister* generator_;
 };
 
-#endif  // FRAMEWORK_CORE_FRAMEWORK_H
+#endif  // FRAMEWORK_APP_FRAMEWORK_H

@@ -1,8 +1,8 @@
 // The framework's frame driver and input routing: secondary managers first, then the main one.
 #include "framework/cast/CastMember.h"
-#include "framework/core/AnimationManagerApi.h"
+#include "framework/cast/AnimationManagerApi.h"
 #include "framework/core/FlashWindows.h"
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 #include "framework/core/GameTime.h"
 #include "framework/media/Audio.h"
 #include "framework/media/Music.h"

@@ -1,5 +1,8 @@
 // The framework's application object: start-up, shutdown, exit checks and the command line.
-#include "framework/core/Framework.h"
+#include "framework/media/ConfigResources.h"
+#include "framework/app/Framework.h"
+
+#include "framework/app/FrameworkHooks.h"
 
 #include <SDL_ttf.h>
 
@@ -8,12 +11,11 @@
 #include "framework/cast/CastMember.h"
 #include "framework/cast/Script.h"
 #include "framework/cast/AppScriptServices.h"
-#include "framework/core/AnimationManagerApi.h"
+#include "framework/cast/AnimationManagerApi.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/ConfigFileVendor.h"
 #include "framework/core/File.h"
-#include "framework/cast/CastMemberFlashEx.h"
 #include "framework/cast/FlashRender.h"
 #include "framework/core/FlashPlayerControl.h"
 #include "framework/core/Format.h"
@@ -182,8 +184,7 @@ void Framework::ExitChecks() {
 Framework::Framework() : EventHandler() {
   SetName(u"Framework");
   _theApp = this;
-  FrameworkServices::SetApp(this);
-  CastMember::SetDefaultCastSource(&Framework::MainCast);
+  InstallFrameworkHooks(this);
   exiting = false;
   Canvas::SetDefaultPixelFormat(nullptr);
   WasLaunchedFromSaveGame();
@@ -193,10 +194,8 @@ Framework::Framework() : EventHandler() {
   vendorCfg_ = new ConfigFileVendor(u"cfg/vendor.cfg");
   Debug::SetProductDistributor(vendorCfg_->name);
   imageCache_ = std::make_unique<ImageResources>(u"cfg/images.cfg", u"images", true);
-  imagehooks::SetURILoader(this);
   registry_ = std::make_unique<Registry>();
   registry_->SetRootKey(HKEY_LOCAL_MACHINE);
-  CastMemberFlashEx::Init();
   delete generator_;
   generator_ = new MersenneTwister(ticks::Now());
   sessionId_ = static_cast<int>(RandInt32(0, 2147483647u));
@@ -232,21 +231,16 @@ Framework::~Framework() {
   SetCursorMember(nullptr);
   delete mainManager_;
   mainManager_ = nullptr;
-  ConfigFile::DestroyRegisteredFonts();
+  configresources::DestroyRegisteredFonts();
   if (TTF_WasInit()) TTF_Quit();
   registry_.reset();
   secondary_.clear();
   flashrender::StopFullScreenMovie();
   flashrender::CloseBackground();
-  flashrender::Uninstall();
   flashbinding::FreeFlashPlayer();
-  imagehooks::SetURILoader(nullptr);
+  RemoveFrameworkHooks(this);
   imageCache_.reset();
-  if (_theApp == this) {
-    _theApp = nullptr;
-    FrameworkServices::SetApp(nullptr);
-    CastMember::SetDefaultCastSource(nullptr);
-  }
+  if (_theApp == this) _theApp = nullptr;
   // SDL itself is shut down by the Application base, last.
 }
 
@@ -277,8 +271,6 @@ bool Framework::OnInit(int argc, char** argv) {
   } else {
     DebugOut(u"Note: Flash player wasn't initialized.");
   }
-  // "renderswf://" images go to the Flash renderer (nothing without Flash).
-  flashrender::Install();
   const bool webUpdater = gameCfg_->allowwebupdater;
   if (webUpdater && vendorCfg_->Value(u"vendor", u"canConnect", 1.0).ToDouble() != 0.0)
     CreateNewWebUpdater(0, u"", u"");

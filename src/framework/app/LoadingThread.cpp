@@ -1,9 +1,9 @@
 // A thread that loads a resource set while the main loop animates.
-#include "framework/core/LoadingThread.h"
+#include "framework/app/LoadingThread.h"
 
 #include <exception>
 
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/ImageResources.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "framework/cast/CastMember.h"
-#include "framework/core/Framework.h"
-#include "framework/core/FrameworkDoubles.h"
+#include "framework/app/Framework.h"
+#include "framework/app/FrameworkDoubles.h"
 
 namespace {
 

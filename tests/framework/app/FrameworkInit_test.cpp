@@ -7,11 +7,12 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
 #include "framework/core/FlashPlayerControl.h"
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 #include "framework/core/Thread.h"
-#include "framework/core/FrameworkDoubles.h"
+#include "framework/app/FrameworkDoubles.h"
 #include "platform/FlashHost.h"
 #include "support/TestEnv.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class FrameworkSettingsInit : public testing::Test {
     std::ofstream(folder / "cfg" / "vendor.cfg") << "[vendor]\nname=Test\ncanConnect="
                                                  << canConnect << "\n";
     std::ofstream(folder / "cfg" / "fonts.cfg")
-        << "[font]\nname=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\nsize=16\nsmallsize=12\n"
+        << "[font]\nname=" << TestFontPath() << "\nsize=16\nsmallsize=12\n"
            "dialogsize=14\n";
   }
   std::filesystem::path folder;

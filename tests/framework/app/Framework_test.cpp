@@ -1,12 +1,12 @@
 // Tests of the application object: command line, exit messages, single instance, start-up checks, window hook.
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 
 #include <gtest/gtest.h>
 
 #include "framework/core/ConfigFileVendor.h"
 #include "framework/core/TickSource.h"
 #include "platform/NamedMutex.h"
-#include "framework/core/FrameworkDoubles.h"
+#include "framework/app/FrameworkDoubles.h"
 
 namespace {
 
@@ -110,9 +110,9 @@ TEST(FrameworkOkToRun, OneInstancePerUser) {
   EXPECT_TRUE(Framework::OkToRun(-1, u"", true));
   ASSERT_EQ(1u, mutex.names.size());
   // The program's file name, its domain and its user.
-  EXPECT_EQ(0u, mutex.names[0].find("core_tests-"));
-  EXPECT_EQ(Framework::createExclusionName(u"core_tests", 3), Framework::MutexName);
-  EXPECT_EQ(u"core_tests", Framework::ApplicationName);
+  EXPECT_EQ(0u, mutex.names[0].find("app_tests-"));
+  EXPECT_EQ(Framework::createExclusionName(u"app_tests", 3), Framework::MutexName);
+  EXPECT_EQ(u"app_tests", Framework::ApplicationName);
   mutex.answer = platform::MutexResult::kAlreadyExists;
   EXPECT_FALSE(Framework::OkToRun(-1, u"", true));
   // No instance test: no mutex asked for.

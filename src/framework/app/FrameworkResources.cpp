@@ -5,17 +5,18 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/media/ConfigResources.h"
 #include "framework/appscript/ConfigFileSplash.h"
 #include "framework/cast/CastMember.h"
 #include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/Script.h"
-#include "framework/core/AnimationManagerApi.h"
+#include "framework/cast/AnimationManagerApi.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
 #include "framework/core/FlashPlayerControl.h"
 #include "framework/core/Format.h"
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 #include "framework/core/MersenneTwister.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/SDL_VideoWrapper.h"
@@ -69,13 +70,13 @@ void Framework::CreateRegisteredFonts(ConfigFile* file) {
     Font* font = new Font(file->Value(section, u"font", u"").GetText(),
                           file->Value(section, u"fontsize", 16).ToInt(),
                           file->Value(section, u"fontstyle", 0).ToInt());
-    Font* old = ConfigFile::GetRegisteredFont(section);
+    Font* old = configresources::GetRegisteredFont(section);
     if (old != nullptr) {
       // The replaced font is freed unless it is registered under another name.
-      ConfigFile::RemoveRegisteredFont(section);
-      ConfigFile::SafeFontDelete(old);
+      configresources::RemoveRegisteredFont(section);
+      configresources::SafeFontDelete(old);
     }
-    ConfigFile::RegisterFont(font, section);
+    configresources::RegisterFont(font, section);
   }
 }
 

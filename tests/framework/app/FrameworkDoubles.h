@@ -1,12 +1,12 @@
 // Test doubles of the application object's tests: a recording animation manager.
-#ifndef TESTS_FRAMEWORK_CORE_FRAMEWORKDOUBLES_H
-#define TESTS_FRAMEWORK_CORE_FRAMEWORKDOUBLES_H
+#ifndef TESTS_FRAMEWORK_APP_FRAMEWORKDOUBLES_H
+#define TESTS_FRAMEWORK_APP_FRAMEWORKDOUBLES_H
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "framework/core/AnimationManagerApi.h"
+#include "framework/cast/AnimationManagerApi.h"
 #include "framework/core/GameTime.h"
 
 // Records every call as "<name>.<call>" in a shared log. The host fields
@@ -75,4 +75,4 @@ class FakeManager : public AnimationManagerApi {
   std::vector<std::string>* log_;
 };
 
-#endif  // TESTS_FRAMEWORK_CORE_FRAMEWORKDOUBLES_H
+#endif  // TESTS_FRAMEWORK_APP_FRAMEWORKDOUBLES_H

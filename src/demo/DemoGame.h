@@ -1,11 +1,11 @@
 // The demo game's application object: the framework with the demo's title, icon and scene.
-#ifndef GAME_DEMOGAME_H
-#define GAME_DEMOGAME_H
+#ifndef DEMO_DEMOGAME_H
+#define DEMO_DEMOGAME_H
 
 #include <vector>
 
 #include "framework/cast/Listeners.h"
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 
 class Cast;
 class CastMember;
@@ -83,4 +83,4 @@ class DemoGame : public Framework, public ButtonListener {
   int panelClicks_ = 0;
 };
 
-#endif  // GAME_DEMOGAME_H
+#endif  // DEMO_DEMOGAME_H

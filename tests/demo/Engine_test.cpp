@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "framework/core/Framework.h"
+#include "framework/app/Framework.h"
 #include "platform/NamedMutex.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,7 @@
 // The demo game's application object.
-#include "game/DemoGame.h"
+#include "demo/DemoGame.h"
 
+#include "framework/media/ConfigResources.h"
 #include "framework/appscript/ConfigFileSplash.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/AnimationManagerBinding.h"
@@ -91,7 +92,7 @@ void DemoGame::AddHint() {
 }
 
 void DemoGame::AddTitle(Cast* cast, ConfigFile& layout, const WString& title) {
-  Font* font = ConfigFile::GetRegisteredFont(u"titlefont");
+  Font* font = configresources::GetRegisteredFont(u"titlefont");
   if (font == nullptr) font = GetFrameworkFont(2);
   if (font == nullptr) return;
   title_ = CentredText(cast, title, font, kWhite, 0, Int(layout, u"title", u"y", 18), GetAppWidth(),
