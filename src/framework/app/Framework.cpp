@@ -171,6 +171,26 @@ WString Framework::ExitMessageFor(int code) {
   }
 }
 
+OS_VERSION Framework::DetermineOSVersion() {
+  std::u16string name;
+  _OSVersionNum = static_cast<OS_VERSION>(platform::DetermineOsVersion(&name));
+  _OSVersionName = name;
+  return _OSVersionNum;
+}
+
+OS_VERSION Framework::GetOSVersion() {
+  return _OSVersionNum != OS_VERSION_UNDEFINED ? _OSVersionNum : DetermineOSVersion();
+}
+
+int Framework::WriteRichSavedGame(const WString& title, const WString& extension,
+                                  const WString& folderName, int thumbnailOffset,
+                                  const WString& gameId, const WString& thumbnailFile) {
+  const bool written = RichSavedGame::Write(
+      title, extension, folderName, thumbnailOffset, gameId, thumbnailFile, GetGameName(),
+      [this](std::vector<uint8_t>* bytes) { WriteRichSavedGameAppData(bytes); });
+  return written ? 1 : 0;
+}
+
 void Framework::ExitChecks() {
   Sound::DeleteGlobals();
   Channel::DeleteGlobals();

@@ -10,9 +10,12 @@
 
 #include "framework/core/EventHandler.h"
 #include "framework/core/Geometry.h"
+#include "framework/app/PlayerTexts.h"
+#include "framework/app/RichSavedGame.h"
 #include "framework/core/WString.h"
 #include "framework/cast/FrameworkServices.h"
 #include "framework/media/ImageLoadHooks.h"
+#include "platform/OsVersion.h"
 
 class AnimationManagerApi;
 class Cast;
@@ -28,7 +31,11 @@ class Registry;
 class Script;
 class Thread;
 
-enum OS_VERSION : int { OS_VERSION_UNDEFINED = 0, OS_VERSION_VISTA = 11, OS_VERSION_7 = 12 };
+enum OS_VERSION : int {
+  OS_VERSION_UNDEFINED = platform::kOsVersionUndefined,
+  OS_VERSION_VISTA = platform::kOsVersionVista,
+  OS_VERSION_7 = platform::kOsVersion7,
+};
 
 // The application object. One per process, constructed by the entry routine
 // (through the game's subclass) and deleted by it after Application::Execute.
@@ -41,7 +48,7 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   static constexpr int kMaxArgs = 10;
   static constexpr int kFontCount = 9;
   static constexpr int kFpsSamples = 20;
-  static constexpr int kRichHeaderSize = 8232;
+  static constexpr int kRichHeaderSize = RichSavedGame::kHeaderSize;
 
   // Makes the main animation manager on the screen surface (not owned by
   // the manager: SDL's); returns null when it cannot. Installed by the
@@ -144,12 +151,12 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   virtual int SetVolumeMusic(int volume);
   virtual void SetHighDetail(bool on) { highDetail_ = on; }
   virtual bool GetHighDetail() { return highDetail_; }
-  virtual WString GetPlayerFileName() { return playerFileName_; }
-  virtual WString GetPlayerName() { return playerName_; }
-  virtual WString GetPlayerNameOnly() { return playerNameOnly_; }
-  virtual WString GetPlayerLocation() { return playerLocation_; }
-  virtual void SetPlayerLocation(const WString& location) { playerLocation_ = location; }
-  virtual void SetPlayerRating(int rating) { playerRating_ = rating; }
+  virtual WString GetPlayerFileName() { return player_.FileName(); }
+  virtual WString GetPlayerName() { return player_.Name(); }
+  virtual WString GetPlayerNameOnly() { return player_.NameOnly(); }
+  virtual WString GetPlayerLocation() { return player_.Location(); }
+  virtual void SetPlayerLocation(const WString& location) { player_.SetLocation(location); }
+  virtual void SetPlayerRating(int rating) { player_.SetRating(rating); }
   virtual bool HasInputFocus() { return inputFocus_; }
   virtual void ShowFPS(bool on) { showFps_ = on; }
   virtual bool ShowFPS() { return showFps_; }
@@ -200,15 +207,19 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   int GetDefaultDialogSize() const { return dialogFontSize_; }
   // Framework font 1..9 (null when not made or out of range).
   Font* GetFrameworkFont(int number) const;
-  int GetPlayerRating() const { return playerRating_; }
-  void SetPlayerNames(const WString& fileName, const WString& name, const WString& nameOnly);
-  int GetTitleIndexWithRating(int rating, int offset);
-  WString GetPlayerTitle(int rating, int offset);
-  void SetPlayerTitle(int rating, const WString& text);
-  FrPoint GetPlayerTitleRange(int rating, int offset);
-  void SetPlayerTitleRange(int index, FrPoint range);
+  // The player's texts and the rating titles (see PlayerTexts).
+  int GetPlayerRating() const { return player_.Rating(); }
+  void SetPlayerNames(const WString& fileName, const WString& name, const WString& nameOnly) {
+    player_.SetNames(fileName, name, nameOnly);
+  }
+  int GetTitleIndexWithRating(int rating, int offset) { return player_.TitleIndex(rating, offset); }
+  WString GetPlayerTitle(int rating, int offset) { return player_.Title(rating, offset); }
+  void SetPlayerTitle(int rating, const WString& text) { player_.SetTitle(rating, text); }
+  FrPoint GetPlayerTitleRange(int rating, int offset) { return player_.TitleRange(rating, offset); }
+  void SetPlayerTitleRange(int index, FrPoint range) { player_.SetTitleRange(index, range); }
   // Appends a title with its range (the menu configuration fills the lists).
-  void AddPlayerTitle(const WString& title, FrPoint range);
+  void AddPlayerTitle(const WString& title, FrPoint range) { player_.AddTitle(title, range); }
+  PlayerTexts& GetPlayerTexts() { return player_; }
 
   // The cursor member (owned once set; the application script creates it).
   void SetCursorMember(CastMember* cursor);
@@ -236,26 +247,30 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   // Operating-system services.
   static OS_VERSION DetermineOSVersion();
   static OS_VERSION GetOSVersion();
-  // The version row for a Windows platform id (0 Win32s, 1 9x, 2 NT),
-  // major.minor and service-pack text; 0 and "Version Undefined" otherwise.
+  // The version row for a Windows platform id (see platform::OsVersionFor).
   static OS_VERSION OSVersionFor(int platformId, int major, int minor, const WString& csd,
-                                 WString* name);
+                                 WString* name) {
+    return static_cast<OS_VERSION>(platform::OsVersionFor(platformId, major, minor, csd, name));
+  }
   static WString GetOSVersionName() { return _OSVersionName; }
-  // The saved-games folder "<profile>/Saved Games/Tarvel/<folderName>",
-  // created with its parents. 1 on success, 0 when the name is unsafe or
-  // the folder cannot be made.
-  int GetSavedGamesPath(WString* path, const WString& folderName);
-  // 1 when the file was written, 0 when not (unsafe names, no folder, no file).
+  // The rich saved game (see RichSavedGame): the saved-games folder (1 on
+  // success, 0 when the name is unsafe or the folder cannot be made), and the
+  // file with the game's name and WriteRichSavedGameAppData's bytes (1 when
+  // written, 0 when not).
+  int GetSavedGamesPath(WString* path, const WString& folderName) {
+    return RichSavedGame::SavedGamesPath(path, folderName) ? 1 : 0;
+  }
   int WriteRichSavedGame(const WString& title, const WString& extension,
                          const WString& folderName, int thumbnailOffset, const WString& gameId,
                          const WString& thumbnailFile);
-  // The 8232 header bytes of a rich saved game.
   static std::vector<uint8_t> RichSavedGameHeader(int64_t thumbnailOffset, uint32_t thumbnailSize,
                                                   const WString& gameId, const WString& gameName,
-                                                  const WString& savePath);
-  // The 16 GUID bytes of "{8-4-4-2 2-2 2 2 2 2 2}" hexadecimal fields; all zero
-  // unless all 11 fields are present.
-  static void ParseGameId(const WString& text, uint8_t out[16]);
+                                                  const WString& savePath) {
+    return RichSavedGame::Header(thumbnailOffset, thumbnailSize, gameId, gameName, savePath);
+  }
+  static void ParseGameId(const WString& text, uint8_t out[16]) {
+    RichSavedGame::ParseGameId(text, out);
+  }
 
   // The process-wide globals.
   static Framework* _theApp;
@@ -284,10 +299,7 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   ConfigFileVendor* vendorCfg_ = nullptr;
   Font* fonts_[kFontCount] = {};
   std::unique_ptr<Thread> webUpdater_;
-  WString playerFileName_, playerName_, playerNameOnly_, playerLocation_;
-  int playerRating_ = 1500;
-  std::vector<WString> titles_;
-  std::vector<FrPoint> titleRanges_;
+  PlayerTexts player_;
   bool inputFocus_ = true;
   bool skipDeleteKey_ = false;
   bool highDetail_ = true;

@@ -1,4 +1,4 @@
-// Tests of the application object's services: frame rates, random numbers, rating titles, shadows, pause, rich saved games.
+// Tests of the application object's services: frame rates, random numbers, shadows, pause, cursors, the rich saved game's hook.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -59,26 +59,6 @@ TEST(FrameworkServices, RandIntStaysInItsRange) {
     ASSERT_GE(f, 1.0f);
     ASSERT_LE(f, 2.0001f);
   }
-}
-
-TEST(FrameworkServices, RatingTitlesAreBoundsChecked) {
-  Framework app;
-  app.AddPlayerTitle(u"Novice", FrPoint(0, 100));
-  app.AddPlayerTitle(u"Expert", FrPoint(100, 200));
-  EXPECT_EQ(1, app.GetTitleIndexWithRating(150, 0));
-  EXPECT_EQ(-1, app.GetTitleIndexWithRating(250, 0));
-  EXPECT_EQ(0, app.GetTitleIndexWithRating(250, 1));
-  EXPECT_EQ(u"Expert", app.GetPlayerTitle(150, 0));
-  EXPECT_EQ(u"", app.GetPlayerTitle(250, 0));
-  EXPECT_EQ(u"", app.GetPlayerTitle(150, 5));  // past the end: empty, no read outside
-  EXPECT_EQ(FrPoint(-1, -1), app.GetPlayerTitleRange(150, 5));
-  EXPECT_EQ(FrPoint(0, 100), app.GetPlayerTitleRange(250, 1));
-  app.SetPlayerTitle(50, u"Beginner");
-  EXPECT_EQ(u"Beginner", app.GetPlayerTitle(50, 0));
-  app.SetPlayerTitleRange(7, FrPoint(1, 2));  // ignored
-  app.SetPlayerTitleRange(1, FrPoint(100, 300));
-  EXPECT_EQ(1, app.GetTitleIndexWithRating(250, 0));
-  EXPECT_EQ(1500, app.GetPlayerRating());
 }
 
 TEST(FrameworkServices, ToggleDropShadowsRepaintsOnlyOnAChange) {
@@ -229,49 +209,6 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-TEST(FrameworkRichSavedGame, HeaderBytes) {
-  const auto b = Framework::RichSavedGameHeader(
-      0x123456789LL, 77, u"{01234567-89AB-CDEF-0123-456789ABCDEF}", u"Game", u"/p/s.sav");
-  ASSERT_EQ(8232u, b.size());
-  EXPECT_EQ(0, std::memcmp(b.data(), "RGMH", 4));
-  EXPECT_EQ(1u, U32(b, 4));
-  EXPECT_EQ(8232u, U32(b, 8));
-  EXPECT_EQ(0x23456789u, U32(b, 12));
-  EXPECT_EQ(0x1u, U32(b, 16));
-  EXPECT_EQ(77u, U32(b, 20));
-  const uint8_t guid[16] = {0x67, 0x45, 0x23, 0x01, 0xAB, 0x89, 0xEF, 0xCD,
-                            0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
-  EXPECT_EQ(0, std::memcmp(b.data() + 24, guid, 16));
-  EXPECT_EQ('G', b[40]);
-  EXPECT_EQ(0, b[41]);
-  EXPECT_EQ('e', b[46]);
-  EXPECT_EQ(0, b[48]);
-  EXPECT_EQ('/', b[2088]);
-  EXPECT_EQ('v', b[2088 + 14]);
-  EXPECT_EQ(0, b[4136]);
-  EXPECT_EQ(0, b[6184]);
-}
-
-TEST(FrameworkRichSavedGame, GameIdsThatDoNotMatchAreAllZero) {
-  const uint8_t zero[16] = {};
-  for (const char16_t* text : {u"01234567-89AB-CDEF-0123-456789ABCDEF", u"{0123}", u"",
-                               u"{01234567-89AB-CDEF-0123-456789ABCDEF", u"{x}"}) {
-    uint8_t out[16];
-    std::memset(out, 0xEE, sizeof out);
-    Framework::ParseGameId(text, out);
-    EXPECT_EQ(0, std::memcmp(out, zero, 16)) << wstr::ToUtf8(text);
-  }
-}
-
-TEST(FrameworkRichSavedGame, LongNamesStayInsideTheirFields) {
-  const WString longName(5000, u'x');
-  const auto b = Framework::RichSavedGameHeader(0, 0, u"", longName, longName);
-  EXPECT_EQ('x', b[40 + 2 * 1022]);
-  EXPECT_EQ(0, b[40 + 2 * 1023]);  // terminated
-  EXPECT_EQ('x', b[2088]);
-  EXPECT_EQ(0, b[4136]);
-}
-
 class AppDataGame : public Framework {
  public:
   WString GetGameName() override { return u"Demo"; }
@@ -298,19 +235,6 @@ TEST(FrameworkRichSavedGame, WritesHeaderAppDataAndThumbnail) {
   EXPECT_EQ("APPTHUMB", std::string(bytes.begin() + 8232, bytes.end()));
   // A missing thumbnail: size 0, still written.
   EXPECT_EQ(1, app.WriteRichSavedGame(u"slot2", u"sav", u"Demo", 0, u"", u"no/such/file"));
-}
-
-TEST(FrameworkRichSavedGame, UnsafeNamesOrNoFolderReportFailure) {
-  Framework app;
-  EXPECT_EQ(0, app.WriteRichSavedGame(u"../x", u"sav", u"Demo", 0, u"", u""));
-  EXPECT_EQ(0, app.WriteRichSavedGame(u"x", u"sav", u"..", 0, u"", u""));
-  EXPECT_EQ(0, app.WriteRichSavedGame(u"x", u"s/v", u"Demo", 0, u"", u""));
-  WString folder;
-  EXPECT_EQ(0, app.GetSavedGamesPath(&folder, u"a/b"));
-  // A file where the folder must go.
-  std::filesystem::create_directories(TestHome() / "Saved Games" / "Tarvel");
-  { std::ofstream(TestHome() / "Saved Games" / "Tarvel" / "Blocked") << "x"; }
-  EXPECT_EQ(0, app.WriteRichSavedGame(u"x", u"sav", u"Blocked", 0, u"", u""));
 }
 
 }  // namespace

@@ -225,28 +225,11 @@ TEST(FrameworkWindowHook, FullScreenDeactivationBlursAndMarksTheManager) {
   EXPECT_FALSE(main->time.Stopped());
 }
 
-TEST(FrameworkOS, VersionTable) {
-  struct Row {
-    int platformId, major, minor;
-    const char16_t* csd;
-    int value;
-    const char16_t* name;
-  };
-  const Row rows[] = {{2, 6, 0, u"", 11, u"Microsoft Windows Vista"},
-                      {2, 6, 1, u"", 12, u"Microsoft Windows 7"},
-                      {2, 6, 2, u"", 0, u"Version Undefined"},
-                      {2, 10, 0, u"", 0, u"Version Undefined"},
-                      {2, 5, 1, u"", 9, u"Microsoft Windows XP"},
-                      {1, 4, 0, u" C", 3, u"Microsoft Windows 95 OSR2"},
-                      {1, 4, 10, u" A", 5, u"Microsoft Windows 98 SE"},
-                      {0, 3, 1, u"", 1, u"Microsoft Win32s"}};
-  for (const Row& r : rows) {
-    WString name;
-    EXPECT_EQ(r.value, Framework::OSVersionFor(r.platformId, r.major, r.minor, r.csd, &name));
-    EXPECT_EQ(WString(r.name), name);
-  }
+TEST(FrameworkOS, DeterminedVersionAndMinimumVersion) {
   EXPECT_EQ(OS_VERSION_UNDEFINED, Framework::DetermineOSVersion());
   EXPECT_EQ(u"Version Undefined", Framework::GetOSVersionName());
+  WString name;
+  EXPECT_EQ(OS_VERSION_VISTA, Framework::OSVersionFor(2, 6, 0, u"", &name));
   // A minimum version cannot be met here.
   EXPECT_FALSE(Framework::OkToRun(1, u"", false));
 }
