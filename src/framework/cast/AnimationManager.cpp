@@ -102,7 +102,9 @@ SDL_PixelFormat* AnimationManager::GetPaintPixelFormat() {
 }
 
 bool AnimationManager::LastFadeWasFull() {
-  return (fadeFrom_ == 255 && fadeTarget_ == 0) || (fadeFrom_ == 0 && fadeTarget_ == 255);
+  const int from = static_cast<int>(fade_.fromX);
+  const int target = static_cast<int>(fade_.toX);
+  return (from == 255 && target == 0) || (from == 0 && target == 255);
 }
 
 void AnimationManager::EndTransitionAnimationCycle() {
@@ -372,7 +374,7 @@ void AnimationManager::Render() {
     for (Fr::Rectangle* r : rects) cast->MarkMoreDirty(r);
     for (Fr::Rectangle* r : rects) cast->PaintBackground(paint, r);
 
-    if (transitionPending_ && !fadingIn_ && !fadingOut_) {
+    if (transitionPending_ && !fade_.active) {
       cast->Paint(paint, fullRepaintPending_, cast->GetFadePriority() + 1, INT_MAX);
       StartScreenTransition();
       cast->Paint(paint, fullRepaintPending_, INT_MIN, cast->GetFadePriority());
@@ -423,20 +425,16 @@ void AnimationManager::Render() {
 bool AnimationManager::StartFade(int target, uint32_t ms, CueListener* listener, bool force,
                                  int cueType) {
   if (!force && PreventFades()) return false;
-  fadeStart_ = frameTime_;
-  fadeDuration_ = ms == 0 ? 1 : ms;
+  // A fade to the current alpha leaves the running state as it is and only cues.
+  const bool running = fade_.active;
+  fade_.Begin(static_cast<float>(masterAlpha_), 0.0f, static_cast<float>(target), 0.0f,
+              frameTime_, ms == 0 ? 1 : ms, listener);
   pauseShift_ = 0;
-  fadeFrom_ = masterAlpha_;
-  fadeTarget_ = target;
-  fadeListener_ = listener;
-  if (target > masterAlpha_) {
-    fadingIn_ = true;
-    fadingOut_ = false;
-  } else if (target < masterAlpha_) {
-    fadingOut_ = true;
-    fadingIn_ = false;
-  } else if (listener) {
-    listener->Cue(nullptr, cueType, 0);
+  if (target != masterAlpha_) {
+    fadeUp_ = target > masterAlpha_;
+  } else {
+    fade_.active = running;
+    if (listener) listener->Cue(nullptr, cueType, 0);
   }
   return true;
 }
@@ -455,36 +453,38 @@ bool AnimationManager::FadeTo(int alpha, uint32_t ms, CueListener* listener, boo
 }
 
 float AnimationManager::GetFadePercentage() const {
-  if (!fadingIn_ && !fadingOut_) return 0.0f;
-  const float f = static_cast<float>(static_cast<int32_t>(frameTime_ - fadeStart_)) /
-                  static_cast<float>(fadeDuration_);
+  if (!fade_.active) return 0.0f;
+  const float f = static_cast<float>(static_cast<int32_t>(frameTime_ - fade_.start)) /
+                  static_cast<float>(fade_.duration);
   return std::clamp(f, 0.0f, 1.0f);
 }
 
 void AnimationManager::DoFades() {
   if (paused_ && !(framework_ && framework_->AllowFadesWhenPaused())) return;
-  if (!fadingIn_ && !fadingOut_) return;
+  if (!fade_.active) return;
   const int before = masterAlpha_;
   if (pauseShift_ != 0) {
-    fadeStart_ += static_cast<uint32_t>(pauseShift_);
+    fade_.start += static_cast<uint32_t>(pauseShift_);
     pauseShift_ = 0;
   }
-  float f = static_cast<float>(frameTime_ - fadeStart_) / static_cast<float>(fadeDuration_);
+  float f = static_cast<float>(frameTime_ - fade_.start) / static_cast<float>(fade_.duration);
   if (f > 1.0f) f = 1.0f;
-  const int step = static_cast<int>(f * static_cast<float>(std::abs(fadeTarget_ - fadeFrom_)));
-  if (fadingIn_) {
-    masterAlpha_ = fadeFrom_ + step;
-    if (masterAlpha_ >= fadeTarget_) {
-      masterAlpha_ = fadeTarget_;
-      fadingIn_ = false;
-      if (fadeListener_) fadeListener_->Cue(nullptr, fadeTarget_ == 255 ? 7 : 9, 0);
+  const int from = static_cast<int>(fade_.fromX);
+  const int target = static_cast<int>(fade_.toX);
+  const int step = static_cast<int>(f * static_cast<float>(std::abs(target - from)));
+  if (fadeUp_) {
+    masterAlpha_ = from + step;
+    if (masterAlpha_ >= target) {
+      masterAlpha_ = target;
+      fade_.active = false;
+      if (fade_.listener) fade_.listener->Cue(nullptr, target == 255 ? 7 : 9, 0);
     }
-  } else if (fadingOut_) {
-    masterAlpha_ = fadeFrom_ - step;
-    if (masterAlpha_ <= fadeTarget_) {
-      masterAlpha_ = fadeTarget_;
-      fadingOut_ = false;
-      if (fadeListener_) fadeListener_->Cue(nullptr, fadeTarget_ == 0 ? 8 : 9, 0);
+  } else {
+    masterAlpha_ = from - step;
+    if (masterAlpha_ <= target) {
+      masterAlpha_ = target;
+      fade_.active = false;
+      if (fade_.listener) fade_.listener->Cue(nullptr, target == 0 ? 8 : 9, 0);
       if (transition_) {
         ScreenTransition* ended = transition_;
         transition_ = nullptr;
@@ -563,7 +563,7 @@ void AnimationManager::StartScreenTransition() {
   // Already at alpha 0 the forced fade-out ended at once and no fade step
   // would ever end the transition: end it here, so later fades are not
   // refused for good.
-  if (!fadingOut_ && masterAlpha_ == 0) {
+  if (!FadingOut() && masterAlpha_ == 0) {
     transition->TransitionBegin();
     if (transition_ == transition) {
       transition_ = nullptr;

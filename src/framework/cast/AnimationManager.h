@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/cast/CastManager.h"
+#include "framework/cast/Tween.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/Timer.h"
 #include "framework/media/Canvas.h"
@@ -119,8 +120,8 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   bool FadeTo(int alpha, uint32_t ms, CueListener* listener, bool force = false);
   bool PreventFades() const { return transition_ != nullptr; }
   float GetFadePercentage() const;
-  bool FadingIn() const { return fadingIn_; }
-  bool FadingOut() const { return fadingOut_; }
+  bool FadingIn() const { return fade_.active && fadeUp_; }
+  bool FadingOut() const { return fade_.active && !fadeUp_; }
   int GetMasterAlpha() override { return masterAlpha_; }
   void SetMasterAlpha(int alpha);
   // Sets the value alone (a transition's end); the next fade step lets the
@@ -275,13 +276,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   int screenX_ = 0;
   int screenY_ = 0;
   int masterAlpha_ = 255;
-  bool fadingIn_ = false;
-  bool fadingOut_ = false;
-  uint32_t fadeStart_ = 0;
-  uint32_t fadeDuration_ = 1;
-  int fadeFrom_ = 255;
-  int fadeTarget_ = 255;
-  CueListener* fadeListener_ = nullptr;
+  // The master fade (alpha in x); up when fading in.
+  Tween fade_;
+  bool fadeUp_ = true;
   int pauseShift_ = 0;
   ScreenTransition* transition_ = nullptr;
   bool transitionPending_ = false;

@@ -13,6 +13,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "framework/cast/TimeTransform.h"
+#include "framework/cast/Tween.h"
 
 class Canvas;
 class Cast;
@@ -347,10 +348,10 @@ class CastMember : public Debug {
   // One cue 3 at the end of the next blinking.
   virtual void SetBlinkCue() { _blinkCue = true; }
   virtual void CancelAllCues();
-  virtual bool IsMoving() { return _moving; }
+  virtual bool IsMoving() { return _move.active; }
   virtual bool IsDragging() { return _dragging; }
-  virtual bool IsScaling() { return _scaling; }
-  virtual bool IsRotating() { return _rotating; }
+  virtual bool IsScaling() { return _scale.active; }
+  virtual bool IsRotating() { return _rotate.active || _spinning; }
 
   // --- the frame step ------------------------------------------------------------
   virtual void Animate(uint32_t frameTime);
@@ -414,12 +415,12 @@ class CastMember : public Debug {
   // Shows a hidden member at alpha 0, then fades it in.
   virtual void FadeShow(int alpha, uint32_t ms, CueListener* listener);
   // Stops the fade where it is, without a cue.
-  virtual void FadeStop() { _fadingIn = _fadingOut = false; }
+  virtual void FadeStop() { _fade.active = false; }
   // When visible: fades to alpha 0 over ms and hides at the end.
   virtual void FadeHide(uint32_t ms, CueListener* listener);
-  virtual bool Fading() { return _fadingIn || _fadingOut; }
-  virtual bool FadingIn() { return _fadingIn; }
-  virtual bool FadingOut() { return _fadingOut; }
+  virtual bool Fading() { return _fade.active; }
+  virtual bool FadingIn() { return _fade.active && _fadeUp; }
+  virtual bool FadingOut() { return _fade.active && !_fadeUp; }
   virtual int LimitAlpha(int alpha) { return alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha); }
   virtual void SetDropShadow(int x, int y, Color color, int alpha);
   virtual FrPoint GetShadowPos() { return FrPoint(_shadowX, _shadowY); }
@@ -447,7 +448,7 @@ class CastMember : public Debug {
   virtual int GetScaledHeight() { return 0; }
   virtual bool ScaleIsFullSize() { return _scaleX == 1.0f && _scaleY == 1.0f && _rotation == 0.0f; }
   virtual float GetRotation() { return _rotation; }
-  virtual int GetRotatingMills() { return _rotateDuration; }
+  virtual int GetRotatingMills() { return _rotateMs; }
   virtual float GetRotatingIncrement() { return _rotateStep; }
   // Timed scaling to (s, sy) over ms (sy 0: s); cue 4 to the listener at the end.
   virtual void ScaleTo(float s, int ms, CueListener* listener, TimeTransform kind,
@@ -547,7 +548,8 @@ class CastMember : public Debug {
 
   // Member kinds that can supply a scaled rectangle set this.
   bool _canScale = false;
-  bool _moving = false;
+  // The timed move (also marks speed and velocity moves as running).
+  Tween _move;
   bool _cycling = false;
   bool _dragging = false;
   bool _tracking = false;
@@ -555,8 +557,6 @@ class CastMember : public Debug {
   float _scaleX = 1.0f;
   float _scaleY = 1.0f;
   float _rotation = 0.0f;
-  bool _fadingIn = false;
-  bool _fadingOut = false;
   bool _hideAfterFade = false;
   int _blinkDelay = 0;
   int _timeCueDelay = 0;
@@ -607,6 +607,8 @@ class CastMember : public Debug {
  private:
   // Ends a move step: moves to the exact position (or the target) and tells OnMove.
   void ReachTarget();
+  // Starts the member fade from the current alpha to alpha, up or down.
+  void StartFade(int alpha, uint32_t ms, CueListener* listener, bool up);
   // The group deletion, skipping members already handed over.
   void GroupSafeDelete(std::vector<CastMember*>& seen);
 
@@ -619,48 +621,21 @@ class CastMember : public Debug {
   int _friction = 0;
   uint32_t _velocityStartTime = 0;
   uint32_t _velocityStepTime = 0;
-  // timed and speed moves
-  int _moveToStartX = 0;
-  int _moveToStartY = 0;
-  int _moveToX = 0;
-  int _moveToY = 0;
-  uint32_t _moveToDuration = 0;
-  uint32_t _moveToStartTime = 0;
+  // speed moves (the target is the timed move's)
   bool _moveAtSpeed = false;
   float _moveSpeed = 0.0f;
   int _moveFrames = 0;
   bool _moveDone = false;
-  TimeTransform _moveTransform = TimeTransformLinear;
-  const double* _moveTable = nullptr;
-  double _moveMultiplier = 1.0;
-  int _moveTableLength = 100;
-  // scaling
-  bool _scaling = false;
-  float _scaleToX = 1.0f;
-  float _scaleToY = 1.0f;
-  float _scaleFromX = 1.0f;
-  float _scaleFromY = 1.0f;
-  int _scaleDuration = 0;
-  uint32_t _scaleStartTime = 0;
-  CueListener* _scaleListener = nullptr;
-  TimeTransform _scaleTransform = TimeTransformLinear;
-  const double* _scaleTable = nullptr;
-  double _scaleMultiplier = 1.0;
-  int _scaleTableLength = 100;
-  // rotation
-  bool _rotating = false;
-  float _rotateTo = 0.0f;
+  // timed scaling (x and y factors) and timed turns (the angle in x)
+  Tween _scale;
+  Tween _rotate;
+  // continuous rotation: _rotateStep degrees every _rotateMs (the step of a
+  // timed turn is its direction, and _rotateMs its time)
+  bool _spinning = false;
   float _rotateStep = 1.0f;
-  int _rotateDuration = 0;
-  CueListener* _rotateListener = nullptr;
-  float _rotateFrom = 0.0f;
-  uint32_t _rotateTime = 0;
-  bool _rotateContinuous = false;
+  int _rotateMs = 0;
+  uint32_t _spinTime = 0;
   bool _stopRotatingAtZero = false;
-  TimeTransform _rotateTransform = TimeTransformLinear;
-  const double* _rotateTable = nullptr;
-  double _rotateMultiplier = 1.0;
-  int _rotateTableLength = 100;
   // blinking
   int _blinkState = 0;
   int _blinkNextState = 0;
@@ -700,11 +675,9 @@ class CastMember : public Debug {
   uint32_t _stateTime = 0;
   bool _stateLock = false;
   DraggingListener* _draggingListener = nullptr;
-  uint32_t _fadeStartTime = 0;
-  CueListener* _fadeListener = nullptr;
-  int _fadeFrom = 255;
-  int _fadeTo = 255;
-  uint32_t _fadeDuration = 0;
+  // the member fade (alpha in x); up when fading in
+  Tween _fade;
+  bool _fadeUp = true;
   bool _transparentBackground = false;
   bool _deleteOnRemovedFromCast = false;
   RemoveListener* _removeListener = nullptr;

@@ -32,7 +32,7 @@ TooltipServices* TooltipServicesOf(CastMember* member) {
 // --- settings and sounds -----------------------------------------------------------
 
 bool CastMember::PreventInput() {
-  return !IsVisible() || !AllowInput() || _moving || CheckInputOverride();
+  return !IsVisible() || !AllowInput() || _move.active || CheckInputOverride();
 }
 
 void CastMember::PlayMouseSound(const WString& name) {
