@@ -68,12 +68,8 @@ AnimationManager::~AnimationManager() {
 }
 
 void AnimationManager::DiscardQueuedEvents() {
-  for (Event* e : mouseEvents_) delete e;
   mouseEvents_.clear();
-  for (auto& queue : padEvents_) {
-    for (Event* e : queue) delete e;
-    queue.clear();
-  }
+  for (auto& queue : padEvents_) queue.clear();
 }
 
 void AnimationManager::SetOwnerMember(CastMember* member, AnimationManager* ownerManager) {

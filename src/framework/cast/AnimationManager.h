@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 
 #include "framework/cast/CastManager.h"
 #include "framework/cast/Tween.h"
+#include "framework/core/Event.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/Timer.h"
 #include "framework/media/Canvas.h"
@@ -17,7 +19,6 @@
 class Cast;
 class CueListener;
 class MouseMoveListener;
-class Event;
 class FrameworkServices;
 class GameTime;
 class Script;
@@ -239,13 +240,40 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   void CountWarpFrames();
   // Frees every queued mouse and pad event.
   void DiscardQueuedEvents();
+  // Hands one queued event to the cast.
+  void DispatchMouseEvent(Cast* cast, Event& event);
+  void DispatchPadEvent(Cast* cast, Event& event);
   // The master fade step of DoIt.
   void DoFades();
   // Begins the scheduled transition (from Render).
   void StartScreenTransition();
 
-  std::list<Event*> mouseEvents_;
-  std::list<Event*> padEvents_[4];
+  using EventQueue = std::deque<std::unique_ptr<Event>>;
+  // How draining a queue ended.
+  enum class Drain { kDone, kRefused, kCastSwitched };
+  // Takes the queue's events in order: when refused(cast) holds for the
+  // current cast the queue is emptied (kRefused); events accept rejects are
+  // dropped; dispatch(cast, event) handles the others, and a dispatch that
+  // switched the current cast ends the drain (kCastSwitched).
+  template <typename Refused, typename Accept, typename Dispatch>
+  Drain DrainEvents(EventQueue& queue, Refused refused, Accept accept, Dispatch dispatch) {
+    while (!queue.empty()) {
+      std::unique_ptr<Event> event = std::move(queue.front());
+      queue.pop_front();
+      Cast* cast = currentCast_;
+      if (refused(cast)) {
+        queue.clear();
+        return Drain::kRefused;
+      }
+      if (!accept(event.get())) continue;
+      dispatch(cast, *event);
+      if (currentCast_ != cast) return Drain::kCastSwitched;
+    }
+    return Drain::kDone;
+  }
+
+  EventQueue mouseEvents_;
+  EventQueue padEvents_[4];
 
  private:
   bool StartFade(int target, uint32_t ms, CueListener* listener, bool force, int cueType);

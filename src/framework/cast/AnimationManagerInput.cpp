@@ -24,49 +24,49 @@ constexpr int kLockBits = KMOD_NUM | KMOD_CAPS | KMOD_MODE;
 // --- queues ----------------------------------------------------------------------------
 
 bool AnimationManager::MouseDown(int x, int y, int button) {
-  if (masterInput_) mouseEvents_.push_back(new Event(Event::kMouseDown, x, y, button));
+  if (masterInput_) mouseEvents_.push_back(std::make_unique<Event>(Event::kMouseDown, x, y, button));
   return true;
 }
 
 bool AnimationManager::MouseUp(int x, int y, int button) {
-  if (masterInput_) mouseEvents_.push_back(new Event(Event::kMouseUp, x, y, button));
+  if (masterInput_) mouseEvents_.push_back(std::make_unique<Event>(Event::kMouseUp, x, y, button));
   return true;
 }
 
 bool AnimationManager::MouseMove(int x, int y) {
-  if (masterInput_) mouseEvents_.push_back(new Event(Event::kMouseMove, x, y, 0));
+  if (masterInput_) mouseEvents_.push_back(std::make_unique<Event>(Event::kMouseMove, x, y, 0));
   return true;
 }
 
 bool AnimationManager::MouseDrag(int x, int y) {
-  if (masterInput_) mouseEvents_.push_back(new Event(Event::kMouseDrag, x, y, 0));
+  if (masterInput_) mouseEvents_.push_back(std::make_unique<Event>(Event::kMouseDrag, x, y, 0));
   return true;
 }
 
 bool AnimationManager::JoystickMove(int pad, int joyData, int button, int x, int y) {
   if (masterInput_ && pad >= 0 && pad < 4) {
-    padEvents_[pad].push_back(new Event(Event::kPadStick, x, y, joyData, button));
+    padEvents_[pad].push_back(std::make_unique<Event>(Event::kPadStick, x, y, joyData, button));
   }
   return true;
 }
 
 bool AnimationManager::JoystickTriggerMove(int pad, int button, int x, int y) {
   if (masterInput_ && pad >= 0 && pad < 4) {
-    padEvents_[pad].push_back(new Event(Event::kPadTrigger, x, y, -1, button));
+    padEvents_[pad].push_back(std::make_unique<Event>(Event::kPadTrigger, x, y, -1, button));
   }
   return true;
 }
 
 bool AnimationManager::JoystickButtonDown(int pad, int button) {
   if (masterInput_ && pad >= 0 && pad < 4) {
-    padEvents_[pad].push_back(new Event(Event::kPadButtonDown, 0, 0, -1, button));
+    padEvents_[pad].push_back(std::make_unique<Event>(Event::kPadButtonDown, 0, 0, -1, button));
   }
   return true;
 }
 
 bool AnimationManager::JoystickButtonUp(int pad, int button) {
   if (masterInput_ && pad >= 0 && pad < 4) {
-    padEvents_[pad].push_back(new Event(Event::kPadButtonUp, 0, 0, -1, button));
+    padEvents_[pad].push_back(std::make_unique<Event>(Event::kPadButtonUp, 0, 0, -1, button));
   }
   return true;
 }
@@ -117,79 +117,15 @@ bool AnimationManager::JoystickEventFilter(Event* event) {
 // --- dispatch ----------------------------------------------------------------------------------
 
 void AnimationManager::ProcessMouseEvents() {
-  bool taken = false;
+  const bool taken = !mouseEvents_.empty();
   const bool focus = framework_ == nullptr || framework_->HasInputFocus();
-  while (!mouseEvents_.empty()) {
-    Event* event = mouseEvents_.front();
-    mouseEvents_.pop_front();
-    taken = true;
-    Cast* cast = currentCast_;
-    if (!cast || !focus || inputBlocked_) {
-      inputBlocked_ = !focus && MainMasterAlpha() < 255;
-      delete event;
-      for (Event* e : mouseEvents_) delete e;
-      mouseEvents_.clear();
-      return;
-    }
-    if (!MouseEventFilter(event)) {
-      delete event;
-      continue;
-    }
-    cast->SetHandled(Cast::kHandledMouseDown, false);
-    cast->SetHandled(Cast::kHandledMouseUp, false);
-    int ex = TranslateX(event->GetX());
-    int ey = TranslateY(event->GetY());
-    TransmogrifyCoordinates(ex, ey);
-    if (warpX_ == -1 && warpY_ == -1) {
-      lastMouseX_ = ex;
-      lastMouseY_ = ey;
-    } else {
-      int wx = TranslateX(warpX_ != -1 ? warpX_ : event->GetX());
-      int wy = TranslateY(warpY_ != -1 ? warpY_ : event->GetY());
-      TransmogrifyCoordinates(wx, wy);
-      lastMouseX_ = wx;
-      lastMouseY_ = wy;
-    }
-    lastMouseActivity_ = ticks::Now();
-    const int type = event->GetType();
-    bool consumed = false;
-    switch (type) {
-      case Event::kMouseDown:
-        cast->MouseDown(lastMouseX_, lastMouseY_, event->GetButtonNum());
-        break;
-      case Event::kMouseUp:
-        cast->MouseUp(lastMouseX_, lastMouseY_, event->GetButtonNum());
-        break;
-      case Event::kMouseMove:
-      case Event::kMouseDrag:
-        if (mouseMoveListener_) {
-          consumed = mouseMoveListener_->MouseMoved(ex, ey);
-          if (!consumed && type == Event::kMouseDrag) {
-            consumed = mouseMoveListener_->MouseDragged(ex, ey);
-          }
-        }
-        if (!consumed) {
-          if (type == Event::kMouseMove) {
-            cast->MouseMove(ex, ey);
-          } else {
-            cast->MouseDrag(lastMouseX_, lastMouseY_);
-          }
-        }
-        break;
-      default:
-        break;
-    }
-    if (consumed) {
-      delete event;
-      continue;
-    }
-    if (hoverActive_) {
-      hoverActive_ = cast->MouseHoverEnded(lastMouseX_, lastMouseY_, type == Event::kMouseMove);
-    }
-    if (script_) script_->UserActivity(lastMouseX_, lastMouseY_, lastMouseActivity_);
-    delete event;
-    // The dispatch may have switched casts (the queue was then discarded).
-    if (currentCast_ != cast) return;
+  const Drain drained = DrainEvents(
+      mouseEvents_, [&](Cast* cast) { return !cast || !focus || inputBlocked_; },
+      [this](Event* event) { return MouseEventFilter(event); },
+      [this](Cast* cast, Event& event) { DispatchMouseEvent(cast, event); });
+  if (drained == Drain::kRefused) {
+    inputBlocked_ = !focus && MainMasterAlpha() < 255;
+    return;
   }
   if (taken) return;
   const bool appFocus = (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
@@ -202,6 +138,59 @@ void AnimationManager::ProcessMouseEvents() {
   }
 }
 
+void AnimationManager::DispatchMouseEvent(Cast* cast, Event& event) {
+  cast->SetHandled(Cast::kHandledMouseDown, false);
+  cast->SetHandled(Cast::kHandledMouseUp, false);
+  int ex = TranslateX(event.GetX());
+  int ey = TranslateY(event.GetY());
+  TransmogrifyCoordinates(ex, ey);
+  if (warpX_ == -1 && warpY_ == -1) {
+    lastMouseX_ = ex;
+    lastMouseY_ = ey;
+  } else {
+    int wx = TranslateX(warpX_ != -1 ? warpX_ : event.GetX());
+    int wy = TranslateY(warpY_ != -1 ? warpY_ : event.GetY());
+    TransmogrifyCoordinates(wx, wy);
+    lastMouseX_ = wx;
+    lastMouseY_ = wy;
+  }
+  lastMouseActivity_ = ticks::Now();
+  const int type = event.GetType();
+  bool consumed = false;
+  switch (type) {
+    case Event::kMouseDown:
+      cast->MouseDown(lastMouseX_, lastMouseY_, event.GetButtonNum());
+      break;
+    case Event::kMouseUp:
+      cast->MouseUp(lastMouseX_, lastMouseY_, event.GetButtonNum());
+      break;
+    case Event::kMouseMove:
+    case Event::kMouseDrag:
+      if (mouseMoveListener_) {
+        consumed = mouseMoveListener_->MouseMoved(ex, ey);
+        if (!consumed && type == Event::kMouseDrag) {
+          consumed = mouseMoveListener_->MouseDragged(ex, ey);
+        }
+      }
+      if (!consumed) {
+        if (type == Event::kMouseMove) {
+          cast->MouseMove(ex, ey);
+        } else {
+          cast->MouseDrag(lastMouseX_, lastMouseY_);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  // A move the listener took goes no further.
+  if (consumed) return;
+  if (hoverActive_) {
+    hoverActive_ = cast->MouseHoverEnded(lastMouseX_, lastMouseY_, type == Event::kMouseMove);
+  }
+  if (script_) script_->UserActivity(lastMouseX_, lastMouseY_, lastMouseActivity_);
+}
+
 int AnimationManager::MainMasterAlpha() {
   AnimationManager* m = this;
   // The main manager is the end of the chain of hosts (bounded walk).
@@ -210,53 +199,44 @@ int AnimationManager::MainMasterAlpha() {
 }
 
 void AnimationManager::ProcessJoystickEvents() {
-  for (auto& queue : padEvents_) {
-    while (!queue.empty()) {
-      Event* event = queue.front();
-      queue.pop_front();
-      Cast* cast = currentCast_;
-      if (!cast) {
-        delete event;
-        for (Event* e : queue) delete e;
-        queue.clear();
-        break;
-      }
-      if (!JoystickEventFilter(event)) {
-        delete event;
-        continue;
-      }
-      cast->SetHandled(Cast::kHandledPadDown, false);
-      cast->SetHandled(Cast::kHandledPadUp, false);
-      CastMember* cursor = framework_ ? framework_->GetCursorMember() : nullptr;
-      const int cursorX = cursor ? cursor->GetX() : 0;
-      const int cursorY = cursor ? cursor->GetY() : 0;
-      const int x = cursorX + (warpX_ != -1 ? warpX_ : event->GetX()) / 1000;
-      const int y = cursorY - (warpY_ != -1 ? warpY_ : event->GetY()) / 1000;
-      lastPadX_ = TranslateX(x);
-      lastPadY_ = TranslateY(y);
-      lastPadActivity_ = ticks::Now();
-      switch (event->GetType()) {
-        case Event::kPadTrigger:
-          cast->JoystickTriggerMove(x, y, event->GetX(), event->GetButtonNum());
-          break;
-        case Event::kPadButtonUp:
-          cast->JoystickButtonUp(x, y, event->GetButtonNum());
-          break;
-        case Event::kPadButtonDown:
-          cast->JoystickButtonDown(x, y, event->GetButtonNum());
-          break;
-        case Event::kPadStick:
-          cast->JoystickMove(x, y, event->GetX(), event->GetY(), event->GetJoyData(),
-                             event->GetButtonNum());
-          break;
-        default:
-          break;
-      }
-      if (script_) script_->UserActivity(lastPadX_, lastPadY_, lastPadActivity_);
-      delete event;
-      if (currentCast_ != cast) return;
-    }
+  for (EventQueue& queue : padEvents_) {
+    const Drain drained = DrainEvents(
+        queue, [](Cast* cast) { return cast == nullptr; },
+        [this](Event* event) { return JoystickEventFilter(event); },
+        [this](Cast* cast, Event& event) { DispatchPadEvent(cast, event); });
+    if (drained == Drain::kCastSwitched) return;
   }
+}
+
+void AnimationManager::DispatchPadEvent(Cast* cast, Event& event) {
+  cast->SetHandled(Cast::kHandledPadDown, false);
+  cast->SetHandled(Cast::kHandledPadUp, false);
+  CastMember* cursor = framework_ ? framework_->GetCursorMember() : nullptr;
+  const int cursorX = cursor ? cursor->GetX() : 0;
+  const int cursorY = cursor ? cursor->GetY() : 0;
+  const int x = cursorX + (warpX_ != -1 ? warpX_ : event.GetX()) / 1000;
+  const int y = cursorY - (warpY_ != -1 ? warpY_ : event.GetY()) / 1000;
+  lastPadX_ = TranslateX(x);
+  lastPadY_ = TranslateY(y);
+  lastPadActivity_ = ticks::Now();
+  switch (event.GetType()) {
+    case Event::kPadTrigger:
+      cast->JoystickTriggerMove(x, y, event.GetX(), event.GetButtonNum());
+      break;
+    case Event::kPadButtonUp:
+      cast->JoystickButtonUp(x, y, event.GetButtonNum());
+      break;
+    case Event::kPadButtonDown:
+      cast->JoystickButtonDown(x, y, event.GetButtonNum());
+      break;
+    case Event::kPadStick:
+      cast->JoystickMove(x, y, event.GetX(), event.GetY(), event.GetJoyData(),
+                         event.GetButtonNum());
+      break;
+    default:
+      break;
+  }
+  if (script_) script_->UserActivity(lastPadX_, lastPadY_, lastPadActivity_);
 }
 
 // --- keys -----------------------------------------------------------------------------------------

@@ -291,6 +291,20 @@ class Cast : public Debug {
   bool IsModeless(CastMember* dialog) const;
   // The first member that is visible, takes input and contains the point.
   bool Offerable(CastMember* m, int x, int y);
+  // Visible, takes input and keystrokes.
+  static bool TakesKeys(CastMember* m);
+  // Offers an event to the listed members in order, over a snapshot of the
+  // list (members that left meanwhile are skipped): each member that accepts
+  // is asked to take it; the first that takes it is returned, null when none.
+  template <typename Accepts, typename Takes>
+  CastMember* OfferToMembers(Accepts accepts, Takes takes) {
+    const std::list<CastMember*> snapshot = _members;
+    for (CastMember* m : snapshot) {
+      if (!Contains(m) || !accepts(m)) continue;
+      if (takes(m)) return m;
+    }
+    return nullptr;
+  }
 
   CastManager* _manager = nullptr;
   std::list<CastMember*> _members;

@@ -56,13 +56,10 @@ void Cast::MouseDown(int x, int y, int button) {
     }
     return;
   }
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || !Offerable(m, x, y)) continue;
-    if (m->MouseDown(x, y, button)) {
-      if (_inputCatcher) _inputCatcher->MouseDown(x, y, button, true);
-      return;
-    }
+  if (OfferToMembers([&](CastMember* m) { return Offerable(m, x, y); },
+                     [&](CastMember* m) { return m->MouseDown(x, y, button); })) {
+    if (_inputCatcher) _inputCatcher->MouseDown(x, y, button, true);
+    return;
   }
   _handled[kHandledMouseDown] = false;
   if (_inputCatcher) _inputCatcher->MouseDown(x, y, button, false);
@@ -110,16 +107,20 @@ void Cast::MouseMove(int x, int y) {
     _mouseOverMember = nullptr;
     return;
   }
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || m->GetClassMemberType() == kMemberCursor || !m->AllowMouseMoves() ||
-        !m->IsVisible() || !m->Contains(x, y) || !m->OnPixel(x, y)) {
-      continue;
-    }
+  // The first member under the pointer takes the move; it becomes the member
+  // the pointer is over when it answers, and the one before is told it left.
+  const auto under = [&](CastMember* m) {
+    return m->GetClassMemberType() != kMemberCursor && m->AllowMouseMoves() && m->IsVisible() &&
+           m->Contains(x, y) && m->OnPixel(x, y);
+  };
+  const auto over = [&](CastMember* m) {
     if (m != _mouseOverMember && m->MouseMove(x, y, true)) {
       if (_mouseOverMember && Contains(_mouseOverMember)) _mouseOverMember->MouseMove(x, y, false);
       _mouseOverMember = m;
     }
+    return true;
+  };
+  if (OfferToMembers(under, over)) {
     if (_inputCatcher) _inputCatcher->MouseMove(x, y, true);
     return;
   }
@@ -136,11 +137,13 @@ void Cast::MouseHover(int x, int y) {
     _hoverMember = nullptr;
     previous->OnMouseHoverEnded();
   }
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || !m->IsVisible() || !m->Contains(x, y)) continue;
+  const auto under = [&](CastMember* m) { return m->IsVisible() && m->Contains(x, y); };
+  const auto hover = [&](CastMember* m) {
     _hoverMember = m;
     m->OnMouseHover(x, y);
+    return true;
+  };
+  if (OfferToMembers(under, hover)) {
     if (_inputCatcher) _inputCatcher->MouseHover(x, y, true);
     return;
   }
@@ -174,13 +177,10 @@ bool Cast::MouseHoverEnded(int x, int y, bool afterMove) {
 
 void Cast::JoystickButtonDown(int x, int y, int button) {
   _handled[kHandledPadDown] = true;
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || !Offerable(m, x, y)) continue;
-    if (m->JoystickButtonDown(x, y, button)) {
-      if (_inputCatcher) _inputCatcher->JoystickButtonDown(x, y, button, true);
-      return;
-    }
+  if (OfferToMembers([&](CastMember* m) { return Offerable(m, x, y); },
+                     [&](CastMember* m) { return m->JoystickButtonDown(x, y, button); })) {
+    if (_inputCatcher) _inputCatcher->JoystickButtonDown(x, y, button, true);
+    return;
   }
   _handled[kHandledPadDown] = false;
   if (_inputCatcher) _inputCatcher->JoystickButtonDown(x, y, button, false);
@@ -188,13 +188,10 @@ void Cast::JoystickButtonDown(int x, int y, int button) {
 
 void Cast::JoystickButtonUp(int x, int y, int button) {
   _handled[kHandledPadUp] = true;
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || !Offerable(m, x, y)) continue;
-    if (m->JoystickButtonUp(x, y, button)) {
-      if (_inputCatcher) _inputCatcher->JoystickButtonUp(x, y, button, true);
-      return;
-    }
+  if (OfferToMembers([&](CastMember* m) { return Offerable(m, x, y); },
+                     [&](CastMember* m) { return m->JoystickButtonUp(x, y, button); })) {
+    if (_inputCatcher) _inputCatcher->JoystickButtonUp(x, y, button, true);
+    return;
   }
   _handled[kHandledPadUp] = false;
   if (_inputCatcher) _inputCatcher->JoystickButtonUp(x, y, button, false);
@@ -202,13 +199,10 @@ void Cast::JoystickButtonUp(int x, int y, int button) {
 
 void Cast::JoystickTriggerMove(int /*x*/, int /*y*/, int value, int button) {
   _handled[kHandledPadTrigger] = true;
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || !m->IsVisible() || !m->AllowInput()) continue;
-    if (m->JoystickTriggerMove(value, button)) {
-      if (_inputCatcher) _inputCatcher->JoystickTriggerMove(value, button, true);
-      return;
-    }
+  if (OfferToMembers([](CastMember* m) { return m->IsVisible() && m->AllowInput(); },
+                     [&](CastMember* m) { return m->JoystickTriggerMove(value, button); })) {
+    if (_inputCatcher) _inputCatcher->JoystickTriggerMove(value, button, true);
+    return;
   }
   _handled[kHandledPadTrigger] = false;
   if (_inputCatcher) _inputCatcher->JoystickTriggerMove(value, button, false);
@@ -217,18 +211,20 @@ void Cast::JoystickTriggerMove(int /*x*/, int /*y*/, int value, int button) {
 void Cast::JoystickMove(int x, int y, int a, int b, int c, int button) {
   _handled[kHandledPadMove] = true;
   if (!HasInputFocus()) return;
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || m->GetClassMemberType() == kMemberCursor || !m->IsVisible() ||
-        !m->Contains(x, y) || !m->OnPixel(x, y)) {
-      continue;
-    }
+  const auto under = [&](CastMember* m) {
+    return m->GetClassMemberType() != kMemberCursor && m->IsVisible() && m->Contains(x, y) &&
+           m->OnPixel(x, y);
+  };
+  const auto over = [&](CastMember* m) {
     if (m != _padOverMember && m->JoystickMove(a, b, c, button, true)) {
       if (_padOverMember && Contains(_padOverMember)) {
         _padOverMember->JoystickMove(a, b, c, button, false);
       }
       _padOverMember = m;
     }
+    return true;
+  };
+  if (OfferToMembers(under, over)) {
     if (_inputCatcher) _inputCatcher->JoystickMove(a, b, c, button, true);
     return;
   }
@@ -242,20 +238,24 @@ void Cast::JoystickMove(int x, int y, int a, int b, int c, int button) {
 
 // --- keys ------------------------------------------------------------------------------------
 
+bool Cast::TakesKeys(CastMember* m) {
+  return m->IsVisible() && m->AllowInput() && m->AllowKeystrokes();
+}
+
 bool Cast::KeyDown(SDLKey key, SDLMod modifiers, unsigned short ch, bool alphanumeric) {
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || !m->IsVisible() || !m->AllowInput() || !m->AllowKeystrokes()) continue;
-    if (m->KeyDown(key, modifiers, ch, alphanumeric)) return true;
+  if (OfferToMembers(&Cast::TakesKeys, [&](CastMember* m) {
+        return m->KeyDown(key, modifiers, ch, alphanumeric);
+      })) {
+    return true;
   }
   return _inputCatcher ? _inputCatcher->KeyDown(key, modifiers, ch, alphanumeric) : false;
 }
 
 bool Cast::KeyUp(SDLKey key, SDLMod modifiers, unsigned short ch, bool alphanumeric) {
-  const std::list<CastMember*> snapshot = _members;
-  for (CastMember* m : snapshot) {
-    if (!Contains(m) || !m->IsVisible() || !m->AllowInput() || !m->AllowKeystrokes()) continue;
-    if (m->KeyUp(key, modifiers, ch, alphanumeric)) return true;
+  if (OfferToMembers(&Cast::TakesKeys, [&](CastMember* m) {
+        return m->KeyUp(key, modifiers, ch, alphanumeric);
+      })) {
+    return true;
   }
   return _inputCatcher ? _inputCatcher->KeyUp(key, modifiers, ch, alphanumeric) : false;
 }

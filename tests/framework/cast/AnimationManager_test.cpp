@@ -23,7 +23,7 @@ namespace {
 class TestManager : public AnimationManager {
  public:
   using AnimationManager::AnimationManager;
-  void Queue(Event* e) { mouseEvents_.push_back(e); }
+  void Queue(Event* e) { mouseEvents_.emplace_back(e); }
   size_t Queued() const { return mouseEvents_.size(); }
 };
 
