@@ -443,8 +443,7 @@ bool Cast::HighDetail() const {
 }
 
 void Cast::ReleaseZoomedBackground() {
-  if (_zoomedBackground) SDL_VideoWrapper::SDL_FreeSurface(_zoomedBackground);
-  _zoomedBackground = nullptr;
+  _zoomedBackground.reset();
 }
 
 void Cast::SetBackground(Image* image) {
@@ -560,7 +559,7 @@ void Cast::ZoomBackground(float zoom, int x, int y) {
   if (!_background || !_background->GetCanvas()) return;
   SDL_Surface* zoomed = _background->GetCanvas()->SuperZoomSurface(0.0f, zoom, zoom, true);
   ReleaseZoomedBackground();
-  _zoomedBackground = zoomed;
+  _zoomedBackground.reset(zoomed);
   _zoomSourceX = x;
   _zoomSourceY = y;
   AskFullRepaint();
@@ -581,7 +580,7 @@ void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
     SDL_Rect src{static_cast<Sint16>(_zoomSourceX), static_cast<Sint16>(_zoomSourceY),
                  static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
     SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
-    SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground, &src, canvas->GetSurface(), &dst);
+    SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground.get(), &src, canvas->GetSurface(), &dst);
   } else if (_background && scroll > 0 && _background->GetCanvas()) {
     // One row every scroll ms, wrapping: rows 0..599-y go to y..599 and rows
     // 600-y..599 to 0..y-1. (A negative setting draws the plain background.)

@@ -10,6 +10,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/core/SurfacePtr.h"
 
 class AppScriptServices;
 class Canvas;
@@ -147,7 +148,7 @@ class Cast : public Debug {
   void SetBackgroundOffset(int rows, const Color& color);
   // A zoomed copy drawn instead of the background; a zoom of 1.0 ends it.
   void ZoomBackground(float zoom, int x, int y);
-  SDL_Surface* GetZoomedBackground() const { return _zoomedBackground; }
+  SDL_Surface* GetZoomedBackground() const { return _zoomedBackground.get(); }
   // Paints the background into one rectangle of the canvas (under a clip).
   void PaintBackground(Canvas* canvas, Fr::Rectangle* rect);
 
@@ -344,7 +345,7 @@ class Cast : public Debug {
   // True when the background was made by the cast (by key) and is its own.
   bool _ownsBackground = false;
   WString _backgroundKey;
-  SDL_Surface* _zoomedBackground = nullptr;
+  SurfacePtr _zoomedBackground;
   int _zoomSourceX = 0;
   int _zoomSourceY = 0;
   int _backgroundOffset = 0;

@@ -35,7 +35,6 @@ CastMember::~CastMember() {
   delete _tooltipCfg;
   delete _hotRect;
   delete _transparentColor;
-  if (_scaledSurface) SDL_FreeSurface(_scaledSurface);
   _cast = nullptr;
   _group.clear();
 }

@@ -14,6 +14,7 @@
 #include "framework/core/WString.h"
 #include "framework/cast/TimeTransform.h"
 #include "framework/cast/Tween.h"
+#include "framework/core/SurfacePtr.h"
 
 class Canvas;
 class Cast;
@@ -576,7 +577,7 @@ class CastMember : public Debug {
   Color _shadowColor{0, 0, 0, 255};
   int _shadowAlpha = 128;
   // Owned; the scaled and rotated picture (null at full size).
-  SDL_Surface* _scaledSurface = nullptr;
+  SurfacePtr _scaledSurface;
   // The shown frame changed: rebuild the scaled picture.
   bool _scaledSurfaceStale = false;
   bool _smoothing = true;

@@ -219,12 +219,11 @@ void CastMemberAnimationManager::Animate(uint32_t now) {
 void CastMemberAnimationManager::Paint(Canvas* canvas, Fr::Rectangle* clip) {
   // The scene changes under the member: its scaled copy is rebuilt each time.
   if (_scaledSurface) {
-    SDL_VideoWrapper::SDL_FreeSurface(_scaledSurface);
-    _scaledSurface = nullptr;
+    _scaledSurface.reset();
     RefactorDropShadow();
   }
   if (GetScaleX() != 1.0f || GetScaleY() != 1.0f || GetRotation() != 0.0f) {
-    _scaledSurface = CreateScaledSurface(GetRotation(), GetScaleX(), GetScaleY(), _smoothing);
+    _scaledSurface.reset(CreateScaledSurface(GetRotation(), GetScaleX(), GetScaleY(), _smoothing));
     RefactorDropShadow();
   }
   GetScaledWidth();

@@ -154,8 +154,7 @@ void CastMemberImage::SetImage(Image* image) {
     Hide();
   }
   if (_scaledSurface) {
-    SDL_FreeSurface(_scaledSurface);
-    _scaledSurface = nullptr;
+    _scaledSurface.reset();
     RefactorDropShadow();
   }
   // A scaled or rotated member keeps its factors: its new picture is scaled too.
@@ -527,7 +526,7 @@ void CastMemberImage::SetAlpha(int alpha) {
   if (!ScaleIsFullSize()) SetScale(_scaleX, _scaleY);
   if (_scaledSurface) {
     const Uint32 rle = (_scaledSurface->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0;
-    SDL_SetAlpha(_scaledSurface, SDL_SRCALPHA | rle, static_cast<Uint8>(_alpha));
+    SDL_SetAlpha(_scaledSurface.get(), SDL_SRCALPHA | rle, static_cast<Uint8>(_alpha));
   }
   Repaint();
 }
@@ -544,7 +543,7 @@ void CastMemberImage::RefactorDropShadow() {
   Canvas* canvas = ImageCanvas();
   if (!canvas) return;
   canvas->DeleteDropShadow();
-  canvas->SetDropShadowSourceSurface(_scaledSurface);
+  canvas->SetDropShadowSourceSurface(_scaledSurface.get());
 }
 
 SDL_Surface* CastMemberImage::CreateScaledSurface(float rotation, float sx, float sy,
@@ -596,7 +595,7 @@ bool CastMemberImage::OnPixel(int x, int y) {
   SDL_Surface* surface;
   int px, py;
   if (_scaledSurface) {
-    surface = _scaledSurface;
+    surface = _scaledSurface.get();
     px = x - GetScaledX();
     py = y - GetScaledY();
   } else {
@@ -647,7 +646,7 @@ int CastMemberImage::GetOnPixelAlpha(int x, int y) {
   SDL_Surface* surface;
   int px, py, w, h;
   if (_scaledSurface) {
-    surface = _scaledSurface;
+    surface = _scaledSurface.get();
     px = x - GetScaledX();
     py = y - GetScaledY();
     w = GetScaledWidth();
@@ -704,7 +703,7 @@ void CastMemberImage::Paint(Canvas* target, Fr::Rectangle* clip) {
   SDL_Surface* picture;
   SDL_Rect src, dest;
   if (_scaledSurface) {
-    picture = _scaledSurface;
+    picture = _scaledSurface.get();
     const int w = GetScaledWidth();
     const int h = GetScaledHeight();
     src = MakeRect(0, 0, w, h);

@@ -288,12 +288,11 @@ void CastMember::SetScale(float sx, float sy) {
   _scaleX = LimitScale(sx);
   _scaleY = sy == 0.0f ? _scaleX : LimitScale(sy);
   if (_scaledSurface) {
-    SDL_FreeSurface(_scaledSurface);
-    _scaledSurface = nullptr;
+    _scaledSurface.reset();
     RefactorDropShadow();
   }
   if (!ScaleIsFullSize()) {
-    _scaledSurface = CreateScaledSurface(_rotation, _scaleX, _scaleY, _smoothing);
+    _scaledSurface.reset(CreateScaledSurface(_rotation, _scaleX, _scaleY, _smoothing));
   }
   _scaledRect.SetDim(GetScaledWidth(), GetScaledHeight());
   if (ShowDropShadow()) RefactorDropShadow();

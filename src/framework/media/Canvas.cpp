@@ -70,8 +70,7 @@ void Canvas::Reset() {
   rleWanted_ = false;
   colorKeySet_ = false;
   shadowClear_ = 0;
-  if (dropShadow_) SDL_VideoWrapper::SDL_FreeSurface(dropShadow_);
-  dropShadow_ = nullptr;
+  dropShadow_.reset();
   dropShadowSource_ = nullptr;
   delete copy32_;
   copy32_ = nullptr;
@@ -85,21 +84,20 @@ void Canvas::Init(SDL_Surface* surface) {
 }
 
 void Canvas::SetSurface(SDL_Surface* surface) {
-  surface_ = surface;
+  // The surface shown until now is handed back to whoever made it, not freed.
+  (void)surface_.release();
+  surface_.reset(surface);
   for (Fr::Rectangle* r : dirty_) delete r;
   dirty_.clear();
 }
 
 Canvas::~Canvas() {
-  if (surface_) SDL_VideoWrapper::SDL_FreeSurface(surface_);
-  if (dropShadow_) SDL_VideoWrapper::SDL_FreeSurface(dropShadow_);
   delete copy32_;
   for (Fr::Rectangle* r : dirty_) delete r;
 }
 
 void Canvas::DeleteDropShadow() {
-  if (dropShadow_) SDL_VideoWrapper::SDL_FreeSurface(dropShadow_);
-  dropShadow_ = nullptr;
+  dropShadow_.reset();
 }
 
 void Canvas::SetDropShadowSourceSurface(SDL_Surface* surface) { dropShadowSource_ = surface; }
@@ -175,8 +173,8 @@ void Canvas::Unlock(SDL_Surface* s) {
   if (MustLock(s)) ::SDL_UnlockSurface(s);
 }
 
-bool Canvas::Lock() { return Lock(surface_); }
-void Canvas::Unlock() { Unlock(surface_); }
+bool Canvas::Lock() { return Lock(surface_.get()); }
+void Canvas::Unlock() { Unlock(surface_.get()); }
 
 Color Canvas::GetPixel(SDL_Surface* s, int x, int y) {
   // Outside the surface: transparent black, nothing read.
@@ -224,8 +222,8 @@ void Canvas::SetPixel(SDL_Surface* s, int x, int y, Color& color) {
   Unlock(s);
 }
 
-Color Canvas::GetPixel(int x, int y) { return GetPixel(surface_, x, y); }
-void Canvas::SetPixel(int x, int y, Color& color) { SetPixel(surface_, x, y, color); }
+Color Canvas::GetPixel(int x, int y) { return GetPixel(surface_.get(), x, y); }
+void Canvas::SetPixel(int x, int y, Color& color) { SetPixel(surface_.get(), x, y, color); }
 
 Color& Canvas::MatchColor(Color& color) {
   if (!surface_) return color;
@@ -243,13 +241,13 @@ void Canvas::SetClipRect(const Fr::Rectangle& rect) {
   SDL_Rect r{static_cast<Sint16>(rect.GetX()), static_cast<Sint16>(rect.GetY()),
              static_cast<Uint16>(rect.GetW() > 0 ? rect.GetW() : 0),
              static_cast<Uint16>(rect.GetH() > 0 ? rect.GetH() : 0)};
-  ::SDL_SetClipRect(surface_, &r);
+  ::SDL_SetClipRect(surface_.get(), &r);
 }
 
 void Canvas::SetClipRect(Fr::Rectangle* rect) {
   if (!surface_) return;
   if (!rect) {
-    ::SDL_SetClipRect(surface_, nullptr);
+    ::SDL_SetClipRect(surface_.get(), nullptr);
     return;
   }
   SetClipRect(*rect);
@@ -258,7 +256,7 @@ void Canvas::SetClipRect(Fr::Rectangle* rect) {
 Fr::Rectangle Canvas::GetClipRect() {
   if (!surface_) return Fr::Rectangle();
   SDL_Rect r;
-  ::SDL_GetClipRect(surface_, &r);
+  ::SDL_GetClipRect(surface_.get(), &r);
   return Fr::Rectangle(r);
 }
 
@@ -305,11 +303,11 @@ void Canvas::ClearDirtyRect(Fr::Rectangle* r, bool del) {
 }
 
 void Canvas::UpdateRects() {
-  if (surface_) {
+  if (surface_.get()) {
     int width = surface_->w, height = surface_->h;
     for (Fr::Rectangle* r : dirty_) {
       if (!r) {
-        SDL_VideoWrapper::SDL_UpdateRect(surface_, 0, 0, width, height);
+        SDL_VideoWrapper::SDL_UpdateRect(surface_.get(), 0, 0, width, height);
         break;
       }
       int x = r->GetX(), y = r->GetY(), w = r->GetW(), h = r->GetH();
@@ -320,17 +318,17 @@ void Canvas::UpdateRects() {
       if (x + w >= width) w = width - x;
       if (y + h >= height) h = height - y;
       r->Set(x, y, w, h);
-      if (w > 0 && h > 0) SDL_VideoWrapper::SDL_UpdateRect(surface_, x, y, w, h);
+      if (w > 0 && h > 0) SDL_VideoWrapper::SDL_UpdateRect(surface_.get(), x, y, w, h);
     }
   }
   ClearDirtyRects();
 }
 
-bool Canvas::Flip() { return surface_ && SDL_VideoWrapper::SDL_Flip(surface_) == 0; }
+bool Canvas::Flip() { return surface_.get() && SDL_VideoWrapper::SDL_Flip(surface_.get()) == 0; }
 
 // --- colour key, alpha, RLE -------------------------------------------------------------
 
-bool Canvas::HasColorKey() const { return surface_ && (surface_->flags & SDL_SRCCOLORKEY); }
+bool Canvas::HasColorKey() const { return surface_.get() && (surface_->flags & SDL_SRCCOLORKEY); }
 
 namespace {
 
@@ -354,16 +352,16 @@ Uint32 KeyValue(SDL_Surface* s, const Color& c) {
 
 bool Canvas::SetColorKey(Color& c, bool rle) {
   if (!surface_) return false;
-  colorKey_ = KeyValue(surface_, c);
+  colorKey_ = KeyValue(surface_.get(), c);
   colorKeySet_ = true;
   Uint32 flags = SDL_SRCCOLORKEY | ((rle || rleWanted_) ? SDL_RLEACCEL : 0);
-  return ::SDL_SetColorKey(surface_, flags, colorKey_) == 0;
+  return ::SDL_SetColorKey(surface_.get(), flags, colorKey_) == 0;
 }
 
 bool Canvas::ClearColorKey() {
   colorKeySet_ = false;
   if (!surface_) return false;
-  return ::SDL_SetColorKey(surface_, 0, 0) == 0;
+  return ::SDL_SetColorKey(surface_.get(), 0, 0) == 0;
 }
 
 Color Canvas::GetColorKey() {
@@ -387,10 +385,10 @@ bool Canvas::UseTransparency(bool transparent, bool useRLE) {
 
 bool Canvas::UseTransparency(Color& color, bool useRLE) { return SetColorKey(color, useRLE); }
 
-bool Canvas::HasRLE() const { return surface_ && (surface_->flags & SDL_RLEACCELOK); }
+bool Canvas::HasRLE() const { return surface_.get() && (surface_->flags & SDL_RLEACCELOK); }
 
 void Canvas::SetRLE(bool on, SDL_Surface* s) {
-  if (!s) s = surface_;
+  if (!s) s = surface_.get();
   if (!s) return;
   if (s->flags & SDL_SRCCOLORKEY)
     ::SDL_SetColorKey(s, SDL_SRCCOLORKEY | (on ? SDL_RLEACCEL : 0), s->format->colorkey);
@@ -402,25 +400,25 @@ void Canvas::SetAlpha(int alpha) {
   if (!surface_) return;
   alpha_ = alpha;
   Uint32 flags = SDL_SRCALPHA | (HasRLE() ? SDL_RLEACCEL : 0);
-  ::SDL_SetAlpha(surface_, flags, static_cast<Uint8>(alpha));
+  ::SDL_SetAlpha(surface_.get(), flags, static_cast<Uint8>(alpha));
   if (!dropShadow_) return;
   int shadowAlpha = alpha * dropShadowAlpha_ / 255;
   if (surface_->format->BitsPerPixel == 16) {
-    ::SDL_SetAlpha(dropShadow_, flags, static_cast<Uint8>(shadowAlpha));
+    ::SDL_SetAlpha(dropShadow_.get(), flags, static_cast<Uint8>(shadowAlpha));
   } else if (dropShadow_->format->BytesPerPixel == 4) {
     SDL_PixelFormat* f = dropShadow_->format;
     Uint32 rgb = f->Rmask | f->Gmask | f->Bmask;
     Uint32 amask = f->Amask ? f->Amask : 0xFF000000u;
-    Lock(dropShadow_);
+    Lock(dropShadow_.get());
     for (int y = 0; y < dropShadow_->h; ++y) {
       for (int x = 0; x < dropShadow_->w; ++x) {
-        Uint32* p = Pixel32(dropShadow_, x, y);
+        Uint32* p = Pixel32(dropShadow_.get(), x, y);
         // Fully transparent pixels stay transparent.
         if ((*p & rgb) != (shadowClear_ & rgb) && (*p & amask) != 0)
           *p = (*p & ~amask) | ((static_cast<Uint32>(shadowAlpha) << f->Ashift) & amask);
       }
     }
-    Unlock(dropShadow_);
+    Unlock(dropShadow_.get());
   }
 }
 
@@ -430,13 +428,13 @@ bool Canvas::FillRect(const Fr::Rectangle& rect, const Color& color) {
   if (!surface_) return false;
   Fr::Rectangle copy(rect);
   Uint32 v = ::SDL_MapRGB(surface_->format, color.GetR(), color.GetG(), color.GetB());
-  return SDL_VideoWrapper::SDL_FillRectWrapper(surface_, copy.SdlRect(), v) == 0;
+  return SDL_VideoWrapper::SDL_FillRectWrapper(surface_.get(), copy.SdlRect(), v) == 0;
 }
 
 bool Canvas::Clear(const Color& color) {
   if (!surface_) return false;
   Uint32 v = ::SDL_MapRGB(surface_->format, color.GetR(), color.GetG(), color.GetB());
-  return ::SDL_FillRect(surface_, nullptr, v) == 0;
+  return ::SDL_FillRect(surface_.get(), nullptr, v) == 0;
 }
 
 bool Canvas::DrawRect(const Fr::Rectangle& rect, const Color& color) {
@@ -448,10 +446,10 @@ bool Canvas::DrawRect(const Fr::Rectangle& rect, const Color& color) {
   for (int y = y0; y < y0 + h; ++y) {
     if (y < 0 || y >= surface_->h) continue;
     if (y == y0 || y == y0 + h - 1) {
-      for (int x = x0; x < x0 + w; ++x) SetPixel(surface_, x, y, c);
+      for (int x = x0; x < x0 + w; ++x) SetPixel(surface_.get(), x, y, c);
     } else {
-      SetPixel(surface_, x0, y, c);
-      SetPixel(surface_, x0 + w - 1, y, c);
+      SetPixel(surface_.get(), x0, y, c);
+      SetPixel(surface_.get(), x0 + w - 1, y, c);
     }
   }
   Unlock();
@@ -461,7 +459,7 @@ bool Canvas::DrawRect(const Fr::Rectangle& rect, const Color& color) {
 bool Canvas::Blit(SDL_Surface* src, int x, int y) {
   if (!src || !surface_) return false;
   SDL_Rect d{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-  return ::SDL_UpperBlit(src, nullptr, surface_, &d) == 0;
+  return ::SDL_UpperBlit(src, nullptr, surface_.get(), &d) == 0;
 }
 
 bool Canvas::Blit(Canvas& src, int x, int y) { return Blit(src.GetSurface(), x, y); }
@@ -471,7 +469,7 @@ bool Canvas::Blit(const Fr::Rectangle& dst, SDL_Surface* src, const Fr::Rectangl
   Fr::Rectangle d(dst), s(srcRect);
   SDL_Rect sr = *s.SdlRect();
   SDL_Rect dr = *d.SdlRect();
-  return SDL_VideoWrapper::SDL_BlitSurfaceWrapper(src, &sr, surface_, &dr) == 0;
+  return SDL_VideoWrapper::SDL_BlitSurfaceWrapper(src, &sr, surface_.get(), &dr) == 0;
 }
 
 bool Canvas::Blit(Fr::Rectangle& dst, Canvas& src, Fr::Rectangle& srcRect) {
@@ -480,7 +478,7 @@ bool Canvas::Blit(Fr::Rectangle& dst, Canvas& src, Fr::Rectangle& srcRect) {
 }
 
 bool Canvas::RawBlit(Fr::Rectangle& dst, Canvas& src, Fr::Rectangle& srcRect) {
-  return RawBlitClipped(surface_, dst.GetX(), dst.GetY(), src.GetSurface(), srcRect.GetX(),
+  return RawBlitClipped(surface_.get(), dst.GetX(), dst.GetY(), src.GetSurface(), srcRect.GetX(),
                         srcRect.GetY(), srcRect.GetW(), srcRect.GetH());
 }
 
@@ -545,11 +543,11 @@ bool Canvas::RawBlitClipped(SDL_Surface* dst, int x, int y, SDL_Surface* src, in
 SDL_Surface* Canvas::CreateDropShadow(Color& colour, int alpha) {
   DeleteDropShadow();
   if (!Application::DropShadowsAllowed()) return nullptr;
-  SDL_Surface* source = dropShadowSource_ ? dropShadowSource_ : surface_;
+  SDL_Surface* source = dropShadowSource_ ? dropShadowSource_ : surface_.get();
   if (!source) return nullptr;
   dropShadowAlpha_ = alpha;
   colour.SetA(static_cast<Uint8>(alpha));
-  if (surface_ && surface_->format->BitsPerPixel == 16) return CreateDropShadow16(colour, alpha);
+  if (surface_.get() && surface_->format->BitsPerPixel == 16) return CreateDropShadow16(colour, alpha);
 
   // The pixel loops walk 32-bit pixels; any other source is widened first.
   SDL_Surface* wide = nullptr;
@@ -592,7 +590,7 @@ SDL_Surface* Canvas::CreateDropShadow(Color& colour, int alpha) {
     }
   }
   if (wide) ::SDL_FreeSurface(wide);
-  dropShadow_ = shadow;
+  dropShadow_.reset(shadow);
   return shadow;
 }
 
@@ -602,25 +600,25 @@ SDL_Surface* Canvas::CreateDropShadow16(Color&, int alpha) {
   SDL_Surface* shadow =
       ::SDL_CreateRGBSurface(0, surface_->w, surface_->h, 16, f->Rmask, f->Gmask, f->Bmask, 0);
   if (!shadow) return nullptr;
-  Lock(surface_);
+  Lock(surface_.get());
   Lock(shadow);
   auto at = [](SDL_Surface* s, int x, int y) {
     return reinterpret_cast<Uint16*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
   };
-  Uint16 key = *at(surface_, 0, 0);
+  Uint16 key = *at(surface_.get(), 0, 0);
   for (int y = 0; y < shadow->h; ++y)
     for (int x = 0; x < shadow->w; ++x) {
-      Uint16 v = *at(surface_, x, y);
+      Uint16 v = *at(surface_.get(), x, y);
       *at(shadow, x, y) = v == key ? key : 0;
     }
   Unlock(shadow);
-  Unlock(surface_);
+  Unlock(surface_.get());
   Uint8 r, g, b;
   ::SDL_GetRGB(key, f, &r, &g, &b);
   ::SDL_SetColorKey(shadow, SDL_SRCCOLORKEY, ::SDL_MapRGB(shadow->format, r, g, b));
   ::SDL_SetAlpha(shadow, SDL_SRCALPHA, static_cast<Uint8>(alpha));
   shadowClear_ = ::SDL_MapRGB(shadow->format, 255, 255, 255);
-  dropShadow_ = shadow;
+  dropShadow_.reset(shadow);
   return shadow;
 }
 
@@ -628,7 +626,7 @@ SDL_Surface* Canvas::CreateDropShadow16(Color&, int alpha) {
 
 bool Canvas::FrameFits(const SDL_Rect* rect, Canvas* target) const {
   if (!rect || !target || !surface_ || !target->surface_) return false;
-  SDL_Surface* t = target->surface_;
+  SDL_Surface* t = target->surface_.get();
   if (surface_->format->BytesPerPixel != 4 || t->format->BytesPerPixel != 4) return false;
   return rect->x >= 0 && rect->y >= 0 && rect->x + rect->w <= surface_->w &&
          rect->y + rect->h <= surface_->h && rect->h <= t->h && rect->w <= t->w;
@@ -637,7 +635,7 @@ bool Canvas::FrameFits(const SDL_Rect* rect, Canvas* target) const {
 void Canvas::TransformPerPixelAlpha(Canvas* target) {
   if (!target || !target->surface_) return;
   int scale = target->perPixelAlpha_;
-  SDL_Surface* t = target->surface_;
+  SDL_Surface* t = target->surface_.get();
   if (scale < 0 || scale > 254 || t->format->BitsPerPixel != 32 || !t->format->Amask) return;
   SDL_PixelFormat* f = t->format;
   Lock(t);
@@ -652,14 +650,14 @@ void Canvas::TransformPerPixelAlpha(Canvas* target) {
 
 bool Canvas::CopyFrameNoMirror(SDL_Rect* rect, Canvas* target) {
   if (!FrameFits(rect, target)) return false;
-  SDL_Surface* t = target->surface_;
-  Lock(surface_);
+  SDL_Surface* t = target->surface_.get();
+  Lock(surface_.get());
   Lock(t);
   for (int row = 0; row < rect->h; ++row)
-    std::memcpy(Pixel32(t, 0, row), Pixel32(surface_, rect->x, rect->y + row),
+    std::memcpy(Pixel32(t, 0, row), Pixel32(surface_.get(), rect->x, rect->y + row),
                 static_cast<size_t>(rect->w) * 4);
   Unlock(t);
-  Unlock(surface_);
+  Unlock(surface_.get());
   if (target->perPixelAlpha_ != 255) TransformPerPixelAlpha(target);
   return true;
 }
@@ -667,11 +665,11 @@ bool Canvas::CopyFrameNoMirror(SDL_Rect* rect, Canvas* target) {
 bool Canvas::CopyFrame(SDL_Rect* rect, Canvas* target, bool mirrorHorizontal, bool mirrorVertical) {
   if (!mirrorHorizontal && !mirrorVertical) return CopyFrameNoMirror(rect, target);
   if (!FrameFits(rect, target)) return false;
-  SDL_Surface* t = target->surface_;
-  Lock(surface_);
+  SDL_Surface* t = target->surface_.get();
+  Lock(surface_.get());
   Lock(t);
   for (int row = 0; row < rect->h; ++row) {
-    Uint32* s = Pixel32(surface_, rect->x, rect->y + row);
+    Uint32* s = Pixel32(surface_.get(), rect->x, rect->y + row);
     Uint32* d = Pixel32(t, 0, mirrorVertical ? rect->h - 1 - row : row);
     if (mirrorHorizontal)
       for (int i = 0; i < rect->w; ++i) d[rect->w - 1 - i] = s[i];
@@ -679,19 +677,19 @@ bool Canvas::CopyFrame(SDL_Rect* rect, Canvas* target, bool mirrorHorizontal, bo
       std::memcpy(d, s, static_cast<size_t>(rect->w) * 4);
   }
   Unlock(t);
-  Unlock(surface_);
+  Unlock(surface_.get());
   if (target->perPixelAlpha_ != 255) TransformPerPixelAlpha(target);
   return true;
 }
 
 bool Canvas::CopyFrameInto(SDL_Rect* rect, Canvas* target, int column, int line) {
   if (!rect || !target || !surface_ || !target->surface_) return false;
-  SDL_Surface* t = target->surface_;
+  SDL_Surface* t = target->surface_.get();
   if (surface_->format->BytesPerPixel != 4 || t->format->BytesPerPixel != 4) return false;
   // The source is read as one packed run of rect.w-wide rows.
   long total = static_cast<long>(surface_->pitch / 4) * surface_->h;
   Uint32* src = static_cast<Uint32*>(surface_->pixels);
-  Lock(surface_);
+  Lock(surface_.get());
   Lock(t);
   for (int row = 0; row < rect->h; ++row) {
     int ty = line + row;
@@ -704,7 +702,7 @@ bool Canvas::CopyFrameInto(SDL_Rect* rect, Canvas* target, int column, int line)
     }
   }
   Unlock(t);
-  Unlock(surface_);
+  Unlock(surface_.get());
   return true;
 }
 
@@ -713,9 +711,9 @@ bool Canvas::CopyFrameInto(SDL_Rect* rect, Canvas* target, int column, int line)
 SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth) {
   if (!surface_) return nullptr;
   int s = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY) return rotozoomSurface(surface_, angle, zoomX, s);
-  if (angle == 0.0f) return zoomSurface(surface_, zoomX, zoomY, s);
-  SDL_Surface* zoomed = zoomSurface(surface_, zoomX, zoomY, s);
+  if (zoomX == zoomY) return rotozoomSurface(surface_.get(), angle, zoomX, s);
+  if (angle == 0.0f) return zoomSurface(surface_.get(), zoomX, zoomY, s);
+  SDL_Surface* zoomed = zoomSurface(surface_.get(), zoomX, zoomY, s);
   if (!zoomed) return nullptr;
   SDL_Surface* result = rotozoomSurface(zoomed, angle, 1.0, s);
   ::SDL_FreeSurface(zoomed);
@@ -723,7 +721,7 @@ SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, boo
 }
 
 SDL_Surface* Canvas::Get32Surface() {
-  if (!surface_ || surface_->format->BitsPerPixel != 16) return surface_;
+  if (!surface_ || surface_->format->BitsPerPixel != 16) return surface_.get();
   delete copy32_;
   copy32_ = new Canvas(surface_->w, surface_->h, Get32PixelFormat());
   copy32_->SetName(u"_rotoTemp");

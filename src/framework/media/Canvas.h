@@ -10,6 +10,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/core/SurfacePtr.h"
 
 // A canvas owns its surface (freed through SDL_VideoWrapper::SDL_FreeSurface),
 // its drop shadow, its 32-bit copy and the rectangles of its dirty list.
@@ -41,7 +42,7 @@ class Canvas : public Debug {
   virtual void DeleteDropShadow();
   // The drop shadow is built from this surface (not owned) when set.
   virtual void SetDropShadowSourceSurface(SDL_Surface* surface);
-  virtual SDL_Surface* GetSurface() { return surface_; }
+  virtual SDL_Surface* GetSurface() { return surface_.get(); }
   // The surface unless it has 16 bits per pixel; then a 32-bit copy that the
   // canvas keeps.
   virtual SDL_Surface* Get32Surface();
@@ -97,7 +98,7 @@ class Canvas : public Debug {
   // The drop shadow in colour at alpha; null while drop shadows are off.
   virtual SDL_Surface* CreateDropShadow(Color& color, int alpha);
   virtual SDL_Surface* CreateDropShadow16(Color& color, int alpha);
-  virtual SDL_Surface* GetDropShadow() { return dropShadow_; }
+  virtual SDL_Surface* GetDropShadow() { return dropShadow_.get(); }
   virtual int GetDropShadowAlpha() const { return dropShadowAlpha_; }
   virtual void SetAlpha(int alpha);
   int GetAlpha() const { return alpha_; }
@@ -170,10 +171,11 @@ class Canvas : public Debug {
   bool FrameFits(const SDL_Rect* rect, Canvas* target) const;
 
   std::list<Fr::Rectangle*> dirty_;
-  SDL_Surface* surface_ = nullptr;
+  // Owned, unless SetSurface replaced it (the replaced one is not freed).
+  SurfacePtr surface_;
   SDL_Surface* dropShadowSource_ = nullptr;
   Canvas* copy32_ = nullptr;
-  SDL_Surface* dropShadow_ = nullptr;
+  SurfacePtr dropShadow_;
   int dropShadowAlpha_ = 0;
   Uint32 shadowClear_ = 0;
   int perPixelAlpha_ = 255;

@@ -2,17 +2,11 @@
 #include "framework/media/TextSurface.h"
 
 #include "framework/core/Application.h"
-#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/TextRender.h"
 
 namespace {
-
-void Free(SDL_Surface*& surface) {
-  if (surface) SDL_VideoWrapper::SDL_FreeSurface(surface);
-  surface = nullptr;
-}
 
 // Pixels of a 32-bit surface as one packed block; the renderer's output and
 // the shadow have pitch = 4 * width.
@@ -34,9 +28,9 @@ TextSurface::TextSurface(const WString& text, Font* font, const Color& colour, i
   c.b = colour.GetB();
   c.unused = 0;
   TTF_Font* handle = font ? font->GetFont() : nullptr;
-  base_ = textrender::RenderBlended(handle, text, c, spacing);
-  surface_ = textrender::RenderBlended(handle, text, c, spacing);
-  if (base_ && surface_ && Packed(base_) && Packed(surface_)) {
+  base_.reset(textrender::RenderBlended(handle, text, c, spacing));
+  surface_.reset(textrender::RenderBlended(handle, text, c, spacing));
+  if (base_ && surface_ && Packed(base_.get()) && Packed(surface_.get())) {
     srcRect_.Set(0, 0, surface_->w, surface_->h);
     dstRect_ = srcRect_;
     if (alpha < 255) SetAlpha(alpha);
@@ -46,21 +40,21 @@ TextSurface::TextSurface(const WString& text, Font* font, const Color& colour, i
     DebugVar2(-1, u"_textSurfaceOrig or _textSurface is NULL, GetError returns: %S", SDL_GetError());
   }
   Debug::DebugFlush();
-  Free(surface_);
-  Free(base_);
+  surface_.reset();
+  base_.reset();
 }
 
 TextSurface::~TextSurface() {
-  Free(surface_);
-  Free(base_);
-  Free(dropShadow_);
+  surface_.reset();
+  base_.reset();
+  dropShadow_.reset();
 }
 
 bool TextSurface::Blit(Canvas* canvas, int x, int y) {
   if (!canvas || !surface_) return false;
   const Fr::Rectangle kept = dstRect_;
   dstRect_.SetPoint(kept.GetX() + x, kept.GetY() + y);
-  const bool ok = canvas->Blit(dstRect_, surface_, srcRect_);
+  const bool ok = canvas->Blit(dstRect_, surface_.get(), srcRect_);
   dstRect_.SetPoint(kept.GetX(), kept.GetY());
   return ok;
 }
@@ -70,24 +64,24 @@ void TextSurface::SetAlpha(int alpha) {
   alpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
   if (alpha == alpha_) return;
 
-  if (dropShadow_ && Packed(dropShadow_)) {
+  if (dropShadow_ && Packed(dropShadow_.get())) {
     const SDL_PixelFormat* f = dropShadow_->format;
     const Uint32 colourMask = f->Rmask | f->Gmask | f->Bmask;
     const Uint32 a = static_cast<Uint32>(alpha * dropShadowAlpha_ / 255);
-    if (SDL_MUSTLOCK(dropShadow_)) SDL_LockSurface(dropShadow_);
+    if (SDL_MUSTLOCK(dropShadow_.get())) SDL_LockSurface(dropShadow_.get());
     Uint32* p = static_cast<Uint32*>(dropShadow_->pixels);
     const size_t n = static_cast<size_t>(dropShadow_->w) * static_cast<size_t>(dropShadow_->h);
     for (size_t i = 0; i < n; ++i) {
       const Uint32 colourPart = p[i] & colourMask;
       if (colourPart != (shadowClear_ & colourMask)) p[i] = (a << f->Ashift) | colourPart;
     }
-    if (SDL_MUSTLOCK(dropShadow_)) SDL_UnlockSurface(dropShadow_);
+    if (SDL_MUSTLOCK(dropShadow_.get())) SDL_UnlockSurface(dropShadow_.get());
   }
 
   const SDL_PixelFormat* f = base_->format;
   const Uint32 colourMask = f->Rmask | f->Gmask | f->Bmask;
-  if (SDL_MUSTLOCK(base_)) SDL_LockSurface(base_);
-  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  if (SDL_MUSTLOCK(base_.get())) SDL_LockSurface(base_.get());
+  if (SDL_MUSTLOCK(surface_.get())) SDL_LockSurface(surface_.get());
   const Uint32* src = static_cast<const Uint32*>(base_->pixels);
   Uint32* dst = static_cast<Uint32*>(surface_->pixels);
   const size_t n = static_cast<size_t>(base_->w) * static_cast<size_t>(base_->h);
@@ -95,8 +89,8 @@ void TextSurface::SetAlpha(int alpha) {
     const Uint32 g = (src[i] & f->Amask) >> f->Ashift;
     if (g > 0) dst[i] = ((static_cast<Uint32>(alpha) * g / 255) << f->Ashift) | (src[i] & colourMask);
   }
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  if (SDL_MUSTLOCK(base_)) SDL_UnlockSurface(base_);
+  if (SDL_MUSTLOCK(surface_.get())) SDL_UnlockSurface(surface_.get());
+  if (SDL_MUSTLOCK(base_.get())) SDL_UnlockSurface(base_.get());
   alpha_ = alpha;
 }
 
@@ -107,7 +101,7 @@ Color TextSurface::GetColorKey() const {
   return Color(r, g, b, 255);
 }
 
-void TextSurface::FreeDropShadow() { Free(dropShadow_); }
+void TextSurface::FreeDropShadow() { dropShadow_.reset(); }
 
 SDL_Surface* TextSurface::CreateDropShadow(const Color& colour, int alpha) {
   if (!base_) return nullptr;
@@ -124,7 +118,7 @@ SDL_Surface* TextSurface::CreateDropShadow(const Color& colour, int alpha) {
     SDL_FreeSurface(shadow);
     return nullptr;
   }
-  if (SDL_MUSTLOCK(base_)) SDL_LockSurface(base_);
+  if (SDL_MUSTLOCK(base_.get())) SDL_LockSurface(base_.get());
   if (SDL_MUSTLOCK(shadow)) SDL_LockSurface(shadow);
   const Uint32 shade = SDL_MapRGBA(shadow->format, colour.GetR(), colour.GetG(), colour.GetB(), 0) |
                        (static_cast<Uint32>(alpha) << 24);
@@ -134,8 +128,8 @@ SDL_Surface* TextSurface::CreateDropShadow(const Color& colour, int alpha) {
   const size_t n = static_cast<size_t>(base_->w) * static_cast<size_t>(base_->h);
   for (size_t i = 0; i < n; ++i) dst[i] = src[i] > 0x00FFFFFFu ? shade : shadowClear_;
   if (SDL_MUSTLOCK(shadow)) SDL_UnlockSurface(shadow);
-  if (SDL_MUSTLOCK(base_)) SDL_UnlockSurface(base_);
+  if (SDL_MUSTLOCK(base_.get())) SDL_UnlockSurface(base_.get());
   SDL_SetColorKey(shadow, SDL_SRCCOLORKEY | SDL_RLEACCEL, shadowClear_);
-  dropShadow_ = shadow;
-  return dropShadow_;
+  dropShadow_.reset(shadow);
+  return dropShadow_.get();
 }

@@ -7,6 +7,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/core/SurfacePtr.h"
 
 class Canvas;
 class Font;
@@ -27,7 +28,7 @@ class TextSurface : public Debug {
   TextSurface(const TextSurface&) = delete;
   TextSurface& operator=(const TextSurface&) = delete;
 
-  virtual SDL_Surface* GetSurface() { return surface_; }
+  virtual SDL_Surface* GetSurface() { return surface_.get(); }
   virtual Fr::Rectangle& SrcRect() { return srcRect_; }
   virtual Fr::Rectangle& DstRect() { return dstRect_; }
   virtual int GetW() { return surface_ ? srcRect_.GetW() : 0; }
@@ -47,19 +48,19 @@ class TextSurface : public Debug {
   // null without a base surface or while drop shadows are switched off (a
   // shadow made before is freed by the call either way).
   SDL_Surface* CreateDropShadow(const Color& colour, int alpha);
-  SDL_Surface* GetDropShadow() const { return dropShadow_; }
+  SDL_Surface* GetDropShadow() const { return dropShadow_.get(); }
   int GetDropShadowAlpha() const { return dropShadowAlpha_; }
-  SDL_Surface* GetBaseSurface() const { return base_; }
+  SDL_Surface* GetBaseSurface() const { return base_.get(); }
 
  private:
   void FreeDropShadow();
 
-  SDL_Surface* base_ = nullptr;
-  SDL_Surface* surface_ = nullptr;
+  SurfacePtr base_;
+  SurfacePtr surface_;
   Fr::Rectangle srcRect_;
   Fr::Rectangle dstRect_;
   int alpha_ = 255;
-  SDL_Surface* dropShadow_ = nullptr;
+  SurfacePtr dropShadow_;
   int dropShadowAlpha_ = 0;
   Uint32 shadowClear_ = 0;
 };
