@@ -15,6 +15,7 @@
 #include "framework/core/File.h"
 #include "framework/core/FlashPlayerControl.h"
 #include "framework/core/Format.h"
+#include "framework/core/GameTime.h"
 #include "framework/core/Framework.h"
 #include "framework/core/MersenneTwister.h"
 #include "framework/core/Rand15.h"
@@ -28,6 +29,11 @@
 #include "framework/media/Sound.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+
+uint32_t Framework::GetMainManagerTime() {
+  GameTime* clock = mainManager_ ? mainManager_->GetGameTime() : nullptr;
+  return clock ? static_cast<uint32_t>(clock->Time()) : 0;
+}
 
 // --- theme and fonts ---------------------------------------------------------------
 
