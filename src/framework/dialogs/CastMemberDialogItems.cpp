@@ -145,7 +145,11 @@ void CastMemberDialog::UpdateRadioButton(int id, int subId, bool on) {
     if (item->GetType() != kItemCheckBox && item->GetType() != kItemRadio) continue;
     if (item->GetID() != id || item->GetSubID() != subId) continue;
     item->SetState(on);
-    if (on) {
+    if (item->GetType() == kItemCheckBox) {
+      // A check box's press action would turn it off again: its new state is
+      // committed directly.
+      item->SetSavedState(on);
+    } else if (on) {
       item->Set(items_, true, 0, 0);
     } else {
       item->SetSavedState(false);
