@@ -13,7 +13,7 @@
 #include "framework/app/PlayerTexts.h"
 #include "framework/app/RichSavedGame.h"
 #include "framework/core/WString.h"
-#include "framework/cast/FrameworkServices.h"
+#include "framework/dialogs/DialogFrameworkServices.h"
 #include "framework/media/ImageLoadHooks.h"
 #include "platform/OsVersion.h"
 
@@ -43,7 +43,7 @@ enum OS_VERSION : int {
 // cursor member, the image cache, the registry wrapper and the web updater;
 // the secondary managers belong to the members that host them. Main thread
 // only unless noted.
-class Framework : public EventHandler, public FrameworkServices, public ImageURILoader {
+class Framework : public EventHandler, public DialogFrameworkServices, public ImageURILoader {
  public:
   static constexpr int kMaxArgs = 10;
   static constexpr int kFontCount = 9;
@@ -228,6 +228,7 @@ class Framework : public EventHandler, public FrameworkServices, public ImageURI
   int JoystickYToMouseY(int value);
 
   AnimationManagerApi* GetMainAnimationManager() { return mainManager_; }
+  uint32_t GetMainManagerTime() override;
   // Takes ownership of a main manager (start-up and tests).
   void SetMainAnimationManager(AnimationManagerApi* manager);
   const std::vector<AnimationManagerApi*>& GetSecondaryManagers() const { return secondary_; }

@@ -17,6 +17,7 @@
 #include "framework/core/FlashPlayerControl.h"
 #include "framework/core/Format.h"
 #include "framework/app/Framework.h"
+#include "framework/core/GameTime.h"
 #include "framework/core/MersenneTwister.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/SDL_VideoWrapper.h"
@@ -29,6 +30,11 @@
 #include "framework/media/Sound.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+
+uint32_t Framework::GetMainManagerTime() {
+  GameTime* clock = mainManager_ ? mainManager_->GetGameTime() : nullptr;
+  return clock ? static_cast<uint32_t>(clock->Time()) : 0;
+}
 
 // --- theme and fonts ---------------------------------------------------------------
 

@@ -1,0 +1,400 @@
+// The dialog's items: the Add operations, the item queries and helpers, and controls from configuration.
+#include <algorithm>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/Control.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+
+namespace {
+
+// An image file loaded for an item that owns it; null when nothing loaded.
+Image* LoadItemImage(const WString& name) {
+  if (name.empty()) return nullptr;
+  auto* image = new Image(name, static_cast<SDL_PixelFormat*>(nullptr));
+  if (!image->GetCanvas()) {
+    delete image;
+    return nullptr;
+  }
+  return image;
+}
+
+}  // namespace
+
+DialogItem* CastMemberDialog::Append(DialogItem* item) {
+  items_.push_back(item);
+  return item;
+}
+
+DialogItem* CastMemberDialog::Refuse(DialogItem* item) {
+  delete item;
+  return nullptr;
+}
+
+bool CastMemberDialog::ValidateText(DialogItem* item) {
+  return item && !item->GetText().empty() && item->GetFont() != nullptr;
+}
+
+// --- texts ---------------------------------------------------------------------------------
+
+DialogItem* CastMemberDialog::AddText(const WString& text, int x, int y, int id, const Color& color,
+                                      Font* font, int justify, int width) {
+  auto* item = new DialogItem(this, kItemText, x, y, id, justify, width, false, 0, 0);
+  item->SetTextProperties(text.empty() ? WString(u" ") : text, font, color, shadowDepth_);
+  return ValidateText(item) ? Append(item) : Refuse(item);
+}
+
+DialogItem* CastMemberDialog::AddText(const WString& text, int x, int y, int id, const Color& color,
+                                      Font* font) {
+  return AddText(text, x, y, id, color, font, 0, 0);
+}
+
+DialogItem* CastMemberDialog::AddText(const WString& text, int x, int y) {
+  return AddText(text, x, y, 0, textColor_, textFont_, 1, 0);
+}
+
+DialogItem* CastMemberDialog::AddText(const WString& text, int x, int y, int justify, int width) {
+  return AddText(text, x, y, 0, textColor_, textFont_, justify, width);
+}
+
+DialogItem* CastMemberDialog::AddText(const WString& text, int y) {
+  return AddText(text, -1, y, 0, textColor_, textFont_, 1, 0);
+}
+
+DialogItem* CastMemberDialog::AddText(const WString& text, int y, int justify, int width) {
+  return AddText(text, -1, y, 0, textColor_, textFont_, justify, width);
+}
+
+DialogItem* CastMemberDialog::AddClickableText(const WString& text, int x, int y,
+                                               const Color& color, Font* font, int justify,
+                                               int width, int id) {
+  auto* item = new DialogItem(this, kItemClickableText, x, y, id, justify, width, false, 0, 0);
+  if (font) font->SetStyle(TTF_STYLE_UNDERLINE);
+  item->SetTextProperties(text.empty() ? WString(u" ") : text, font, color, shadowDepth_);
+  if (font) font->SetStyle(TTF_STYLE_NORMAL);
+  return ValidateText(item) ? Append(item) : Refuse(item);
+}
+
+DialogItem* CastMemberDialog::AddClickableText(const WString& text, int x, int y,
+                                               const Color& color, Font* font, int id) {
+  return AddClickableText(text, x, y, color, font, 0, 0, id);
+}
+
+DialogItem* CastMemberDialog::AddTextBox(const WString& text, int x, int y, const Color& color,
+                                         Font* font, int justify, Dimension size, int valign,
+                                         int id) {
+  if (text.empty()) return nullptr;
+  auto* item = new DialogItem(this, kItemTextBox, x, y, id, justify, size.GetW(), false,
+                              size.GetH(), valign);
+  item->SetTextProperties(text, font, color, shadowDepth_);
+  return ValidateText(item) ? Append(item) : Refuse(item);
+}
+
+// --- check boxes and radio buttons ---------------------------------------------------------
+
+DialogItem* CastMemberDialog::AddCheckBox(const WString& text, int x, int y, int id, bool on,
+                                          int indent, const Color& color, Font* font,
+                                          bool immediate, Image* image, int textOffset) {
+  auto* item = new DialogItem(this, kItemCheckBox, x, y, id, 4, immediate, 1);
+  item->SetState(on);
+  item->SetSavedState(on);
+  item->SetIndent(indent);
+  item->SetTextOffset(textOffset);
+  Image* picture = checkBoxImage_ ? checkBoxImage_ : image;
+  SetTransparency(picture);
+  item->SetImage(picture);
+  item->SetTextProperties(text, font, color, shadowDepth_);
+  if (!ValidateText(item) || !picture) return Refuse(item);
+  return Append(item);
+}
+
+DialogItem* CastMemberDialog::AddCheckBox(const WString& text, int x, int y, int id, bool on,
+                                          int indent, bool immediate, Image* image) {
+  return AddCheckBox(text, x, y, id, on, indent, textColor_, textFont_, immediate, image, 0);
+}
+
+DialogItem* CastMemberDialog::AddRadioButton(const WString& text, int x, int y, int id, int subId,
+                                             bool on, const Color& color, Font* font,
+                                             bool immediate, Image* image) {
+  auto* item = new DialogItem(this, kItemRadio, x, y, id, 4, immediate, 1);
+  item->SetSubID(subId);
+  Image* picture = radioImage_ ? radioImage_ : image;
+  SetTransparency(picture);
+  item->SetImage(picture);
+  item->SetTextProperties(text, font, color, shadowDepth_);
+  if (!ValidateText(item) || !picture) return Refuse(item);
+  Append(item);
+  if (on) {
+    radioSetting_ = subId;
+    item->Set(items_, true, 0, 0);
+  } else {
+    item->SetSavedState(false);
+  }
+  return item;
+}
+
+DialogItem* CastMemberDialog::AddRadioButton(const WString& text, int x, int y, int id, int subId,
+                                             bool on, bool immediate) {
+  return AddRadioButton(text, x, y, id, subId, on, textColor_, textFont_, immediate, nullptr);
+}
+
+void CastMemberDialog::UpdateRadioButton(int id, int subId, bool on) {
+  for (DialogItem* item : items_) {
+    if (item->GetType() != kItemCheckBox && item->GetType() != kItemRadio) continue;
+    if (item->GetID() != id || item->GetSubID() != subId) continue;
+    item->SetState(on);
+    if (item->GetType() == kItemCheckBox) {
+      // A check box's press action would turn it off again: its new state is
+      // committed directly.
+      item->SetSavedState(on);
+    } else if (on) {
+      item->Set(items_, true, 0, 0);
+    } else {
+      item->SetSavedState(false);
+    }
+    item->SetDirty();
+    RepaintAll(nullptr);
+    return;
+  }
+}
+
+void CastMemberDialog::SetCheckBox(int id, bool on) {
+  DialogItem* item = GetItemByID(id);
+  if (!item || item->GetState() == on) return;
+  if (!item->Set(items_, item->GetState(), 0, 0)) RepaintAll(nullptr);
+}
+
+bool CastMemberDialog::GetCheckBox(int id) {
+  DialogItem* item = GetItemByID(id);
+  return item && item->GetState();
+}
+
+// --- lines, pictures, icons, buttons --------------------------------------------------------
+
+DialogItem* CastMemberDialog::AddLine(int x, int y, int width, int height, const Color& color,
+                                      int value) {
+  auto* item = new DialogItem(this, kItemLine, x, y, -1, 1, false, 1);
+  item->SetRectSize(width, height);
+  item->SetFrameSize(width, height);
+  item->SetLineValue(value);
+  item->SetColor(color);
+  return Append(item);
+}
+
+DialogItem* CastMemberDialog::AddLine(int x, int y, int width, int height) {
+  return AddLine(x, y, width, height, Color(255, 255, 255), -1);
+}
+
+DialogItem* CastMemberDialog::AddImage(Image* image, int x, int y, int columns, int column,
+                                       bool transparent, int id, int rows, int row) {
+  if (!image) return nullptr;
+  auto* item = new DialogItem(this, kItemImage, x, y, id, columns, false, rows);
+  if (transparent) SetTransparency(image);
+  item->SetImage(image);
+  if (columns > 1) item->SetFrame(column, row);
+  return Append(item);
+}
+
+DialogItem* CastMemberDialog::AddImage(const WString& name, int x, int y, int columns, int column,
+                                       bool transparent, int id, int rows, int row) {
+  Image* image = LoadItemImage(name);
+  DialogItem* item = AddImage(image, x, y, columns, column, transparent, id, rows, row);
+  if (item) item->SetMustDestroyImage(true);
+  return item;
+}
+
+DialogItem* CastMemberDialog::AddIcon(int n) {
+  if (n <= 0 || !iconImage_) return nullptr;
+  auto* item = new DialogItem(this, kItemIcon, 10, 10, -1, 3, false, 1);
+  item->SetImage(iconImage_);
+  // A number past the strip shows its last icon.
+  item->SetFrame(std::min(n - 1, item->GetColumns() - 1), 0);
+  return Append(item);
+}
+
+DialogItem* CastMemberDialog::DoAddButton(DialogItem* item, Image* image, int exit, int columns) {
+  if (!item) return nullptr;
+  if (!image) return Refuse(item);
+  item->SetColumns(columns);
+  item->SetImage(image);
+  item->SetExit(exit);
+  Append(item);
+  buttons_.push_back(item);
+  return item;
+}
+
+DialogItem* CastMemberDialog::AddButton(Image* image, int x, int y, int id, int exit) {
+  return DoAddButton(new DialogItem(this, kItemButton, x, y, id, 4, false, 1), image, exit, 4);
+}
+
+DialogItem* CastMemberDialog::AddButton(const WString& name, int x, int y, int id, int exit) {
+  Image* image = LoadItemImage(name);
+  DialogItem* item = AddButton(image, x, y, id, exit);
+  if (item) {
+    item->SetMustDestroyImage(true);
+  } else {
+    delete image;
+  }
+  return item;
+}
+
+DialogItem* CastMemberDialog::AddCustomButton(Image* image, int x, int y, int id, int columns,
+                                              int exit) {
+  return DoAddButton(new DialogItem(this, kItemCustomButton, x, y, id, columns, false, 1), image,
+                     exit, columns);
+}
+
+DialogItem* CastMemberDialog::AddCustomButton(const WString& name, int x, int y, int id,
+                                              int columns, int exit) {
+  Image* image = LoadItemImage(name);
+  DialogItem* item = AddCustomButton(image, x, y, id, columns, exit);
+  if (item) {
+    item->SetMustDestroyImage(true);
+  } else {
+    delete image;
+  }
+  return item;
+}
+
+// --- inputs, list box, slider ----------------------------------------------------------------
+
+DialogItem* CastMemberDialog::AddTextInput(const WString& text, int x, int y, int width, int height,
+                                           int id, Font* font, const Color& text_color,
+                                           const Color& box_color, int maxChars,
+                                           bool alphanumericOnly, WChar mask) {
+  if (!font) return nullptr;
+  auto* item = new DialogItem(this, kItemTextInput, x, y, id, 1, width, height, box_color, maxChars,
+                              true);
+  item->SetCaret(false);
+  item->SetAlphaNumericOnly(alphanumericOnly);
+  item->SetMaskCharacter(mask);
+  item->SetTextProperties(text, font, text_color, shadowDepth_);
+  Append(item);
+  textInputs_.push_back(item);
+  if (!focusedInput_) focusedInput_ = item;
+  return item;
+}
+
+DialogItem* CastMemberDialog::AddListBox(const std::vector<WString>& lines, int selected, int x,
+                                         int y, int width, int height, int id, Font* font,
+                                         const Color& text_color, const Color& box_color,
+                                         const Color& highlight, int buttonWidth) {
+  if (!font) return nullptr;
+  auto* item =
+      new DialogItem(this, kItemListBox, x, y, id, 1, width, height, box_color, 0, false);
+  item->SetListButtonWidth(buttonWidth);
+  item->SetTextProperties(u" ", font, text_color, shadowDepth_);
+  listEntries_ = lines;
+  item->SetListBoxHilightCol(highlight);
+  listBox_ = item;
+  Append(item);
+  item->SetListBoxIndex(selected);
+  return item;
+}
+
+DialogItem* CastMemberDialog::AddSlider(Image* track, Image* rest, Image* thumb, int value,
+                                        bool horizontal, int margin, int x, int y, int id) {
+  auto* item = new DialogItem(this, kItemSlider, x, y, id, 1, false, 1);
+  item->SetImage(track);
+  item->SetSliderImages(rest, thumb);
+  item->SetSliderValue(value);
+  item->SetSliderLayout(horizontal, margin);
+  return Append(item);
+}
+
+DialogItem* CastMemberDialog::AddSlider(const WString& track, const WString& rest,
+                                        const WString& thumb, int value, bool horizontal,
+                                        int margin, int x, int y, int id) {
+  Image* images[3] = {LoadItemImage(track), LoadItemImage(rest), LoadItemImage(thumb)};
+  for (Image* image : images) SetTransparency(image);
+  DialogItem* item =
+      AddSlider(images[0], images[1], images[2], value, horizontal, margin, x, y, id);
+  item->SetMustDestroyImage(true);
+  return item;
+}
+
+// --- queries and helpers ---------------------------------------------------------------------
+
+int CastMemberDialog::GetFontSize() { return textFont_ ? textFont_->GetH() : 0; }
+
+DialogItem* CastMemberDialog::GetItemByID(int id) {
+  for (DialogItem* item : items_) {
+    if (item->GetID() == id) return item;
+  }
+  return nullptr;
+}
+
+DialogItem* CastMemberDialog::GetActiveRadioItem(int id) {
+  for (DialogItem* item : items_) {
+    if (item->GetID() == id && item->GetState()) return item;
+  }
+  return nullptr;
+}
+
+int CastMemberDialog::GetActiveRadioItemSubID(int id) {
+  DialogItem* item = GetActiveRadioItem(id);
+  return item ? item->GetSubID() : -1;
+}
+
+Control* CastMemberDialog::GetBackgroundControl() {
+  for (Control* control : controls_) {
+    if (control->type == kControlBackground) return control;
+  }
+  return nullptr;
+}
+
+void CastMemberDialog::RemoveElementFromItems(DialogItem* item) {
+  auto it = std::find(items_.begin(), items_.end(), item);
+  if (it == items_.end()) return;
+  items_.erase(it);
+  buttons_.remove(item);
+  textInputs_.remove(item);
+  // No role may keep the deleted item.
+  for (DialogItem** role : {&listBox_, &upArrow_, &downArrow_, &sliderItem_, &enterItem_,
+                            &escItem_, &okButton_, &cancelButton_, &pressedItem_}) {
+    if (*role == item) *role = nullptr;
+  }
+  if (focusedInput_ == item) focusedInput_ = textInputs_.empty() ? nullptr : textInputs_.front();
+  delete item;
+  RepaintAll(nullptr);
+}
+
+void CastMemberDialog::RemoveElementFromButtons(DialogItem* item) {
+  auto it = std::find(buttons_.begin(), buttons_.end(), item);
+  if (it != buttons_.end()) buttons_.erase(it);
+}
+
+void CastMemberDialog::PinAdjust(int left, int right, int top, int bottom, int extraTop,
+                                 int extraBottom) {
+  for (DialogItem* item : items_) item->PinAdjust(left, right, top, bottom, extraTop, extraBottom);
+  RepaintAll(nullptr);
+}
+
+void CastMemberDialog::PinAdjust(int margin, int extraTop, int extraBottom) {
+  PinAdjust(margin, margin, margin, margin, extraTop, extraBottom);
+}
+
+// --- controls from configuration ---------------------------------------------------------------
+
+int CastMemberDialog::AddControlsFromConfig(ConfigFile* file, const WString& section) {
+  if (!file) return 0;
+  std::list<WString> keys = file->GetKeysInSection(section);
+  if (sortControlKeys_) keys.sort();
+  for (const WString& key : keys) {
+    const WString name = file->Value(section, key, u"_end_");
+    Control* control = Control::CreateControlFromConfig(file, name);
+    if (!control) continue;
+    control->Load(file, name);
+    control->AddTo(this);
+    controls_.push_back(control);
+  }
+  SetKeyEquivalentsFromConfig();
+  return static_cast<int>(keys.size());
+}
+
+void CastMemberDialog::SetKeyEquivalentsFromConfig() {
+  // Button controls that name the Enter or Esc key take that role; the base
+  // control names neither, so only the button kind changes anything here.
+}

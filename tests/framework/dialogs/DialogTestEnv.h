@@ -1,0 +1,150 @@
+// Shared set-up of the dialog tests: SDL video, a font, a main animation manager on a software screen, fake application services and picture strips.
+#ifndef TESTS_FRAMEWORK_DIALOGS_DIALOGTESTENV_H
+#define TESTS_FRAMEWORK_DIALOGS_DIALOGTESTENV_H
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/TickSource.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogFrameworkServices.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+
+// Application services with settable answers; settings at their defaults
+// but without the frame delay.
+class FakeDialogApp : public DialogFrameworkServices {
+ public:
+  FakeDialogApp() : game(std::make_unique<ConfigFileGame>(u"no-such-game.cfg")) {
+    game->windowsdelay = 0;
+  }
+  ConfigFileGame* GetGameConfig() override { return game.get(); }
+  uint32_t GetMainManagerTime() override { return mainTime; }
+  int GetMultilineSplit() override { return split; }
+  WString GetMultilineEnd() override { return end; }
+
+  std::unique_ptr<ConfigFileGame> game;
+  uint32_t mainTime = 0;
+  int split = 0;
+  WString end;
+};
+
+// Records what a dialog reports, in order, as short texts.
+class RecordingListener : public DialogListener {
+ public:
+  void DialogButtonClicked(int d, int item, int n) override {
+    log.push_back("clicked " + std::to_string(d) + "," + std::to_string(item) + "," +
+                  std::to_string(n));
+  }
+  void DialogItemSet(int d, int item, int sub, bool state) override {
+    log.push_back("set " + std::to_string(d) + "," + std::to_string(item) + "," +
+                  std::to_string(sub) + "," + (state ? "on" : "off"));
+  }
+  void DialogItemSet(int d, int item, int sub, WString) override {
+    log.push_back("text " + std::to_string(d) + "," + std::to_string(item) + "," +
+                  std::to_string(sub));
+  }
+  void DialogDetached(int d) override { log.push_back("detached " + std::to_string(d)); }
+  std::vector<std::string> log;
+};
+
+inline std::string Rgb(const Color& c) {
+  return std::to_string(c.GetR()) + "," + std::to_string(c.GetG()) + "," +
+         std::to_string(c.GetB());
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 800;
+  static constexpr int kH = 600;
+  static constexpr const char16_t* kFontFile = u"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // The key colour laid round every frame of a strip.
+  static Color Key() { return Color(254, 0, 254); }
+
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(TTF_Init(), 0);
+    Fr::Rectangle::SetScreenWH(kW, kH);
+    FrameworkServices::SetApp(&app);
+    font = std::make_unique<Font>(kFontFile, 16);
+    ASSERT_TRUE(font->IsValid());
+    SDL_Surface* screen =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, kW, kH, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    manager = std::make_unique<AnimationManager>(&app, screen, false, true);
+    cast = manager->GetCast();
+  }
+
+  void TearDown() override {
+    manager.reset();
+    FrameworkServices::SetApp(nullptr);
+    images.clear();
+    font.reset();
+    TTF_Quit();
+    SDL_VideoWrapper::SDL_Quit();
+  }
+
+  void Frame(uint32_t ms = 16) {
+    clock.Advance(ms);
+    manager->DoIt();
+    manager->Render();
+  }
+
+  // A strip of columns x rows frames of fw x fh, frame (c, r) filled with
+  // colors[r * columns + c] inside a one-pixel border of the key colour.
+  // Kept by the fixture unless released.
+  Image* Strip(int columns, int rows, int fw, int fh, const std::vector<Color>& colors) {
+    auto* canvas = new Canvas(columns * fw, rows * fh, nullptr);
+    canvas->Clear(Key());
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const size_t i = static_cast<size_t>(r * columns + c);
+        canvas->FillRect(Fr::Rectangle(c * fw + 1, r * fh + 1, fw - 2, fh - 2),
+                         colors[i % colors.size()]);
+      }
+    }
+    auto* image = new Image(canvas);
+    image->ForceCanvasDelete();
+    images.emplace_back(image);
+    return image;
+  }
+  // A plain picture without key border.
+  Image* Solid(int w, int h, const Color& color) {
+    auto* canvas = new Canvas(w, h, nullptr);
+    canvas->Clear(color);
+    auto* image = new Image(canvas);
+    image->ForceCanvasDelete();
+    images.emplace_back(image);
+    return image;
+  }
+  // Hands a strip over to a new owner.
+  Image* Release(Image* image) {
+    for (auto& held : images) {
+      if (held.get() == image) held.release();
+    }
+    return image;
+  }
+
+  // The screen's pixel.
+  Color Screen(int x, int y) { return manager->GetPixel(x, y); }
+  int TextW(const WString& s) { return font->TextDim(s).GetW(); }
+
+  ScopedFakeTicks clock;
+  FakeDialogApp app;
+  std::vector<std::unique_ptr<Image>> images;
+  std::unique_ptr<Font> font;
+  std::unique_ptr<AnimationManager> manager;
+  Cast* cast = nullptr;
+};
+
+#endif  // TESTS_FRAMEWORK_DIALOGS_DIALOGTESTENV_H
