@@ -24,6 +24,7 @@
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 #include "support/ConfigFixture.h"
+#include "support/AudioReset.h"
 
 namespace {
 
@@ -370,12 +371,7 @@ class AnimationSoundTest : public AnimationTest {
   }
   void TearDown() override {
     cast.reset();  // members detach from the channels first
-    Channel::StopAll();
-    Music::Stop();
-    Channel::Allocate(0);
-    Channel::DeleteGlobals();
-    Sound::ResetForTesting();
-    Music::SetMusicOnForTesting();
+    ResetAudioTables();
     sounds.clear();
     Audio::Close();
     AnimationTest::TearDown();
