@@ -1,11 +1,12 @@
-# Assembles a ready game folder as a release ships it: the program, the plain
-# settings files, the other configuration files in their enciphered form
-# (name + "e"), generated pictures and sounds and the DejaVu fonts.
-# Variables: SRC (data/demo), OUT (the game folder), ENGINE, CFGCRYPT,
-# MKIMAGE, MKSOUND, FONTS (the DejaVu folder).
+# Assembles a ready game folder as a release ships it: the program and its
+# launcher, the plain settings files, the other configuration files in their
+# enciphered form (name + "e"), generated pictures and sounds, the DejaVu
+# fonts, and a desktop entry with its icon that starts the launcher.
+# Variables: SRC (data/demo), OUT (the game folder), ENGINE, LAUNCHER,
+# CFGCRYPT, MKIMAGE, MKSOUND, FONTS (the DejaVu folder).
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/fonts")
-file(COPY "${ENGINE}" DESTINATION "${OUT}")
+file(COPY "${ENGINE}" "${LAUNCHER}" DESTINATION "${OUT}")
 
 # Read plain by the framework: game.cfg, the fonts and the theme.
 foreach(plain game.cfg cfg/fonts.cfg cfg/skin.cfg)
@@ -40,6 +41,8 @@ run("${MKIMAGE}" "${OUT}/images/icon.png" sheet 32 1 220 120 40)
 run("${MKIMAGE}" "${OUT}/images/button.png" button 160 44 60 110 200)
 run("${MKIMAGE}" "${OUT}/images/panel.png" panel 240 160 40 50 90)
 run("${MKIMAGE}" "${OUT}/images/orb.png" sheet 32 8 140 210 255)
+run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
+include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 400)
 

@@ -105,3 +105,65 @@ TEST(FileSystem, AtomicFileKeepsOldFileUntilCommit) {
   EXPECT_EQ(count, 1);
   EXPECT_FALSE(ReplaceFile((root / "missing/x").string(), "n", 1));
 }
+
+TEST(FileSystem, ExistsNotFolderSeesLinksWithoutFollowingThem) {
+  fsys::path root = Fresh("exists");
+  Put(root / "file", "x");
+  fsys::create_directories(root / "folder");
+  fsys::create_symlink(root / "nowhere", root / "dangling");
+  fsys::create_symlink(root / "folder", root / "to-folder");
+  struct Case {
+    const char* name;
+    bool exists;
+  };
+  for (const Case& c : {Case{"file", true}, Case{"folder", false}, Case{"dangling", true},
+                        Case{"to-folder", true}, Case{"missing", false}}) {
+    EXPECT_EQ(c.exists, ExistsNotFolder((root / c.name).string())) << c.name;
+  }
+  EXPECT_TRUE(ExistsNotFolder("/dev/null"));
+  EXPECT_FALSE(ExistsNotFolder(""));
+}
+
+TEST(FileSystem, CopyFileReplacesTheTargetNeverThroughALink) {
+  fsys::path root = Fresh("copy");
+  // More than one read's worth, every byte value.
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += static_cast<char>((i * 7) & 0xFF);
+  Put(root / "source", big);
+  Put(root / "victim", "VICTIM");
+
+  struct Case {
+    const char* name;
+    void (*prepare)(const fsys::path& target, const fsys::path& victim);
+  };
+  const Case cases[] = {
+      {"new", [](const fsys::path&, const fsys::path&) {}},
+      {"old", [](const fsys::path& t, const fsys::path&) { Put(t, "old"); }},
+      {"link", [](const fsys::path& t, const fsys::path& v) { fsys::create_symlink(v, t); }},
+  };
+  for (const Case& c : cases) {
+    fsys::path target = root / (std::string("target-") + c.name);
+    c.prepare(target, root / "victim");
+    EXPECT_TRUE(CopyFile((root / "source").string(), target.string())) << c.name;
+    EXPECT_TRUE(fsys::is_regular_file(fsys::symlink_status(target))) << c.name;
+    EXPECT_TRUE(Get(target) == big) << c.name;
+  }
+  EXPECT_EQ("VICTIM", Get(root / "victim"));
+  // No temporary file (".target.tmpXXXXXX") is left behind.
+  int count = 0;
+  for (auto& e : fsys::directory_iterator(root)) count += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(0, count);
+}
+
+TEST(FileSystem, CopyFileLeavesTheTargetWhenItCannotCopy) {
+  fsys::path root = Fresh("copy-fail");
+  Put(root / "secret", "SECRET");
+  fsys::create_symlink(root / "secret", root / "link-source");
+  fsys::create_directories(root / "folder");
+  Put(root / "target", "KEEP");
+  for (const char* from : {"link-source", "folder", "missing"}) {
+    EXPECT_FALSE(CopyFile((root / from).string(), (root / "target").string())) << from;
+    EXPECT_EQ("KEEP", Get(root / "target")) << from;
+  }
+  EXPECT_FALSE(CopyFile((root / "secret").string(), (root / "no-folder" / "target").string()));
+}

@@ -49,6 +49,11 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool ExistsNotFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 int64_t FileSize(const std::string& path) {
   struct stat st;
   if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
@@ -253,6 +258,33 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size) {
     return false;
   }
   return f.Commit();
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  AtomicFile out;
+  bool ok = out.Open(to);
+  std::vector<char> chunk(ok ? 64 * 1024 : 0);
+  while (ok) {
+    ssize_t n = read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    ok = out.Write(chunk.data(), static_cast<size_t>(n));
+  }
+  close(fd);
+  if (!ok) {
+    out.Abort();
+    return false;
+  }
+  return out.Commit();
 }
 
 }  // namespace fs
