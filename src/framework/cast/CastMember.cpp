@@ -460,6 +460,16 @@ bool OutsideBox(double x, double y) {
   return x < kBoxMin || x > kBoxMax || y < kBoxMin || y > kBoxMax;
 }
 
+// A position as an int: truncated toward zero and held inside the int
+// range, so a far target from a data file converts without overflow (NaN
+// reads as 0).
+int PositionToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
 double ClampToBoxEdge(double v) {
   return v < kBoxMin - 1.0f ? kBoxMin - 1.0f : (v > kBoxMax + 1.0f ? kBoxMax + 1.0f : v);
 }
@@ -566,8 +576,8 @@ void CastMember::HandleMove() {
       }
     }
     if (ends) ReachTarget();
-    Move(static_cast<int>(_posX), static_cast<int>(_posY), false);
-    OnMove(static_cast<int>(_posX), static_cast<int>(_posY), true);
+    Move(PositionToInt(_posX), PositionToInt(_posY), false);
+    OnMove(PositionToInt(_posX), PositionToInt(_posY), true);
     return;
   }
   // The timed move.
@@ -589,16 +599,16 @@ void CastMember::HandleMove() {
   } else {
     const double v =
         GetTimeTransformValue(f, _moveTransform, _moveTable, _moveMultiplier, _moveTableLength);
-    const double nx = _moveToStartX + (_moveToX - _moveToStartX) * v;
-    const double ny = _moveToStartY + (_moveToY - _moveToStartY) * v;
+    const double nx = _moveToStartX + (static_cast<double>(_moveToX) - _moveToStartX) * v;
+    const double ny = _moveToStartY + (static_cast<double>(_moveToY) - _moveToStartY) * v;
     _posX = static_cast<float>(nx);
     _posY = static_cast<float>(ny);
     // Nothing moved: no box test, no move and no notice.
     if (_posX == static_cast<float>(GetX()) && _posY == static_cast<float>(GetY())) return;
     if (OutsideBox(_posX, _posY)) ReachTarget();
   }
-  Move(static_cast<int>(_posX), static_cast<int>(_posY), false);
-  OnMove(static_cast<int>(_posX), static_cast<int>(_posY), true);
+  Move(PositionToInt(_posX), PositionToInt(_posY), false);
+  OnMove(PositionToInt(_posX), PositionToInt(_posY), true);
 }
 
 void CastMember::SetVelocity(float vx, float vy, bool /*unused*/, int gravity, int friction) {
@@ -641,7 +651,7 @@ float CastMember::GetVelocitySquared() {
 }
 
 FrPoint CastMember::PredictNextLocation() {
-  return FrPoint(static_cast<int>(_posX + 0.5f), static_cast<int>(_posY + 0.5f));
+  return FrPoint(PositionToInt(_posX + 0.5), PositionToInt(_posY + 0.5));
 }
 
 void CastMember::HandleSpriteVelocityMove() {
