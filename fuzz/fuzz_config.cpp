@@ -29,18 +29,33 @@ Snapshot Take(ConfigFile& cfg) {
   return out;
 }
 
+// The text with every unit outside printable ASCII as \\uXXXX.
+std::string Show(const WString& text) {
+  std::string out;
+  char buf[8];
+  for (char16_t c : text) {
+    if (c >= 0x20 && c < 0x7F && c != u'\\') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(c));
+      out += buf;
+    }
+  }
+  return out;
+}
+
 void Report(const Snapshot& a, const Snapshot& b) {
   for (const auto& kv : a) {
     auto it = b.find(kv.first);
     if (it == b.end()) {
-      std::fprintf(stderr, "lost: %s\n", wstr::ToUtf8(kv.first).c_str());
+      std::fprintf(stderr, "lost: %s\n", Show(kv.first).c_str());
     } else if (it->second != kv.second) {
-      std::fprintf(stderr, "changed: %s: '%s' -> '%s'\n", wstr::ToUtf8(kv.first).c_str(),
-                   wstr::ToUtf8(kv.second).c_str(), wstr::ToUtf8(it->second).c_str());
+      std::fprintf(stderr, "changed: %s: '%s' -> '%s'\n", Show(kv.first).c_str(),
+                   Show(kv.second).c_str(), Show(it->second).c_str());
     }
   }
   for (const auto& kv : b) {
-    if (!a.count(kv.first)) std::fprintf(stderr, "added: %s\n", wstr::ToUtf8(kv.first).c_str());
+    if (!a.count(kv.first)) std::fprintf(stderr, "added: %s\n", Show(kv.first).c_str());
   }
 }
 

@@ -571,15 +571,33 @@ bool ConfigFile::Flush() {
     text += u"\r\n";
     ++lineNumber;
   };
+  // A stored key is written as the section and key of its first "/" that
+  // leaves both in a form the file carries: a section may itself hold "/",
+  // and what follows such a "/" ("a/=b" + "k") may not begin a key line.
+  // The reader and Write store only pairs with such a split.
+  std::vector<size_t> split;
+  split.reserve(values_.size());
+  for (const auto& kv : values_) {
+    size_t at = kv.first.find(u'/');
+    for (size_t pos = at; pos != WString::npos; pos = kv.first.find(u'/', pos + 1)) {
+      if (!CannotCarry(kv.first.substr(0, pos), kv.first.substr(pos + 1), WString())) {
+        at = pos;
+        break;
+      }
+    }
+    split.push_back(at);
+  }
   // The keys that stood before any header come first, without a header,
   // whatever the other section names sort like.
-  for (auto it = values_.lower_bound(u"/"); it != values_.end() && it->first[0] == u'/'; ++it) {
-    line(it->first.substr(1) + u"=" + it->second.GetText());
+  size_t i = 0;
+  for (const auto& kv : values_) {
+    if (split[i++] == 0) line(kv.first.substr(1) + u"=" + kv.second.GetText());
   }
   bool haveSection = false;
   WString current;
+  i = 0;
   for (const auto& kv : values_) {
-    size_t slash = kv.first.find(u'/');
+    const size_t slash = split[i++];
     if (slash == 0) continue;
     WString section = kv.first.substr(0, slash);
     if (!haveSection || section != current) {

@@ -469,6 +469,8 @@ TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
       {u"s", u"", u"empty key"},
       {u"[s", u"k", u"v"},
       {u"a/b", u"c", u"slash"},
+      {u"a/=b", u"k", u"slash, then what cannot begin a key"},
+      {u"/x=y", u"k", u"a section that begins with a slash"},
       {u"s", u"tab", u"\t x\t"},
   };
   Debug::AllowDebugDotText(true);
