@@ -48,6 +48,14 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 // Until Commit succeeds the old file is untouched, so a failed or interrupted
 // write leaves the old file or the new one, never half a file. Abort (and the
 // destructor without Commit) removes the temporary file. One thread per object.
+//
+// The temporary file is named "." + target name + ".tmp-" + process id + "-"
+// + six unique characters. A process killed between creating and renaming
+// it leaves it behind; Open removes such leftovers from the folder: files of
+// that pattern whose process no longer runs, or whose id is this process's
+// own but which no AtomicFile of this process has open.
+bool IsTemporaryName(const std::string& name);
+
 class AtomicFile {
  public:
   AtomicFile() = default;
