@@ -69,6 +69,10 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   Script* GetScript() const { return script_; }
   // The cast becomes current at the next DoIt.
   void SetCast(Cast* cast) { pendingCast_ = cast; }
+  // The cast is going away: when it is the current or the requested cast,
+  // the manager's own cast takes its place at once (the owner of a cast
+  // calls this before destroying it).
+  void ReleaseCast(Cast* cast);
   Cast* GetCast() const { return currentCast_; }
   Cast* GetOwnCast() const { return ownCast_.get(); }
   Dimension* GetDimension() { return &dimension_; }

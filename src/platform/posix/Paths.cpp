@@ -1,7 +1,6 @@
 // Paths of the program and the per-user folders from /proc and the XDG variables.
 #include "platform/Paths.h"
 
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +11,17 @@ namespace platform {
 namespace {
 
 std::string ExePath() {
-  char buf[PATH_MAX + 1];
-  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
-  if (n <= 0) return std::string();
-  return std::string(buf, static_cast<size_t>(n));
+  // No length limit: the buffer grows until the whole link fits.
+  std::string buf(256, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", &buf[0], buf.size());
+    if (n <= 0) return std::string();
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      return buf;
+    }
+    buf.resize(buf.size() * 2);
+  }
 }
 
 std::string EnvFolder(const char* name) {
@@ -70,9 +76,12 @@ std::string ProgramBaseName() {
 }
 
 std::string CurrentFolder() {
-  char buf[PATH_MAX + 1];
-  if (!getcwd(buf, sizeof buf)) return std::string();
-  return std::string(buf);
+  // getcwd allocates a buffer of the needed size itself.
+  char* buf = getcwd(nullptr, 0);
+  if (!buf) return std::string();
+  std::string folder(buf);
+  std::free(buf);
+  return folder;
 }
 
 }  // namespace platform
