@@ -371,8 +371,11 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
         sprite->StopLooping(0);
         break;
       }
-      const int frames = sprite->GetNumFrames();
-      if (frames <= 0) break;  // nothing to sequence
+      Image* picture = sprite->GetImage();
+      const bool drawn = picture != nullptr && picture->GetCanvas() != nullptr &&
+                         picture->GetCanvas()->GetSurface() != nullptr;
+      const int frames = drawn ? sprite->GetNumFrames() : 0;
+      if (frames <= 0) break;  // no picture: nothing to sequence
       std::vector<int> numbers;
       for (size_t i = 0; i < f.Count(); ++i) numbers.push_back(std::clamp(f.Int(i), 0, frames - 1));
       if (!sprite->GetLooping()) sprite->Loop(100, -1, 0, 0);

@@ -98,6 +98,7 @@ AppScript::~AppScript() {
     if (cursor != nullptr && cursor->GetCast() == &menuCast_) cursor->SetCast(nullptr);
   }
   if (manager != nullptr) {
+    manager->ForgetFadeListener(this);
     manager->ReleaseCast(&menuCast_);
     if (manager->GetScript() == this) manager->SetScript(nullptr);
   }

@@ -124,6 +124,10 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // The target is limited to 0..255.
   bool FadeTo(int alpha, uint32_t ms, CueListener* listener, bool force = false);
   bool PreventFades() const { return transition_ != nullptr; }
+  // The listener is going away: a running master fade ends without telling it.
+  void ForgetFadeListener(CueListener* listener) {
+    if (listener != nullptr && fade_.listener == listener) fade_.listener = nullptr;
+  }
   float GetFadePercentage() const;
   bool FadingIn() const { return fade_.active && fadeUp_; }
   bool FadingOut() const { return fade_.active && !fadeUp_; }
