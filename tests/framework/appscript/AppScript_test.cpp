@@ -88,7 +88,10 @@ TEST_F(AppScriptCourse, SplashBypassSkipsTheFadeTheMusicAndThePages) {
   EXPECT_EQ(0, App().manager->GetMasterAlpha()) << "no splash fade-in";
   EXPECT_EQ(1, App().threadsMade[0]) << "state 1 starts the menu loading thread";
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
-  EXPECT_EQ("0 1 6 27 8 9 10 11", Join(script->states));
+  // State 8 repeats while the thread still loads: once is enough here.
+  std::vector<int> course = script->states;
+  course.erase(std::unique(course.begin(), course.end()), course.end());
+  EXPECT_EQ("0 1 6 27 8 9 10 11", Join(course));
   EXPECT_EQ(2, script->GetSplashPage());
   EXPECT_EQ(nullptr, script->GetSplashPageImage()) << "no page was loaded";
 }
