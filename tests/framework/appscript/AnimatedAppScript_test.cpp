@@ -220,6 +220,12 @@ TEST_F(SplashAnimation, SceneCommands) {
   EXPECT_EQ(32, cast->GetZoomedBackground()->w);
   script->ProcessSpriteCommand(nullptr, 97, u"1.0");
   EXPECT_EQ(nullptr, cast->GetZoomedBackground()) << "missing fields count as 0";
+  // A zoomed background does not outlive its picture: the next page shows.
+  script->ProcessSpriteCommand(nullptr, 97, u"3.0,0,0");
+  script->ProcessSpriteCommand(nullptr, 95, u"images/other.png");
+  EXPECT_EQ(nullptr, cast->GetZoomedBackground());
+  Frame();
+  EXPECT_TRUE(Shows(200, 100, 50)) << Rgb(Pixel(2, 2));
   // 96: the subtitle, made once, then its text changes.
   script->ProcessSpriteCommand(nullptr, 96, u"Hello");
   CastMemberText* subtitle = script->GetSubtitle();

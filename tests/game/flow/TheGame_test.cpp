@@ -33,7 +33,9 @@ class GameTest : public ConfigFixture {
     WriteProgramFile("cfg/vendor.cfg", "[vendor]\nname=Test\ncanConnect=0\n");
     WriteProgramFile("cfg/fonts.cfg", "[font]\nname=" + TestFontPath() +
                                           "\nsize=16\nsmallsize=12\ndialogsize=14\n");
-    WriteProgramFile("cfg/splash.cfg", "[background]\nfadetime=50\n");
+    WriteProgramFile("cfg/splash.cfg", "[background]\nfadetime=50\n[arrowcursor]\n"
+                                       "img=images/arrow.png\nframes=1\nhotspot=1,1\n");
+    WritePicture("images/arrow.png", 32, 32);
     WriteProgramFile("cfg/globals.cfg", "[sounds]\nAU_CHEAT_SOUND=" + Tone("cheat.ogg") + "\n");
   }
   void TearDown() override {
@@ -86,6 +88,13 @@ TEST_F(GameTest, StartUpMakesTheScriptAndKeepsTheRegistryValuesOnce) {
     // A few frames: the splash begins on the menu cast.
     for (int i = 0; i < 5; ++i) game.DoIt();
     EXPECT_EQ(game.GetGameScript()->GetMenuCast(), game.GetMainManager()->GetCast());
+    // The one cursor of the splash settings, shown on the splash's cast.
+    CastMember* cursor = game.GetCursorMember();
+    ASSERT_NE(nullptr, cursor);
+    EXPECT_EQ(u"cursor", cursor->GetName());
+    EXPECT_EQ(game.GetMainManager()->GetCast(), cursor->GetCast());
+    EXPECT_TRUE(cursor->IsVisible());
+    EXPECT_EQ(32, cursor->GetW());
     game.OnExit();
   }
   EXPECT_EQ(nullptr, TheGame::Instance());
