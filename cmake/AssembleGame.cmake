@@ -1,12 +1,17 @@
-# Assembles a ready game folder as a release ships it: the program and its
-# launcher, the plain settings files, the other configuration files in their
-# enciphered form (name + "e"), generated pictures and sounds, the DejaVu
-# fonts, and a desktop entry with its icon that starts the launcher.
-# Variables: SRC (data/demo), OUT (the game folder), ENGINE, LAUNCHER,
-# CFGCRYPT, MKIMAGE, MKSOUND, FONTS (the DejaVu folder).
+# Assembles a ready game folder as a release ships it: the game program and
+# its launcher, the framework's demo program, the plain settings files, the
+# other configuration files in their enciphered form (name + "e"), generated
+# pictures and sounds, the DejaVu fonts, and a desktop entry with its icon
+# that starts the launcher.
+# Variables: SRC (data/demo), OUT (the game folder), ENGINE (the game),
+# FWDEMO (the framework's demo program), LAUNCHER, CFGCRYPT, MKIMAGE,
+# MKSOUND, FONTS (the DejaVu folder).
 file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/fonts")
+file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/music" "${OUT}/fonts")
 file(COPY "${ENGINE}" "${LAUNCHER}" DESTINATION "${OUT}")
+if(FWDEMO)
+  file(COPY "${FWDEMO}" DESTINATION "${OUT}")
+endif()
 
 # Read plain by the framework: game.cfg, the fonts and the theme.
 foreach(plain game.cfg cfg/fonts.cfg cfg/skin.cfg)
@@ -41,9 +46,22 @@ run("${MKIMAGE}" "${OUT}/images/icon.png" sheet 32 1 220 120 40)
 run("${MKIMAGE}" "${OUT}/images/button.png" button 160 44 60 110 200)
 run("${MKIMAGE}" "${OUT}/images/panel.png" panel 240 160 40 50 90)
 run("${MKIMAGE}" "${OUT}/images/orb.png" sheet 32 8 140 210 255)
+# The game's splash: the animation's two backgrounds, its sprites, the two
+# splash pages, the missing-file picture and the window icon.
+run("${MKIMAGE}" "${OUT}/images/splash_anim.png" splash 800 600 120 70 170 glass)
+run("${MKIMAGE}" "${OUT}/images/splash_anim2.png" splash 800 600 40 130 140 rays)
+run("${MKIMAGE}" "${OUT}/images/splash_page1.png" splash 800 600 190 140 60 dots)
+run("${MKIMAGE}" "${OUT}/images/splash_page2.png" splash 800 600 60 90 190 glass)
+run("${MKIMAGE}" "${OUT}/images/splash_star.png" star 64 8 255 210 90)
+run("${MKIMAGE}" "${OUT}/images/splash_orb.png" sheet 64 8 120 190 255)
+run("${MKIMAGE}" "${OUT}/images/no_file_indicator.png" missing 64 64)
+run("${MKIMAGE}" "${OUT}/images/gameicon.gif" star 32 1 255 210 90)
 run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
+run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)
+run("${MKSOUND}" "${OUT}/music/splash.ogg" --wave sine --hz 220 --to 330 --ms 8000 --attack 500
+    --release 1500 --amp 0.25 --quality 0.2)
 run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 400)
 
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)

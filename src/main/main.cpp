@@ -1,27 +1,29 @@
-// Entry routine of the game program: one instance per user, the application object, its loop, the exit checks.
+// Entry routine of the game program: the program folder, one copy per user, the enciphered settings, the game object, its loop and the exit checks.
+#include <cstdlib>
+
+#include "framework/app/Framework.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
-#include "framework/app/Framework.h"
-#include "demo/DemoGame.h"
+#include "game/flow/TheGame.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
 
 int main(int argc, char** argv) {
-  // Data is found relative to the program's own folder.
+  // Data is found relative to the program's own folder (any path length).
   platform::EnterProgramFolder();
   Framework::SetCommandLine(argc, argv);
   // A second copy for the same user ends at once, silently, with status 0.
-  if (!Framework::OkToRun(-1, u"", true)) return 0;
+  if (!Framework::OkToRun(-1, u"", true)) std::exit(0);
   ConfigFile::TurnEncryption(true);
   // The game writes no log file.
   Debug::AllowDebugDotText(false);
   // SIGTERM and SIGINT end the loop like closing the window (quit code 0).
   platform::InstallQuitSignals();
 
-  Framework* app = new DemoGame();
-  Application::Execute(argc, argv);
-  delete app;
+  TheGame* game = new TheGame();
+  const int status = Application::Execute(argc, argv);
+  delete game;
   platform::RemoveQuitSignals();
   Framework::ExitChecks();
-  return Application::quitCode;
+  std::exit(status);
 }

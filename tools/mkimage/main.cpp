@@ -1,4 +1,4 @@
-// Makes the demo game's pictures as PNG files: gradients, shapes, panels, buttons, sprite sheets and the desktop icon.
+// Makes the demo game's pictures as PNG or GIF files: gradients, shapes, panels, buttons, sprite sheets, splash pictures and the desktop icon.
 #include <png.h>
 
 #include <algorithm>
@@ -218,6 +218,161 @@ Picture Panel(int w, int h, int r, int g, int b) {
   return p;
 }
 
+// A splash picture: a radial glow of the colour fading to near black at the
+// edges. Style "glass" puts a magnifying glass (a light ring with a lens
+// sheen and a handle) in the middle; style "rays" a fan of soft light rays
+// from below; style "dots" a lattice of small diamonds.
+Picture Splash(int w, int h, int r, int g, int b, const std::string& style) {
+  Picture p(w, h);
+  const double cx = w / 2.0, cy = h / 2.0;
+  const double reach = std::sqrt(cx * cx + cy * cy);
+  const double ring = std::min(w, h) * 0.22;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = x - cx, dy = y - cy;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      double k = 1.0 - 0.85 * (d / reach);
+      double add = 0;
+      if (style == "glass") {
+        const double band = std::fabs(d - ring);
+        if (band < 9) add = 90 * (1 - band / 9);
+        if (d < ring - 9) add += 25 * (1 - d / ring);
+        // The handle: a thick bar down and to the right of the ring.
+        const double t = (dx + dy) / std::sqrt(2.0);
+        const double n = (dx - dy) / std::sqrt(2.0);
+        if (t > ring + 4 && t < ring * 2.1 && std::fabs(n) < 14) add = 70 - 3 * std::fabs(n);
+      } else if (style == "rays") {
+        const double angle = std::atan2(h - y, x - cx);
+        add = 40 * std::pow(std::fabs(std::sin(angle * 9)), 6) * (1 - static_cast<double>(h - y) / h);
+      } else if (style == "dots") {
+        const int gx = (x % 40) - 20, gy = (y % 40) - 20;
+        if (std::abs(gx) + std::abs(gy) < 4) add = 60;
+      }
+      p.Set(x, y, Clamp(r * k + add), Clamp(g * k + add), Clamp(b * k + add));
+    }
+  return p;
+}
+
+// A sheet of a five-pointed star, one frame per column, whose glow pulses
+// and whose points turn a little from frame to frame; transparent around it.
+Picture Star(int frame, int frames, int r, int g, int b) {
+  Picture p(frame * frames, frame);
+  const double pi = 3.14159265358979;
+  for (int i = 0; i < frames; ++i) {
+    const double turn = 2 * pi / 5 * i / frames;
+    const double glow = 0.5 + 0.5 * std::sin(2 * pi * i / frames);
+    double xy[20];
+    for (int k = 0; k < 10; ++k) {
+      const double radius = (k % 2 == 0 ? 0.46 : 0.2) * frame;
+      const double a = turn - pi / 2 + k * pi / 5;
+      xy[2 * k] = frame / 2.0 + radius * std::cos(a);
+      xy[2 * k + 1] = frame / 2.0 + radius * std::sin(a);
+    }
+    for (int y = 0; y < frame; ++y)
+      for (int x = 0; x < frame; ++x) {
+        const double dx = x + 0.5 - frame / 2.0, dy = y + 0.5 - frame / 2.0;
+        const double d = std::sqrt(dx * dx + dy * dy) / (frame / 2.0);
+        if (InPolygon(xy, 10, x + 0.5, y + 0.5)) {
+          const double lift = 60 * (1 - d);
+          p.Set(i * frame + x, y, Clamp(r + lift), Clamp(g + lift), Clamp(b + lift));
+        } else if (d < 1) {
+          p.Set(i * frame + x, y, r, g, b, Clamp(90 * glow * (1 - d) * (1 - d)));
+        }
+      }
+  }
+  return p;
+}
+
+// The picture shown for a picture that cannot be loaded: a grey tile with a
+// dark frame and a red cross.
+Picture Missing(int w, int h) {
+  Picture p(w, h);
+  const int line = std::max(2, std::min(w, h) / 12);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+      const double u = static_cast<double>(x) / w, v = static_cast<double>(y) / h;
+      const bool cross = std::fabs(u - v) * std::min(w, h) < line ||
+                         std::fabs(u + v - 1) * std::min(w, h) < line;
+      if (edge < line) {
+        p.Set(x, y, 60, 60, 60);
+      } else if (cross) {
+        p.Set(x, y, 210, 30, 30);
+      } else {
+        p.Set(x, y, 170, 170, 170);
+      }
+    }
+  return p;
+}
+
+// Writes a GIF89a: colours reduced to a 6 x 6 x 6 cube, pixels with alpha
+// below 128 transparent (index 216). The picture data is LZW with a clear
+// code every 250 pixels, so every code stays 9 bits wide.
+bool WriteGif(const std::string& path, const Picture& pic) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::vector<unsigned char> out;
+  auto put16 = [&out](int v) {
+    out.push_back(static_cast<unsigned char>(v & 0xFF));
+    out.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+  };
+  const char* head = "GIF89a";
+  out.insert(out.end(), head, head + 6);
+  put16(pic.w);
+  put16(pic.h);
+  out.push_back(0xF7);  // a global table of 256 colours
+  out.push_back(216);   // background: the transparent index
+  out.push_back(0);
+  for (int i = 0; i < 256; ++i) {
+    const int c = i < 216 ? i : 0;
+    out.push_back(static_cast<unsigned char>((c / 36) * 51));
+    out.push_back(static_cast<unsigned char>(((c / 6) % 6) * 51));
+    out.push_back(static_cast<unsigned char>((c % 6) * 51));
+  }
+  const unsigned char control[] = {0x21, 0xF9, 0x04, 0x01, 0, 0, 216, 0};
+  out.insert(out.end(), control, control + sizeof control);
+  out.push_back(0x2C);
+  put16(0);
+  put16(0);
+  put16(pic.w);
+  put16(pic.h);
+  out.push_back(0);
+  out.push_back(8);  // the minimum code size
+  std::vector<unsigned char> data;
+  unsigned bits = 0;
+  int count = 0;
+  auto code = [&](int value) {
+    bits |= static_cast<unsigned>(value) << count;
+    count += 9;
+    while (count >= 8) {
+      data.push_back(static_cast<unsigned char>(bits & 0xFF));
+      bits >>= 8;
+      count -= 8;
+    }
+  };
+  const size_t pixels = static_cast<size_t>(pic.w) * pic.h;
+  for (size_t i = 0; i < pixels; ++i) {
+    if (i % 250 == 0) code(256);
+    const unsigned char* px = &pic.rgba[i * 4];
+    const int index = px[3] < 128 ? 216
+                                  : ((px[0] + 25) / 51) * 36 + ((px[1] + 25) / 51) * 6 +
+                                        (px[2] + 25) / 51;
+    code(index);
+  }
+  code(257);
+  if (count > 0) data.push_back(static_cast<unsigned char>(bits & 0xFF));
+  for (size_t at = 0; at < data.size(); at += 255) {
+    const size_t n = std::min<size_t>(255, data.size() - at);
+    out.push_back(static_cast<unsigned char>(n));
+    out.insert(out.end(), data.begin() + static_cast<long>(at),
+               data.begin() + static_cast<long>(at + n));
+  }
+  out.push_back(0);
+  out.push_back(0x3B);
+  const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && written;
+}
+
 // Distance from (px, py) to the segment (ax, ay)-(bx, by).
 double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
   const double vx = bx - ax, vy = by - ay;
@@ -270,7 +425,11 @@ void Usage() {
                "       mkimage OUT.png cursor arrow|hand|wait SIZE FRAMES\n"
                "       mkimage OUT.png button W H R G B\n"
                "       mkimage OUT.png panel W H R G B\n"
-               "       mkimage OUT.png icon SIZE\n");
+               "       mkimage OUT.png splash W H R G B glass|rays|dots\n"
+               "       mkimage OUT.png star FRAME FRAMES R G B\n"
+               "       mkimage OUT.png missing W H\n"
+               "       mkimage OUT.png icon SIZE\n"
+               "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
 
 int Arg(char** argv, int i) { return std::atoi(argv[i]); }
@@ -300,13 +459,24 @@ int main(int argc, char** argv) {
     pic = kind == "button"
               ? Button(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7))
               : Panel(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7));
+  } else if (kind == "splash" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 4096 &&
+             Arg(argv, 4) > 0 && Arg(argv, 4) <= 4096) {
+    pic = Splash(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
+  } else if (kind == "star" && argc == 8 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 512 &&
+             Arg(argv, 4) > 0 && Arg(argv, 4) <= 64) {
+    pic = Star(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7));
+  } else if (kind == "missing" && argc == 5 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
+             Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024) {
+    pic = Missing(Arg(argv, 3), Arg(argv, 4));
   } else if (kind == "icon" && argc == 4 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 1024) {
     pic = Icon(Arg(argv, 3));
   } else {
     Usage();
     return 2;
   }
-  if (!WritePng(argv[1], pic)) {
+  const std::string out = argv[1];
+  const bool gif = out.size() > 4 && out.compare(out.size() - 4, 4, ".gif") == 0;
+  if (!(gif ? WriteGif(out, pic) : WritePng(out, pic))) {
     std::fprintf(stderr, "mkimage: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -3,6 +3,9 @@
 #include "framework/app/Framework.h"
 
 #include "framework/app/FrameworkHooks.h"
+#include "framework/app/LoadingThread.h"
+#include "framework/appscript/AppScript.h"
+#include "framework/cast/AnimationManagerBinding.h"
 
 #include <SDL_ttf.h>
 
@@ -231,19 +234,7 @@ Framework::~Framework() {
   gameCfg_ = nullptr;
   delete vendorCfg_;
   vendorCfg_ = nullptr;
-  if (webUpdater_) {
-    const uint32_t start = ticks::Now();
-    while (webUpdater_->IsRunning()) {
-      if (ticks::Now() - start > kWebUpdaterWaitMs) {
-        if (GetVerbose())
-          DebugVar2(0, u"Web Updater Did not Quit Properly! Please check the readme.rtf for "
-                       u"information about disabling your personal firewall.");
-        break;
-      }
-      ticks::Delay(20);
-    }
-    webUpdater_.reset();
-  }
+  DeleteWebUpdater();
   delete generator_;
   generator_ = nullptr;
   Channel::Allocate(0);
@@ -331,6 +322,33 @@ void Framework::OnExit() {
   Application::OnExit();
   if (AppScriptServices* services = AppScriptServicesOf(script_)) services->WaitOnThreads();
 }
+
+void Framework::DeleteWebUpdater() {
+  if (!webUpdater_) return;
+  const uint32_t start = ticks::Now();
+  while (webUpdater_->IsRunning()) {
+    if (ticks::Now() - start > kWebUpdaterWaitMs) {
+      if (GetVerbose())
+        DebugVar2(0, u"Web Updater Did not Quit Properly! Please check the readme.rtf for "
+                     u"information about disabling your personal firewall.");
+      break;
+    }
+    ticks::Delay(20);
+  }
+  webUpdater_.reset();
+}
+
+AnimationManager* Framework::GetMainManager() {
+  auto* binding = dynamic_cast<AnimationManagerBinding*>(mainManager_);
+  return binding != nullptr ? binding->GetManager() : nullptr;
+}
+
+Thread* Framework::NewLoadingThread(int type) {
+  return new LoadingThread(this, type, true, WString(), WString());
+}
+
+int Framework::GetMultilineSplit() { return AppScript::GetMultilineSplit(); }
+WString Framework::GetMultilineEnd() { return AppScript::GetMultilineEnd(); }
 
 Cast* Framework::MainCast() {
   Framework* app = GetApp();

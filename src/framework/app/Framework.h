@@ -13,10 +13,11 @@
 #include "framework/app/PlayerTexts.h"
 #include "framework/app/RichSavedGame.h"
 #include "framework/core/WString.h"
-#include "framework/dialogs/DialogFrameworkServices.h"
+#include "framework/appscript/AppScriptFrameworkServices.h"
 #include "framework/media/ImageLoadHooks.h"
 #include "platform/OsVersion.h"
 
+class AnimationManager;
 class AnimationManagerApi;
 class Cast;
 class CastMember;
@@ -43,7 +44,7 @@ enum OS_VERSION : int {
 // cursor member, the image cache, the registry wrapper and the web updater;
 // the secondary managers belong to the members that host them. Main thread
 // only unless noted.
-class Framework : public EventHandler, public DialogFrameworkServices, public ImageURILoader {
+class Framework : public EventHandler, public AppScriptFrameworkServices, public ImageURILoader {
  public:
   static constexpr int kMaxArgs = 10;
   static constexpr int kFontCount = 9;
@@ -143,13 +144,13 @@ class Framework : public EventHandler, public DialogFrameworkServices, public Im
   // framework's cursor member (an earlier one is deleted). A null
   // configuration or cast makes nothing. A picture that does not load gives
   // an empty kind (nothing drawn for it). Games may make their own cursor.
-  virtual void CreateCursors(ConfigFileSplash* splash, Cast* cast);
+  void CreateCursors(ConfigFileSplash* splash, Cast* cast) override;
   virtual bool ToggleDropShadows(bool on);
   virtual void PauseGame(bool audio, bool byPauseButton);
   virtual void UnPauseGame(bool audio);
-  virtual int SetVolumeSounds(int volume);
-  virtual int SetVolumeMusic(int volume);
-  virtual void SetHighDetail(bool on) { highDetail_ = on; }
+  int SetVolumeSounds(int volume) override;
+  int SetVolumeMusic(int volume) override;
+  void SetHighDetail(bool on) override { highDetail_ = on; }
   virtual bool GetHighDetail() { return highDetail_; }
   virtual WString GetPlayerFileName() { return player_.FileName(); }
   virtual WString GetPlayerName() { return player_.Name(); }
@@ -158,27 +159,27 @@ class Framework : public EventHandler, public DialogFrameworkServices, public Im
   virtual void SetPlayerLocation(const WString& location) { player_.SetLocation(location); }
   virtual void SetPlayerRating(int rating) { player_.SetRating(rating); }
   virtual bool HasInputFocus() { return inputFocus_; }
-  virtual void ShowFPS(bool on) { showFps_ = on; }
+  void ShowFPS(bool on) override { showFps_ = on; }
   virtual bool ShowFPS() { return showFps_; }
   void SetFPS(int rate) override;
   virtual int GetFPS() { return lastFps_; }
   virtual int GetMovingAverageFPS();
   virtual void ForceMousePosition(int x, int y);
   virtual void IconifyWindow();
-  virtual int LoadMenuResources(bool threaded);
-  virtual int LoadGameResources(bool) { return 0; }
+  int LoadMenuResources(bool threaded) override;
+  int LoadGameResources(bool) override { return 0; }
   virtual int LoadOtherResources(int, bool) { return 0; }
-  virtual void SetScript(Script* script) { script_ = script; }
+  void SetScript(Script* script) override { script_ = script; }
   virtual Script* GetScript() { return script_; }
   virtual bool AllowDoubleBufferMode();
-  virtual bool AllowLoadingThread();
+  bool AllowLoadingThread() override;
   virtual int GetAppWidth();
   virtual int GetAppHeight();
   virtual int GetAppBytesPerPixel();
   virtual int GetAudioBufferSize();
-  virtual int GetCPUThreshold();
-  virtual void CreateNewWebUpdater(int mode, const WString& first, const WString& second);
-  virtual int GetSessionId() { return sessionId_; }
+  int GetCPUThreshold() override;
+  void CreateNewWebUpdater(int mode, const WString& first, const WString& second) override;
+  int GetSessionId() override { return sessionId_; }
   void RegisterSecondaryAnimationManager(AnimationManagerApi* manager, bool add) override;
   virtual void SecondaryAnimsMouseDown(unsigned short x, unsigned short y, int button);
   virtual void SecondaryAnimsMouseUp(unsigned short x, unsigned short y, int button);
@@ -194,14 +195,14 @@ class Framework : public EventHandler, public DialogFrameworkServices, public Im
   virtual void WriteRichSavedGameAppData(void*) {}
   SDL_Surface* LoadURIAsSDLSurface(const WString&) override { return nullptr; }
   bool IsValidForLoadURI(const WString& name) override;
-  virtual bool MultiplayerGame() { return false; }
+  bool MultiplayerGame() override { return false; }
   virtual void SetTitleBarOnly(const WString& text);
   virtual bool AllowFadesWhenPaused() { return false; }
   virtual bool IsEmbeddedInZenkoHost() { return false; }
   virtual void SendZenkoHostEvent(int, void*, void*) {}
 
   // Fonts and player data.
-  void SetDefaultFontName(const WString& name) { defaultFontName_ = name; }
+  void SetDefaultFontName(const WString& name) override { defaultFontName_ = name; }
   int GetDefaultFontSize() const { return defaultFontSize_; }
   int GetDefaultSmallFontSize() const { return smallFontSize_; }
   int GetDefaultDialogSize() const { return dialogFontSize_; }
@@ -234,7 +235,16 @@ class Framework : public EventHandler, public DialogFrameworkServices, public Im
   const std::vector<AnimationManagerApi*>& GetSecondaryManagers() const { return secondary_; }
   ConfigFileGame* GetGameConfig() override { return gameCfg_; }
   Font* GetFPSFont() override { return fonts_[5]; }
-  Thread* GetWebUpdater() { return webUpdater_.get(); }
+  Thread* GetWebUpdater() override { return webUpdater_.get(); }
+  // Waits (bounded) for the web request thread to end and deletes it.
+  void DeleteWebUpdater() override;
+  // The main manager itself (null without one).
+  AnimationManager* GetMainManager() override;
+  // A loading thread of the type (LoadingThread), started at once.
+  Thread* NewLoadingThread(int type) override;
+  // The application script's multi-line text settings.
+  int GetMultilineSplit() override;
+  WString GetMultilineEnd() override;
   ConfigFileVendor* GetVendorConfig() { return vendorCfg_; }
   Registry* GetRegistry() { return registry_.get(); }
   ImageResources* GetImageCache() { return imageCache_.get(); }

@@ -1,8 +1,11 @@
 // The splash settings of "cfg/splash.cfg".
 #include "framework/appscript/ConfigFileSplash.h"
 
+#include "framework/core/Format.h"
+
 ConfigFileSplash::ConfigFileSplash(const WString& fileName) : ConfigFile(fileName) {
   SetKindLabel(u"ConfigFileSplash");
+  SetName(u"ConfigFileSplash");
   const WString bg = u"background";
   backgroundImage = Value(bg, u"img", kNoDefault).GetText();
   fadeTime = Value(bg, u"fadetime", kNoDefault).ToInt();
@@ -17,6 +20,15 @@ ConfigFileSplash::ConfigFileSplash(const WString& fileName) : ConfigFile(fileNam
 }
 
 ConfigFileSplash::~ConfigFileSplash() = default;
+
+ConfigFileSplash::SplashPage ConfigFileSplash::Page(int n) {
+  const WString section = u"splashpages";
+  SplashPage page;
+  page.img = Value(section, Format(u"splash%dimg", n), WString()).GetText();
+  page.displayTime = Value(section, Format(u"splash%ddisplaytime", n), 2000).ToInt();
+  page.fadeTime = Value(section, Format(u"splash%dfadetime", n), 700).ToInt();
+  return page;
+}
 
 void ConfigFileSplash::ReadCursor(const WString& section, Cursor* cursor) {
   cursor->img = Value(section, u"img", kNoDefault).GetText();

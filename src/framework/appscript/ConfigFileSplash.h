@@ -10,8 +10,9 @@
 // parent); the values below are read once at construction and are public.
 // A value marked "must exist" that is missing is reported by the
 // configuration layer and reads as 0 (an image name of "0" then loads
-// nothing). The section "splashpages" is read later by the application
-// script itself. Owned by the application script; main thread.
+// nothing). The section "splashpages" is read page by page, when the
+// application script shows them (Page). Owned by the application script;
+// main thread.
 class ConfigFileSplash : public ConfigFile {
  public:
   // One mouse cursor: sections "arrowcursor", "handcursor", "waitcursor".
@@ -23,8 +24,20 @@ class ConfigFileSplash : public ConfigFile {
     int loopSpeed = 32;  // "loopspeed": time per animation frame (ms)
   };
 
+  // One splash page of section "splashpages": "splash%dimg" (empty: no
+  // such page, the series ends), "splash%ddisplaytime" (ms, 2000) and
+  // "splash%dfadetime" (ms, 700), %d the page number.
+  struct SplashPage {
+    WString img;
+    int displayTime = 2000;
+    int fadeTime = 700;
+  };
+
   explicit ConfigFileSplash(const WString& fileName = u"cfg/splash.cfg");
   ~ConfigFileSplash() override;
+
+  // Reads page n of section "splashpages".
+  SplashPage Page(int n);
 
   // Section "background".
   WString backgroundImage;             // "img", must exist; not used by the script

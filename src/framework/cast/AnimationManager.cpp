@@ -67,6 +67,17 @@ AnimationManager::~AnimationManager() {
   if (GetSurface() && GetSurface() == ::SDL_GetVideoSurface()) SetSurface(nullptr);
 }
 
+void AnimationManager::ReleaseCast(Cast* cast) {
+  if (cast == nullptr || cast == ownCast_.get()) return;
+  if (pendingCast_ == cast) pendingCast_ = nullptr;
+  if (currentCast_ == cast) {
+    cast->Stop();
+    currentCast_ = ownCast_.get();
+    currentCast_->Start();
+    RepaintAll();
+  }
+}
+
 void AnimationManager::DiscardQueuedEvents() {
   mouseEvents_.clear();
   for (auto& queue : padEvents_) queue.clear();

@@ -69,6 +69,10 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   Script* GetScript() const { return script_; }
   // The cast becomes current at the next DoIt.
   void SetCast(Cast* cast) { pendingCast_ = cast; }
+  // The cast is going away: when it is the current or the requested cast,
+  // the manager's own cast takes its place at once (the owner of a cast
+  // calls this before destroying it).
+  void ReleaseCast(Cast* cast);
   Cast* GetCast() const { return currentCast_; }
   Cast* GetOwnCast() const { return ownCast_.get(); }
   Dimension* GetDimension() { return &dimension_; }
@@ -120,6 +124,10 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // The target is limited to 0..255.
   bool FadeTo(int alpha, uint32_t ms, CueListener* listener, bool force = false);
   bool PreventFades() const { return transition_ != nullptr; }
+  // The listener is going away: a running master fade ends without telling it.
+  void ForgetFadeListener(CueListener* listener) {
+    if (listener != nullptr && fade_.listener == listener) fade_.listener = nullptr;
+  }
   float GetFadePercentage() const;
   bool FadingIn() const { return fade_.active && fadeUp_; }
   bool FadingOut() const { return fade_.active && !fadeUp_; }

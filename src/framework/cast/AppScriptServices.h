@@ -3,7 +3,6 @@
 #define FRAMEWORK_CAST_APPSCRIPTSERVICES_H
 
 class CastMember;
-class ConfigFile;
 class Script;
 class Tracker;
 
@@ -25,8 +24,8 @@ class AppScriptServices {
   // When the member is the script's options or rules dialog, the script
   // forgets that pointer (the member is about to be deleted).
   virtual void OptionsRulesCheck(CastMember* member) = 0;
-  // The configuration of the current game variant (owned by the script), or null.
-  virtual ConfigFile* GetGameVariant() = 0;
+  // The chosen start button (1 to 10), -1 when none is chosen.
+  virtual int GetGameVariant() = 0;
 };
 
 // The application-script interface of a script, or null when the script is

@@ -448,6 +448,11 @@ void Cast::ReleaseZoomedBackground() {
 
 void Cast::SetBackground(Image* image) {
   if (_background) AskFullRepaint();
+  // A zoomed copy shows the picture it was made of: a new picture drops it.
+  if (image != _background && _zoomedBackground) {
+    ReleaseZoomedBackground();
+    _zoomSourceX = _zoomSourceY = 0;
+  }
   // The previous image is not deleted, unless the cast made it itself (by
   // key): then it is released with its cache lock.
   if (_ownsBackground && _background != image) {

@@ -121,7 +121,8 @@ class Cast : public Debug {
 
   // --- background ----------------------------------------------------------------
   // The image (not owned) becomes the background; the previous one is not
-  // deleted. Repaints the screen.
+  // deleted, and a zoomed copy of it (ZoomBackground) is dropped. Repaints
+  // the screen.
   void SetBackground(Image* image);
   // A background over frame 0 of the cached sheet of key, which stays locked
   // in the image cache while it is the background. Deletes only a previous

@@ -1,7 +1,6 @@
 // Paths of the program and the per-user folders from /proc and the XDG variables.
 #include "platform/Paths.h"
 
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +12,10 @@ namespace {
 
 // The link's text, however long: the buffer grows until it holds all of it.
 std::string ExePath() {
+  // No length limit: the buffer grows until the whole link fits.
   std::string buf(256, '\0');
   for (;;) {
-    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    ssize_t n = readlink("/proc/self/exe", &buf[0], buf.size());
     if (n <= 0) return std::string();
     if (static_cast<size_t>(n) < buf.size()) {
       buf.resize(static_cast<size_t>(n));
@@ -77,9 +77,12 @@ std::string ProgramBaseName() {
 }
 
 std::string CurrentFolder() {
-  char buf[PATH_MAX + 1];
-  if (!getcwd(buf, sizeof buf)) return std::string();
-  return std::string(buf);
+  // getcwd allocates a buffer of the needed size itself.
+  char* buf = getcwd(nullptr, 0);
+  if (!buf) return std::string();
+  std::string folder(buf);
+  std::free(buf);
+  return folder;
 }
 
 }  // namespace platform

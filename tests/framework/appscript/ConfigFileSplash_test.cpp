@@ -71,3 +71,26 @@ TEST_F(SplashTest, MissingFileGivesTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SplashTest, SplashPagesAreReadByNumberWithTheirDefaults) {
+  WriteProgramFile("cfg/splash.cfg",
+                   "[background]\nfadetime=100\n[splashpages]\nsplash2img=images/two.png\n"
+                   "splash2displaytime=1500\nsplash2fadetime=300\nsplash3img=images/three.png\n");
+  ConfigFileSplash s;
+  struct Row {
+    int page;
+    const char16_t* img;
+    int display, fade;
+  };
+  for (const Row& r : {Row{1, u"", 2000, 700}, Row{2, u"images/two.png", 1500, 300},
+                       Row{3, u"images/three.png", 2000, 700}, Row{4, u"", 2000, 700}}) {
+    const ConfigFileSplash::SplashPage page = s.Page(r.page);
+    EXPECT_EQ(WString(r.img), page.img) << r.page;
+    EXPECT_EQ(r.display, page.displayTime) << r.page;
+    EXPECT_EQ(r.fade, page.fadeTime) << r.page;
+  }
+}
+
+}  // namespace

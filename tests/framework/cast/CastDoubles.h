@@ -66,7 +66,7 @@ class FakeAppScript : public Script, public AppScriptServices {
   void SetPlayAsNames() override {}
   Tracker* GetTracker() override { return nullptr; }
   void OptionsRulesCheck(CastMember* member) override { checked.push_back(member); }
-  ConfigFile* GetGameVariant() override { return nullptr; }
+  int GetGameVariant() override { return -1; }
   std::vector<CastMember*> checked;
   int waits = 0;
 };

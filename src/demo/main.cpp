@@ -1,0 +1,26 @@
+// Entry routine of the framework's demo program: the demo scene of the framework on the game folder's data.
+#include "demo/DemoGame.h"
+#include "framework/app/Framework.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
+#include "platform/Paths.h"
+#include "platform/Signals.h"
+
+int main(int argc, char** argv) {
+  // Data is found relative to the program's own folder.
+  platform::EnterProgramFolder();
+  Framework::SetCommandLine(argc, argv);
+  // A second copy for the same user ends at once, silently, with status 0.
+  if (!Framework::OkToRun(-1, u"", true)) return 0;
+  ConfigFile::TurnEncryption(true);
+  Debug::AllowDebugDotText(false);
+  // SIGTERM and SIGINT end the loop like closing the window (quit code 0).
+  platform::InstallQuitSignals();
+
+  Framework* app = new DemoGame();
+  Application::Execute(argc, argv);
+  delete app;
+  platform::RemoveQuitSignals();
+  Framework::ExitChecks();
+  return Application::quitCode;
+}

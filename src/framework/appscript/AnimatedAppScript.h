@@ -1,0 +1,120 @@
+// The application script with the keyframed splash animation of "cfg/splashanim.cfg".
+#ifndef FRAMEWORK_APPSCRIPT_ANIMATEDAPPSCRIPT_H
+#define FRAMEWORK_APPSCRIPT_ANIMATEDAPPSCRIPT_H
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "framework/appscript/AppScript.h"
+#include "framework/appscript/SpriteRunnerConfigFile.h"
+
+class CastMemberImage;
+class CastMemberText;
+class Image;
+class Music;
+class ScreenTransitionCrossFade;
+class Sound;
+
+// While the splash is up (states 1 to 4) sprites described in the animation
+// file run on the current cast, and a frame clock (state 3, one step per
+// "framemillis") applies the commands keyed to each frame: on a sprite,
+// codes 0 to 10 (show, hide and fades, alpha, priority, moves, scaling,
+// rotation, looping, frame sequences, mirroring, smoothing); on the scene,
+// 93 to 98 (background cross-fade, music, background, subtitle, background
+// zoom, sound). Then state 4 leads to the splash pages (state 6).
+//
+// Ownership: the script owns the animation file, the keyframe commands, the
+// sounds, the animation music and, until a sprite takes it, each sprite's
+// picture; each sprite owns its picture (so a picture lives exactly as long
+// as its sprite) and belongs to its cast, as does the subtitle. The
+// background picture is AppScript's splash page image; a cross-fade keeps
+// the picture it fades to alive until it has ended, and background commands
+// that come while it runs wait for its end. Main thread only.
+class AnimatedAppScript : public AppScript {
+ public:
+  AnimatedAppScript(AppScriptFrameworkServices* framework, GameTime* gameTime);
+  ~AnimatedAppScript() override;
+
+  void DoState(int state) override;
+  // The script's tick, then the end of a finished cross-fade.
+  void DoScript(uint32_t now) override;
+  // Builds the animation and its sprites; the frame clock starts in state 2,
+  // requested after the splash fade time.
+  void CreateSplashObjects() override;
+  void DeleteSplashObjects() override;
+
+  // --- the animation's own operations -------------------------------------------------
+  // Reads the file, its keyframe commands and the sprites' pictures; a
+  // background of "0" or a "framemillis" of 0 or less turns the animation off
+  // (no sprites, no commands). slowLoad pauses 5 ms per command and picture.
+  virtual void BeginAnimation(const WString& file, bool slowLoad);
+  // fade: sounds and music fade out first (the thread pauses up to 1 s).
+  // Then the sprites leave their cast, and sounds, pictures, commands, the
+  // file, the music, the subtitle and the background picture go.
+  virtual void CleanUpAnimation(int fade);
+  // One command. sprite may be null: the sprite commands (0 to 10) then do
+  // nothing; the scene commands (93 to 98) never use it. Fields are the
+  // comma-separated parts of the argument; a field a command reads that is
+  // not there counts as 0.
+  virtual void ProcessSpriteCommand(CastMemberImage* sprite, int code, const WString& argument);
+  virtual void DeleteKeyFrame(int frame);
+  // For one frame and sprite each code keeps one argument, the last added:
+  // an earlier one is removed (from the loaded file too, never written back).
+  virtual void AddKeyframeChange(int frame, int code, const WString& argument, int sprite);
+  virtual void ShowStuffAtFrame();
+  virtual void GetDefaultStuff(int index, CastMemberImage* sprite, AnimData* data);
+  virtual void ResetGlobalAnimationDefaults();
+  virtual void SetupSprites();
+
+  // The frame clock's limit: (1000 / framemillis) x seconds; 0 when off.
+  int FrameLimit() const;
+
+  // --- what tests read ------------------------------------------------------------------
+  SpriteRunnerConfigFile* GetAnimationConfig() const { return animConfig_.get(); }
+  const std::map<int, std::vector<std::unique_ptr<KeyframeChange>>>& GetKeyframes() const {
+    return keyframes_;
+  }
+  const std::vector<CastMemberImage*>& GetSprites() const { return sprites_; }
+  CastMemberText* GetSubtitle() const { return subtitle_; }
+  Music* GetAnimationMusic() const { return animMusic_.get(); }
+  const std::map<WString, std::unique_ptr<Sound>>& GetSounds() const { return sounds_; }
+  int GetCurrentFrame() const { return currentFrame_; }
+  bool AnimationOn() const { return animationOn_; }
+  ScreenTransitionCrossFade* GetCrossFade() const { return transition_.get(); }
+  static bool SplashAnimationPending() { return splashAnimationPending_; }
+
+ protected:
+  void DeleteSplashPageImage() override;
+
+ private:
+  // False when a background command must wait for the running cross-fade.
+  bool BackgroundCommandMayRun(int code, const WString& argument);
+  // A cross-fade that has ended is deleted with the pictures it kept alive;
+  // waiting background commands then run.
+  void EndFinishedCrossFade();
+  bool CrossFadeRunning() const;
+  void DeleteKeptPicture(Image* image);
+  WString BackgroundName(const WString& argument) const;
+
+  std::unique_ptr<SpriteRunnerConfigFile> animConfig_;
+  std::map<int, std::vector<std::unique_ptr<KeyframeChange>>> keyframes_;
+  int currentFrame_ = 0;
+  std::vector<CastMemberImage*> sprites_;
+  std::vector<std::unique_ptr<Image>> images_;
+  std::map<WString, std::unique_ptr<Sound>> sounds_;
+  CastMemberText* subtitle_ = nullptr;
+  std::unique_ptr<Music> animMusic_;
+  bool animationOn_ = false;
+  // The running cross-fade, the picture it is to delete when it begins, the
+  // pictures kept for it, and the background commands that wait for it.
+  std::unique_ptr<ScreenTransitionCrossFade> transition_;
+  Image* transitionPrevious_ = nullptr;
+  std::vector<Image*> keptPictures_;
+  std::vector<std::pair<int, WString>> waitingCommands_;
+
+  static bool splashAnimationPending_;
+};
+
+#endif  // FRAMEWORK_APPSCRIPT_ANIMATEDAPPSCRIPT_H

@@ -1,0 +1,646 @@
+// The application script: construction and shutdown, the state chain, the fade cues and the loading threads.
+#include "framework/appscript/AppScript.h"
+
+#include "framework/appscript/AppScriptFrameworkServices.h"
+#include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/appscript/ConfigFileSplash.h"
+#include "framework/appscript/CpuSpeedCheck.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/CastMemberTextImage.h"
+#include "framework/core/Application.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/Thread.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/Image.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
+
+int AppScript::multilineSplit_ = 0;
+WString AppScript::multilineEnd_;
+
+namespace {
+
+// How long WaitOnThreads waits for one thread before it gives up waiting.
+constexpr uint32_t kThreadWaitMs = 30000;
+
+AnimationManager* ManagerOf(AppScriptFrameworkServices* framework) {
+  return framework != nullptr ? framework->GetMainManager() : nullptr;
+}
+
+Canvas* FadeCanvasOf(AppScriptFrameworkServices* framework) {
+  AnimationManager* manager = ManagerOf(framework);
+  return manager != nullptr ? manager->GetFadeCanvas() : nullptr;
+}
+
+}  // namespace
+
+// The usage tracker's view of the script and the application.
+class AppScript::TrackerLink : public Tracker::Services {
+ public:
+  explicit TrackerLink(AppScript* script) : script_(script) {}
+  int GetSessionId() override {
+    return script_->framework_ ? script_->framework_->GetSessionId() : 0;
+  }
+  int GetGameVariantId() override { return script_->GetGameVariant(); }
+  void CreateNewWebUpdater(int mode, const WString& first, const WString& second) override {
+    if (script_->framework_) script_->framework_->CreateNewWebUpdater(mode, first, second);
+  }
+
+ private:
+  AppScript* script_;
+};
+
+// Told when a loading text leaves its cast: one its own script takes away
+// and the cast deletes is forgotten, so it is never deleted a second time.
+class AppScript::LoadingTextWatch : public RemoveListener {
+ public:
+  explicit LoadingTextWatch(AppScript* script) : script_(script) {}
+  void Remove(CastMember* member, bool deleteAfter) override {
+    if (deleteAfter) script_->ForgetLoadingText(member);
+  }
+
+ private:
+  AppScript* script_;
+};
+
+// --- construction and shutdown ------------------------------------------------------------
+
+AppScript::AppScript(AppScriptFrameworkServices* framework, GameTime* gameTime)
+    : Script(gameTime),
+      framework_(framework),
+      menuCast_(ManagerOf(framework), FadeCanvasOf(framework)),
+      trackerLink_(std::make_unique<TrackerLink>(this)),
+      loadingTextWatch_(std::make_unique<LoadingTextWatch>(this)) {
+  SetName(u"AppScript");
+  menuCast_.SetName(u"MenuCast");
+  AnimationManager* manager = Manager();
+  gameCast_ = manager != nullptr ? manager->GetCast() : nullptr;
+  currentCast_ = &menuCast_;
+  // The splash, its pages and the menu are shown on the menu cast; the
+  // game cast comes in state 15.
+  if (manager != nullptr) manager->SetCast(&menuCast_);
+}
+
+AppScript::~AppScript() {
+  tracker_.reset();
+  // Members first, then what they borrow from: every dialog and loading
+  // text goes through the cast that lists it and is deleted now, while the
+  // configurations, pictures and fonts it uses still exist.
+  for (CastMember*& dialog : dialogs_) DeleteMember(dialog);
+  for (CastMember*& dialog : childDialogs_) DeleteMember(dialog);
+  DeleteLoadingTexts();
+  if (gameCast_ != nullptr) gameCast_->EndAnimationCycle();
+  AnimationManager* manager = Manager();
+  // The cursor and the main manager must not keep the menu cast, which goes
+  // with this object.
+  if (framework_ != nullptr) {
+    CastMember* cursor = framework_->GetCursorMember();
+    if (cursor != nullptr && cursor->GetCast() == &menuCast_) cursor->SetCast(nullptr);
+  }
+  if (manager != nullptr) {
+    manager->ForgetFadeListener(this);
+    manager->ReleaseCast(&menuCast_);
+    if (manager->GetScript() == this) manager->SetScript(nullptr);
+  }
+  if (framework_ != nullptr) framework_->SetScript(nullptr);
+  menuCast_.EndAnimationCycle();
+  menuCast_.DestroyCastMembers(this);
+  DeleteSplashPageImage();
+  WaitOnThreads();
+  loadingConfig_.reset();
+  splash_.reset();
+  delete menuConfig_;
+  menuConfig_ = nullptr;
+  players_.reset();
+  for (ConfigFile*& config : dialogConfigs_) {
+    delete config;
+    config = nullptr;
+  }
+  if (Music::IsPlaying()) Music::Stop();
+  splashMusic_.reset();
+  menuMusic_.reset();
+  menuClickSound_.reset();
+}
+
+// --- small helpers ----------------------------------------------------------------------
+
+AnimationManager* AppScript::Manager() const { return ManagerOf(framework_); }
+
+ConfigFileGame* AppScript::GameConfig() const {
+  return framework_ != nullptr ? framework_->GetGameConfig() : nullptr;
+}
+
+int AppScript::SplashFadeTime() const { return splash_ ? splash_->fadeTime : 0; }
+bool AppScript::NoMenu() const { return splash_ && splash_->noMenu; }
+
+bool AppScript::GameFullScreen() const {
+  ConfigFileGame* game = GameConfig();
+  return game != nullptr && game->fullscreen;
+}
+
+int AppScript::GetMenuFadeTime() { return SplashFadeTime(); }
+
+Cast* AppScript::GetCast() {
+  AnimationManager* manager = Manager();
+  return manager != nullptr ? manager->GetCast() : nullptr;
+}
+
+void AppScript::FadeIn(int ms) {
+  if (AnimationManager* manager = Manager()) manager->FadeIn(ms > 0 ? ms : 0, this, false);
+}
+
+void AppScript::FadeOut(int ms, bool forced) {
+  if (AnimationManager* manager = Manager()) manager->FadeOut(ms > 0 ? ms : 0, this, forced);
+}
+
+void AppScript::SetFullScreen(bool on) {
+  if (AnimationManager* manager = Manager()) manager->SetScreenMode(on);
+}
+
+Image* AppScript::LoadImage(const WString& name) {
+  return name.empty() ? nullptr : new Image(name, nullptr);
+}
+
+void AppScript::DeleteSplashPageImage() {
+  if (splashPageImage_ == nullptr) return;
+  for (Cast* cast : {static_cast<Cast*>(&menuCast_), gameCast_}) {
+    if (cast != nullptr && cast->GetBackground() == splashPageImage_) cast->SetBackground(nullptr);
+  }
+  delete splashPageImage_;
+  splashPageImage_ = nullptr;
+}
+
+void AppScript::DeleteMember(CastMember*& member) {
+  if (member == nullptr) return;
+  CastMember* gone = member;
+  member = nullptr;
+  for (Cast* cast : {static_cast<Cast*>(&menuCast_), gameCast_, gone->GetCast()}) {
+    if (cast == nullptr) continue;
+    if (cast->Contains(gone) || cast->RemovedMembersContains(gone)) {
+      gone->DeleteOnRemovedFromCast(true);
+      cast->SafeDelete(gone);
+      // Deleted now, not at the end of a frame that may never come.
+      cast->EndAnimationCycle();
+      return;
+    }
+  }
+  delete gone;
+}
+
+void AppScript::OptionsRulesCheck(CastMember* member) {
+  if (member == nullptr) return;
+  // The rules and options dialogs, and every other member the script keeps.
+  for (CastMember*& dialog : dialogs_) {
+    if (dialog == member) dialog = nullptr;
+  }
+  for (CastMember*& dialog : childDialogs_) {
+    if (dialog == member) dialog = nullptr;
+  }
+  ForgetLoadingText(member);
+}
+
+Tracker* AppScript::GetTracker() {
+  ConfigFileGame* game = GameConfig();
+  if (game == nullptr || !game->betatracker) return nullptr;
+  if (!tracker_) tracker_ = std::make_unique<Tracker>(trackerLink_.get());
+  return tracker_.get();
+}
+
+void AppScript::StartMenuMusic() {
+  if (menuMusic_) Music::FadeIn(menuMusic_.get(), 500, -1, 0.0);
+}
+
+void AppScript::ButtonClickSound() { Sound::Play(u"AU_DIALOG_SELECT", nullptr, -1, 1); }
+
+// --- loading threads ----------------------------------------------------------------------
+
+void AppScript::StartMenuLoadingThread() {
+  if (framework_ == nullptr || !framework_->AllowLoadingThread() || menuThread_) return;
+  if (MenuResourcesLoaded()) return;
+  menuThread_.reset(framework_->NewLoadingThread(1));
+}
+
+int AppScript::LoadMenuResources(bool threaded) {
+  if (framework_ == nullptr || !framework_->AllowLoadingThread()) threaded = false;
+  if (!NoMenu()) CreateMenuConfigurations(threaded);
+  // The last step: everything the flag guards is written before it.
+  menuResourcesLoaded_.store(true, std::memory_order_release);
+  return 1;
+}
+
+void AppScript::DoScript(uint32_t now) {
+  Script::DoScript(now);
+  PollThread(menuThread_, u"MENU Screen failed to load some resources: %d",
+             u"MENU Screen loaded resources: %d");
+  PollThread(gameThread_, u"GAME failed to load some resources: %d",
+             u"GAME loaded resources: %d");
+}
+
+void AppScript::PollThread(std::unique_ptr<Thread>& thread, const char16_t* failed,
+                           const char16_t* loaded) {
+  if (!thread || thread->IsRunning()) return;
+  const int result = thread->GetReturnValue();
+  if (result < 0) DebugVar2(1, failed, result);
+  if (result >= 1) DebugVar2(1, loaded, result);
+  thread.reset();
+}
+
+void AppScript::WaitOnThreads() {
+  for (std::unique_ptr<Thread>* thread : {&menuThread_, &gameThread_}) {
+    if (!*thread) continue;
+    const uint32_t start = ticks::Now();
+    while ((*thread)->IsRunning() && ticks::Now() - start < kThreadWaitMs) ticks::Delay(20);
+    thread->reset();
+  }
+}
+
+// --- the states -------------------------------------------------------------------------
+
+void AppScript::DoState(int state) {
+  AnimationManager* manager = Manager();
+  ConfigFileGame* game = GameConfig();
+  const bool splashBypass = game != nullptr && game->splashbypass;
+  switch (state) {
+    case AppStateInit:
+      DoStateInit();
+      break;
+    case AppStateSplashStart:
+      CreateSplashObjects();
+      if (splashBypass) {
+        StartMenuLoadingThread();
+        ChangeState(AppStateSplashNextPage);
+        break;
+      }
+      FadeIn(SplashFadeTime());
+      if (framework_ != nullptr) framework_->ShowCursor();
+      if (splashMusic_) Music::FadeIn(splashMusic_.get(), 500, -1, 0.0);
+      break;
+    case AppStateSplashLoad:
+      StartMenuLoadingThread();
+      break;
+    case AppStateSplashNextPage:
+      ++splashPage_;
+      ChangeState(splashBypass ? AppStateSplashDone : AppStateSplashPageLoad);
+      break;
+    case AppStateSplashPageLoad: {
+      const ConfigFileSplash::SplashPage page =
+          splash_ ? splash_->Page(splashPage_) : ConfigFileSplash::SplashPage();
+      splashPageImageName_ = page.img;
+      pageDisplayTime_ = page.displayTime;
+      pageFadeTime_ = page.fadeTime;
+      if (splashPageImageName_.empty()) {
+        ChangeState(AppStateSplashDone);
+        break;
+      }
+      FadeOut(SplashFadeTime());
+      Music::FadeOut(SplashFadeTime());
+      break;
+    }
+    case AppStateSplashPageShow:
+      DeleteSplashPageImage();
+      splashPageImage_ = LoadImage(splashPageImageName_);
+      if (Cast* cast = GetCast()) cast->SetBackground(splashPageImage_);
+      FadeIn(pageFadeTime_);
+      break;
+    case AppStateSplashPageHide:
+      FadeOut(pageFadeTime_);
+      break;
+    case AppStateSplashDone:
+      if (framework_ != nullptr && framework_->MultiplayerGame()) {
+        ChangeState(AppStateConnect);
+        break;
+      }
+      FadeOut(SplashFadeTime());
+      Music::FadeOut(SplashFadeTime());
+      break;
+    case AppStateConnect:
+      DoStateConnect();
+      break;
+    case AppStateBuildMenu:
+      DoStateBuildMenu();
+      break;
+    case AppStateMenuReady:
+      if (framework_ != nullptr && framework_->AllowLoadingThread() && !gameThread_)
+        gameThread_.reset(framework_->NewLoadingThread(2));
+      if (manager != nullptr) manager->SetMasterInput(true);
+      ChangeState(AppStateWebReply, 100);
+      break;
+    case AppStateWebReply:
+      TakeWebReply();
+      HandleWebReply();
+      ChangeState(AppStateMenuIdle);
+      break;
+    case AppStateMenuIdle:
+      ShowMenuIdle();
+      break;
+    case AppStateStartGame:
+      ChangeState(restartRequested_ ? AppStateGameCast : AppStateMenuFadeOut);
+      break;
+    case AppStateMenuFadeOut:
+      if (manager != nullptr) manager->SetMasterInput(false);
+      if (menuConfig_ != nullptr) {
+        FadeOut(GetMenuFadeTime());
+        Music::FadeOut(GetMenuFadeTime());
+      } else {
+        // Without a menu there is no fade to wait for.
+        ChangeState(AppStateGameCast);
+      }
+      break;
+    case AppStateGameCast:
+      restartRequested_ = false;
+      if (manager != nullptr) manager->SetCast(gameCast_);
+      currentCast_ = gameCast_;
+      ChangeState(AppStateEnterGame);
+      break;
+    case AppStateEnterGame:
+      if (manager != nullptr) {
+        manager->SetMasterAlpha(0);
+        manager->SetFadePriority(-2);
+      }
+      if (framework_ != nullptr) framework_->ShowCursor();
+      if (manager != nullptr) manager->SetMasterInput(true);
+      InitGame();
+      if (NoMenu()) DeleteSplashObjects();
+      if (framework_ != nullptr && !framework_->AllowLoadingThread())
+        framework_->LoadGameResources(false);
+      ChangeState(AppStateGameBegin);
+      break;
+    case AppStateRestartGame:
+      restartRequested_ = true;
+      ChangeState(AppStateLeaveGame);
+      break;
+    case AppStateLeaveGame:
+      if (!restartRequested_) gameVariant_ = -1;
+      if (manager != nullptr) {
+        manager->SetMasterInput(false);
+        manager->SetFadePriority(-2);
+      }
+      FadeOut(GetMenuFadeTime(), true);
+      break;
+    case AppStateMenuCast:
+      if (manager != nullptr) manager->SetCast(&menuCast_);
+      currentCast_ = &menuCast_;
+      ChangeState(AppStateBackToMenu);
+      break;
+    case AppStateBackToMenu:
+      DestroyGame();
+      if (restartRequested_) {
+        ChangeState(AppStateStartGame);
+      } else if (NoMenu()) {
+        // There is no menu to return to: leaving the game quits.
+        ChangeState(AppStateQuitRequested);
+      } else {
+        returningFromGame_ = true;
+        ChangeState(AppStateBuildMenu);
+      }
+      break;
+    case AppStateQuitRequested:
+      ChangeState(AppStateQuitFadeOut);
+      break;
+    case AppStateQuitFadeOut:
+      FadeOut(GetMenuFadeTime());
+      break;
+    case AppStateQuit:
+      Application::quitCode = 0;
+      Application::quit = true;
+      break;
+    default:
+      if (state >= AppStateGameBegin) DoGameState(state);
+      break;
+  }
+}
+
+void AppScript::DoStateInit() {
+  if (framework_ != nullptr) framework_->SetScript(this);
+  splash_ = std::make_unique<ConfigFileSplash>(u"cfg/splash.cfg");
+  if (!splash_->music.empty()) {
+    splashMusic_.reset(Music::LoadMusic(splash_->music));
+    if (!splashMusic_->IsValid()) splashMusic_.reset();
+  }
+  ConfigFileGame* game = GameConfig();
+  if (game != nullptr && game->checkcpu) CheckProcessorDetail();
+  AnimationManager* manager = Manager();
+  if (framework_ != nullptr) {
+    framework_->ShowFPS(game != nullptr && game->fps);
+    framework_->CreateCursors(splash_.get(), currentCast_);
+  }
+  Application::allowDialogDropShadows = true;
+  if (framework_ != nullptr) {
+    framework_->SetHighDetail(game == nullptr || game->highdetail);
+    if (manager != nullptr && game != nullptr)
+      manager->SetVideoMemoryThreshold(static_cast<unsigned>(game->videomemthreshold));
+    if (game != nullptr) {
+      framework_->SetVolumeMusic(game->musicvol);
+      framework_->SetVolumeSounds(game->soundsvol);
+    }
+    framework_->SetDefaultFontName(splash_->defaultFont);
+  }
+  if (manager != nullptr) {
+    manager->SetMasterAlpha(0);
+    manager->SetFadePriority(-2);
+  }
+  ChangeState(AppStateSplashStart, GameFullScreen() ? 2000 : 1);
+}
+
+void AppScript::CheckProcessorDetail() {
+  ConfigFileGame* game = GameConfig();
+  const int mhz = cpuspeed::EstimateMhz(1);
+  if (GetVerbose()) DebugVar2(0, u"System MHz = %d", mhz);
+  const int threshold = framework_ != nullptr ? framework_->GetCPUThreshold() : 400;
+  const cpuspeed::DetailChoice choice =
+      cpuspeed::ChooseDetail(mhz, threshold, game != nullptr ? game->cpusbthreshold : 0);
+  if (framework_ != nullptr) framework_->SetHighDetail(choice.highDetail);
+  if (game == nullptr) return;
+  game->SetHighDetail(choice.highDetail, false);
+  if (choice.doubleBufferingOff) game->SetAllowDoubleBuffered(false, true);
+}
+
+void AppScript::DoStateBuildMenu() {
+  if (!MenuResourcesLoaded()) {
+    if (menuThread_ && menuThread_->IsRunning()) {
+      ShowLoadingText();
+      SameState(50);
+      return;
+    }
+    // No thread is loading (none was started, or it ended without
+    // finishing): load here rather than wait for ever.
+    LoadMenuResources(false);
+  }
+  EndLoadingText();
+  if (!returningFromGame_) DeleteSplashObjects();
+  if (!NoMenu()) {
+    if (!players_) {
+      const bool before = Debug::ShowFastFailure(false);
+      players_ = std::make_unique<ConfigFilePlayers>(u"players.cfg");
+      Debug::ShowFastFailure(before);
+    }
+    if (!returningFromGame_) {
+      CreateMenuObjects();
+      if (Image* background = GetMenuBackground()) {
+        if (currentCast_ != nullptr) currentCast_->SetBackground(background);
+      }
+    }
+    if (!menuMusic_) {
+      const WString name = GetMenuMusicName();
+      if (!name.empty()) {
+        menuMusic_.reset(Music::LoadMusic(name));
+        if (!menuMusic_->IsValid()) menuMusic_.reset();
+      }
+    }
+    if (!menuClickSound_) {
+      const WString name = GetMenuClickSoundName();
+      if (!name.empty()) menuClickSound_.reset(Sound::LoadSound(name, false));
+    }
+    StartMenuMusic();
+    FadeIn(GetMenuFadeTime());
+  }
+  if (framework_ != nullptr) framework_->ShowCursor();
+  returningFromGame_ = false;
+}
+
+void AppScript::TakeWebReply() {
+  Thread* thread = framework_ != nullptr ? framework_->GetWebUpdater() : nullptr;
+  if (thread == nullptr || thread->IsRunning()) return;
+  if (auto* updater = dynamic_cast<WebUpdater*>(thread)) {
+    webReply_ = updater->GetUpdaterResponse();
+    webCheckSucceeded_ = updater->GetReplyReceived();
+  }
+  framework_->DeleteWebUpdater();
+}
+
+void AppScript::DoStateConnect() {
+  const bool multiplayer = framework_ != nullptr && framework_->MultiplayerGame();
+  Thread* updater = framework_ != nullptr ? framework_->GetWebUpdater() : nullptr;
+  if (multiplayer && updater != nullptr && updater->IsRunning()) {
+    ShowConnectingDialog();
+    if (framework_ != nullptr) framework_->ShowCursor();
+    if (AnimationManager* manager = Manager()) manager->SetMasterInput(true);
+    ChangeState(AppStateConnect, 100);
+    return;
+  }
+  bool failed = false;
+  if (updater != nullptr) {
+    WString status;
+    if (auto* web = dynamic_cast<WebUpdater*>(updater)) status = web->GetStatus();
+    TakeWebReply();
+    if (earlyUpdate_ && webReply_.find(u"oof*") != WString::npos) ShowUpdaterDialog(webReply_);
+    failed = !webCheckSucceeded_;
+    if (multiplayer && failed) {
+      if (GetVerbose()) DebugVar2(0, u"NETWORK CONNECTION FAILURE = %s", status);
+      SetFullScreen(false);
+      if (Cast* cast = GetCast()) cast->ForceDialogsDispose(false);
+      DeleteConnectDialogs();
+      ShowConnectionProblemDialog();
+      return;
+    }
+  }
+  if (multiplayer) {
+    if (Cast* cast = GetCast()) cast->ForceDialogsDispose(false);
+    DeleteConnectDialogs();
+    FadeOut(SplashFadeTime());
+    Music::FadeOut(SplashFadeTime());
+  }
+}
+
+// --- the fade cues ------------------------------------------------------------------------
+
+void AppScript::Cue(CastMember*, int type, int) {
+  const int state = GetState();
+  if (type == 7) {
+    if (state == AppStateBuildMenu) ChangeState(AppStateMenuReady);
+    if (state == AppStateSplashPageShow) ChangeState(AppStateSplashPageHide, pageDisplayTime_);
+    return;
+  }
+  if (type != 8) return;
+  switch (state) {
+    case AppStateSplashPageLoad:
+      ChangeState(AppStateSplashPageShow);
+      break;
+    case AppStateSplashPageHide:
+      ChangeState(AppStateSplashNextPage);
+      break;
+    case AppStateConnect:
+    case AppStateSplashDone:
+      AfterSplashFadeOut();
+      break;
+    case AppStateMenuFadeOut:
+      ChangeState(AppStateGameCast);
+      break;
+    case AppStateLeaveGame:
+      ChangeState(AppStateMenuCast);
+      break;
+    case AppStateQuitFadeOut:
+      ChangeState(AppStateQuit);
+      break;
+    default:
+      break;
+  }
+}
+
+void AppScript::AfterSplashFadeOut() {
+  const bool fullScreen = GameFullScreen();
+  const int delay = fullScreen ? 1500 : 1;
+  SetFullScreen(fullScreen);
+  if (NoMenu()) {
+    ChangeState(AppStateGameCast, delay);
+    return;
+  }
+  if (framework_ != nullptr && !framework_->AllowLoadingThread())
+    framework_->LoadMenuResources(false);
+  ChangeState(AppStateBuildMenu, delay);
+}
+
+// --- the loading text ---------------------------------------------------------------------
+
+void AppScript::ShowLoadingText() {
+  if (loadingTextUnavailable_) return;
+  if (!loadingConfig_) {
+    loadingConfig_ = std::make_unique<ConfigFile>(u"cfg/loading.cfg", false, false, false, true);
+    if (loadingConfig_->NumErrors() > 0) {
+      loadingConfig_.reset();
+      loadingTextUnavailable_ = true;
+      return;
+    }
+  }
+  Cast* cast = GetCast();
+  if (cast == nullptr) return;
+  if (!loadingTextShown_) {
+    CastMemberTextImage*& text = cast == &menuCast_ ? menuLoadingText_ : gameLoadingText_;
+    if (text == nullptr) {
+      text = new CastMemberTextImage(WString(), loadingConfig_.get(), nullptr,
+                                     loadingTextWatch_.get());
+      text->SetName(cast == &menuCast_ ? u"MenuLoadingText" : u"GameLoadingText");
+      if (text->GetCast() == nullptr) text->SetCast(cast);
+      text->StartAnimation(0, false);
+    }
+  }
+  loadingTextShown_ = true;
+}
+
+void AppScript::EndLoadingText() {
+  Cast* cast = GetCast();
+  if (cast == &menuCast_ && menuLoadingText_ != nullptr && menuCast_.Contains(menuLoadingText_)) {
+    menuLoadingText_->ChangeState(100);
+  } else if (gameCast_ != nullptr && gameLoadingText_ != nullptr &&
+             gameCast_->Contains(gameLoadingText_)) {
+    gameLoadingText_->ChangeState(100);
+  }
+  loadingTextShown_ = false;
+}
+
+void AppScript::ForgetLoadingText(CastMember* member) {
+  if (member == nullptr) return;
+  if (member == menuLoadingText_) menuLoadingText_ = nullptr;
+  if (member == gameLoadingText_) gameLoadingText_ = nullptr;
+}
+
+void AppScript::DeleteLoadingTexts() {
+  for (CastMemberTextImage** text : {&menuLoadingText_, &gameLoadingText_}) {
+    CastMember* member = *text;
+    *text = nullptr;
+    if (member == nullptr) continue;
+    // It must not tell this script about its own deletion.
+    member->SetRemoveListener(nullptr);
+    DeleteMember(member);
+  }
+}

@@ -1,0 +1,295 @@
+// The application script: the state chain from start-up through the splash, the menu and the game to quitting.
+#ifndef FRAMEWORK_APPSCRIPT_APPSCRIPT_H
+#define FRAMEWORK_APPSCRIPT_APPSCRIPT_H
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "framework/cast/AppScriptServices.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/Listeners.h"
+#include "framework/cast/Script.h"
+#include "framework/core/WString.h"
+#include "framework/core/WebUpdater.h"
+
+class AnimationManager;
+class AppScriptFrameworkServices;
+class CastMemberTextImage;
+class ConfigFile;
+class ConfigFileGame;
+class ConfigFilePlayers;
+class ConfigFileSplash;
+class GameTime;
+class Image;
+class Music;
+class Sound;
+class Thread;
+
+// The state numbers. 12 and every number above 27 do nothing here; the game
+// script takes over at 100.
+enum AppScriptState {
+  AppStateInit = 0,
+  AppStateSplashStart = 1,
+  AppStateSplashLoad = 2,
+  AppStateSplashAnimFrame = 3,
+  AppStateSplashAnimEnd = 4,
+  AppStateSplashAnimBack = 5,
+  AppStateSplashNextPage = 6,
+  AppStateConnect = 7,
+  AppStateBuildMenu = 8,
+  AppStateMenuReady = 9,
+  AppStateWebReply = 10,
+  AppStateMenuIdle = 11,
+  AppStateStartGame = 13,
+  AppStateMenuFadeOut = 14,
+  AppStateGameCast = 15,
+  AppStateEnterGame = 16,
+  AppStateRestartGame = 17,
+  AppStateLeaveGame = 18,
+  AppStateMenuCast = 19,
+  AppStateBackToMenu = 20,
+  AppStateQuitRequested = 21,
+  AppStateQuitFadeOut = 22,
+  AppStateQuit = 23,
+  AppStateSplashPageLoad = 24,
+  AppStateSplashPageShow = 25,
+  AppStateSplashPageHide = 26,
+  AppStateSplashDone = 27,
+  AppStateGameBegin = 100,
+};
+
+// The framework's application script. It runs on the main animation manager
+// (its frame time drives the states) and is the listener of the master fades
+// it starts, of the menu buttons and of the dialogs it opens itself.
+//
+// The usual course: 0, 1, 2 (the splash; a subclass runs states 3 to 5), 6,
+// then 24, 25, 26, 6 for each splash page until a page has no image, 27, 8
+// (every 50 ms until the menu resources are in), 9, 10, 11; a start button
+// leads through 13, 14, 15, 16 to 100, where the game script takes over.
+// The game returns through 18, 19, 20, 8, restarts through 17, 18, 19, 20,
+// 13, 15, 16, 100 and quits through 21, 22, 23. With "nomenu" in the splash
+// settings the course goes from 27 straight to 15, and leaving the game quits.
+//
+// The splash, the pages and the menu are shown on the menu cast (contained
+// here; the constructor makes it the manager's next cast), the game on the
+// game cast (the manager's own). The script owns its configurations, music,
+// sounds, loading threads and the loading texts' bookkeeping; the members it
+// makes belong to their casts. Main thread only, except LoadMenuResources,
+// which the menu loading thread runs.
+class AppScript : public Script,
+                  public ButtonListener,
+                  public CueListener,
+                  public DialogListener,
+                  public AppScriptServices {
+ public:
+  // framework: the application object (not owned; null: every service has
+  // its default); gameTime goes to Script.
+  AppScript(AppScriptFrameworkServices* framework, GameTime* gameTime);
+  ~AppScript() override;
+  AppScript(const AppScript&) = delete;
+  AppScript& operator=(const AppScript&) = delete;
+
+  // --- Script ---------------------------------------------------------------------
+  void DoState(int state) override;
+  // Fires a due state, then polls the loading threads: a thread that has
+  // ended is logged by its result and deleted.
+  void DoScript(uint32_t now) override;
+  // The menu resources: unless "nomenu", the menu and dialog configurations
+  // (CreateMenuConfigurations, with the theme as parent); then the loaded
+  // flag is set (a release store, the last step). Always 1. The menu
+  // loading thread runs it; so does the main thread when no thread loads.
+  int LoadMenuResources(bool threaded) override;
+
+  // The game's resources (the game script loads them; 0 here). The game
+  // loading thread runs it, or state 16 when no thread loads.
+  virtual int LoadGameResources(bool /*threaded*/) { return 0; }
+
+  // --- the script's own operations -------------------------------------------------
+  // Waits (in 20 ms steps) for each loading thread to end, then deletes it.
+  void WaitOnThreads() override;
+  virtual void InitGame() {}
+  virtual void DestroyGame() {}
+  // Asks the main manager for the screen mode (carried out at the next frame).
+  virtual void SetFullScreen(bool on);
+  virtual void SetOption(int bits) { options_ |= bits; }
+  virtual bool HandleOptionalStartButtonBehavior() { return false; }
+  virtual int DetermineModeToEnterOnSaveGame(const WString& /*tag*/) { return 1; }
+  virtual void CreateSplashObjects() {}
+  virtual void DeleteSplashObjects() {}
+  // The main menu's members and animations (filled by the main menu).
+  virtual void CreateMenuObjects() {}
+  virtual void CreateMenuAnimations(int /*variant*/) {}
+  virtual void ShowURL(const WString& /*url*/) {}
+  void SetPlayAsNames() override {}
+  virtual bool SetPlayAsNamesFromSave(const WString& /*path*/) { return false; }
+  virtual void ShowHighScoresDialog() {}
+  virtual void UpdatePlayerRating(int /*rating*/) {}
+  virtual void ShowOptions() {}
+  virtual void ShowPlayAsDialog(int /*unused*/) {}
+  virtual void ShowReplayAnyBoard() {}
+  virtual void ShowRules() {}
+  virtual bool PlayAsDialogClosed(bool /*ok*/, const WString& /*name*/) { return true; }
+  virtual void DeletedPlayer(const WString& /*name*/) {}
+  // The main manager's current cast (null without a manager).
+  virtual Cast* GetCast();
+  virtual Cast* GetGameCast() { return gameCast_; }
+  virtual Cast* GetMenuCast() { return &menuCast_; }
+  int GetGameVariant() override { return gameVariant_; }
+  virtual void SetGameVariant(int variant) { gameVariant_ = variant; }
+  virtual void UnsetGameVariant() { gameVariant_ = -1; }
+  // Null while "betatracker" is off; else the tracker, made on first use.
+  Tracker* GetTracker() override;
+  // Fades the menu music in over 500 ms, endless, from the start.
+  virtual void StartMenuMusic();
+  virtual void SetEarlyUpdate(bool on) { earlyUpdate_ = on; }
+  // Forgets the options or rules dialog when it is the member.
+  void OptionsRulesCheck(CastMember* member) override;
+  virtual bool PlayerIsSelected(int /*unused*/) { return false; }
+  virtual void ShowUpdaterDialog(const WString& /*payload*/) {}
+  virtual bool HandleUpdate(bool /*required*/, const WString& /*link*/, const WString& /*text*/) {
+    return false;
+  }
+  // The animated loading text of "cfg/loading.cfg" while the menu resources
+  // load: made once per cast and started; a missing or broken file turns the
+  // loading text off for the run.
+  virtual void ShowLoadingText();
+  // Sends the shown loading text to its state 100, which takes it away.
+  virtual void EndLoadingText();
+  virtual void OnDialogOpen(CastMember* /*dialog*/) {}
+
+  // --- hooks of the main menu (empty until the menu fills them) --------------------
+  // Makes the menu configuration and the eight dialog configurations, with
+  // the theme as parent (threaded: on the menu loading thread).
+  virtual void CreateMenuConfigurations(bool /*threaded*/) {}
+  // The menu's fade time (the menu configuration's; the splash fade time
+  // while there is none), background picture (not owned; null: none), and
+  // the names of its music and click sound (empty: none).
+  virtual int GetMenuFadeTime();
+  virtual Image* GetMenuBackground() { return nullptr; }
+  virtual WString GetMenuMusicName() { return WString(); }
+  virtual WString GetMenuClickSoundName() { return WString(); }
+  // State 10 after the reply is taken: news, promotion and update offers.
+  virtual void HandleWebReply() {}
+  // State 11: the news lines and a saved game named on the command line.
+  virtual void ShowMenuIdle() {}
+  // The two dialogs of the multiplayer network check (state 7).
+  virtual void ShowConnectingDialog() {}
+  virtual void ShowConnectionProblemDialog() {}
+  virtual void DeleteConnectDialogs() {}
+  // States from 100 on: the game script's.
+  virtual void DoGameState(int /*state*/) {}
+
+  // --- the interface parts -----------------------------------------------------------
+  // The master-fade cues: 7 (fade-in done) and 8 (fade-out done).
+  void Cue(CastMember* member, int type, int data) override;
+  using CueListener::Cue;
+  void ButtonClickSound() override;
+  void DialogButtonClickSound() override { ButtonClickSound(); }
+
+  // --- what the dialog items and tests read ---------------------------------------
+  static int GetMultilineSplit() { return multilineSplit_; }
+  static WString GetMultilineEnd() { return multilineEnd_; }
+  static void SetMultiline(int split, const WString& end) {
+    multilineSplit_ = split;
+    multilineEnd_ = end;
+  }
+  bool MenuResourcesLoaded() const { return menuResourcesLoaded_.load(std::memory_order_acquire); }
+  Thread* GetMenuLoadingThread() const { return menuThread_.get(); }
+  Thread* GetGameLoadingThread() const { return gameThread_.get(); }
+  ConfigFileSplash* GetSplashConfig() const { return splash_.get(); }
+  ConfigFilePlayers* GetPlayers() const { return players_.get(); }
+  Image* GetSplashPageImage() const { return splashPageImage_; }
+  int GetSplashPage() const { return splashPage_; }
+  int GetOptions() const { return options_; }
+  bool RestartRequested() const { return restartRequested_; }
+  bool ReturningFromGame() const { return returningFromGame_; }
+  bool WebCheckSucceeded() const { return webCheckSucceeded_; }
+  const WString& GetWebReply() const { return webReply_; }
+  CastMemberTextImage* GetMenuLoadingText() const { return menuLoadingText_; }
+  CastMemberTextImage* GetGameLoadingText() const { return gameLoadingText_; }
+  bool LoadingTextUnavailable() const { return loadingTextUnavailable_; }
+
+ protected:
+  AppScriptFrameworkServices* Framework() const { return framework_; }
+  AnimationManager* Manager() const;
+  // "game.cfg" (null without the application's settings).
+  ConfigFileGame* GameConfig() const;
+  // The splash fade time ("fadetime"; 0 before state 0).
+  int SplashFadeTime() const;
+  bool NoMenu() const;
+  bool GameFullScreen() const;
+  // The master fades on the main manager with this script as listener.
+  void FadeIn(int ms);
+  void FadeOut(int ms, bool forced = false);
+  // Deletes the splash page image, first taking it off every cast that shows it.
+  virtual void DeleteSplashPageImage();
+  // Replaces the splash page image (the old one is not deleted here).
+  void SetSplashPageImage(Image* image) { splashPageImage_ = image; }
+  void StartMenuLoadingThread();
+  // Deletes a member through the cast that lists it (or waits to delete it),
+  // or at once when no cast knows it; the pointer becomes null.
+  void DeleteMember(CastMember*& member);
+  // A new image from a file name, or null when the name is empty.
+  static Image* LoadImage(const WString& name);
+
+  std::unique_ptr<ConfigFileSplash> splash_;
+  ConfigFile* menuConfig_ = nullptr;          // owned; made by CreateMenuConfigurations
+  ConfigFile* dialogConfigs_[8] = {};          // owned; play-as, options, rules, enter-name,
+                                               // delete-name, high-detail, tell-a-friend, login
+  CastMember* dialogs_[6] = {};                // play-as, rules, options, update, connecting,
+                                               // connection problem
+  CastMember* childDialogs_[4] = {};           // enter-name, delete-name, high-detail, tell-a-friend
+
+ private:
+  class LoadingTextWatch;
+  class TrackerLink;
+
+  void DoStateInit();
+  void DoStateBuildMenu();
+  void DoStateConnect();
+  void CheckProcessorDetail();
+  void AfterSplashFadeOut();
+  void PollThread(std::unique_ptr<Thread>& thread, const char16_t* failed, const char16_t* loaded);
+  void TakeWebReply();
+  void ForgetLoadingText(CastMember* member);
+  void DeleteLoadingTexts();
+
+  AppScriptFrameworkServices* framework_;
+  Image* splashPageImage_ = nullptr;
+  WString splashPageImageName_;
+  int pageDisplayTime_ = 2000;
+  int pageFadeTime_ = 700;
+  std::atomic<bool> menuResourcesLoaded_{false};
+  std::unique_ptr<Thread> menuThread_;
+  std::unique_ptr<Thread> gameThread_;
+  bool webCheckSucceeded_ = false;
+  std::unique_ptr<ConfigFilePlayers> players_;
+  std::unique_ptr<Music> splashMusic_;
+  std::unique_ptr<Music> menuMusic_;
+  std::unique_ptr<Sound> menuClickSound_;
+  bool returningFromGame_ = false;
+  Cast menuCast_;
+  Cast* gameCast_ = nullptr;
+  Cast* currentCast_ = nullptr;
+  WString webReply_;
+  int splashPage_ = 1;
+  int gameVariant_ = -1;
+  bool restartRequested_ = false;
+  bool earlyUpdate_ = false;
+  int options_ = 1;
+  std::unique_ptr<TrackerLink> trackerLink_;
+  std::unique_ptr<Tracker> tracker_;
+  // The loading text.
+  std::unique_ptr<ConfigFile> loadingConfig_;
+  bool loadingTextUnavailable_ = false;
+  bool loadingTextShown_ = false;
+  CastMemberTextImage* menuLoadingText_ = nullptr;
+  CastMemberTextImage* gameLoadingText_ = nullptr;
+  std::unique_ptr<LoadingTextWatch> loadingTextWatch_;
+
+  static int multilineSplit_;
+  static WString multilineEnd_;
+};
+
+#endif  // FRAMEWORK_APPSCRIPT_APPSCRIPT_H

@@ -1,0 +1,128 @@
+// The player profiles of "players.cfg".
+#include "framework/appscript/ConfigFilePlayers.h"
+
+#include <list>
+#include <utility>
+
+#include "framework/core/File.h"
+#include "framework/core/MersenneTwister.h"
+#include "framework/core/StringUtils.h"
+#include "framework/core/TickSource.h"
+
+namespace {
+
+const WString kInfo = u"info";
+const WString kPlayers = u"players";
+const WString kPlayerId = u"playerid";
+
+// The generator of player ids, seeded with the tick count on first use.
+MersenneTwister& Generator() {
+  static MersenneTwister generator(ticks::Now());
+  return generator;
+}
+
+// A draw from 0 to 2147483647.
+int NewPlayerId() { return static_cast<int>(Generator().NextUInt32() >> 1); }
+
+WString Upper(WString text) {
+  StringUtils::ToUpper(text);
+  return text;
+}
+
+}  // namespace
+
+ConfigFilePlayers::ConfigFilePlayers(const WString& fileName)
+    : ConfigFile(fileName, false, false, false, true) {
+  SetKindLabel(u"ConfigFilePlayers");
+  SetName(u"ConfigFilePlayers");
+  nextNumber = Value(kInfo, u"n", 1).ToInt();
+  currentPlayer = Value(kInfo, u"curplayer", WString()).GetText();
+  currentLocation = Value(kInfo, u"curplayerloc", WString()).GetText();
+  currentRating = Value(kInfo, u"curplayerrating", WString()).GetText();
+  currentPlayerId = Value(kInfo, u"curplayerid", 0).ToInt();
+}
+
+ConfigFilePlayers::~ConfigFilePlayers() = default;
+
+bool ConfigFilePlayers::IsTypedName(const WString& name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  for (char16_t c : name) {
+    const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                    (c >= u'0' && c <= u'9') || c == u' ' || c == u'_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+const std::vector<WString>& ConfigFilePlayers::GetSortedPlayers() {
+  // Descending by number; a new entry goes before the first smaller one,
+  // so it stands behind the entries of its own number.
+  std::list<std::pair<WString, int>> descending;
+  for (const WString& name : GetKeysInSection(kPlayers)) {
+    if (!IsTypedName(name)) {
+      DebugVar2(0, u"Player name skipped: it breaks the name rule - %s", name);
+      continue;
+    }
+    const int number = Value(kPlayers, name, 0).ToInt();
+    auto it = descending.begin();
+    while (it != descending.end() && it->second >= number) ++it;
+    descending.insert(it, {name, number});
+  }
+  sorted_.clear();
+  for (const auto& entry : descending) sorted_.insert(sorted_.begin(), entry.first);
+  return sorted_;
+}
+
+void ConfigFilePlayers::AddPlayer(const WString& name) {
+  if (!IsTypedName(name)) {
+    DebugVar2(-1, u"AddPlayer refused a name that breaks the name rule - %s", name);
+    return;
+  }
+  Write(kPlayers, name, nextNumber);
+  Write(kPlayerId, name, NewPlayerId());
+  ++nextNumber;
+  Write(kInfo, u"n", nextNumber);
+  Flush();
+}
+
+void ConfigFilePlayers::AddLocation(const WString& name, const WString& location) {
+  Write(u"playerloc", name, location);
+  Write(kInfo, u"curplayerloc", location);
+  currentLocation = location;
+  Flush();
+}
+
+void ConfigFilePlayers::AddRating(const WString& name, int rating) {
+  Write(u"playerrating", name, rating);
+  Write(kInfo, u"curplayerrating", rating);
+  currentRating = Value(kInfo, u"curplayerrating", WString()).GetText();
+  Flush();
+}
+
+bool ConfigFilePlayers::DeletePlayer(const WString& name) {
+  if (!ValueExists(kPlayers, name)) return false;
+  if (!IsTypedName(name)) {
+    DebugVar2(-1, u"DeletePlayer refused a name that breaks the name rule - %s", name);
+    return false;
+  }
+  DeleteKey(kPlayers, name);
+  Flush();
+  for (const char16_t* ending : {u".plr", u".plre", u".plrb"}) File::Delete(name + ending);
+  return true;
+}
+
+void ConfigFilePlayers::SetCurrentPlayer(const WString& name) {
+  currentPlayer = name;
+  Write(kInfo, u"curplayer", name);
+  currentPlayerId = Value(kPlayerId, name, 0).ToInt();
+  Write(kInfo, u"curplayerid", currentPlayerId);
+  Flush();
+}
+
+WString ConfigFilePlayers::ContainsPlayer(const WString& name) {
+  const WString wanted = Upper(name);
+  for (const WString& player : GetSortedPlayers()) {
+    if (Upper(player) == wanted) return player;
+  }
+  return WString();
+}

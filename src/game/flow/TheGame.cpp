@@ -1,0 +1,197 @@
+// The game's application object.
+#include "game/flow/TheGame.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "framework/appscript/AnimatedAppScript.h"
+#include "framework/appscript/ConfigFileSplash.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/CastMemberCursor.h"
+#include "framework/cast/CastMemberText.h"
+#include "framework/core/Application.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/File.h"
+#include "framework/core/GameTime.h"
+#include "framework/core/Rand15.h"
+#include "framework/core/Registry.h"
+#include "framework/core/StringUtils.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/Sound.h"
+#include "platform/Paths.h"
+
+const char16_t* const TheGame::kGameName = u"Dorsa Quell: Sleuthery";
+const char16_t* const TheGame::kRegistryKey = u"SOFTWARE\\Tarvel\\DQSL";
+const char16_t* const TheGame::kMissingFilePicture = u"images/no_file_indicator.png";
+TheGame* TheGame::instance_ = nullptr;
+
+namespace {
+
+// The image hook runs on several threads at once: each has its own guard.
+thread_local bool loadingMissingFilePicture = false;
+
+constexpr int kLeftCtrlKey = 306;
+constexpr int kLeftCtrlBit = 0x40;
+constexpr int kLeftShiftBit = 0x1;
+constexpr int kLeftAltBit = 0x100;
+constexpr int kEitherCtrlBits = 0xC0;
+
+}  // namespace
+
+TheGame::TheGame() : Framework() {
+  CastMemberDialog::EnableAlphaBlendedDialogBackgrounds(true);
+  DebugRaw(WString(kGameName) + u" - the game starts");
+  Debug::SetProductVersion(u"2.1");
+  SetName(kGameName);
+  Debug::SetProductName(kGameName);
+  Debug::SetProductNameShort(u"DQSL");
+  SetTitle(kGameName, u"images/gameicon.gif");
+  Debug::ShowFastFailure(false);
+  instance_ = this;
+  frameCount_ = 0;
+  lastReportTime_ = 0;
+  cheatMode_ = false;
+  leftCtrlHeld_ = false;
+}
+
+TheGame::~TheGame() {
+  if (script_ != nullptr) {
+    if (AnimationManager* manager = GetMainManager()) {
+      if (manager->GetScript() == script_) manager->SetScript(nullptr);
+    }
+    if (GetScript() == script_) SetScript(nullptr);
+    delete script_;
+    script_ = nullptr;
+  }
+  if (instance_ == this) instance_ = nullptr;
+}
+
+AnimatedAppScript* TheGame::NewScript(GameTime* gameTime) {
+  return new AnimatedAppScript(this, gameTime);
+}
+
+bool TheGame::OnInit(int argc, char** argv) {
+  Application::AllowDropShadows(true);
+  if (!Framework::OnInit(argc, argv)) return false;
+  AnimationManager* manager = GetMainManager();
+  script_ = NewScript(manager != nullptr ? manager->GetGameTime() : nullptr);
+  if (manager != nullptr) manager->SetScript(script_);
+  KeepRegistryValues();
+  return true;
+}
+
+void TheGame::KeepRegistryValues() {
+  Registry* registry = GetRegistry();
+  if (registry == nullptr) return;
+  registry->SetKey(kRegistryKey, true);
+  if (!registry->KeyExists(kRegistryKey)) return;
+  if (!registry->ValueExists(u"InstallDir"))
+    registry->WriteString(u"InstallDir", wstr::FromUtf8(platform::CurrentFolder()));
+  if (!registry->ValueExists(u"RandomSeed")) {
+    Framework::SetSeed(static_cast<unsigned>(std::time(nullptr)));
+    registry->WriteInt(u"RandomSeed", rand15::Next() + 1);
+  }
+  randomSeed_ = registry->ReadInt(u"RandomSeed", 0);
+}
+
+void TheGame::OnExit() { Framework::OnExit(); }
+
+void TheGame::DoIt() {
+  Framework::DoIt();
+  ++frameCount_;
+  if (frameCount_ <= 15) return;
+  if (CastMemberText* rate = FrameRateText()) {
+    const int now = static_cast<int>(GetMainManagerTime());
+    rate->SetTextNumber(1000 / ((now - lastReportTime_) / frameCount_ + 1), false);
+    lastReportTime_ = now;
+  }
+  frameCount_ = 0;
+}
+
+void TheGame::OnInputFocus() {
+  Framework::OnInputFocus();
+  AnimationManager* manager = GetMainManager();
+  if (manager == nullptr || !manager->PauseButtonPressed()) UnPauseGame(true);
+}
+
+void TheGame::OnInputBlur() {
+  Framework::OnInputBlur();
+  AnimationManager* manager = GetMainManager();
+  if (manager == nullptr || !manager->PauseMode()) PauseGame(true, false);
+}
+
+void TheGame::AudioFocus(bool on) {
+  AnimationManager* manager = GetMainManager();
+  if (!on || manager == nullptr || !manager->PauseButtonPressed()) Framework::AudioFocus(on);
+}
+
+void TheGame::OnKeyDown(SDLKey sym, SDLMod mod, unsigned short unicode) {
+  Framework::OnKeyDown(sym, mod, unicode);
+  if (sym == kLeftCtrlKey) leftCtrlHeld_ = true;
+  const int bits = static_cast<int>(mod);
+  if (!cheatMode_) {
+    const int chord = kLeftCtrlBit | kLeftShiftBit | kLeftAltBit;
+    if (sym == kCheatChordKey && (bits & chord) == chord) {
+      Sound::Play(u"AU_CHEAT_SOUND", nullptr, -1, 1);
+      cheatMode_ = true;
+    }
+  } else if (sym >= SDLK_1 && sym <= SDLK_4 && (bits & kEitherCtrlBits) != 0) {
+    Sound::Play(u"AU_CHEAT_SOUND", nullptr, -1, 1);
+  }
+}
+
+void TheGame::OnKeyUp(SDLKey sym, SDLMod mod, unsigned short unicode) {
+  Framework::OnKeyUp(sym, mod, unicode);
+  if (sym == kLeftCtrlKey) leftCtrlHeld_ = false;
+}
+
+void TheGame::CreateCursors(ConfigFileSplash* splash, Cast* cast) {
+  if (splash == nullptr || cast == nullptr) return;
+  const bool perPixel = splash->cursorsUsePerPixelAlpha;
+  auto* sheet = new ImageResource(splash->arrow.img, splash->arrow.frames > 0 ? splash->arrow.frames : 1,
+                                  1, perPixel ? Canvas::PerPixelFormat() : nullptr, true, false);
+  sheet->AllowImageDelete(true);
+  auto* arrow = new Image(sheet, 0, 0);
+  auto* cursor = new CastMemberCursor(cast, arrow, splash->arrow.hotSpot, nullptr, FrPoint(0, 0),
+                                      nullptr, FrPoint(0, 0), splash->arrow.loopDelay,
+                                      splash->hand.loopDelay, splash->wait.loopDelay, 0, 0, 0);
+  cursor->SetName(u"cursor");
+  SetCursorMember(cursor);
+}
+
+int TheGame::LoadGameResources(bool threaded) {
+  return script_ != nullptr ? script_->LoadGameResources(threaded) : 0;
+}
+
+int TheGame::GetAudioBufferSize() {
+  ConfigFileGame* game = GetGameConfig();
+  const int size = game != nullptr ? game->Value(u"game", u"audiobuffersize", -1).ToInt() : -1;
+  return size == -1 ? 4096 : size;
+}
+
+SDL_Surface* TheGame::LoadJ2kSurface(const WString&) { return nullptr; }
+
+SDL_Surface* TheGame::LoadURIAsSDLSurface(const WString& name) {
+  if (name.find(u"j2k://") != WString::npos) {
+    if (SDL_Surface* surface = LoadJ2kSurface(name)) return surface;
+    return MissingFileSurface(name);
+  }
+  if (!loadingMissingFilePicture && IsValidForLoadURI(name))
+    return Framework::LoadURIAsSDLSurface(name);
+  return nullptr;
+}
+
+SDL_Surface* TheGame::MissingFileSurface(const WString& name) {
+  const WString file = StringUtils::Trim(name);
+  if (std::FILE* f = std::fopen(File::ReadPath(file).c_str(), "rb")) {
+    std::fclose(f);
+    return nullptr;
+  }
+  loadingMissingFilePicture = true;
+  SDL_Surface* surface = Canvas::LoadImgToSurface(kMissingFilePicture);
+  loadingMissingFilePicture = false;
+  return surface;
+}

@@ -1,0 +1,103 @@
+// The game's application object: product texts, the game script, the registry values, the cheat chord, focus and audio rules, and its own image road.
+#ifndef GAME_FLOW_THEGAME_H
+#define GAME_FLOW_THEGAME_H
+
+#include <SDL.h>
+
+#include "framework/app/Framework.h"
+
+class AnimatedAppScript;
+class CastMemberText;
+class GameTime;
+
+// One per process, made by the entry routine and deleted by it after the
+// main loop. It owns the game script (from the end of OnInit on). Main
+// thread only, except LoadURIAsSDLSurface and LoadGameResources, which
+// loading threads call too.
+class TheGame : public Framework {
+ public:
+  // The one name of the game: the window caption, the product name and
+  // GetGameName.
+  static const char16_t* const kGameName;
+  // The letter of the cheat chord (with left Ctrl, left Shift and left Alt).
+  static constexpr SDLKey kCheatChordKey = SDLK_c;
+  // The registry key of the install folder and the random seed.
+  static const char16_t* const kRegistryKey;
+  // Shown for a picture that cannot be decoded.
+  static const char16_t* const kMissingFilePicture;
+
+  TheGame();
+  ~TheGame() override;
+
+  // The process's game object; null while none exists.
+  static TheGame* Instance() { return instance_; }
+
+  // Drop shadows on, the framework's start-up, then the game script on the
+  // main manager and the registry values "InstallDir" and "RandomSeed"
+  // (each written once, only when the key exists). False when the
+  // framework's start-up failed (no script is made).
+  bool OnInit(int argc, char** argv) override;
+  void OnIdle(unsigned) override {}
+  void OnExit() override;
+  // The framework's frame, then the frame count of the frame-rate line.
+  void DoIt() override;
+  // Regaining the focus resumes the game unless the player's pause button
+  // holds it; losing it pauses the game unless it is paused already.
+  void OnInputFocus() override;
+  void OnInputBlur() override;
+  // Resuming audio waits while the pause button holds the game.
+  void AudioFocus(bool on) override;
+  // The cheat chord: the chord letter with left Ctrl, left Shift and left
+  // Alt plays "AU_CHEAT_SOUND" and turns cheat mode on for the run; in cheat
+  // mode "1" to "4" with either Ctrl play the sound.
+  void OnKeyDown(SDLKey sym, SDLMod mod, unsigned short unicode) override;
+  void OnKeyUp(SDLKey sym, SDLMod mod, unsigned short unicode) override;
+  // The game has no framework font set of its own.
+  void CreateFrameworkFonts() override {}
+  WString GetGameName() override { return kGameName; }
+  // One cursor: the splash settings' arrow with its hot spot and the three
+  // loop delays, named "cursor".
+  void CreateCursors(ConfigFileSplash* splash, Cast* cast) override;
+  // The game script's load; 0 while there is no script.
+  int LoadGameResources(bool threaded) override;
+  // "audiobuffersize" of "game.cfg" as written; absent or -1: 4096.
+  int GetAudioBufferSize() override;
+  int GetCPUThreshold() override { return 800; }
+  // "j2k://" names: the JPEG 2000 picture, or the missing-file picture when
+  // it cannot be decoded; other names with "://": the framework's answer.
+  // The caller owns the surface. Any thread.
+  SDL_Surface* LoadURIAsSDLSurface(const WString& name) override;
+
+  AnimatedAppScript* GetGameScript() const { return script_; }
+  bool CheatMode() const { return cheatMode_; }
+  bool LeftCtrlHeld() const { return leftCtrlHeld_; }
+  int GetRandomSeed() const { return randomSeed_; }
+  int GetFrameCount() const { return frameCount_; }
+
+ protected:
+  // The game script on the main manager's clock (owned by the caller).
+  virtual AnimatedAppScript* NewScript(GameTime* gameTime);
+  // The frame-rate text of the game script; null: none.
+  virtual CastMemberText* FrameRateText() { return nullptr; }
+  // Decodes a "j2k://" picture; null when it cannot. No decoder is bound
+  // here yet, so every such picture shows the missing-file picture.
+  virtual SDL_Surface* LoadJ2kSurface(const WString& name);
+  // The missing-file picture for a name that names no readable file; null
+  // when the file is there (the framework then loads it) or the picture
+  // itself is missing.
+  SDL_Surface* MissingFileSurface(const WString& name);
+
+ private:
+  void KeepRegistryValues();
+
+  AnimatedAppScript* script_ = nullptr;
+  bool cheatMode_ = false;
+  bool leftCtrlHeld_ = false;
+  int randomSeed_ = 0;
+  int frameCount_ = 0;
+  int lastReportTime_ = 0;
+
+  static TheGame* instance_;
+};
+
+#endif  // GAME_FLOW_THEGAME_H

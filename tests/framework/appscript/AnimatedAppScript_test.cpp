@@ -1,0 +1,344 @@
+// Tests of the keyframed splash animation: the frame clock's limits, duplicate keys, the command table, the guards on bad data and the background cross-fade.
+#include "framework/appscript/AnimatedAppScript.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "framework/appscript/AppScriptTestEnv.h"
+#include "framework/cast/CastMemberImage.h"
+#include "framework/cast/CastMemberText.h"
+#include "framework/cast/ScreenTransition.h"
+#include "framework/media/Image.h"
+#include "SoundGen.h"
+
+namespace {
+
+using Script = Recorded<AnimatedAppScript>;
+
+class SplashAnimation : public AppScriptTest {
+ protected:
+  void SetUp() override {
+    AppScriptTest::SetUp();
+    WriteGame("");
+    WriteSplash("");
+    WritePicture("images/bg.png", 16, 16, 10, 20, 30);
+    WritePicture("images/other.png", 16, 16, 200, 100, 50);
+    // Four frames of 8 x 8, each its own colour.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 32; ++x) rgba.insert(rgba.end(), {static_cast<uint8_t>(x / 8 * 60), 0, 0, 255});
+    std::filesystem::create_directories(program_ / "images");
+    ASSERT_TRUE(testpng::Write((program_ / "images/sheet.png").string(), 32, 8, rgba, true));
+  }
+  // An animation file: [main] with the given keys, one sprite of the 4-frame
+  // sheet at 20,20, and the extra sections.
+  void WriteAnimation(const std::string& main, const std::string& extra,
+                      const std::string& sprites = "") {
+    WriteProgramFile("cfg/splashanim.cfg",
+                     "[main]\nbackground=images/bg.png\n" + main +
+                         "\n[animations]\n" +
+                         (sprites.empty() ? "num=1\nanim0img=images/sheet.png\nanim0frames=4\n"
+                                            "anim0pos=20,20\nanim0transparency=2\n"
+                                          : sprites) +
+                         extra);
+  }
+  std::unique_ptr<Script> Start() {
+    auto script = std::make_unique<Script>(&App(), App().manager->GetGameTime());
+    App().manager->SetScript(script.get());
+    return script;
+  }
+  // The script in its splash: the animation built and the splash faded in.
+  std::unique_ptr<Script> Built() {
+    auto script = Start();
+    EXPECT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashLoad); }));
+    for (int i = 0; i < 3; ++i) Frame(10);
+    return script;
+  }
+  // The colour near the top-left corner, within the rounding of the blits.
+  bool Shows(uint8_t r, uint8_t g, uint8_t b) {
+    const Color c = Pixel(2, 2);
+    auto near = [](int a, int e) { return a >= e - 3 && a <= e + 3; };
+    return near(c.GetR(), r) && near(c.GetG(), g) && near(c.GetB(), b);
+  }
+  CastMemberImage* Sprite(Script& s, size_t i = 0) {
+    return i < s.GetSprites().size() ? s.GetSprites()[i] : nullptr;
+  }
+};
+
+TEST_F(SplashAnimation, TheFrameLimitOfFrameTimeAndSeconds) {
+  struct Row {
+    int millis, seconds, limit;
+    bool on;
+  };
+  const Row rows[] = {{500, 60, 120, true}, {30, 60, 1980, true}, {1500, 60, 0, true},
+                      {0, 60, 0, false},    {-20, 60, 0, false}};
+  for (const Row& r : rows) {
+    WriteAnimation("seconds=" + std::to_string(r.seconds) +
+                       "\nframemillis=" + std::to_string(r.millis),
+                   "[frame00001-00000]\n5=1\n");
+    AnimatedAppScript script(&App(), App().manager->GetGameTime());
+    script.BeginAnimation(u"cfg/splashanim.cfg", false);
+    EXPECT_EQ(r.limit, script.FrameLimit()) << r.millis;
+    EXPECT_EQ(r.on, script.AnimationOn()) << r.millis;
+    EXPECT_EQ(r.on, !script.GetKeyframes().empty()) << r.millis << ": off means no commands";
+    script.CleanUpAnimation(0);
+  }
+}
+
+TEST_F(SplashAnimation, TheClockRunsFramesOneToBelowTheLimit) {
+  // 250 ms frames for 2 s: frames 1 to 7 run; 0 and 8 never do.
+  WriteAnimation("seconds=2\nframemillis=250",
+                 "[frame00000-00000]\n10=1\n[frame00001-00000]\n11=1\n"
+                 "[frame00007-00000]\n77=1\n[frame00008-00000]\n88=1\n");
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashNextPage); }));
+  EXPECT_EQ(77, Sprite(*script)->GetAlpha()) << "frame 7 ran, frame 8 did not";
+  EXPECT_EQ(8, std::count(script->states.begin(), script->states.end(), AppStateSplashAnimFrame));
+  EXPECT_EQ(8, script->GetCurrentFrame());
+  // The end: 500 ms after the step that found the limit.
+  const uint32_t end = script->TimeOf(AppStateSplashAnimEnd) - script->TimeOf(AppStateSplashAnimFrame);
+  EXPECT_GE(end, 500u);
+  EXPECT_LE(end, 510u);
+  // Frame 1 came on the first step, 250 ms frames after it.
+  EXPECT_FALSE(AnimatedAppScript::SplashAnimationPending());
+}
+
+TEST_F(SplashAnimation, AFrameTimeAboveOneSecondEndsTheClockAtItsFirstStep) {
+  WriteAnimation("seconds=60\nframemillis=1500", "[frame00001-00000]\n11=1\n");
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashAnimEnd); }));
+  EXPECT_EQ(1, std::count(script->states.begin(), script->states.end(), AppStateSplashAnimFrame));
+  EXPECT_EQ(0, script->GetCurrentFrame());
+  EXPECT_EQ(255, Sprite(*script)->GetAlpha());
+}
+
+TEST_F(SplashAnimation, ADuplicateCodeKeepsTheLastKeyAndTheFileIsNeverWrittenBack) {
+  WriteAnimation("seconds=5\nframemillis=100",
+                 "[frame00002-00000]\nfadein,100=0\nfadeout,100=0\n40=1\n");
+  auto script = Built();
+  const auto& changes = script->GetKeyframes().at(2);
+  // Keys in map order: "40", "fadein,100", "fadeout,100".
+  ASSERT_EQ(2u, changes.size());
+  EXPECT_EQ(u"40", changes[0]->argument);
+  EXPECT_EQ(u"fadeout,100", changes[1]->argument) << "the later key of the code stays";
+  EXPECT_FALSE(script->GetAnimationConfig()->ValueExists(u"frame00002-00000", u"fadein,100"));
+  script->DeleteSplashObjects();
+  EXPECT_FALSE(UserFileExists("cfg/splashanim.cfg")) << "not written back without the key";
+  ConfigFile file(u"cfg/splashanim.cfg");
+  EXPECT_TRUE(file.ValueExists(u"frame00002-00000", u"fadein,100"));
+}
+
+TEST_F(SplashAnimation, TheSpriteCommands) {
+  WriteAnimation("seconds=5\nframemillis=100", "");
+  struct Row {
+    const char* name;
+    int code;
+    const char* argument;
+    std::function<void(CastMemberImage*)> before;
+    std::function<bool(CastMemberImage*)> holds;
+  };
+  auto none = [](CastMemberImage*) {};
+  auto sequence = [](CastMemberImage* s) {
+    std::vector<int> v(s->GetFrameSequence(), s->GetFrameSequence() + s->GetFrameSequenceLength());
+    return v;
+  };
+  const std::vector<Row> rows = {
+      {"show", 0, "show", [](CastMemberImage* s) { s->Hide(); }, [](CastMemberImage* s) { return s->IsVisible(); }},
+      {"hide", 0, "hide", none, [](CastMemberImage* s) { return !s->IsVisible(); }},
+      {"fade in from 0", 0, "fadein,100", [](CastMemberImage* s) { s->SetAlpha(90); s->Hide(); },
+       [](CastMemberImage* s) { return s->IsVisible() && s->GetAlpha() == 255; }},
+      {"fade in to a target", 0, "fadein,100,128", [](CastMemberImage* s) { s->SetAlpha(90); },
+       [](CastMemberImage* s) { return s->GetAlpha() == 128; }},
+      {"fade out", 0, "fadeout,100", [](CastMemberImage* s) { s->SetAlpha(90); },
+       [](CastMemberImage* s) { return s->GetAlpha() == 0; }},
+      {"alpha", 1, "77", none, [](CastMemberImage* s) { return s->GetAlpha() == 77; }},
+      {"priority", 2, "9", none, [](CastMemberImage* s) { return s->GetPriority() == 9; }},
+      {"move", 3, "30,40,100", none, [](CastMemberImage* s) { return s->GetX() == 30 && s->GetY() == 40; }},
+      {"move with missing fields", 3, "50", none,
+       [](CastMemberImage* s) { return s->GetX() == 50 && s->GetY() == 0; }},
+      {"scale", 4, "2.0,100", none, [](CastMemberImage* s) { return s->GetScaleX() == 2.0f; }},
+      // A turn to an angle leaves the member at minus that angle (its sign convention).
+      {"turn", 6, "90,100", none, [](CastMemberImage* s) { return s->GetRotation() == -90.0f; }},
+      {"turn with no fields", 6, "", [](CastMemberImage* s) { s->RotateTo(45, 0, nullptr); },
+       [](CastMemberImage* s) { return s->GetRotation() == 0.0f; }},
+      {"loop", 7, "50,3", none, [](CastMemberImage* s) { return s->GetLooping(); }},
+      {"sequence clamped", 8, "0,1,2,9", none,
+       [&](CastMemberImage* s) { return s->GetLooping() && sequence(s) == std::vector<int>{0, 1, 2, 3}; }},
+      {"negative frames", 8, "-4,1", none,
+       [&](CastMemberImage* s) { return sequence(s) == std::vector<int>{0, 1}; }},
+      {"no sequence", 8, "", [](CastMemberImage* s) { s->Loop(50, -1, 0, 0); },
+       [](CastMemberImage* s) { return !s->GetLooping(); }},
+      {"mirror", 9, "h", none, [](CastMemberImage* s) { return s->GetImage()->IsMirroredHorizontal(); }},
+      {"mirror off", 9, "off", [](CastMemberImage* s) { s->MirrorVertical(true); },
+       [](CastMemberImage* s) { return !s->GetImage()->IsMirroredVertical(); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto script = Built();
+    CastMemberImage* sprite = Sprite(*script);
+    ASSERT_NE(nullptr, sprite) << r.name;
+    r.before(sprite);
+    script->ProcessSpriteCommand(sprite, r.code, wstr::FromUtf8(r.argument));
+    for (int i = 0; i < 20; ++i) Frame(10);
+    EXPECT_TRUE(r.holds(sprite)) << r.name;
+    script.reset();
+    app.reset();
+  }
+}
+
+TEST_F(SplashAnimation, RotationRunsUntilSpeedAndTimeAreZero) {
+  WriteAnimation("seconds=5\nframemillis=100", "");
+  auto script = Built();
+  CastMemberImage* sprite = Sprite(*script);
+  script->ProcessSpriteCommand(sprite, 5, u"10,20");
+  for (int i = 0; i < 5; ++i) Frame(20);
+  EXPECT_NE(0.0f, sprite->GetRotation()) << "a running rotation";
+  script->ProcessSpriteCommand(sprite, 5, u"0,0");
+  Frame(20);
+  const float stopped = sprite->GetRotation();
+  for (int i = 0; i < 5; ++i) Frame(20);
+  EXPECT_EQ(stopped, sprite->GetRotation()) << "speed and time 0 stop it";
+}
+
+TEST_F(SplashAnimation, SceneCommands) {
+  WriteAnimation("seconds=5\nframemillis=100",
+                 "[subtitle]\nfontsize=12\npos=5,50\ncol=255,255,0,255\nwidth=100\njustify=2\n"
+                 "font=" + TestFontPath() + "\nfontstyle=0\n");
+  auto script = Built();
+  Cast* cast = script->GetCast();
+  // 95: the background at once; an empty name is the [main] background.
+  script->ProcessSpriteCommand(nullptr, 95, u"images/other.png");
+  Frame();
+  EXPECT_TRUE(Shows(200, 100, 50)) << Rgb(Pixel(2, 2));
+  EXPECT_EQ(script->GetSplashPageImage(), cast->GetBackground());
+  script->ProcessSpriteCommand(nullptr, 95, u"");
+  Frame();
+  EXPECT_TRUE(Shows(10, 20, 30)) << Rgb(Pixel(2, 2));
+  // 97: a zoomed copy of the background.
+  script->ProcessSpriteCommand(nullptr, 97, u"2.0,0,0");
+  EXPECT_NE(nullptr, cast->GetZoomedBackground());
+  EXPECT_EQ(32, cast->GetZoomedBackground()->w);
+  script->ProcessSpriteCommand(nullptr, 97, u"1.0");
+  EXPECT_EQ(nullptr, cast->GetZoomedBackground()) << "missing fields count as 0";
+  // A zoomed background does not outlive its picture: the next page shows.
+  script->ProcessSpriteCommand(nullptr, 97, u"3.0,0,0");
+  script->ProcessSpriteCommand(nullptr, 95, u"images/other.png");
+  EXPECT_EQ(nullptr, cast->GetZoomedBackground());
+  Frame();
+  EXPECT_TRUE(Shows(200, 100, 50)) << Rgb(Pixel(2, 2));
+  // 96: the subtitle, made once, then its text changes.
+  script->ProcessSpriteCommand(nullptr, 96, u"Hello");
+  CastMemberText* subtitle = script->GetSubtitle();
+  ASSERT_NE(nullptr, subtitle);
+  EXPECT_EQ(u"Hello", subtitle->GetText());
+  EXPECT_TRUE(cast->Contains(subtitle));
+  script->ProcessSpriteCommand(nullptr, 96, u"Again");
+  EXPECT_EQ(subtitle, script->GetSubtitle());
+  EXPECT_EQ(u"Again", subtitle->GetText());
+  // Sprite commands without a sprite do nothing.
+  for (int code = 0; code <= 10; ++code) script->ProcessSpriteCommand(nullptr, code, u"1,2,3");
+  script->DeleteSplashObjects();
+  EXPECT_EQ(nullptr, script->GetSubtitle());
+  Frame();
+  for (CastMember* m : cast->GetCastMembers()) EXPECT_NE(m->GetName(), u"Subtitle");
+}
+
+TEST_F(SplashAnimation, WithoutASubtitleFontTheSubtitleCommandDoesNothing) {
+  WriteAnimation("seconds=5\nframemillis=100", "");
+  auto script = Built();
+  EXPECT_EQ(nullptr, script->GetAnimationConfig()->GetSubtitleFont());
+  script->ProcessSpriteCommand(nullptr, 96, u"Hello");
+  EXPECT_EQ(nullptr, script->GetSubtitle());
+}
+
+TEST_F(SplashAnimation, SoundsAndMusicPlayOnlyWhenTheyLoaded) {
+  ASSERT_TRUE(audio);
+  soundgen::ToneSpec spec;
+  spec.durationMs = 300;
+  ASSERT_TRUE(soundgen::WriteTone((program_ / "chime.ogg").string(), spec));
+  ASSERT_TRUE(soundgen::WriteTone((program_ / "tune.ogg").string(), spec));
+  WriteAnimation("seconds=5\nframemillis=100", "");
+  auto script = Built();
+  const WString chime = wstr::FromUtf8((program_ / "chime.ogg").string());
+  script->ProcessSpriteCommand(nullptr, 98, chime);
+  Sound* first = script->GetSounds().at(chime).get();
+  EXPECT_FALSE(Channel::AllStopped()) << "the sound plays";
+  script->ProcessSpriteCommand(nullptr, 98, chime);
+  EXPECT_EQ(1u, script->GetSounds().size());
+  EXPECT_EQ(first, script->GetSounds().at(chime).get()) << "loaded once";
+  Channel::StopAll();
+  script->ProcessSpriteCommand(nullptr, 98, u"no-such.ogg");
+  EXPECT_TRUE(Channel::AllStopped()) << "a sound that did not load is not played";
+
+  script->ProcessSpriteCommand(nullptr, 94, u"no-such.ogg");
+  EXPECT_EQ(nullptr, script->GetAnimationMusic());
+  EXPECT_FALSE(Music::IsPlaying());
+  script->ProcessSpriteCommand(nullptr, 94, wstr::FromUtf8((program_ / "tune.ogg").string()));
+  ASSERT_NE(nullptr, script->GetAnimationMusic());
+  EXPECT_TRUE(Music::IsPlaying()) << "no time: played at once";
+  script->ProcessSpriteCommand(nullptr, 94, u"fadeout");
+  EXPECT_FALSE(Music::IsPlaying()) << "a fade-out over 0 ms";
+}
+
+TEST_F(SplashAnimation, BadKeyframesAreSkipped) {
+  WriteAnimation("seconds=2\nframemillis=100",
+                 "[frame00003]\n11=1\n[frame00002-00007]\n12=1\nimages/other.png=95\n"
+                 "[frame00004-00000]\n44=1\n");
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashAnimEnd); }));
+  EXPECT_EQ(0u, script->GetKeyframes().count(3)) << "a section name without '-'";
+  EXPECT_EQ(44, Sprite(*script)->GetAlpha()) << "the commands after them still run";
+  EXPECT_TRUE(Shows(200, 100, 50)) << "a scene command needs no sprite: " << Rgb(Pixel(2, 2));
+}
+
+TEST_F(SplashAnimation, EntriesWithoutAPictureAreDroppedAndASheetlessSpriteTakesNoSequence) {
+  WriteAnimation("seconds=2\nframemillis=100", "",
+                 "num=3\nanim0img=\nanim1img=images/missing.png\nanim1sequence=0,1\n"
+                 "anim2img=images/sheet.png\nanim2frames=4\n");
+  auto script = Built();
+  ASSERT_EQ(2u, script->GetSprites().size()) << "the empty entry is dropped";
+  EXPECT_EQ(100, Sprite(*script, 0)->GetID());
+  EXPECT_EQ(u"images/missing.png", script->GetAnimationConfig()->entries[0]->image);
+  EXPECT_EQ(0, Sprite(*script, 0)->GetFrameSequenceLength()) << "no frames: no sequence";
+  EXPECT_EQ(4, Sprite(*script, 1)->GetNumFrames());
+}
+
+TEST_F(SplashAnimation, ACrossFadeKeepsItsPictureAndBackgroundsWaitForItsEnd) {
+  WriteAnimation("seconds=5\nframemillis=100", "");
+  auto script = Built();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashAnimFrame); }));
+  script->ProcessSpriteCommand(nullptr, 93, u"images/other.png");
+  ASSERT_NE(nullptr, script->GetCrossFade());
+  Frame();
+  Frame();
+  EXPECT_TRUE(App().manager->IsTransitionRunning());
+  // A background and a second cross-fade wait; the page-image delete of a
+  // cleanup keeps the picture the running cross-fade draws.
+  script->ProcessSpriteCommand(nullptr, 95, u"");
+  script->ProcessSpriteCommand(nullptr, 93, u"images/other.png");
+  for (int i = 0; i < 30; ++i) Frame(20);
+  EXPECT_TRUE(RunUntil([&] { return script->GetCrossFade() == nullptr; }, 5000));
+  EXPECT_TRUE(Shows(200, 100, 50)) << "the waiting commands ran in order: " << Rgb(Pixel(2, 2));
+  // A cleanup during a cross-fade.
+  script->ProcessSpriteCommand(nullptr, 93, u"");
+  Frame();
+  Frame();
+  script->DeleteSplashObjects();
+  for (int i = 0; i < 80; ++i) Frame(20);
+  EXPECT_EQ(nullptr, script->GetCrossFade());
+  EXPECT_EQ(nullptr, script->GetCast()->GetBackground());
+}
+
+TEST_F(SplashAnimation, ACrossFadeThatHasNotBegunIsCalledOffByANewPage) {
+  WriteAnimation("seconds=5\nframemillis=100", "");
+  auto script = Built();
+  script->ProcessSpriteCommand(nullptr, 93, u"images/other.png");
+  ASSERT_TRUE(App().manager->IsTransitionPending());
+  // The page state replaces the splash page image before the fade began.
+  script->ResetGlobalAnimationDefaults();
+  EXPECT_EQ(nullptr, App().manager->GetScreenTransition());
+  for (int i = 0; i < 10; ++i) Frame(20);
+  EXPECT_TRUE(Shows(10, 20, 30)) << Rgb(Pixel(2, 2));
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Shared set-up of the application script tests: a fake clock, a main animation manager on a software screen, fake application services, test loading threads and data files.
+#ifndef TESTS_FRAMEWORK_APPSCRIPT_APPSCRIPTTESTENV_H
+#define TESTS_FRAMEWORK_APPSCRIPT_APPSCRIPTTESTENV_H
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/appscript/AppScriptFrameworkServices.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/Script.h"
+#include "framework/core/Application.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/Thread.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
+#include "support/ConfigFixture.h"
+#include "support/PngWriter.h"
+#include "support/TestFonts.h"
+
+// A loading thread of the tests: it runs the application's load of its
+// type, or, with fail set, ends at once with -1 without loading; with hold
+// set it waits until the test lets it go (bounded).
+class TestLoadingThread : public Thread {
+ public:
+  TestLoadingThread(AppScriptFrameworkServices* app, int type, bool fail,
+                    std::atomic<bool>* hold)
+      : app_(app), type_(type), fail_(fail), hold_(hold) {
+    Start();
+  }
+  ~TestLoadingThread() override { WaitFinished(10000); }
+  int GetLoadType() const { return type_; }
+
+ protected:
+  int OnExecute() override {
+    for (int i = 0; hold_ != nullptr && hold_->load() && i < 5000; ++i) SDL_Delay(1);
+    if (fail_) return -1;
+    return type_ == 1 ? app_->LoadMenuResources(true) : app_->LoadGameResources(true);
+  }
+
+ private:
+  AppScriptFrameworkServices* app_;
+  int type_;
+  bool fail_;
+  std::atomic<bool>* hold_;
+};
+
+// The application object as the script sees it: a real main manager on a
+// software screen, the settings of the test's "game.cfg", and notes of what
+// the script asked for.
+class FakeAppFramework : public AppScriptFrameworkServices {
+ public:
+  static constexpr int kW = 160;
+  static constexpr int kH = 120;
+
+  FakeAppFramework()
+      : game(std::make_unique<ConfigFileGame>(u"game.cfg")),
+        manager(std::make_unique<AnimationManager>(this, NewScreen(), false, true)) {
+    game->windowsdelay = 0;
+  }
+  static SDL_Surface* NewScreen() {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, kW, kH, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  }
+
+  AnimationManager* GetMainManager() override { return manager.get(); }
+  ConfigFileGame* GetGameConfig() override { return game.get(); }
+  void SetScript(Script* s) override { script = s; }
+  void ShowFPS(bool on) override { fps = on; }
+  void SetHighDetail(bool on) override { highDetail = on; }
+  int SetVolumeMusic(int v) override { musicVolume = v; return 0; }
+  int SetVolumeSounds(int v) override { soundsVolume = v; return 0; }
+  void SetDefaultFontName(const WString& name) override { defaultFont = name; }
+  void CreateCursors(ConfigFileSplash*, Cast* cast) override { cursorCast = cast; }
+  void ShowCursor() override { ++cursorShown; }
+  bool AllowLoadingThread() override { return threads; }
+  Thread* NewLoadingThread(int type) override {
+    ++threadsMade[type == 1 ? 0 : 1];
+    return new TestLoadingThread(this, type, type == 1 && failMenuThread, &holdThreads);
+  }
+  int LoadMenuResources(bool threaded) override {
+    ++menuLoads;
+    return script ? script->LoadMenuResources(threaded) : 0;
+  }
+  int LoadGameResources(bool threaded) override {
+    gameLoadThreaded.push_back(threaded);
+    return 1;
+  }
+  bool MultiplayerGame() override { return false; }
+  int GetCPUThreshold() override { return threshold; }
+
+  std::unique_ptr<ConfigFileGame> game;
+  std::unique_ptr<AnimationManager> manager;
+  Script* script = nullptr;
+  bool fps = false;
+  bool highDetail = true;
+  int musicVolume = -1;
+  int soundsVolume = -1;
+  WString defaultFont;
+  Cast* cursorCast = nullptr;
+  int cursorShown = 0;
+  bool threads = false;
+  bool failMenuThread = false;
+  std::atomic<bool> holdThreads{false};
+  int threadsMade[2] = {0, 0};
+  std::atomic<int> menuLoads{0};
+  std::vector<bool> gameLoadThreaded;
+  int threshold = 800;
+};
+
+// A program folder with the script's files, SDL video and audio on their
+// dummy drivers, the fake clock and the fake application.
+class AppScriptTest : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    // Plain files: a test may write a file again, and a per-user enciphered
+    // twin made from the first version would hide the second.
+    ConfigFile::TurnEncryption(false);
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO)) << SDL_GetError();
+    ASSERT_EQ(0, TTF_Init());
+    Fr::Rectangle::SetScreenWH(FakeAppFramework::kW, FakeAppFramework::kH);
+    audio = Audio::Open(1024);
+    if (audio) Channel::Allocate(8);
+    Application::quit = false;
+    Application::quitCode = 0;
+  }
+  void TearDown() override {
+    FrameworkServices::SetApp(nullptr);
+    app.reset();
+    Channel::StopAll();
+    Music::Stop();
+    Channel::Allocate(0);
+    Channel::DeleteGlobals();
+    Sound::ResetForTesting();
+    Music::SetMusicOnForTesting();
+    Audio::Close();
+    TTF_Quit();
+    SDL_VideoWrapper::SDL_Quit();
+    Application::quit = false;
+    ConfigFixture::TearDown();
+  }
+
+  // The application, made after the test wrote its "game.cfg".
+  FakeAppFramework& App() {
+    if (!app) {
+      app = std::make_unique<FakeAppFramework>();
+      FrameworkServices::SetApp(app.get());
+    }
+    return *app;
+  }
+
+  // One frame of the main manager, ms after the last one.
+  void Frame(uint32_t ms = 10) {
+    clock.Advance(ms);
+    App().manager->DoIt();
+    App().manager->Render();
+  }
+  // Frames of 10 ms until done() holds or limitMs have passed; true when it held.
+  bool RunUntil(const std::function<bool()>& done, uint32_t limitMs = 60000) {
+    for (uint32_t t = 0; t <= limitMs; t += 10) {
+      if (done()) return true;
+      Frame(10);
+    }
+    return done();
+  }
+  uint32_t Now() { return clock.clock().Now(); }
+
+  void WriteGame(const std::string& extra) {
+    WriteProgramFile("game.cfg", "[game]\nfullscreen=0\ncheckcpu=0\nwindowsdelay=0\n" + extra);
+  }
+  void WriteSplash(const std::string& extra) {
+    WriteProgramFile("cfg/splash.cfg",
+                     "[background]\nimg=images/bg.png\nfadetime=100\ndefaultfont=" +
+                         TestFontPath() + "\n" + extra);
+  }
+  // A one-colour PNG in the program folder.
+  void WritePicture(const std::string& rel, int w, int h, uint8_t r, uint8_t g, uint8_t b,
+                    uint8_t a = 255) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+    std::filesystem::create_directories((program_ / rel).parent_path());
+    ASSERT_TRUE(testpng::Write((program_ / rel).string(), w, h, rgba, true));
+  }
+  Color Pixel(int x, int y) { return App().manager->GetPixel(x, y); }
+
+  ScopedFakeTicks clock;
+  std::unique_ptr<FakeAppFramework> app;
+  bool audio = false;
+};
+
+// Notes every state whose work runs, in order.
+template <class Base>
+class Recorded : public Base {
+ public:
+  using Base::Base;
+  void DoState(int state) override {
+    states.push_back(state);
+    times.push_back(ticks::Now());
+    Base::DoState(state);
+  }
+  // The time the state's work last ran (0 when it never ran).
+  uint32_t TimeOf(int state) const {
+    for (size_t i = states.size(); i-- > 0;)
+      if (states[i] == state) return times[i];
+    return 0;
+  }
+  bool Reached(int state) const {
+    for (int s : states)
+      if (s == state) return true;
+    return false;
+  }
+  std::vector<int> states;
+  std::vector<uint32_t> times;
+};
+
+inline std::string Rgb(const Color& c) {
+  return std::to_string(c.GetR()) + "," + std::to_string(c.GetG()) + "," + std::to_string(c.GetB());
+}
+
+inline std::string Join(const std::vector<int>& v) {
+  std::string s;
+  for (int x : v) s += (s.empty() ? "" : " ") + std::to_string(x);
+  return s;
+}
+
+#endif  // TESTS_FRAMEWORK_APPSCRIPT_APPSCRIPTTESTENV_H

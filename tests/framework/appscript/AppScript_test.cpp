@@ -1,0 +1,354 @@
+// Tests of the application script's state course on a fake clock with real master fades: the splash pages, the bypass, full-screen delays, leaving and restarting the game, "nomenu", the loading threads and text, the detail check and the exit order.
+#include "framework/appscript/AppScript.h"
+
+#include <SDL_thread.h>
+
+#include <algorithm>
+
+#include "framework/appscript/AnimatedAppScript.h"
+#include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/appscript/ConfigFileSplash.h"
+#include "framework/appscript/AppScriptTestEnv.h"
+#include "framework/cast/CastMemberTextImage.h"
+#include "framework/core/Application.h"
+#include "framework/media/Image.h"
+#include "support/FakeCpuCounters.h"
+
+namespace {
+
+// The script under test: the animated script (without an animation file
+// its splash leaves state 1 at once), with its menu-resource hook noted.
+class MenuScript : public Recorded<AnimatedAppScript> {
+ public:
+  using Recorded<AnimatedAppScript>::Recorded;
+  void CreateMenuConfigurations(bool threaded) override {
+    loads.push_back(threaded);
+    loadThreads.push_back(SDL_ThreadID());
+  }
+  std::vector<bool> loads;
+  std::vector<Uint32> loadThreads;
+};
+
+class AppScriptCourse : public AppScriptTest {
+ protected:
+  // Two pages (2 and 3; page 1 is never read), red then green.
+  void WritePages(int fade = 100, int display = 300) {
+    WritePicture("images/p1.png", 16, 16, 0, 0, 255);
+    WritePicture("images/p2.png", 16, 16, 255, 0, 0);
+    WritePicture("images/p3.png", 16, 16, 0, 255, 0);
+    const std::string f = std::to_string(fade), d = std::to_string(display);
+    WriteSplash("[splashpages]\nsplash1img=images/p1.png\n"
+                "splash2img=images/p2.png\nsplash2fadetime=" + f + "\nsplash2displaytime=" + d +
+                "\nsplash3img=images/p3.png\nsplash3fadetime=" + f + "\nsplash3displaytime=" + d +
+                "\n");
+  }
+  std::unique_ptr<MenuScript> Start() {
+    auto script = std::make_unique<MenuScript>(&App(), App().manager->GetGameTime());
+    App().manager->SetScript(script.get());
+    return script;
+  }
+  static int Count(const std::vector<int>& states, int state) {
+    return static_cast<int>(std::count(states.begin(), states.end(), state));
+  }
+};
+
+TEST_F(AppScriptCourse, UsualCourseShowsEachPageForItsTimeAndReachesTheMenu) {
+  WriteGame("");
+  WritePages(100, 300);
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashPageHide); }));
+  EXPECT_EQ(script->GetMenuCast(), script->GetCast()) << "the splash runs on the menu cast";
+  EXPECT_EQ("255,0,0", Rgb(Pixel(5, 5))) << "the first page read is page 2";
+  ASSERT_TRUE(RunUntil([&] { return Count(script->states, AppStateSplashPageHide) == 2; }));
+  EXPECT_EQ("0,255,0", Rgb(Pixel(5, 5)));
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
+  EXPECT_EQ("0 1 2 4 6 24 25 26 6 24 25 26 6 24 27 8 9 10 11", Join(script->states));
+  // A page's display time counts from the end of its fade-in.
+  const uint32_t shown = script->TimeOf(AppStateSplashPageHide) - script->TimeOf(25);
+  EXPECT_GE(shown, 100u + 300u);
+  EXPECT_LE(shown, 100u + 300u + 30u);
+  EXPECT_EQ(4, script->GetSplashPage()) << "pages 2 and 3, then the empty page 4 ends them";
+  EXPECT_TRUE(script->MenuResourcesLoaded());
+  EXPECT_EQ((std::vector<bool>{false}), script->loads) << "no thread: loaded on the main thread";
+  ASSERT_NE(nullptr, script->GetPlayers()) << "the player list comes with the menu";
+  EXPECT_EQ(255, App().manager->GetMasterAlpha()) << "the menu faded in";
+  // The start-up settings went to the application.
+  EXPECT_EQ(script.get(), App().script);
+  EXPECT_EQ(script->GetMenuCast(), App().cursorCast);
+  EXPECT_EQ(wstr::FromUtf8(TestFontPath()), App().defaultFont);
+  EXPECT_EQ(64, App().musicVolume);
+}
+
+TEST_F(AppScriptCourse, SplashBypassSkipsTheFadeTheMusicAndThePages) {
+  WriteGame("splashbypass=1\nallowloadingthread=1\n");
+  WritePages();
+  App().threads = true;
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashDone); }));
+  EXPECT_EQ(0, App().manager->GetMasterAlpha()) << "no splash fade-in";
+  EXPECT_EQ(1, App().threadsMade[0]) << "state 1 starts the menu loading thread";
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
+  // State 8 repeats while the thread still loads: once is enough here.
+  std::vector<int> course = script->states;
+  course.erase(std::unique(course.begin(), course.end()), course.end());
+  EXPECT_EQ("0 1 6 27 8 9 10 11", Join(course));
+  EXPECT_EQ(2, script->GetSplashPage());
+  EXPECT_EQ(nullptr, script->GetSplashPageImage()) << "no page was loaded";
+}
+
+TEST_F(AppScriptCourse, FullScreenDelaysTheSplashAndTheMenu) {
+  struct Row {
+    bool fullScreen;
+    uint32_t first, menu;
+  };
+  for (const Row& r : {Row{false, 1, 1}, Row{true, 2000, 1500}}) {
+    WriteGame(std::string("fullscreen=") + (r.fullScreen ? "1" : "0") + "\n");
+    WriteSplash("");
+    {
+      auto script = Start();
+      ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateBuildMenu); }));
+      const uint32_t first = script->TimeOf(1) - script->TimeOf(0);
+      EXPECT_GE(first, r.first) << r.fullScreen;
+      EXPECT_LE(first, r.first + 10) << r.fullScreen;
+      // From state 27: its fade-out (100 ms), then the delay.
+      const uint32_t menu = script->TimeOf(8) - script->TimeOf(27);
+      EXPECT_GE(menu, 100 + r.menu) << r.fullScreen;
+      EXPECT_LE(menu, 100 + r.menu + 30) << r.fullScreen;
+    }
+    app.reset();
+  }
+}
+
+TEST_F(AppScriptCourse, LeavingReturnsToTheMenuAndRestartingKeepsTheVariant) {
+  WriteGame("allowloadingthread=1\n");
+  WriteSplash("");
+  App().threads = true;
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
+  EXPECT_EQ(1, App().threadsMade[1]) << "state 9 starts the game loading thread";
+
+  script->SetGameVariant(3);
+  script->states.clear();
+  script->ChangeState(AppStateLeaveGame);
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
+  EXPECT_EQ("18 19 20 8 9 10 11", Join(script->states));
+  EXPECT_EQ(-1, script->GetGameVariant()) << "leaving clears the variant";
+  EXPECT_EQ(script->GetMenuCast(), script->GetCast());
+  EXPECT_EQ((std::vector<bool>{true}), script->loads) << "the menu resources load once";
+
+  script->SetGameVariant(4);
+  script->states.clear();
+  script->ChangeState(AppStateRestartGame);
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateGameBegin); }));
+  EXPECT_EQ("17 18 19 20 13 15 16 100", Join(script->states));
+  EXPECT_EQ(4, script->GetGameVariant()) << "a restart keeps the variant";
+  EXPECT_FALSE(script->RestartRequested());
+  EXPECT_EQ(script->GetGameCast(), script->GetCast());
+  EXPECT_EQ(App().manager->GetOwnCast(), script->GetGameCast());
+}
+
+TEST_F(AppScriptCourse, NoMenuGoesFromTheSplashToTheGameAndLeavingQuits) {
+  WriteGame("");
+  WriteSplash("nomenu=1\n");
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateGameBegin); }));
+  EXPECT_EQ("0 1 2 4 6 24 27 15 16 100", Join(script->states));
+  EXPECT_EQ(nullptr, script->GetPlayers());
+  EXPECT_EQ((std::vector<bool>{false}), App().gameLoadThreaded)
+      << "without threads state 16 loads the game resources";
+  script->states.clear();
+  script->ChangeState(AppStateLeaveGame);
+  ASSERT_TRUE(RunUntil([] { return Application::quit; }, 5000));
+  EXPECT_EQ("18 19 20 21 22 23", Join(script->states)) << "no waiting in state 8 for ever";
+  EXPECT_EQ(0, Application::quitCode);
+}
+
+TEST_F(AppScriptCourse, QuittingFadesThePictureAndEndsTheLoop) {
+  WriteGame("");
+  WriteSplash("");
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
+  script->states.clear();
+  script->ChangeState(AppStateQuitRequested);
+  ASSERT_TRUE(RunUntil([] { return Application::quit; }, 5000));
+  EXPECT_EQ("21 22 23", Join(script->states));
+  EXPECT_EQ(0, App().manager->GetMasterAlpha());
+}
+
+TEST_F(AppScriptCourse, FinishedLoadingThreadsAreDeletedAndAFailedOneFallsBackToTheMainThread) {
+  for (bool fail : {false, true}) {
+    WriteGame("allowloadingthread=1\n");
+    WriteSplash("");
+    App().threads = true;
+    App().failMenuThread = fail;
+    App().holdThreads = true;
+    auto script = Start();
+    ASSERT_TRUE(RunUntil([&] { return script->GetMenuLoadingThread() != nullptr; })) << fail;
+    EXPECT_TRUE(script->Reached(AppStateSplashLoad)) << "state 2 starts it";
+    App().holdThreads = false;
+    ASSERT_TRUE(script->GetMenuLoadingThread()->WaitFinished(10000));
+    Frame();
+    EXPECT_EQ(nullptr, script->GetMenuLoadingThread()) << "polled and deleted once it ended";
+    EXPECT_EQ(!fail, script->MenuResourcesLoaded()) << fail;
+    ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); })) << fail;
+    EXPECT_TRUE(script->MenuResourcesLoaded());
+    ASSERT_EQ(1u, script->loads.size()) << fail;
+    EXPECT_EQ(!fail, script->loads[0]) << "threaded on the thread, not on the fallback";
+    EXPECT_EQ(fail, script->loadThreads[0] == SDL_ThreadID()) << "the fallback runs on the main thread";
+    ASSERT_TRUE(RunUntil([&] { return script->GetGameLoadingThread() == nullptr; }));
+    script.reset();
+    app.reset();
+  }
+}
+
+TEST_F(AppScriptCourse, TheLoadingTextShowsOnceWhileTheMenuLoadsAndIsDeletedOnce) {
+  WriteGame("allowloadingthread=1\n");
+  WriteSplash("");
+  WriteProgramFile("cfg/loading.cfg",
+                   "[Init]\nText=Loading\nFont=" + TestFontPath() +
+                       "\nFontSize=12\nFontCol=255,255,255,255\nMove=10,10\nDeleteOnDone=1\n"
+                       "[State0]\nChangeNextState=40\n[State1]\nChangeState=0,40\n"
+                       "[State100]\nChangeState=999,60\n");
+  App().threads = true;
+  App().holdThreads = true;
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return Count(script->states, AppStateBuildMenu) >= 5; }));
+  CastMemberTextImage* text = script->GetMenuLoadingText();
+  ASSERT_NE(nullptr, text);
+  int listed = 0;
+  for (CastMember* m : script->GetMenuCast()->GetCastMembers()) listed += m == text ? 1 : 0;
+  EXPECT_EQ(1, listed) << "made once while state 8 repeats";
+  EXPECT_EQ(u"Loading", text->GetText());
+  App().holdThreads = false;
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuReady); }));
+  // State 100 of the file ends the text; its cast deletes it, and the script
+  // forgets it rather than deleting it again at its end.
+  ASSERT_TRUE(RunUntil([&] { return script->GetMenuLoadingText() == nullptr; }, 2000));
+  for (CastMember* m : script->GetMenuCast()->GetCastMembers()) EXPECT_NE(text, m);
+  script.reset();
+}
+
+TEST_F(AppScriptCourse, AMissingLoadingFileTurnsTheLoadingTextOff) {
+  WriteGame("allowloadingthread=1\n");
+  WriteSplash("");
+  App().threads = true;
+  App().holdThreads = true;
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return Count(script->states, AppStateBuildMenu) >= 2; }));
+  EXPECT_TRUE(script->LoadingTextUnavailable());
+  EXPECT_EQ(nullptr, script->GetMenuLoadingText());
+  App().holdThreads = false;
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
+}
+
+TEST_F(AppScriptCourse, TheProcessorCheckChoosesTheDetailOnce) {
+  struct Row {
+    int64_t mhz;  // the estimate is one below on these counters
+    bool checkcpu;
+    bool high;
+    bool doubleBuffered;
+  };
+  const Row rows[] = {
+      {802, true, true, true},    // 801 > 800
+      {801, true, false, true},   // 800: equal is low detail
+      {400, true, false, false},  // 399 < "cpusbthreshold" 500
+      {802, false, false, true},  // no check: "highdetail" of the file (0) stays
+  };
+  for (const Row& r : rows) {
+    WriteGame(std::string("checkcpu=") + (r.checkcpu ? "1" : "0") +
+              "\nhighdetail=0\ncpusbthreshold=500\nallowdoublebuffered=1\n");
+    WriteSplash("");
+    FakeCpuCounters counters(r.mhz, 1000);
+    ScopedCpuCounters installed(&counters);
+    {
+      auto script = Start();
+      ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashStart); }));
+      EXPECT_EQ(r.high, App().highDetail) << r.mhz << " " << r.checkcpu;
+      EXPECT_EQ(r.high, App().game->highdetail) << r.mhz;
+      EXPECT_EQ(r.doubleBuffered, App().game->allowdoublebuffered) << r.mhz;
+      EXPECT_FALSE(App().game->checkcpu) << "once chosen, the check is not repeated";
+      EXPECT_EQ(r.checkcpu, counters.counterReads > 0) << r.mhz;
+    }
+    const std::string written = ReadUserFile("game.cfg");
+    EXPECT_EQ(!r.doubleBuffered, written.find("allowdoublebuffered=0") != std::string::npos)
+        << "switching double buffering off is written at once";
+    app.reset();
+    std::filesystem::remove(std::filesystem::path(user_) / "game.cfg");
+  }
+}
+
+// A member that reads its configuration when it is deleted, as a dialog
+// reads the reader it borrows from.
+class BorrowingMember : public CastMember {
+ public:
+  BorrowingMember(Cast* cast, ConfigFile* config, std::vector<std::string>* log)
+      : CastMember(cast, 0, 0, 5), config_(config), log_(log) {}
+  ~BorrowingMember() override {
+    log_->push_back("member reads " + wstr::ToUtf8(config_->Value(u"a", u"b", u"").GetText()));
+  }
+
+ private:
+  ConfigFile* config_;
+  std::vector<std::string>* log_;
+};
+
+class LoggedConfig : public ConfigFile {
+ public:
+  LoggedConfig(std::vector<std::string>* log) : ConfigFile(u"cfg/menu.cfg"), log_(log) {}
+  ~LoggedConfig() override { log_->push_back("config deleted"); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+class OwningScript : public MenuScript {
+ public:
+  using MenuScript::MenuScript;
+  void Own(ConfigFile* config, CastMember* dialog, CastMember* child) {
+    menuConfig_ = config;
+    dialogs_[0] = dialog;
+    childDialogs_[2] = child;
+  }
+};
+
+TEST_F(AppScriptCourse, AtTheEndMembersGoBeforeTheReadersTheyBorrowFrom) {
+  WriteGame("");
+  WriteSplash("");
+  WriteProgramFile("cfg/menu.cfg", "[a]\nb=menu\n");
+  std::vector<std::string> log;
+  {
+    OwningScript script(&App(), App().manager->GetGameTime());
+    App().manager->SetScript(&script);
+    ASSERT_TRUE(RunUntil([&] { return script.Reached(AppStateMenuIdle); }));
+    auto* config = new LoggedConfig(&log);
+    // A dialog in the menu cast, one in the game cast, and a loose member.
+    auto* dialog = new BorrowingMember(script.GetMenuCast(), config, &log);
+    auto* child = new BorrowingMember(script.GetGameCast(), config, &log);
+    new BorrowingMember(script.GetMenuCast(), config, &log);
+    script.Own(config, dialog, child);
+  }
+  EXPECT_EQ((std::vector<std::string>{"member reads menu", "member reads menu",
+                                      "member reads menu", "config deleted"}),
+            log);
+  // The manager outlives the script: it shows its own cast again and runs on.
+  EXPECT_EQ(App().manager->GetOwnCast(), App().manager->GetCast());
+  EXPECT_EQ(nullptr, App().manager->GetScript());
+  Frame();
+  Frame();
+}
+
+TEST_F(AppScriptCourse, DeletedMidSplashTheScriptLeavesTheManagerWorking) {
+  WriteGame("allowloadingthread=1\n");
+  WritePages(100, 300);
+  App().threads = true;
+  App().holdThreads = true;
+  {
+    auto script = Start();
+    ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashPageShow); }));
+    App().holdThreads = false;
+  }
+  EXPECT_EQ(App().manager->GetOwnCast(), App().manager->GetCast());
+  for (int i = 0; i < 5; ++i) Frame();
+}
+
+}  // namespace

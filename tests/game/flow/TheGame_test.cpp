@@ -1,0 +1,227 @@
+// Tests of the game's application object: start-up with the game script and the registry values, the cheat chord, the audio-buffer rule, the focus and audio-focus rules and the picture road's fallbacks.
+#include "game/flow/TheGame.h"
+
+#include <SDL_mixer.h>
+
+#include <filesystem>
+
+#include "SoundGen.h"
+#include "framework/appscript/AnimatedAppScript.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/core/Registry.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
+#include "platform/Paths.h"
+#include "platform/RegistryStore.h"
+#include "support/ConfigFixture.h"
+#include "support/MemoryRegistryStore.h"
+#include "support/PngWriter.h"
+#include "support/TestFonts.h"
+
+namespace {
+
+class GameTest : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    store_ = platform::NewMemoryRegistryStore();
+    platform::SetRegistryStore(store_.get());
+    WriteGame("");
+    WriteProgramFile("cfg/vendor.cfg", "[vendor]\nname=Test\ncanConnect=0\n");
+    WriteProgramFile("cfg/fonts.cfg", "[font]\nname=" + TestFontPath() +
+                                          "\nsize=16\nsmallsize=12\ndialogsize=14\n");
+    WriteProgramFile("cfg/splash.cfg", "[background]\nfadetime=50\n[arrowcursor]\n"
+                                       "img=images/arrow.png\nframes=1\nhotspot=1,1\n");
+    WritePicture("images/arrow.png", 32, 32);
+    WriteProgramFile("cfg/globals.cfg", "[sounds]\nAU_CHEAT_SOUND=" + Tone("cheat.ogg") + "\n");
+  }
+  void TearDown() override {
+    platform::SetRegistryStore(nullptr);
+    ConfigFixture::TearDown();
+  }
+  void WriteGame(const std::string& extra) {
+    WriteProgramFile("game.cfg", "[game]\nfullscreen=0\ncheckcpu=0\nwindowsdelay=0\n"
+                                 "allowloadingthread=0\n" + extra);
+  }
+  std::string Tone(const std::string& name) {
+    soundgen::ToneSpec spec;
+    spec.durationMs = 400;
+    const std::string path = (program_ / name).string();
+    EXPECT_TRUE(soundgen::WriteTone(path, spec));
+    return path;
+  }
+  void WritePicture(const std::string& rel, int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 200);
+    std::filesystem::create_directories((program_ / rel).parent_path());
+    ASSERT_TRUE(testpng::Write((program_ / rel).string(), w, h, rgba, true));
+  }
+  std::unique_ptr<platform::RegistryStore> store_;
+};
+
+TEST_F(GameTest, StartUpMakesTheScriptAndKeepsTheRegistryValuesOnce) {
+  int seed = 0;
+  {
+    TheGame game;
+    EXPECT_EQ(&game, TheGame::Instance());
+    EXPECT_EQ(u"Dorsa Quell: Sleuthery", game.GetGameName());
+    EXPECT_EQ(u"Dorsa Quell: Sleuthery", Debug::GetProductName());
+    char* caption = nullptr;
+    SDL_WM_GetCaption(&caption, nullptr);
+    ASSERT_NE(nullptr, caption);
+    EXPECT_STREQ("Dorsa Quell: Sleuthery", caption) << "one name for the caption too";
+    ASSERT_TRUE(game.OnInit(0, nullptr));
+    ASSERT_NE(nullptr, game.GetGameScript());
+    EXPECT_EQ(game.GetGameScript(), game.GetMainManager()->GetScript());
+    EXPECT_EQ(nullptr, game.GetFrameworkFont(1)) << "the game makes no framework fonts";
+    Registry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.SetKey(TheGame::kRegistryKey, false));
+    EXPECT_EQ(platform::CurrentFolder(), registry.ReadString(u"InstallDir", u""));
+    seed = registry.ReadInt(u"RandomSeed", 0);
+    EXPECT_GE(seed, 1);
+    EXPECT_LE(seed, 32768);
+    EXPECT_EQ(seed, game.GetRandomSeed());
+    registry.WriteString(u"InstallDir", u"/elsewhere");
+    // A few frames: the splash begins on the menu cast.
+    for (int i = 0; i < 5; ++i) game.DoIt();
+    EXPECT_EQ(game.GetGameScript()->GetMenuCast(), game.GetMainManager()->GetCast());
+    // The one cursor of the splash settings, shown on the splash's cast.
+    CastMember* cursor = game.GetCursorMember();
+    ASSERT_NE(nullptr, cursor);
+    EXPECT_EQ(u"cursor", cursor->GetName());
+    EXPECT_EQ(game.GetMainManager()->GetCast(), cursor->GetCast());
+    EXPECT_TRUE(cursor->IsVisible());
+    EXPECT_EQ(32, cursor->GetW());
+    game.OnExit();
+  }
+  EXPECT_EQ(nullptr, TheGame::Instance());
+  TheGame again;
+  ASSERT_TRUE(again.OnInit(0, nullptr));
+  EXPECT_EQ(seed, again.GetRandomSeed()) << "written once per installation";
+  Registry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  registry.SetKey(TheGame::kRegistryKey, false);
+  EXPECT_EQ("/elsewhere", registry.ReadString(u"InstallDir", u"")) << "never overwritten";
+  again.OnExit();
+}
+
+TEST_F(GameTest, TheCheatChord) {
+  // A sound is refused again within 10 ms: each row comes later on this clock.
+  ScopedFakeTicks clock;
+  TheGame game;
+  ASSERT_TRUE(game.OnInit(0, nullptr));
+  const SDLMod left = static_cast<SDLMod>(KMOD_LCTRL | KMOD_LSHIFT | KMOD_LALT);
+  const SDLMod right = static_cast<SDLMod>(KMOD_RCTRL | KMOD_RSHIFT | KMOD_RALT);
+  struct Row {
+    const char* name;
+    SDLKey key;
+    SDLMod mod;
+    bool cheatAfter;
+    bool sound;
+  };
+  const Row rows[] = {
+      {"right-hand keys", TheGame::kCheatChordKey, right, false, false},
+      {"no Alt", TheGame::kCheatChordKey, static_cast<SDLMod>(KMOD_LCTRL | KMOD_LSHIFT), false, false},
+      {"another letter", SDLK_d, left, false, false},
+      {"a digit before cheat mode", SDLK_1, KMOD_LCTRL, false, false},
+      {"the chord", TheGame::kCheatChordKey, left, true, true},
+      {"the chord again", TheGame::kCheatChordKey, left, true, false},
+      {"1 with the right Ctrl", SDLK_1, KMOD_RCTRL, true, true},
+      {"4 with the left Ctrl", SDLK_4, KMOD_LCTRL, true, true},
+      {"5 with Ctrl", SDLK_5, KMOD_LCTRL, true, false},
+      {"2 without Ctrl", SDLK_2, KMOD_NONE, true, false},
+  };
+  for (const Row& r : rows) {
+    Channel::StopAll();
+    clock.Advance(100);
+    game.OnKeyDown(r.key, r.mod, 0);
+    EXPECT_EQ(r.cheatAfter, game.CheatMode()) << r.name;
+    EXPECT_EQ(r.sound, !Channel::AllStopped()) << r.name;
+  }
+  EXPECT_FALSE(game.LeftCtrlHeld());
+  game.OnKeyDown(SDLK_LCTRL, KMOD_LCTRL, 0);
+  EXPECT_TRUE(game.LeftCtrlHeld());
+  game.OnKeyUp(SDLK_RCTRL, KMOD_NONE, 0);
+  EXPECT_TRUE(game.LeftCtrlHeld());
+  game.OnKeyUp(SDLK_LCTRL, KMOD_NONE, 0);
+  EXPECT_FALSE(game.LeftCtrlHeld());
+  game.OnExit();
+}
+
+TEST_F(GameTest, TheAudioBufferIsTheSettingOr4096) {
+  struct Row {
+    const char* line;
+    int size;
+  };
+  for (const Row& r : {Row{"", 4096}, Row{"audiobuffersize=-1\n", 4096},
+                       Row{"audiobuffersize=2048\n", 2048}, Row{"audiobuffersize=300\n", 300}}) {
+    WriteGame(r.line);
+    TheGame game;
+    EXPECT_EQ(r.size, game.GetAudioBufferSize()) << r.line;
+  }
+  TheGame game;
+  EXPECT_EQ(800, game.GetCPUThreshold());
+}
+
+TEST_F(GameTest, FocusPausesAndResumesUnlessThePauseButtonHoldsTheGame) {
+  TheGame game;
+  ASSERT_TRUE(game.OnInit(0, nullptr));
+  AnimationManager* manager = game.GetMainManager();
+  ASSERT_NE(nullptr, manager);
+  game.OnInputBlur();
+  EXPECT_TRUE(manager->PauseMode());
+  EXPECT_FALSE(manager->PauseButtonPressed());
+  game.OnInputFocus();
+  EXPECT_FALSE(manager->PauseMode());
+
+  // Music playing, then the player's pause button.
+  Music music(wstr::FromUtf8(Tone("tune.ogg")));
+  ASSERT_TRUE(music.IsValid());
+  ASSERT_TRUE(Music::Play(&music, -1));
+  game.PauseGame(true, true);
+  ASSERT_TRUE(manager->PauseButtonPressed());
+  ASSERT_TRUE(Music::IsPaused());
+  game.OnInputBlur();
+  game.OnInputFocus();
+  EXPECT_TRUE(manager->PauseMode()) << "regaining the focus does not unpause";
+  EXPECT_TRUE(manager->PauseButtonPressed());
+  EXPECT_TRUE(Music::IsPaused()) << "nor does it resume the music";
+  game.UnPauseGame(true);
+  EXPECT_FALSE(Music::IsPaused());
+  Music::Stop();
+  game.OnExit();
+}
+
+TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
+  TheGame game;
+  WritePicture("images/no_file_indicator.png", 12, 7);
+  WritePicture("j2k:/there.png", 3, 3);
+  struct Row {
+    const char* name;
+    int width;  // 0: no surface
+  };
+  const Row rows[] = {
+      {"j2k://images/scene.jp2", 12},  // cannot be decoded: the missing-file picture
+      {" j2k://images/scene.jp2 ", 12},
+      {"j2k://there.png", 0},          // a file of that name exists: the framework loads it
+      {"web://images/x.png", 0},       // another scheme: the framework's answer, none
+  };
+  for (const Row& r : rows) {
+    SDL_Surface* s = game.LoadURIAsSDLSurface(wstr::FromUtf8(r.name));
+    EXPECT_EQ(r.width, s != nullptr ? s->w : 0) << r.name;
+    if (s != nullptr) SDL_FreeSurface(s);
+  }
+  // The whole road: a picture loaded by name gets the missing-file picture.
+  SDL_Surface* loaded = Canvas::LoadImgToSurface(u"j2k://images/scene.jp2");
+  ASSERT_NE(nullptr, loaded);
+  EXPECT_EQ(12, loaded->w);
+  SDL_FreeSurface(loaded);
+  std::filesystem::remove(program_ / "images/no_file_indicator.png");
+  EXPECT_EQ(nullptr, game.LoadURIAsSDLSurface(u"j2k://images/scene.jp2"))
+      << "null only when the missing-file picture itself is missing";
+}
+
+}  // namespace
