@@ -250,6 +250,9 @@ bool CastMemberDialog::PreShow() {
   fadingOutToDetach_ = false;
   FadeStop();
   buttonRowReserved_ = false;
+  // A countdown left from an earlier showing starts again at its next
+  // check, with the value of this Show (a new dialog keeps its first wait).
+  if (GetState() == 1 || GetState() == 2) ChangeState(1, kAutoCloseCheckMs);
   return true;
 }
 

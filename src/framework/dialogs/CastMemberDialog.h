@@ -387,6 +387,8 @@ class CastMemberDialog : public CastMember,
   void StateNow(int state);
 
   static bool s_bAlphaDialogBackgrounds_;
+  // The auto-close countdown checks its value this often while it waits.
+  static constexpr int kAutoCloseCheckMs = 125;
 
   DialogListener* listener_ = nullptr;
   CastManager* manager_ = nullptr;

@@ -37,7 +37,6 @@ constexpr const char16_t* kTypeClick = u"AU_TYPECLICK";
 // The auto-close countdown waits this long before its first check, and
 // checks again this often while it is off.
 constexpr int kAutoCloseStartMs = 1000;
-constexpr int kAutoCloseCheckMs = 125;
 // One flash of the Enter item, and one half of the dimming blink.
 constexpr int kFlashMs = 130;
 constexpr int kDimMs = 100;
@@ -235,7 +234,9 @@ void CastMemberDialog::MouseDownOutsideOfDialog() {
     EscKeyPressed();
     return;
   }
-  if (GetState() > 1 || modeless_ || Fading()) return;
+  // A blink is running in states 11 to 17 (a countdown waiting in state 2
+  // gives way to the blink, which starts it again when it ends).
+  if (GetState() >= 11 || modeless_ || Fading()) return;
   alphaBeforeBlink_ = GetAlpha();
   dimmedAlpha_ = std::max(1, alphaBeforeBlink_ - 64);
   StateNow(11);

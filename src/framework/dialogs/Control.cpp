@@ -95,6 +95,11 @@ Image* Control::NewImage(ConfigFile* file, Image* old, const WString& section, c
                          bool perPixel, int columns, int rows) {
   if (!file) return old;
   Image* image = configresources::NewImage(*file, section, key, perPixel, columns, rows);
+  // A file that names nothing loadable still gives an image object, without pixels.
+  if (image && (!image->GetCanvas() || image->GetW() <= 0)) {
+    delete image;
+    image = nullptr;
+  }
   if (!image) return old;
   delete old;
   return image;
