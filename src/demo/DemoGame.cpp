@@ -282,7 +282,16 @@ void DemoGame::OpenSignIn() {
     nameInput_ = nullptr;
     return;
   }
-  // Enter accepts and Esc cancels, as the two buttons do.
+  // Enter accepts and Esc cancels, as the two buttons do; their words lie
+  // over their pictures (texts take no clicks).
+  for (DialogItem* button : {dialog->GetOKButton(), dialog->GetCancelButton()}) {
+    if (button == nullptr) continue;
+    const WString word = button == dialog->GetOKButton() ? Text(u"ok", u"OK")
+                                                         : Text(u"cancel", u"Cancel");
+    const int textH = title->TextDim(word).GetH();
+    dialog->AddText(word, button->GetX(), button->GetY() + (button->GetFrameHeight() - textH) / 2,
+                    0, kWhite, title, 2, button->GetFrameWidth());
+  }
   dialog->SetEnterKeyItem(dialog->GetOKButton());
   dialog->SetEscKeyItem(dialog->GetCancelButton());
   signIn_ = dialog;
