@@ -1,11 +1,12 @@
-# Assembles a ready game folder as a release ships it: the program, the plain
-# settings files, the other configuration files in their enciphered form
-# (name + "e"), generated pictures and sounds and the DejaVu fonts.
-# Variables: SRC (data/demo), OUT (the game folder), ENGINE, CFGCRYPT,
-# MKIMAGE, MKSOUND, FONTS (the DejaVu folder).
+# Assembles a ready game folder as a release ships it: the program and its
+# launcher, the plain settings files, the other configuration files in their
+# enciphered form (name + "e"), generated pictures and sounds, the DejaVu
+# fonts, and a desktop entry with its icon that starts the launcher.
+# Variables: SRC (data/demo), OUT (the game folder), ENGINE, LAUNCHER,
+# CFGCRYPT, MKIMAGE, MKSOUND, FONTS (the DejaVu folder).
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/fonts")
-file(COPY "${ENGINE}" DESTINATION "${OUT}")
+file(COPY "${ENGINE}" "${LAUNCHER}" DESTINATION "${OUT}")
 
 # Read plain by the framework: game.cfg, the fonts and the theme.
 foreach(plain game.cfg cfg/fonts.cfg cfg/skin.cfg)
@@ -44,6 +45,8 @@ run("${MKIMAGE}" "${OUT}/images/dialog_back.png" tile 400 300 40 60 100)
 run("${MKIMAGE}" "${OUT}/images/dialog_ok.png" button 100 32 60 160 80)
 run("${MKIMAGE}" "${OUT}/images/dialog_cancel.png" button 100 32 170 70 70)
 run("${MKIMAGE}" "${OUT}/images/dialog_check.png" checkbox 18)
+run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
+include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 400)
 

@@ -1,4 +1,4 @@
-// File-system services the framework needs: tests on paths, folders, renames, listing and the atomic file replace.
+// File-system services the framework needs: tests on paths, folders, renames, listing, copies and the atomic file replace.
 #ifndef PLATFORM_FILESYSTEM_H
 #define PLATFORM_FILESYSTEM_H
 
@@ -17,6 +17,9 @@ namespace fs {
 bool IsRegularFile(const std::string& path);
 // True for an existing folder (following links).
 bool IsFolder(const std::string& path);
+// True when the path names anything but a folder: a file, a device, or a link
+// itself (links are not followed, so a dangling link counts too).
+bool ExistsNotFolder(const std::string& path);
 // Size in bytes of a regular file; -1 when it is none.
 int64_t FileSize(const std::string& path);
 // Creates one folder; true when it exists afterwards.
@@ -45,6 +48,14 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 // Until Commit succeeds the old file is untouched, so a failed or interrupted
 // write leaves the old file or the new one, never half a file. Abort (and the
 // destructor without Commit) removes the temporary file. One thread per object.
+//
+// The temporary file is named "." + target name + ".tmp-" + process id + "-"
+// + six unique characters. A process killed between creating and renaming
+// it leaves it behind; Open removes such leftovers from the folder: files of
+// that pattern whose process no longer runs, or whose id is this process's
+// own but which no AtomicFile of this process has open.
+bool IsTemporaryName(const std::string& name);
+
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -77,6 +88,12 @@ class AtomicFile {
 
 // Writes the whole of data to path through an AtomicFile.
 bool ReplaceFile(const std::string& path, const void* data, size_t size);
+
+// Copies the regular file from over to through an AtomicFile (a temporary
+// file beside to, renamed over it). A link at from is not followed (false); a
+// link at to is replaced by the copy, never written through. False, with to
+// untouched, when from cannot be read or the copy cannot be written.
+bool CopyFile(const std::string& from, const std::string& to);
 
 }  // namespace fs
 }  // namespace platform

@@ -17,9 +17,47 @@ std::string ProgramFile(const std::string& folder, const std::string& windowsNam
 // started. Any thread.
 bool StartProgram(const std::string& program, const std::vector<std::string>& args);
 
-// Opens an http or https link in the user's browser (xdg-open, the link as
-// its one argument). False for any other scheme, a link with control
-// characters, or when xdg-open could not be started.
+// How RunAndWait starts and waits for a program.
+struct RunOptions {
+  // Working folder of the program; empty: the caller's.
+  std::string folder;
+  // Standard output and standard error go to these files (created or
+  // emptied, mode 0600); empty: the caller's.
+  std::string outputFile;
+  std::string errorFile;
+  // Negative: wait without a limit. Otherwise the program is killed
+  // (SIGKILL) once it has run this many milliseconds.
+  int timeoutMs = -1;
+};
+
+struct RunResult {
+  // Whether the process was created; when not, nothing else happened.
+  bool started = false;
+  // Killed after RunOptions::timeoutMs.
+  bool timedOut = false;
+  // Its exit status, or 128 + the signal that ended it; -1 when not started.
+  int exitCode = -1;
+};
+
+// Starts program (a path) with the argument vector args (argv[1] on),
+// without a shell, and blocks the calling thread until it has ended; the
+// child's standard input reads nothing. Not started when the program is
+// missing, not executable or an argument holds a zero byte. Any thread.
+RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options = {});
+
+// Whether program may be run: a regular file (a link does not count),
+// owned by the user running this process or by root, and writable by
+// neither its group nor others. When not, *reason (if given) says why.
+bool IsSafeToRun(const std::string& program, std::string* reason = nullptr);
+
+// Whether url is a link that OpenLink opens: http or https, something after
+// the scheme, no control characters.
+bool IsWebLink(const std::string& url);
+
+// Opens an http or https link in the user's browser (xdg-open from PATH, the
+// link as its one argument), without waiting. False when IsWebLink refuses
+// the link or xdg-open could not be started.
 bool OpenLink(const std::string& url);
 
 // Splits an argument text into words the way a command line is split:

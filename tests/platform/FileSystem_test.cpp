@@ -2,6 +2,9 @@
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,4 +107,126 @@ TEST(FileSystem, AtomicFileKeepsOldFileUntilCommit) {
   }
   EXPECT_EQ(count, 1);
   EXPECT_FALSE(ReplaceFile((root / "missing/x").string(), "n", 1));
+}
+
+TEST(FileSystem, ExistsNotFolderSeesLinksWithoutFollowingThem) {
+  fsys::path root = Fresh("exists");
+  Put(root / "file", "x");
+  fsys::create_directories(root / "folder");
+  fsys::create_symlink(root / "nowhere", root / "dangling");
+  fsys::create_symlink(root / "folder", root / "to-folder");
+  struct Case {
+    const char* name;
+    bool exists;
+  };
+  for (const Case& c : {Case{"file", true}, Case{"folder", false}, Case{"dangling", true},
+                        Case{"to-folder", true}, Case{"missing", false}}) {
+    EXPECT_EQ(c.exists, ExistsNotFolder((root / c.name).string())) << c.name;
+  }
+  EXPECT_TRUE(ExistsNotFolder("/dev/null"));
+  EXPECT_FALSE(ExistsNotFolder(""));
+}
+
+TEST(FileSystem, CopyFileReplacesTheTargetNeverThroughALink) {
+  fsys::path root = Fresh("copy");
+  // More than one read's worth, every byte value.
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += static_cast<char>((i * 7) & 0xFF);
+  Put(root / "source", big);
+  Put(root / "victim", "VICTIM");
+
+  struct Case {
+    const char* name;
+    void (*prepare)(const fsys::path& target, const fsys::path& victim);
+  };
+  const Case cases[] = {
+      {"new", [](const fsys::path&, const fsys::path&) {}},
+      {"old", [](const fsys::path& t, const fsys::path&) { Put(t, "old"); }},
+      {"link", [](const fsys::path& t, const fsys::path& v) { fsys::create_symlink(v, t); }},
+  };
+  for (const Case& c : cases) {
+    fsys::path target = root / (std::string("target-") + c.name);
+    c.prepare(target, root / "victim");
+    EXPECT_TRUE(CopyFile((root / "source").string(), target.string())) << c.name;
+    EXPECT_TRUE(fsys::is_regular_file(fsys::symlink_status(target))) << c.name;
+    EXPECT_TRUE(Get(target) == big) << c.name;
+  }
+  EXPECT_EQ("VICTIM", Get(root / "victim"));
+  // No temporary file (".target.tmpXXXXXX") is left behind.
+  int count = 0;
+  for (auto& e : fsys::directory_iterator(root)) count += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(0, count);
+}
+
+TEST(FileSystem, CopyFileLeavesTheTargetWhenItCannotCopy) {
+  fsys::path root = Fresh("copy-fail");
+  Put(root / "secret", "SECRET");
+  fsys::create_symlink(root / "secret", root / "link-source");
+  fsys::create_directories(root / "folder");
+  Put(root / "target", "KEEP");
+  for (const char* from : {"link-source", "folder", "missing"}) {
+    EXPECT_FALSE(CopyFile((root / from).string(), (root / "target").string())) << from;
+    EXPECT_EQ("KEEP", Get(root / "target")) << from;
+  }
+  EXPECT_FALSE(CopyFile((root / "secret").string(), (root / "no-folder" / "target").string()));
+}
+
+TEST(FileSystem, TemporaryNamesAreRecognisable) {
+  struct {
+    const char* name;
+    bool ours;
+  } cases[] = {{".save.dat.tmp-123-aB9xYz", true}, {".a.tmp-1-abcdef", true},
+               {".a.tmp.tmp-77-ZZZZZZ", true},     {".save.dat.tmpaB9xYz", false},
+               {".a.tmp-12-abcde", false},         {".a.tmp--abcdef", false},
+               {"a.tmp-1-abcdef", false},          {".a.tmp-1x-abcdef", false}};
+  for (auto& c : cases) EXPECT_EQ(IsTemporaryName(c.name), c.ours) << c.name;
+}
+
+// Writers killed between creating their temporary file and renaming it
+// leave it behind; the next write into the folder removes those (so each
+// killed writer here cleared the one before), but not the temporary files
+// of writers still at work.
+TEST(FileSystem, TemporaryFilesOfKilledWritersGoOnTheNextWrite) {
+  fsys::path root = Fresh("stale");
+  fsys::path target = root / "save.dat";
+  Put(target, "old");
+  for (int i = 0; i < 3; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      AtomicFile f;
+      if (f.Open(target.string())) {
+        f.Write("complete new contents", 21);
+        std::fflush(f.Stream());
+      }
+      raise(SIGKILL);
+      _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+  }
+  auto temps = [&] {
+    int n = 0;
+    for (auto& e : fsys::directory_iterator(root)) n += IsTemporaryName(e.path().filename().string());
+    return n;
+  };
+  ASSERT_EQ(temps(), 1) << "the last killed writer's file is left, the earlier ones are gone";
+  EXPECT_EQ(Get(target), "old");
+  // Process 1 always runs: its file is a write under way. Other names are
+  // never touched.
+  Put(root / ".save.dat.tmp-1-abcdef", "live");
+  Put(root / ".save.dat.tmpABCDEF", "not ours");
+  AtomicFile busy;
+  ASSERT_TRUE(busy.Open((root / "other.dat").string()));
+
+  EXPECT_TRUE(ReplaceFile(target.string(), "new", 3));
+  EXPECT_EQ(Get(target), "new");
+  EXPECT_EQ(temps(), 2) << "the killed writer's file is gone";
+  EXPECT_TRUE(fsys::exists(root / ".save.dat.tmp-1-abcdef"));
+  EXPECT_TRUE(fsys::exists(root / ".save.dat.tmpABCDEF"));
+  EXPECT_TRUE(busy.Write("x", 1));
+  EXPECT_TRUE(busy.Commit()) << "a write of this process under way is left alone";
+  EXPECT_EQ(Get(root / "other.dat"), "x");
+  EXPECT_EQ(temps(), 1);
 }

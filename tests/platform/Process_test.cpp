@@ -1,4 +1,4 @@
-// Tests of starting programs: name rule, argument splitting, argument vector without a shell, link rules.
+// Tests of starting programs: name rule, argument splitting, argument vector without a shell, waiting, the safety check, link rules.
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>
@@ -57,16 +57,115 @@ TEST(Process, MissingOrNonExecutableProgramsAreNotStarted) {
   namespace fs = std::filesystem;
   fs::path dir = TestHome() / "spawn2";
   fs::create_directories(dir);
-  EXPECT_FALSE(platform::StartProgram((dir / "WebUpdater").string(), {}));
   std::ofstream(dir / "plain") << "data";
-  EXPECT_FALSE(platform::StartProgram((dir / "plain").string(), {}));
-  EXPECT_FALSE(platform::StartProgram(dir.string(), {}));
+  for (const fs::path& p : {dir / "WebUpdater", dir / "plain", dir}) {
+    EXPECT_FALSE(platform::StartProgram(p.string(), {})) << p;
+    platform::RunResult r = platform::RunAndWait(p.string(), {});
+    EXPECT_FALSE(r.started) << p;
+    EXPECT_EQ(-1, r.exitCode) << p;
+  }
+}
+
+// A script in dir that runs body; returns its path.
+std::string Script(const std::filesystem::path& dir, const char* name, const std::string& body) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir);
+  fs::path script = dir / name;
+  std::ofstream(script) << "#!/bin/sh\n" << body;
+  fs::permissions(script, fs::perms::owner_all);
+  return script.string();
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(Process, RunAndWaitRunsInTheFolderAndGivesTheExitStatus) {
+  namespace fs = std::filesystem;
+  fs::path dir = TestHome() / "wait";
+  fs::path folder = dir / "a b $(x) \"q\"";
+  fs::create_directories(folder);
+  const std::string program = Script(
+      dir, "report", "pwd -P; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo oops >&2; exit 3\n");
+  platform::RunOptions options;
+  options.folder = folder.string();
+  options.outputFile = (dir / "out").string();
+  options.errorFile = (dir / "err").string();
+  // Also from a path relative to our own folder: it is not taken from the child's.
+  for (const std::string& path : {program, fs::relative(program, fs::current_path()).string()}) {
+    platform::RunResult r = platform::RunAndWait(path, {"one two", "$(touch x)"}, options);
+    EXPECT_TRUE(r.started) << path;
+    EXPECT_FALSE(r.timedOut) << path;
+    EXPECT_EQ(3, r.exitCode) << path;
+    EXPECT_EQ(fs::canonical(folder).string() + "\none two\n$(touch x)\n", Read(options.outputFile));
+    EXPECT_EQ("oops\n", Read(options.errorFile));
+  }
+  EXPECT_FALSE(fs::exists(folder / "x"));
+}
+
+TEST(Process, RunAndWaitReportsSignalsAndStopsAtItsLimit) {
+  namespace fs = std::filesystem;
+  fs::path dir = TestHome() / "wait-limit";
+  platform::RunResult killed = platform::RunAndWait(Script(dir, "term", "kill -TERM $$\n"), {});
+  EXPECT_TRUE(killed.started);
+  EXPECT_EQ(128 + 15, killed.exitCode);
+
+  platform::RunOptions options;
+  options.timeoutMs = 50;
+  platform::RunResult stuck = platform::RunAndWait(Script(dir, "stuck", "exec sleep 30\n"), {}, options);
+  EXPECT_TRUE(stuck.started);
+  EXPECT_TRUE(stuck.timedOut);
+  EXPECT_EQ(128 + 9, stuck.exitCode);
+}
+
+TEST(Process, OnlyFilesNoOneElseCanChangeAreSafeToRun) {
+  namespace fs = std::filesystem;
+  fs::path dir = TestHome() / "safe";
+  fs::create_directories(dir / "folder");
+  const std::string good = Script(dir, "good", "exit 0\n");
+  fs::permissions(good, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(Script(dir, "group", "exit 0\n"), fs::perms::group_write, fs::perm_options::add);
+  fs::permissions(Script(dir, "others", "exit 0\n"), fs::perms::others_write,
+                  fs::perm_options::add);
+  fs::create_symlink(good, dir / "link");
+  struct Case {
+    const char* name;
+    const char* reason;  // null: safe
+  };
+  const Case cases[] = {
+      {"good", nullptr},
+      {"group", "it is writable by its group or by others"},
+      {"others", "it is writable by its group or by others"},
+      {"link", "it is a link"},
+      {"folder", "it is not a regular file"},
+      {"missing", "it does not exist"},
+  };
+  for (const Case& c : cases) {
+    std::string reason;
+    EXPECT_EQ(c.reason == nullptr, platform::IsSafeToRun((dir / c.name).string(), &reason))
+        << c.name;
+    EXPECT_EQ(c.reason ? c.reason : "", reason) << c.name;
+  }
+  // A file of another user; only root can make one.
+  const std::string foreign = Script(dir, "foreign", "exit 0\n");
+  if (platform::RunAndWait("/bin/chown", {"4242", foreign}).exitCode == 0) {
+    std::string reason;
+    EXPECT_FALSE(platform::IsSafeToRun(foreign, &reason));
+    EXPECT_EQ("it is owned by another user", reason);
+  }
 }
 
 TEST(Process, OnlyWebLinksAreOpened) {
+  for (const char* url : {"http://x", "https://example.org/a?b=c&d='e'", "HTTPS://Example.org/"})
+    EXPECT_TRUE(platform::IsWebLink(url)) << url;
   // Refused before anything is started.
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-help", "http://",
-                          "https://x\n--y", "ftp://host/"}) {
+                          "https://", "https://x\n--y", "http://x\x7f", "ftp://host/", ""}) {
+    EXPECT_FALSE(platform::IsWebLink(url)) << url;
     EXPECT_FALSE(platform::OpenLink(url)) << url;
   }
 }

@@ -1,4 +1,4 @@
-// Makes the demo game's pictures as PNG files: gradients, shapes, panels, buttons and sprite sheets.
+// Makes the demo game's pictures as PNG files: gradients, shapes, panels, buttons, sprite sheets and the desktop icon.
 #include <png.h>
 
 #include <algorithm>
@@ -264,6 +264,51 @@ Picture CheckBox(int size) {
   return p;
 }
 
+// Distance from (px, py) to the segment (ax, ay)-(bx, by).
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+  const double vx = bx - ax, vy = by - ay;
+  double t = ((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy);
+  t = std::min(1.0, std::max(0.0, t));
+  const double dx = px - (ax + t * vx), dy = py - (ay + t * vy);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The game's desktop icon, size x size: a magnifying glass over a rounded
+// dusk-blue tile with a small gold star seen through the lens. Edges are
+// smoothed by 4 x 4 samples per pixel.
+Picture Icon(int size) {
+  Picture p(size, size);
+  const double s = size;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double r = 0, g = 0, b = 0, a = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          const double u = (x + (sx + 0.5) / 4) / s, v = (y + (sy + 0.5) / 4) / s;
+          if (InsideRounded(u * s, v * s, size, size, s * 0.18) < 0) continue;
+          // The tile: a vertical dusk gradient.
+          double cr = 40 + 40 * v, cg = 60 + 50 * v, cb = 120 + 60 * (1 - v);
+          const double lx = u - 0.42, ly = v - 0.42;
+          const double lens = std::sqrt(lx * lx + ly * ly);
+          // The star behind the glass: five points around the lens centre.
+          const double angle = std::atan2(ly, lx) + 3.14159265 / 2;
+          const double reach = 0.09 + 0.07 * std::pow(std::fabs(std::cos(2.5 * angle)), 3);
+          if (lens < 0.25 && lens < reach) cr = 255, cg = 205, cb = 70;
+          if (lens < 0.25) {  // the glass tints and brightens what lies behind
+            cr = cr * 0.7 + 70, cg = cg * 0.7 + 85, cb = cb * 0.7 + 80;
+            if (std::hypot(lx + 0.09, ly + 0.09) < 0.06) cr = cg = cb = 250;  // glint
+          } else if (lens < 0.31) {
+            cr = 230, cg = 232, cb = 240;  // the rim
+          } else if (SegmentDistance(u, v, 0.64, 0.64, 0.86, 0.86) < 0.06) {
+            cr = 120, cg = 70, cb = 35;  // the handle
+          }
+          r += cr, g += cg, b += cb, a += 255;
+        }
+      if (a > 0) p.Set(x, y, Clamp(r * 255 / a), Clamp(g * 255 / a), Clamp(b * 255 / a), Clamp(a / 16));
+    }
+  return p;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: mkimage OUT.png background W H\n"
@@ -272,7 +317,8 @@ void Usage() {
                "       mkimage OUT.png button W H R G B\n"
                "       mkimage OUT.png panel W H R G B\n"
                "       mkimage OUT.png tile W H R G B\n"
-               "       mkimage OUT.png checkbox SIZE\n");
+               "       mkimage OUT.png checkbox SIZE\n"
+               "       mkimage OUT.png icon SIZE\n");
 }
 
 int Arg(char** argv, int i) { return std::atoi(argv[i]); }
@@ -307,6 +353,8 @@ int main(int argc, char** argv) {
                             : Tile(w, h, r, g, b);
   } else if (kind == "checkbox" && argc == 4 && Arg(argv, 3) >= 8 && Arg(argv, 3) <= 128) {
     pic = CheckBox(Arg(argv, 3));
+  } else if (kind == "icon" && argc == 4 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 1024) {
+    pic = Icon(Arg(argv, 3));
   } else {
     Usage();
     return 2;

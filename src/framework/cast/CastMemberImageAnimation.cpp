@@ -37,6 +37,12 @@ int TruncateToInt(double v) {
   return static_cast<int>(v);
 }
 
+// A coordinate plus an offset from a script, held inside the int range.
+int AddSaturated(int a, int b) {
+  const long long v = static_cast<long long>(a) + b;
+  return v > 2147483647LL ? 2147483647 : (v < -2147483648LL ? -2147483647 - 1 : static_cast<int>(v));
+}
+
 // The standard wide text to integer conversion: leading blanks, a sign,
 // digits; 0 for text that is not a number. Saturates instead of overflowing.
 int WideToInt(const WString& text) {
@@ -293,7 +299,7 @@ void CastMemberImage::InitAnimation(int variant) {
   SetAlpha(alpha);
   const int dx = moveRel.x == -999 ? 0 : moveRel.x;
   const int dy = moveRel.y == -999 ? 0 : moveRel.y;
-  Move(move.x + dx, move.y + dy, true);
+  Move(AddSaturated(move.x, dx), AddSaturated(move.y, dy), true);
   SetPriority(priority, true);
   SetPrevPri(priority);
   if (scaleX != 1.0 || scaleY != 1.0) {
@@ -495,7 +501,7 @@ void CastMemberImage::TryMove() {
 
 void CastMemberImage::TryMoveRel() {
   const FrPoint p = ReadPoint(_currentSection, u"MoveRel", FrPoint(-999, -999));
-  if (BothGiven(p)) Move(GetX() + p.x, GetY() + p.y, true);
+  if (BothGiven(p)) Move(AddSaturated(GetX(), p.x), AddSaturated(GetY(), p.y), true);
 }
 
 void CastMemberImage::TryMoveTo() {
@@ -516,8 +522,8 @@ void CastMemberImage::TryMoveToRel() {
   const int ms = ReadInt(_currentSection, u"MoveToTime", 1000);
   const int kind = ReadInt(_currentSection, u"MoveToTimeTransform", 0);
   const double mult = ReadDouble(_currentSection, u"MoveToTimeTransformMultiplier", 1.0);
-  MoveTo(GetX() + p.x, GetY() + p.y, static_cast<uint32_t>(ms < 0 ? 0 : ms),
-         ToTimeTransform(kind), static_cast<float>(mult));
+  MoveTo(AddSaturated(GetX(), p.x), AddSaturated(GetY(), p.y),
+         static_cast<uint32_t>(ms < 0 ? 0 : ms), ToTimeTransform(kind), static_cast<float>(mult));
 }
 
 void CastMemberImage::TryCycle() {

@@ -21,6 +21,16 @@ bool OutsideBox(double x, double y) {
   return x < kBoxMin || x > kBoxMax || y < kBoxMin || y > kBoxMax;
 }
 
+// A position as an int: truncated toward zero and held inside the int
+// range, so a far target from a data file converts without overflow (NaN
+// reads as 0).
+int PositionToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
 double ClampToBoxEdge(double v) {
   return v < kBoxMin - 1.0f ? kBoxMin - 1.0f : (v > kBoxMax + 1.0f ? kBoxMax + 1.0f : v);
 }
@@ -117,8 +127,8 @@ void CastMember::HandleMove() {
       }
     }
     if (ends) ReachTarget();
-    Move(static_cast<int>(_posX), static_cast<int>(_posY), false);
-    OnMove(static_cast<int>(_posX), static_cast<int>(_posY), true);
+    Move(PositionToInt(_posX), PositionToInt(_posY), false);
+    OnMove(PositionToInt(_posX), PositionToInt(_posY), true);
     return;
   }
   // The timed move.
@@ -138,8 +148,8 @@ void CastMember::HandleMove() {
     if (_posX == static_cast<float>(GetX()) && _posY == static_cast<float>(GetY())) return;
     if (OutsideBox(_posX, _posY)) ReachTarget();
   }
-  Move(static_cast<int>(_posX), static_cast<int>(_posY), false);
-  OnMove(static_cast<int>(_posX), static_cast<int>(_posY), true);
+  Move(PositionToInt(_posX), PositionToInt(_posY), false);
+  OnMove(PositionToInt(_posX), PositionToInt(_posY), true);
 }
 
 void CastMember::SetVelocity(float vx, float vy, bool /*unused*/, int gravity, int friction) {
@@ -182,7 +192,7 @@ float CastMember::GetVelocitySquared() {
 }
 
 FrPoint CastMember::PredictNextLocation() {
-  return FrPoint(static_cast<int>(_posX + 0.5f), static_cast<int>(_posY + 0.5f));
+  return FrPoint(PositionToInt(_posX + 0.5), PositionToInt(_posY + 0.5));
 }
 
 void CastMember::HandleSpriteVelocityMove() {

@@ -138,7 +138,24 @@ std::vector<uint8_t> EncodeText(const WString& text, int encoding) {
   return out;
 }
 
+// Whether 8-bit text reads back as written: every unit fits a byte, and the
+// bytes do not begin like a byte-order mark (which a reader would take for
+// one).
+bool FitsAnsi(const WString& text) {
+  for (char16_t u : text) {
+    if (u > 0xFF) return false;
+  }
+  if (text.size() >= 2 && text[0] == 0xFF && text[1] == 0xFE) return false;
+  if (text.size() >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF) return false;
+  return true;
+}
+
+// Writes the text by the writing rule. 8-bit text that would not read back
+// is written in UTF-8 with its mark instead.
 bool WriteText(const WString& name, const WString& text, int encoding) {
+  if ((encoding != kEncodingUcs2 && encoding != kEncodingUtf8) && !FitsAnsi(text)) {
+    encoding = kEncodingUtf8;
+  }
   std::vector<uint8_t> bytes = EncodeText(text, encoding);
   return File::ReplaceFile(name, bytes.data(), bytes.size());
 }
@@ -484,31 +501,49 @@ std::list<WString> ConfigFile::GetSectionsThatStartWith(const WString& prefix) {
 
 // --- changing and writing back ---------------------------------------------------------
 
-void ConfigFile::Write(const WString& section, const WString& key, int value) {
-  Write(section, key, Format(u"%d", value));
+bool ConfigFile::Write(const WString& section, const WString& key, int value) {
+  return Write(section, key, Format(u"%d", value));
 }
 
-void ConfigFile::Write(const WString& section, const WString& key, float value) {
-  Write(section, key, Format(u"%f", static_cast<double>(value)));
+bool ConfigFile::Write(const WString& section, const WString& key, float value) {
+  return Write(section, key, Format(u"%f", static_cast<double>(value)));
 }
 
-void ConfigFile::Write(const WString& section, const WString& key, const FrPoint& value) {
-  Write(section, key, Format(u"%d,%d", value.x, value.y));
+bool ConfigFile::Write(const WString& section, const WString& key, const FrPoint& value) {
+  return Write(section, key, Format(u"%d,%d", value.x, value.y));
 }
 
-void ConfigFile::Write(const WString& section, const WString& key, const Dimension& value) {
-  Write(section, key, Format(u"%d,%d", value.width, value.height));
+bool ConfigFile::Write(const WString& section, const WString& key, const Dimension& value) {
+  return Write(section, key, Format(u"%d,%d", value.width, value.height));
 }
 
-void ConfigFile::Write(const WString& section, const WString& key, const Color& value) {
-  Write(section, key,
-        Format(u"%d,%d,%d", static_cast<int>(value.GetR()), static_cast<int>(value.GetG()),
-               static_cast<int>(value.GetB())));
+bool ConfigFile::Write(const WString& section, const WString& key, const Color& value) {
+  return Write(section, key,
+               Format(u"%d,%d,%d", static_cast<int>(value.GetR()), static_cast<int>(value.GetG()),
+                      static_cast<int>(value.GetB())));
 }
 
-void ConfigFile::Write(const WString& section, const WString& key, const WString& value) {
+const char16_t* ConfigFile::CannotCarry(const WString& section, const WString& key,
+                                        const WString& value) {
+  auto has = [](const WString& text, const char16_t* chars) {
+    return text.find_first_of(chars) != WString::npos;
+  };
+  // A line break ends the line; "#" starts a comment wherever it stands.
+  if (has(section, u"\r\n]#")) return u"section";
+  if (has(key, u"\r\n=#") || (!key.empty() && (key[0] == u';' || key[0] == u'['))) return u"key";
+  if (has(value, u"\r\n#")) return u"value";
+  return nullptr;
+}
+
+bool ConfigFile::Write(const WString& section, const WString& key, const WString& value) {
+  if (const char16_t* part = CannotCarry(section, key, value)) {
+    DebugVar2(-1, u"Write refused in %s: the %s of [%s]%s cannot be stored in the file", fileName_,
+              WString(part), section, key);
+    return false;
+  }
   values_[section + u"/" + key] = MultiType(value);
   changed_ = true;
+  return true;
 }
 
 void ConfigFile::DeleteKey(const WString& section, const WString& key) {
@@ -536,15 +571,33 @@ bool ConfigFile::Flush() {
     text += u"\r\n";
     ++lineNumber;
   };
+  // A stored key is written as the section and key of its first "/" that
+  // leaves both in a form the file carries: a section may itself hold "/",
+  // and what follows such a "/" ("a/=b" + "k") may not begin a key line.
+  // The reader and Write store only pairs with such a split.
+  std::vector<size_t> split;
+  split.reserve(values_.size());
+  for (const auto& kv : values_) {
+    size_t at = kv.first.find(u'/');
+    for (size_t pos = at; pos != WString::npos; pos = kv.first.find(u'/', pos + 1)) {
+      if (!CannotCarry(kv.first.substr(0, pos), kv.first.substr(pos + 1), WString())) {
+        at = pos;
+        break;
+      }
+    }
+    split.push_back(at);
+  }
   // The keys that stood before any header come first, without a header,
   // whatever the other section names sort like.
-  for (auto it = values_.lower_bound(u"/"); it != values_.end() && it->first[0] == u'/'; ++it) {
-    line(it->first.substr(1) + u"=" + it->second.GetText());
+  size_t i = 0;
+  for (const auto& kv : values_) {
+    if (split[i++] == 0) line(kv.first.substr(1) + u"=" + kv.second.GetText());
   }
   bool haveSection = false;
   WString current;
+  i = 0;
   for (const auto& kv : values_) {
-    size_t slash = kv.first.find(u'/');
+    const size_t slash = split[i++];
     if (slash == 0) continue;
     WString section = kv.first.substr(0, slash);
     if (!haveSection || section != current) {

@@ -98,24 +98,34 @@ class ConfigFile : public Debug {
 
   // --- changing and writing back ----------------------------------------------
   // Each stores the value as text and marks the file changed: int "%d",
-  // float "%f", point and dimension "%d,%d", colour "%d,%d,%d".
-  void Write(const WString& section, const WString& key, int value);
-  void Write(const WString& section, const WString& key, float value);
-  void Write(const WString& section, const WString& key, double value) {
-    Write(section, key, static_cast<float>(value));
+  // float "%f", point and dimension "%d,%d", colour "%d,%d,%d". What the
+  // file cannot hold so that it reads back the same is refused (logged,
+  // false, nothing stored): a line break or "#" anywhere, "]" in the
+  // section, "=" in the key or a key beginning with ";" or "[".
+  bool Write(const WString& section, const WString& key, int value);
+  bool Write(const WString& section, const WString& key, float value);
+  bool Write(const WString& section, const WString& key, double value) {
+    return Write(section, key, static_cast<float>(value));
   }
-  void Write(const WString& section, const WString& key, const FrPoint& value);
-  void Write(const WString& section, const WString& key, const Dimension& value);
-  void Write(const WString& section, const WString& key, const Color& value);
-  void Write(const WString& section, const WString& key, const WString& value);
-  void Write(const WString& section, const WString& key, const char16_t* value) {
-    Write(section, key, WString(value ? value : u""));
+  bool Write(const WString& section, const WString& key, const FrPoint& value);
+  bool Write(const WString& section, const WString& key, const Dimension& value);
+  bool Write(const WString& section, const WString& key, const Color& value);
+  bool Write(const WString& section, const WString& key, const WString& value);
+  bool Write(const WString& section, const WString& key, const char16_t* value) {
+    return Write(section, key, WString(value ? value : u""));
   }
+  // Which part ("section", "key", "value") the file format cannot carry
+  // so that it reads back the same; null when all can be stored.
+  static const char16_t* CannotCarry(const WString& section, const WString& key,
+                                     const WString& value);
   void DeleteKey(const WString& section, const WString& key);
   void DeleteSection(const WString& section);
   virtual void AllowFlushes(bool allow) { flushesAllowed_ = allow; }
   // Writes the whole file into the per-user data folder (enciphered while the
-  // cipher is active), through a temporary file and a rename. Does nothing
+  // cipher is active), through a temporary file and a rename, in the
+  // encoding it was read in; 8-bit text that would not read back (a unit
+  // above U+00FF, or a start like a byte-order mark) goes out in UTF-8 with
+  // its mark. Does nothing
   // unless the file was changed and flushes are allowed. True when written or
   // when there was nothing to write; false when the write failed, in which
   // case the file stays marked changed.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "framework/core/Debug.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -49,6 +50,19 @@ std::string Locate(const std::string& path) {
 }
 
 bool IsFile(const std::string& path) { return platform::fs::IsRegularFile(path); }
+
+// The one check of names given to the file layer for writing, copying,
+// renaming or removing: a relative name that climbs out of its folder is
+// refused, and so is an absolute one where only a relative one may go
+// (allowAbsolute false). Refusals are logged with the operation's name.
+bool NameAllowed(const WString& name, const char16_t* operation, bool allowAbsolute) {
+  const bool absolute = File::IsAbsolute(name);
+  if (absolute ? allowAbsolute : File::StaysInside(name)) return true;
+  Debug log(u"File");
+  log.DebugVar2(-1, u"File::%s refused %s: %s", WString(operation), name,
+                WString(absolute ? u"absolute name" : u"the name climbs out of its folder"));
+  return false;
+}
 
 bool ReadAt(const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
@@ -186,6 +200,26 @@ bool File::IsSafeComponent(const WString& name) {
   return true;
 }
 
+bool File::StaysInside(const WString& name) {
+  if (IsAbsolute(name)) return false;
+  const WString n = Normalize(name);
+  int depth = 0;
+  size_t pos = 0;
+  while (pos <= n.size()) {
+    size_t next = n.find(u'/', pos);
+    if (next == WString::npos) next = n.size();
+    const WString part = n.substr(pos, next - pos);
+    pos = next + 1;
+    if (part.empty() || part == u".") continue;
+    if (part == u"..") {
+      if (--depth < 0) return false;
+    } else {
+      ++depth;
+    }
+  }
+  return true;
+}
+
 std::string File::ProgramPath(const WString& name) {
   std::string n = Utf8(name);
   if (IsAbsolute(name)) return Locate(n);
@@ -209,6 +243,7 @@ std::string File::ReadPath(const WString& name) {
 }
 
 std::string File::WritePath(const WString& name) {
+  if (!NameAllowed(name, u"WritePath", GetAppDataFolder().empty())) return std::string();
   std::string path = UserPath(name);
   size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0) {
@@ -218,6 +253,7 @@ std::string File::WritePath(const WString& name) {
 }
 
 std::string File::AppendPath(const WString& name) {
+  if (!NameAllowed(name, u"AppendPath", GetAppDataFolder().empty())) return std::string();
   std::string user = UserPath(name);
   if (!IsAbsolute(name) && !GetAppDataFolder().empty() && !IsFile(user) &&
       IsFile(ProgramPath(name))) {
@@ -241,26 +277,32 @@ bool File::ReadWholeFile(const WString& name, std::vector<uint8_t>& out) {
 }
 
 bool File::Copy(const WString& source, const WString& target) {
+  if (!NameAllowed(source, u"Copy", true) || !NameAllowed(target, u"Copy", true)) return false;
   std::vector<uint8_t> data;
   if (!ReadAt(ProgramPath(source), data)) return false;
   return ReplaceFileAt(ProgramPath(target), data.data(), data.size());
 }
 
 bool File::Delete(const WString& name) {
-  if (GetAppDataFolder().empty()) return false;
+  if (GetAppDataFolder().empty() || !NameAllowed(name, u"Delete", false)) return false;
   std::string path = UserPath(name);
-  if (IsAbsolute(name) && path.rfind(GetAppDataFolderAsString(), 0) != 0) return false;
   return IsFile(path) && platform::fs::RemoveFile(path);
 }
 
 bool File::Rename(const WString& oldName, const WString& newName) {
+  if (!NameAllowed(oldName, u"Rename", true) || !NameAllowed(newName, u"Rename", true)) {
+    return false;
+  }
   return platform::fs::RenameNoReplace(ProgramPath(oldName), ProgramPath(newName));
 }
 
-bool File::CreateFolder(const WString& path) { return platform::fs::MakeFolder(ProgramPath(path)); }
+bool File::CreateFolder(const WString& path) {
+  if (!NameAllowed(path, u"CreateFolder", true)) return false;
+  return platform::fs::MakeFolder(ProgramPath(path));
+}
 
 bool File::CreateFolderChain(const WString& path) {
-  if (path.empty()) return false;
+  if (path.empty() || !NameAllowed(path, u"CreateFolderChain", true)) return false;
   WString n = Normalize(path);
   if (IsAbsolute(path)) return platform::fs::MakeFolders(wstr::ToUtf8(n));
   // Each component is matched case-insensitively before a new one is made.
@@ -290,7 +332,7 @@ WString File::SplitPath(const WString& path) {
 }
 
 bool File::CopyToAppData(const WString& name) {
-  if (IsAbsolute(name) || GetAppDataFolder().empty()) return false;
+  if (GetAppDataFolder().empty() || !NameAllowed(name, u"CopyToAppData", false)) return false;
   std::string folder = GetAppDataFolderAsString();
   WString n = Normalize(name);
   // Create every folder part below the per-user folder, in order.
@@ -348,9 +390,13 @@ bool File::LoadEncryptedFile(const WString& name, std::vector<uint8_t>& out) {
   }
   std::string plain = ProgramPath(name);
   if (!ReadAt(plain, out)) return false;
-  std::vector<uint8_t> scrambled = out;
-  DecryptData(scrambled.data(), scrambled.size());
-  ReplaceFileAt(plain + "e", scrambled.data(), scrambled.size());
+  // The twin is written beside the file only for a name that stays in the
+  // program folder (or an absolute one, used as given).
+  if (IsAbsolute(name) || NameAllowed(name, u"LoadEncryptedFile", false)) {
+    std::vector<uint8_t> scrambled = out;
+    DecryptData(scrambled.data(), scrambled.size());
+    ReplaceFileAt(plain + "e", scrambled.data(), scrambled.size());
+  }
   return true;
 }
 

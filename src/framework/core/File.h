@@ -58,6 +58,10 @@ class File {
   // component of a path: not empty, not "." or "..", no '/' or '\', no
   // control character. False means the caller must not use it.
   static bool IsSafeComponent(const WString& name);
+  // A relative name that stays inside the folder it is placed in: after '\'
+  // is read as '/', no ".." takes it above its start ("a/../b" stays, "../b"
+  // and "a/../../b" climb out). False for absolute names.
+  static bool StaysInside(const WString& name);
   // UTF-8 path of the name as written, against the program folder when
   // relative (case-insensitive fallback applied; unchanged when nothing matches).
   static std::string ProgramPath(const WString& name);
@@ -66,6 +70,11 @@ class File {
   // The placement rules above. ReadPath never fails (the program folder's
   // path when no copy exists); WritePath creates the folders and returns ""
   // when it cannot; AppendPath copies the program file first when needed.
+  // Every operation here that writes, copies, renames or removes by a given
+  // name refuses (logged, "" or false) a relative name that climbs out of
+  // its folder, and WritePath, AppendPath and Delete also an absolute name
+  // once the per-user folder exists: such a name would leave it. Before
+  // that (tools without a company folder) absolute names are used as given.
   static std::string ReadPath(const WString& name);
   static std::string WritePath(const WString& name);
   static std::string AppendPath(const WString& name);
@@ -79,7 +88,8 @@ class File {
   // both paths unchanged. True when every byte was written.
   static bool Copy(const WString& source, const WString& target);
   // Removes the per-user copy only; the program folder's file is never
-  // removed (false while no per-user folder exists).
+  // removed (false while no per-user folder exists, and for absolute names
+  // and names that climb out).
   static bool Delete(const WString& name);
   // Moves or renames (paths unchanged); fails when the target exists.
   static bool Rename(const WString& oldName, const WString& newName);

@@ -123,6 +123,11 @@ bool InputFile::ReadLine(WString& out, int* length) {
       out.push_back(c);
     }
   } else if (encoding_ == kEncodingUcs2) {
+    if (fileSize_ - readPos_ < 2) {
+      // Only a trailing odd byte is left: no character, so no line.
+      readPos_ = fileSize_;
+      return false;
+    }
     while (readPos_ < fileSize_) {
       if (fileSize_ - readPos_ < 2) {
         // A trailing odd byte is no character: it ends the data.

@@ -115,7 +115,8 @@ void StringUtils::WordWrap(const WString& text, std::vector<WString>& lines, int
       lineWidth = tokenWidth;
     }
   }
-  if (lineWidth > 0) lines.push_back(line);
+  // A last line of characters that measure 0 pixels is still a line.
+  if (lineWidth > 0 || !line.empty()) lines.push_back(line);
 }
 
 void StringUtils::ToUpper(WString& text) {

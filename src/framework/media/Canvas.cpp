@@ -650,6 +650,7 @@ void Canvas::TransformPerPixelAlpha(Canvas* target) {
 
 bool Canvas::CopyFrameNoMirror(SDL_Rect* rect, Canvas* target) {
   if (!FrameFits(rect, target)) return false;
+  if (rect->w == 0 || rect->h == 0) return true;  // an empty frame: nothing to copy
   SDL_Surface* t = target->surface_.get();
   Lock(surface_.get());
   Lock(t);
@@ -665,6 +666,7 @@ bool Canvas::CopyFrameNoMirror(SDL_Rect* rect, Canvas* target) {
 bool Canvas::CopyFrame(SDL_Rect* rect, Canvas* target, bool mirrorHorizontal, bool mirrorVertical) {
   if (!mirrorHorizontal && !mirrorVertical) return CopyFrameNoMirror(rect, target);
   if (!FrameFits(rect, target)) return false;
+  if (rect->w == 0 || rect->h == 0) return true;
   SDL_Surface* t = target->surface_.get();
   Lock(surface_.get());
   Lock(t);

@@ -83,16 +83,26 @@ void ImageResource::AllowImageDelete(bool allow) {
   allowImageDelete_ = allow;
 }
 
+bool ImageResource::GridFits(int columns, int rows) {
+  return columns >= 1 && rows >= 1 && columns <= kMaxGridSide && rows <= kMaxGridSide &&
+         static_cast<long long>(columns) * rows <= kMaxFrames;
+}
+
 void ImageResource::InitResource(int columns, int rows) {
   if (GetVerbose()) DebugVar2(1, u"InitResource");
   DeleteFrames();
   columns_ = columns;
   rows_ = rows;
-  frameCount_ = columns * rows;
-  if (columns < 1 || rows < 1) {
+  if (!GridFits(columns, rows)) {
+    // No frames: a sheet of fewer than one or of too many frames fails.
+    if (columns >= 1 && rows >= 1) {
+      DebugVar2(-1, u"ImageResource: a grid of %d x %d frames is refused", columns, rows);
+    }
+    frameCount_ = 0;
     SetHoldsSurface(false);
     return;
   }
+  frameCount_ = columns * rows;
   frameW_ = GetW() / columns;
   frameH_ = GetH() / rows;
   frameDst_ = SDL_Rect{0, 0, static_cast<Uint16>(frameW_), static_cast<Uint16>(frameH_)};
@@ -262,6 +272,13 @@ ImageResource* ImageResource::FromDeclaration(const WString& value) {
   WString file = parts[0];
   int columns = parts.size() > 1 ? ParseCount(parts[1]) : 1;
   int rows = parts.size() > 2 ? ParseCount(parts[2]) : 1;
+  if ((columns >= 1 && rows >= 1) && !GridFits(columns, rows)) {
+    // Refused before the picture is even read.
+    Debug log(u"ImageResource");
+    log.DebugVar2(-1, u"ImageResource: the declaration %s asks for %d x %d frames - refused", value,
+                  columns, rows);
+    return nullptr;
+  }
   SDL_PixelFormat* format = nullptr;
   bool transparency = true, rle = false;
   for (size_t i = 1; i < parts.size(); ++i) {

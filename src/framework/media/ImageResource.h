@@ -62,9 +62,17 @@ class ImageResource : public Canvas {
   static void SetUseNewSetFrame(bool on);
   static bool GetUseNewSetFrame();
 
+  // The largest grid a sheet may be cut into: at most kMaxGridSide columns
+  // and rows and kMaxFrames frames in all. A larger one is refused (logged,
+  // no frames, no surface) before any frame is made.
+  static constexpr int kMaxGridSide = 4096;
+  static constexpr int kMaxFrames = 4096;
+  static bool GridFits(int columns, int rows);
+
   // A sheet from one declaration of the image list: file [, columns [, rows]]
-  // followed by any of "perpixel", "opaque", "rle". "DoesNotExist" and an
-  // empty value give null. The caller owns the sheet.
+  // followed by any of "perpixel", "opaque", "rle". "DoesNotExist", an empty
+  // value and a grid above the limits (logged, the picture not read) give
+  // null. The caller owns the sheet.
   static ImageResource* FromDeclaration(const WString& value);
 
  private:

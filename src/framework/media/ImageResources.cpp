@@ -113,10 +113,22 @@ void AssetManager::LoadAssets(ConfigFile* list, const WString& section) {
 
 Asset* AssetManager::LoadOneAsset(const WString& section, const WString& key) {
   Asset* asset = LoadAsset(list_.get(), section, key);
-  LockAsset(key);
+  // The holder handed back is pinned through the purge, also under the
+  // empty key, which LockAsset ignores.
+  const bool pinned = PinAsset(key, asset, 1);
+  if (!pinned) LockAsset(key);
   PurgeAssets(section);
-  if (!key.empty()) UnlockAsset(key);
+  if (pinned) PinAsset(key, asset, -1);
   return asset;
+}
+
+bool AssetManager::PinAsset(const WString& key, Asset* asset, int step) {
+  if (!asset) return false;
+  Guard g(mutex_);
+  auto it = assets_.find(key);
+  if (it == assets_.end() || it->second != asset) return false;
+  asset->lockCount += step;
+  return true;
 }
 
 void AssetManager::LockAsset(const WString& key) {

@@ -60,7 +60,8 @@ class AssetManager : public Debug {
   virtual Asset* GetAsset(const WString& key);
   // Makes the holder for key from the list (the base makes none).
   virtual Asset* LoadAsset(ConfigFile* list, const WString& section, const WString& key);
-  // Keeps that one asset of its section and frees the rest.
+  // Keeps that one asset of its section and frees the rest; the holder
+  // returned is never one the purge freed (the empty key included).
   virtual Asset* LoadOneAsset(const WString& section, const WString& key);
 
   void LockAsset(const WString& key);
@@ -78,6 +79,10 @@ class AssetManager : public Debug {
   Asset* StoreAsset(const WString& key, Asset* asset);
 
  private:
+  // Adds step to the lock count of the holder stored under key when it is
+  // that asset; false otherwise.
+  bool PinAsset(const WString& key, Asset* asset, int step);
+
   struct Guard {
     explicit Guard(SDL_mutex* m) : m(m) { SDL_mutexP(m); }
     ~Guard() { SDL_mutexV(m); }

@@ -4,11 +4,14 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <mutex>
+#include <set>
 
 namespace platform {
 namespace fs {
@@ -37,7 +40,71 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Temporary files of the atomic replace are named "." + target name +
+// ".tmp-" + the writer's process id + "-" + six characters of mkstemp. The
+// ones this process has open are listed here, so that a write beside them
+// never takes them for leftovers.
+std::mutex& OpenTempsLock() {
+  static std::mutex m;
+  return m;
+}
+std::set<std::string>& OpenTemps() {
+  static std::set<std::string> s;
+  return s;
+}
+
+constexpr const char kTempMark[] = ".tmp-";
+constexpr size_t kTempUnique = 6;
+
+// The process id in a temporary file name of ours, or 0 when the name is
+// not one.
+long TempOwner(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return 0;
+  size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark < 1) return 0;
+  size_t pos = mark + sizeof kTempMark - 1;
+  size_t dash = name.find('-', pos);
+  if (dash == std::string::npos || dash == pos || name.size() - dash - 1 != kTempUnique) return 0;
+  long pid = 0;
+  for (size_t i = pos; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 100000000L) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+// A temporary file of ours is stale when its writer is gone: another
+// process that no longer runs, or this process without the file open (an
+// earlier process with the same id).
+bool IsStaleTemp(const std::string& folder, const std::string& name) {
+  long pid = TempOwner(name);
+  if (pid <= 0) return false;
+  std::string path = (folder == "/" ? std::string() : folder) + "/" + name;
+  if (pid == static_cast<long>(getpid())) {
+    std::lock_guard<std::mutex> g(OpenTempsLock());
+    return OpenTemps().count(path) == 0;
+  }
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files that killed writers left in the folder.
+void RemoveStaleTemps(const std::string& folder) {
+  for (const std::string& name : ListFolder(folder)) {
+    if (!IsStaleTemp(folder, name)) continue;
+    std::string path = (folder == "/" ? std::string() : folder) + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+  }
+}
+
+void ForgetTemp(const std::string& path) {
+  std::lock_guard<std::mutex> g(OpenTempsLock());
+  OpenTemps().erase(path);
+}
+
 }  // namespace
+
+bool IsTemporaryName(const std::string& name) { return TempOwner(name) > 0; }
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
@@ -47,6 +114,11 @@ bool IsRegularFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ExistsNotFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 int64_t FileSize(const std::string& path) {
@@ -179,11 +251,19 @@ bool AtomicFile::Open(const std::string& target) {
   size_t slash = target.rfind('/');
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string folder = FolderOf(target);
-  std::string templ = (folder == "/" ? std::string() : folder) + "/." + base + ".tmpXXXXXX";
+  RemoveStaleTemps(folder);
+  std::string templ = (folder == "/" ? std::string() : folder) + "/." + base + kTempMark +
+                      std::to_string(static_cast<long>(getpid())) + "-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
-  int fd = mkstemp(buf.data());
-  if (fd < 0) return false;
+  int fd;
+  {
+    // Listed before another thread's cleanup can see it.
+    std::lock_guard<std::mutex> g(OpenTempsLock());
+    fd = mkstemp(buf.data());
+    if (fd < 0) return false;
+    OpenTemps().insert(buf.data());
+  }
   // New files get ordinary permissions rather than mkstemp's 0600; an
   // existing file's permissions are kept.
   struct stat st;
@@ -195,6 +275,7 @@ bool AtomicFile::Open(const std::string& target) {
   if (!stream_) {
     close(fd);
     unlink(temp_.c_str());
+    ForgetTemp(temp_);
     temp_.clear();
     return false;
   }
@@ -220,9 +301,9 @@ bool AtomicFile::Commit() {
   if (std::fclose(stream_) != 0) ok = false;
   stream_ = nullptr;
   if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlink(temp_.c_str());
-  } else {
+  if (!ok) unlink(temp_.c_str());
+  ForgetTemp(temp_);
+  if (ok) {
     // Make the rename itself durable.
     int dfd = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
@@ -241,6 +322,7 @@ void AtomicFile::Abort() {
   }
   if (!temp_.empty()) {
     unlink(temp_.c_str());
+    ForgetTemp(temp_);
     temp_.clear();
   }
 }
@@ -253,6 +335,33 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size) {
     return false;
   }
   return f.Commit();
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  AtomicFile out;
+  bool ok = out.Open(to);
+  std::vector<char> chunk(ok ? 64 * 1024 : 0);
+  while (ok) {
+    ssize_t n = read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    ok = out.Write(chunk.data(), static_cast<size_t>(n));
+  }
+  close(fd);
+  if (!ok) {
+    out.Abort();
+    return false;
+  }
+  return out.Commit();
 }
 
 }  // namespace fs

@@ -11,11 +11,18 @@ namespace platform {
 
 namespace {
 
+// The link's text, however long: the buffer grows until it holds all of it.
 std::string ExePath() {
-  char buf[PATH_MAX + 1];
-  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
-  if (n <= 0) return std::string();
-  return std::string(buf, static_cast<size_t>(n));
+  std::string buf(256, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0) return std::string();
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      return buf;
+    }
+    buf.resize(buf.size() * 2);
+  }
 }
 
 std::string EnvFolder(const char* name) {

@@ -11,6 +11,7 @@
 #include "framework/core/Thread.h"
 #include "framework/app/FrameworkDoubles.h"
 #include "platform/FlashHost.h"
+#include "support/FlashFakeHost.h"
 #include "support/TestEnv.h"
 #include "support/TestFonts.h"
 
@@ -92,24 +93,10 @@ TEST_F(FrameworkSettingsInit, WebUpdaterAndWindowModeTable) {
   }
 }
 
-class VolumeHost : public platform::FlashHost {
- public:
-  int64_t volume = -1;
-  bool Load() override { return true; }
-  void Unload() override {}
-  bool Resolve(const char*) override { return true; }
-  int RegisterFlashWindowClassEx(const void*, size_t) override { return 1; }
-  int FPCIsFlashInstalled() override { return 1; }
-  int RegisterFlashWindowClass() override { return 1; }
-  uint32_t GetUsingFlashVersion() override { return 0x0A000000; }
-  void UnregisterFlashWindowClass() override {}
-  void FPC_PutAudioVolume(int64_t v) override { volume = v; }
-  int64_t FPC_GetAudioVolume() override { return volume; }
-};
-
 TEST_F(FrameworkSettingsInit, ABoundFlashPlayerGetsTheSoundVolume) {
   Write(false, 1, false);
-  VolumeHost host;
+  FlashFakeHost host;
+  host.version = 0x0A000000;
   platform::SetFlashHost(&host);
   {
     ModeRecorder app;

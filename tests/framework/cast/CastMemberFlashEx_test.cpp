@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/cast/FlashFakeHost.h"
+#include "support/FlashFakeHost.h"
 #include "framework/core/SDL_VideoWrapper.h"
 
 namespace {

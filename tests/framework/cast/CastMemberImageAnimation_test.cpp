@@ -24,6 +24,7 @@
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 #include "support/ConfigFixture.h"
+#include "support/AudioReset.h"
 
 namespace {
 
@@ -158,6 +159,31 @@ TEST_F(AnimationTest, InitialScaleMoveAndVisibility) {
   EXPECT_FLOAT_EQ(30.0f, hidden->GetRotation());
   EXPECT_EQ(cast.get(), hidden->GetCast()) << "a member without a cast joins the default cast";
   EXPECT_FALSE(hidden->HasAnimImage()) << "no Image and no ImageFile: a text member";
+}
+
+// Positions near the int range saturate instead of overflowing (the member's
+// rectangle then holds them at its 16-bit edge).
+TEST_F(AnimationTest, MovesNearTheIntRangeSaturate) {
+  struct Case {
+    const char* script;
+    int x, y;  // after the last frame
+  } cases[] = {
+      {"[Init]\nMove=2147483647,-2147483647\nMoveRel=2147483647,-2147483647\n", 32767, -32768},
+      {"[Init]\nMove=100,100\n[State0]\nMoveRel=2147483647,-2147483648\n", 32767, -32768},
+      {"[Init]\nMove=0,0\n[State0]\nMoveTo=2147483647,-2147483647\nMoveToTime=100\n", 32767,
+       -32768},
+      {"[Init]\nMove=-30000,0\n[State0]\nMoveToRel=2147483647,5\nMoveToTime=100\n", 32767, 5},
+      {"[Init]\nMove=10,20\n[State0]\nMoveTo=30,40\nMoveToTime=100\n", 30, 40},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    now = 0;
+    manager.curTime = 0;
+    CastMemberImage* m = Start("cfg/animations/T/big" + std::to_string(n++) + ".cfg", c.script);
+    RunTo(400);
+    EXPECT_EQ(c.x, m->GetX()) << c.script;
+    EXPECT_EQ(c.y, m->GetY()) << c.script;
+  }
 }
 
 TEST_F(AnimationTest, ImageFileFramesAndFrameCommands) {
@@ -370,12 +396,7 @@ class AnimationSoundTest : public AnimationTest {
   }
   void TearDown() override {
     cast.reset();  // members detach from the channels first
-    Channel::StopAll();
-    Music::Stop();
-    Channel::Allocate(0);
-    Channel::DeleteGlobals();
-    Sound::ResetForTesting();
-    Music::SetMusicOnForTesting();
+    ResetAudioTables();
     sounds.clear();
     Audio::Close();
     AnimationTest::TearDown();

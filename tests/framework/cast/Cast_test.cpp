@@ -18,6 +18,7 @@
 #include "framework/core/TickSource.h"
 #include "framework/media/Image.h"
 #include "framework/media/ImageResources.h"
+#include "support/CountedImage.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -481,15 +482,6 @@ class CastPaintTest : public ::testing::Test {
     manager.framework = &fw;
   }
   void TearDown() override { SDL_VideoWrapper::SDL_Quit(); }
-  // A view that counts its deletion.
-  class CountedImage : public Image {
-   public:
-    CountedImage(Canvas* canvas, int* deletions) : Image(canvas), deletions_(deletions) {}
-    ~CountedImage() override { ++*deletions_; }
-
-   private:
-    int* deletions_;
-  };
   ScopedFakeTicks clock;
   FakeFramework fw;
   FakeCastManager manager;

@@ -8,7 +8,7 @@
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastDoubles.h"
-#include "framework/cast/FlashFakeHost.h"
+#include "support/FlashFakeHost.h"
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/FlashPlayer.h"
 #include "framework/core/SDL_VideoWrapper.h"

@@ -11,18 +11,9 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Image.h"
+#include "support/CountedImage.h"
 
 namespace {
-
-// A view over a borrowed canvas that counts its deletion.
-class CountedImage : public Image {
- public:
-  CountedImage(Canvas* canvas, int* deletions) : Image(canvas), deletions_(deletions) {}
-  ~CountedImage() override { ++*deletions_; }
-
- private:
-  int* deletions_;
-};
 
 class TransitionTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/LogFile.h"
 #include "framework/core/Rand15.h"
+#include "framework/core/TextEncoding.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -441,6 +442,88 @@ TEST_F(ConfigFileTest, EncipheredWriteBackRoundTripsInEachEncoding) {
     std::string plain = ReadUserFile("cfg/en.txt");
     EXPECT_NE(std::string::npos, plain.find("\r\n\r\n[s]\r\nk=v\r\n")) << plain;
   }
+}
+
+// What the file cannot carry is refused by Write (logged, nothing stored);
+// everything taken reads back the same, plain and enciphered, and 8-bit
+// text that would not survive 8 bits goes out in UTF-8 with its mark.
+TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
+  struct Refused {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* value;
+  } refused[] = {
+      {u"s", u"k", u"a#b"},        {u"s", u"k", u"line\nbreak"}, {u"s", u"k", u"cr\r"},
+      {u"s", u"#k", u"v"},         {u"s", u";k", u"v"},           {u"s", u"[k", u"v"},
+      {u"s", u"k=x", u"v"},        {u"s", u"k#", u"v"},           {u"s", u"k\n", u"v"},
+      {u"s]x", u"k", u"v"},        {u"s#", u"k", u"v"},           {u"s\r", u"k", u"v"},
+  };
+  struct Taken {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* value;
+  } taken[] = {
+      {u"", u"\u00ff\u00fe", u"like a UCS-2 mark"},  // the file's first line
+      {u"s", u"euro", u"\u20ac \u010d"},
+      {u"s", u"k;[", u"a=b;[c]"},
+      {u"s", u"", u"empty key"},
+      {u"[s", u"k", u"v"},
+      {u"a/b", u"c", u"slash"},
+      {u"a/=b", u"k", u"slash, then what cannot begin a key"},
+      {u"/x=y", u"k", u"a section that begins with a slash"},
+      {u"s", u"tab", u"\t x\t"},
+  };
+  Debug::AllowDebugDotText(true);
+  for (bool cipher : {false, true}) {
+    SCOPED_TRACE(cipher ? "enciphered" : "plain");
+    ConfigFile::TurnEncryption(cipher);
+    std::filesystem::remove_all(std::filesystem::path(user_) / "cfg");
+    {
+      ConfigFile cfg(u"cfg/new.cfg", false, false, false, true);
+      for (const Refused& r : refused) {
+        EXPECT_FALSE(cfg.Write(r.section, r.key, WString(r.value)))
+            << "[" << U8(r.section) << "]" << U8(r.key) << "=" << U8(r.value);
+        EXPECT_FALSE(cfg.ValueExists(r.section, r.key));
+      }
+      EXPECT_FALSE(cfg.IsChanged()) << "a refused write changes nothing";
+      for (const Taken& t : taken) {
+        EXPECT_TRUE(cfg.Write(t.section, t.key, WString(t.value))) << U8(t.key);
+      }
+      EXPECT_TRUE(cfg.Flush());
+    }
+    const std::string written = ReadUserFile(cipher ? "cfg/new.cfge" : "cfg/new.cfg");
+    EXPECT_EQ("\xEF\xBB\xBF", written.substr(0, 3)) << "a new file needing more than 8 bits";
+    ConfigFile again(u"cfg/new.cfg", false, false, false, true);
+    EXPECT_EQ(kEncodingUtf8, again.GetEncoding());
+    for (const Taken& t : taken) {
+      EXPECT_EQ(WString(t.value), again.Find(t.section, t.key).GetText())
+          << "[" << U8(t.section) << "]" << U8(t.key);
+    }
+  }
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(false);
+  const std::string log = ReadUserFile("debug.txt");
+  EXPECT_NE(std::string::npos,
+            log.find("Write refused in cfg/new.cfg: the value of [s]k cannot be stored in the file"))
+      << log;
+  EXPECT_NE(std::string::npos, log.find("the section of [s]x]k")) << log;
+}
+
+TEST_F(ConfigFileTest, EightBitTextThatFitsStaysEightBit) {
+  {
+    ConfigFile cfg(u"cfg/ansi.cfg", false, true, false, true);
+    EXPECT_TRUE(cfg.Write(u"s", u"k", WString(u"caf\u00e9")));
+    EXPECT_TRUE(cfg.Flush());
+  }
+  EXPECT_EQ("\n[s]\r\nk=caf\xE9\r\n", ReadUserFile("cfg/ansi.cfg"));
+  // A file that starts with the bytes of a UTF-8 mark as 8-bit text.
+  {
+    ConfigFile cfg(u"cfg/mark.cfg", false, true, false, true);
+    EXPECT_TRUE(cfg.Write(u"", u"\u00ef\u00bb\u00bf", WString(u"x")));
+    EXPECT_TRUE(cfg.Flush());
+  }
+  ConfigFile mark(u"cfg/mark.cfg", false, true, false, true);
+  EXPECT_EQ(WString(u"x"), mark.Find(u"", u"\u00ef\u00bb\u00bf").GetText());
 }
 
 TEST_F(ConfigFileTest, DeletingAndFlushRules) {

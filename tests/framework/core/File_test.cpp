@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
+#include "framework/core/OutputFile.h"
+#include "framework/core/TextFileUnicode.h"
 #include "support/FileFixture.h"
 
 namespace fsys = std::filesystem;
@@ -178,4 +184,98 @@ TEST_F(FileTest, ReplaceFileRefusesAFolderTarget) {
   fsys::create_directories(user_ / "dir");
   EXPECT_FALSE(File::ReplaceFile(u"dir", "x", 1));
   EXPECT_TRUE(fsys::is_directory(user_ / "dir"));
+}
+
+TEST(FileStatic, NamesThatStayInside) {
+  struct {
+    const char16_t* name;
+    bool inside;
+  } cases[] = {{u"a/b.txt", true},     {u"a/../b", true},       {u"./a", true},
+               {u"\\a\\b", true},      {u"..", false},          {u"../a", false},
+               {u"a/../../b", false},  {u"a\\..\\..\\b", false}, {u"/etc/x", false},
+               {u"..x/y", true}};
+  for (auto& c : cases) EXPECT_EQ(File::StaysInside(c.name), c.inside) << wstr::ToUtf8(c.name);
+}
+
+// Every writer, and delete, copy, rename and folder creation, refuses a
+// name that climbs out of its folder, and the per-user writers and delete an
+// absolute one; nothing is written or removed outside.
+TEST_F(FileTest, NamesThatLeaveTheFolderAreRefusedEverywhere) {
+  const fsys::path outside = TestHome() / ("outside-" + user_.filename().string());
+  fsys::create_directories(outside);
+  Put(outside / "victim.txt", "keep");
+  const fsys::path rel = fsys::relative(outside, user_);
+  const fsys::path relProg = fsys::relative(outside, prog_);
+  const WString climb = wstr::FromUtf8((rel / "new.txt").string());
+  const WString climbBack = wstr::FromUtf8("x\\..\\" + (rel / "new.txt").string());
+  const WString absolute = wstr::FromUtf8((outside / "new.txt").string());
+  const WString victim = wstr::FromUtf8((rel / "victim.txt").string());
+  Put(prog_ / "src.txt", "src");
+  Debug::AllowDebugDotText(true);
+
+  using Op = std::function<bool(const WString&)>;
+  struct Case {
+    const char* what;
+    Op op;
+  } cases[] = {
+      {"ReplaceFile", [](const WString& n) { return File::ReplaceFile(n, "x", 1); }},
+      {"WritePath", [](const WString& n) { return !File::WritePath(n).empty(); }},
+      {"AppendPath", [](const WString& n) { return !File::AppendPath(n).empty(); }},
+      {"File::OpenW", [](const WString& n) { File f(n); return f.OpenW(); }},
+      {"File::SaveData", [](const WString& n) { File f(n); return f.SaveData(WString(u"x")); }},
+      {"OutputFile", [](const WString& n) { OutputFile f(n); return f.OpenW(); }},
+      {"TextFileUnicode", [](const WString& n) { TextFileUnicode f(n); return f.OpenOut(1); }},
+      {"ConfigFile::Flush",
+       [](const WString& n) {
+         ConfigFile cfg(n, false, true, false, true);
+         cfg.Write(u"s", u"k", 1);
+         bool ok = cfg.Flush();
+         cfg.AllowFlushes(false);
+         return ok;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const WString& name : {climb, climbBack, absolute}) {
+      EXPECT_FALSE(c.op(name)) << c.what << " " << wstr::ToUtf8(name);
+      EXPECT_FALSE(fsys::exists(outside / "new.txt")) << c.what << " " << wstr::ToUtf8(name);
+    }
+  }
+  EXPECT_FALSE(File::Delete(victim));
+  EXPECT_FALSE(File::Delete(wstr::FromUtf8((outside / "victim.txt").string())));
+  Put(user_ / "mine.txt", "mine");
+  EXPECT_FALSE(File::Delete(wstr::FromUtf8((user_ / "mine.txt").string())))
+      << "an absolute name is refused even inside the per-user folder";
+  fsys::create_directories(user_ / "sub");
+  EXPECT_TRUE(File::Delete(u"sub/../mine.txt")) << "a name that comes back in stays allowed";
+  const WString progClimb = wstr::FromUtf8((relProg / "new.txt").string());
+  EXPECT_FALSE(File::Copy(u"src.txt", progClimb));
+  EXPECT_FALSE(File::Rename(u"src.txt", progClimb));
+  EXPECT_FALSE(File::Rename(wstr::FromUtf8((relProg / "victim.txt").string()), u"got.txt"));
+  EXPECT_FALSE(File::CreateFolderChain(wstr::FromUtf8((relProg / "dir").string())));
+  EXPECT_FALSE(fsys::exists(outside / "new.txt"));
+  EXPECT_FALSE(fsys::exists(outside / "dir"));
+  EXPECT_EQ(Get(outside / "victim.txt"), "keep");
+  EXPECT_TRUE(fsys::exists(prog_ / "src.txt"));
+
+  Debug::CloseDebugFile();
+  Debug::AllowDebugDotText(false);
+  const std::string log = Get(user_ / "debug.txt");
+  EXPECT_NE(log.find("File::WritePath refused " + wstr::ToUtf8(climb) +
+                     ": the name climbs out of its folder"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("File::Delete refused " + (user_ / "mine.txt").string() + ": absolute name"),
+            std::string::npos)
+      << log;
+}
+
+TEST_F(FileTest, WithoutAPerUserFolderAbsoluteNamesAreUsedAsGiven) {
+  // Tools run without a company folder and write where they are told.
+  File::ResetForTesting();
+  File::SetProgramFolder(wstr::FromUtf8(prog_.string()));
+  const fsys::path target = prog_ / "tool" / "out.bin";
+  EXPECT_TRUE(File::ReplaceFile(wstr::FromUtf8(target.string()), "ab", 2));
+  EXPECT_EQ(Get(target), "ab");
+  EXPECT_FALSE(File::ReplaceFile(u"../climb.bin", "ab", 2));
+  EXPECT_FALSE(fsys::exists(prog_.parent_path() / "climb.bin"));
 }

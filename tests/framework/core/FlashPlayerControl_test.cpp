@@ -9,37 +9,10 @@
 #include <string>
 
 #include "platform/FlashHost.h"
+#include "support/FlashFakeHost.h"
 #include "support/TestEnv.h"
 
 namespace {
-
-class ScriptedHost : public platform::FlashHost {
- public:
-  bool loads = true;
-  std::set<std::string> exports;
-  int installed = 1, registerResult = 1, registerExResult = 1;
-  uint32_t version = 0x09007C00;
-  int unloads = 0, unregisters = 0;
-  std::string registeredImage;
-  int64_t volume = -1;
-
-  ScriptedHost() {
-    for (const char* name : flashbinding::kEntryNames) exports.insert(name);
-  }
-  bool Load() override { return loads; }
-  void Unload() override { ++unloads; }
-  bool Resolve(const char* name) override { return exports.count(name) != 0; }
-  int RegisterFlashWindowClassEx(const void* image, size_t size) override {
-    registeredImage.assign(static_cast<const char*>(image), size);
-    return registerExResult;
-  }
-  int FPCIsFlashInstalled() override { return installed; }
-  int RegisterFlashWindowClass() override { return registerResult; }
-  uint32_t GetUsingFlashVersion() override { return version; }
-  void UnregisterFlashWindowClass() override { ++unregisters; }
-  void FPC_PutAudioVolume(int64_t v) override { volume = v; }
-  int64_t FPC_GetAudioVolume() override { return volume; }
-};
 
 class FlashBinding : public testing::Test {
  protected:
@@ -56,7 +29,7 @@ class FlashBinding : public testing::Test {
     std::filesystem::current_path(saved);
     std::filesystem::remove_all(folder);
   }
-  ScriptedHost host;
+  FlashFakeHost host;
   std::filesystem::path saved, folder;
 };
 

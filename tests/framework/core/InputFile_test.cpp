@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/core/File.h"
+#include "framework/core/TextFileUnicode.h"
 #include "support/FileFixture.h"
 
 using InputFileTest = FileFixture;
@@ -81,6 +85,33 @@ TEST_F(InputFileTest, OddTrailingByteInUcs2DoesNotHang) {
   EXPECT_EQ(lines, 2);
   EXPECT_EQ(line, u"");
   EXPECT_EQ(in.GetWData(), WString(u"a\nb"));
+}
+
+TEST_F(InputFileTest, UcsTwoOddByteAfterTheLastLineIsNoLineInEitherReader) {
+  struct Case {
+    std::string bytes;
+    std::vector<WString> lines;
+  } cases[] = {
+      {std::string("\xFF\xFE" "x", 3), {}},
+      {std::string("\xFF\xFE" "a\0\n\0" "x", 7), {u"a"}},
+      {std::string("\xFF\xFE" "a\0\n\0\n\0" "x", 9), {u"a", u""}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "odd" + std::to_string(n++);
+    Put(prog_ / name, c.bytes);
+    InputFile in(wstr::FromUtf8(name));
+    ASSERT_TRUE(in.Open());
+    std::vector<WString> lines;
+    WString line;
+    while (in.ReadLine(line) && lines.size() < 10) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << name << ": InputFile read " << lines.size() << " lines";
+    TextFileUnicode old(wstr::FromUtf8(name));
+    ASSERT_TRUE(old.OpenIn(true));
+    std::vector<WString> oldLines;
+    while (old.GetLine(line) && oldLines.size() < 10) oldLines.push_back(line);
+    EXPECT_EQ(oldLines, c.lines) << name << ": TextFileUnicode read " << oldLines.size() << " lines";
+  }
 }
 
 TEST_F(InputFileTest, ScrambledFileAndByteReads) {

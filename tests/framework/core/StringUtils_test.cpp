@@ -101,6 +101,25 @@ TEST(StringUtilsTest, WordWrap) {
   }
 }
 
+TEST(StringUtilsTest, WordWrapKeepsALastLineThatMeasuresNothing) {
+  // Zero-width characters (here U+200B and U+200D) measure 0 pixels.
+  auto measure = [](const WString& t) {
+    int w = 0;
+    for (char16_t c : t) w += (c == 0x200B || c == 0x200D) ? 0 : 10;
+    return w;
+  };
+  struct Case { WString text; int width; Lines want; } cases[] = {
+      {u"\u200B", 50, {u"\u200B"}},
+      {u"ab \u200D", 30, {u"ab", u"\u200D"}},
+      {u"ab \u200B\u200D", 100, {u"ab \u200B\u200D"}},
+  };
+  for (const auto& c : cases) {
+    Lines got;
+    StringUtils::WordWrap(c.text, got, c.width, measure);
+    EXPECT_EQ(c.want, got) << "width " << c.width << " got " << Show(got);
+  }
+}
+
 TEST(StringUtilsTest, WordWrapLongTextKeepsEveryCharacterAndWidth) {
   const WString text = u"The quick brown fox jumps over the extraordinarily-lazy dog again";
   for (int width : {1, 9, 10, 11, 35, 60, 95, 200}) {

@@ -16,6 +16,7 @@
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 #include "support/TestEnv.h"
+#include "support/AudioReset.h"
 
 // Records every cue it is given.
 class RecordingListener : public CueListener {
@@ -46,12 +47,7 @@ class AudioTest : public ::testing::Test {
     Channel::Allocate(16);
   }
   void TearDown() override {
-    Channel::StopAll();
-    Music::Stop();
-    Channel::Allocate(0);
-    Channel::DeleteGlobals();
-    Sound::ResetForTesting();
-    Music::SetMusicOnForTesting();
+    ResetAudioTables();
     Audio::Close();
     SDL_Quit();
   }

@@ -303,6 +303,19 @@ TEST_F(CanvasTest, FrameCopiesMirrorAndCheckTheirBounds) {
   EXPECT_EQ(Raw(frame.GetSurface(), 0, 0) >> 24, 255u * 128 / 255);
 }
 
+TEST_F(CanvasTest, EmptyFramesCopyNothing) {
+  // A 0-wide canvas has no pixel memory at all: the copies touch none of it.
+  Canvas empty(0, 2, Canvas::PerPixelFormat());
+  ASSERT_NE(empty.GetSurface(), nullptr);
+  Canvas frame(2, 2, Canvas::PerPixelFormat());
+  SetRaw(frame.GetSurface(), 0, 0, 0xFF123456u);
+  SDL_Rect none{0, 0, 0, 2};
+  for (bool mirrorVertical : {false, true}) {
+    EXPECT_TRUE(empty.CopyFrame(&none, &frame, false, mirrorVertical)) << mirrorVertical;
+    EXPECT_EQ(Raw(frame.GetSurface(), 0, 0), 0xFF123456u) << "the target is left as it was";
+  }
+}
+
 TEST_F(CanvasTest, SixteenBitCanvasesGetAShadowAndA32BitCopy) {
   SDL_Surface* s = SDL_CreateRGBSurface(0, 3, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
   Uint16* p = static_cast<Uint16*>(s->pixels);

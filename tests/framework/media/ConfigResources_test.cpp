@@ -19,6 +19,7 @@
 #include "support/ConfigFixture.h"
 #include "support/PngWriter.h"
 #include "support/TestFonts.h"
+#include "support/AudioReset.h"
 
 namespace {
 
@@ -36,11 +37,8 @@ class ConfigResourcesTest : public ConfigFixture {
     ASSERT_EQ(0, TTF_Init());
   }
   void TearDown() override {
-    Channel::StopAll();
-    Channel::Allocate(0);
-    Channel::DeleteGlobals();
+    ResetAudioTables();
     configresources::DestroyRegisteredFonts();
-    Sound::ResetForTesting();
     TTF_Quit();
     Audio::Close();
     SDL_Quit();

@@ -42,7 +42,10 @@ class ImageCacheTest : public ::testing::Test {
         << "elsewhere=" << pic << "\n"
         << "[flags]\n"
         << "wordcols=" << pic << ",perpixel\n"
-        << "perpix=" << pic << ",1,1,perpixel\n";
+        << "perpix=" << pic << ",1,1,perpixel\n"
+        << "[blank]\n"
+        << "=" << pic << ",2,2\n"
+        << "other=" << pic << "\n";
     cfg.close();
     cache_ = std::make_unique<ImageResources>(wstr::FromUtf8((dir_ / "images.cfg").string()),
                                               u"images", true);
@@ -79,6 +82,20 @@ TEST_F(ImageCacheTest, LoadBySectionThenKeepOnlyOneKey) {
   EXPECT_EQ(cache_->GetAsset(u"g3"), nullptr);
   EXPECT_EQ(ImageResources::ReferenceCount(u"g2"), 0);
   EXPECT_EQ(ImageResources::ReferenceCount(u"g4"), 1);
+}
+
+TEST_F(ImageCacheTest, LoadOneNeverHandsBackWhatItsPurgeFreed) {
+  // The empty key is a key like any other here; the purge inside LoadOne
+  // must not free the sheet it is about to return.
+  ImageResources::Load(u"blank");
+  ImageResource* kept = ImageResources::LoadOne(u"blank", WString());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetNumFrames(), 2) << "the sheet is still alive";
+  EXPECT_EQ(kept->GetMyW(), 4);
+  ASSERT_NE(cache_->GetAsset(WString()), nullptr);
+  EXPECT_EQ(cache_->GetAsset(WString())->data, kept);
+  EXPECT_EQ(cache_->GetAsset(u"other"), nullptr) << "the rest of the section was purged";
+  EXPECT_EQ(cache_->GetAsset(WString())->lockCount, 0);
 }
 
 TEST_F(ImageCacheTest, KeysWithoutASheetAreCachedEmpty) {

@@ -1,6 +1,6 @@
 // A scripted Flash host for tests: player windows with state, recorded messages, and the notifications a real player sends.
-#ifndef TESTS_FRAMEWORK_CAST_FLASHFAKEHOST_H
-#define TESTS_FRAMEWORK_CAST_FLASHFAKEHOST_H
+#ifndef TESTS_SUPPORT_FLASHFAKEHOST_H
+#define TESTS_SUPPORT_FLASHFAKEHOST_H
 
 #include <cstdint>
 #include <map>
@@ -11,10 +11,12 @@
 #include "framework/core/FlashPlayerControl.h"
 #include "platform/FlashHost.h"
 
-// Every entry point exists. Windows keep the state the player messages set
-// and answer the queries from it; WM_PAINT delivers the painted notification
-// with the window's bottom-up pixels; the bitmap message hands out a bitmap
-// of the same pixels. Install() binds it; the destructor unbinds it.
+// Every entry point exists unless a test takes it out of exports. Windows
+// keep the state the player messages set and answer the queries from it;
+// WM_PAINT delivers the painted notification with the window's bottom-up
+// pixels; the bitmap message hands out a bitmap of the same pixels. The
+// library calls record what they were given (registered image, volume,
+// unloads). Install() binds it; the destructor unbinds it.
 class FlashFakeHost : public platform::FlashHost {
  public:
   struct Message {
@@ -56,7 +58,18 @@ class FlashFakeHost : public platform::FlashHost {
   // Called before the frame's bitmap is handed out (lets a test vary frames).
   int bitmapRequests = 0;
 
-  FlashFakeHost() = default;
+  // The library: whether it loads, its exported names, what its class
+  // registration and installation checks answer, and what it was given.
+  bool loads = true;
+  std::set<std::string> exports;
+  int installed = 1, registerResult = 1, registerExResult = 1;
+  int unloads = 0, unregisters = 0;
+  std::string registeredImage;
+  int64_t volume = -1;
+
+  FlashFakeHost() {
+    for (const char* name : flashbinding::kEntryNames) exports.insert(name);
+  }
   ~FlashFakeHost() override {
     flashbinding::UnloadFlashPlayerControl();
     platform::SetFlashHost(nullptr);
@@ -66,16 +79,19 @@ class FlashFakeHost : public platform::FlashHost {
     flashbinding::LoadFlashPlayerControl();
   }
 
-  bool Load() override { return true; }
-  void Unload() override {}
-  bool Resolve(const char*) override { return true; }
-  int RegisterFlashWindowClassEx(const void*, size_t) override { return 1; }
-  int FPCIsFlashInstalled() override { return 1; }
-  int RegisterFlashWindowClass() override { return 1; }
+  bool Load() override { return loads; }
+  void Unload() override { ++unloads; }
+  bool Resolve(const char* name) override { return exports.count(name) != 0; }
+  int RegisterFlashWindowClassEx(const void* image, size_t size) override {
+    registeredImage.assign(static_cast<const char*>(image), size);
+    return registerExResult;
+  }
+  int FPCIsFlashInstalled() override { return installed; }
+  int RegisterFlashWindowClass() override { return registerResult; }
   uint32_t GetUsingFlashVersion() override { return version; }
-  void UnregisterFlashWindowClass() override {}
-  void FPC_PutAudioVolume(int64_t) override {}
-  int64_t FPC_GetAudioVolume() override { return 0; }
+  void UnregisterFlashWindowClass() override { ++unregisters; }
+  void FPC_PutAudioVolume(int64_t v) override { volume = v; }
+  int64_t FPC_GetAudioVolume() override { return volume; }
 
   platform::FlashWindow CreatePlayerWindow(int x, int y, int w, int h,
                                            platform::FlashWindow parent) override {
@@ -261,4 +277,4 @@ class FlashFakeHost : public platform::FlashHost {
   platform::FlashWindow next_ = 100;
 };
 
-#endif  // TESTS_FRAMEWORK_CAST_FLASHFAKEHOST_H
+#endif  // TESTS_SUPPORT_FLASHFAKEHOST_H

@@ -1,0 +1,96 @@
+// The launcher's steps: the distributor's splash put in place, the game run and waited for, then the follow-up program and the web shortcut opened.
+#ifndef LAUNCHER_LAUNCHER_H
+#define LAUNCHER_LAUNCHER_H
+
+#include <string>
+
+namespace launcher {
+
+// The files the launcher looks for in its own folder.
+enum class Item {
+  kSplashSource,  // the distributor's splash picture
+  kSplash,        // where the game reads it
+  kSplashTwin,    // its enciphered twin, which the game would prefer
+  kGame,          // the game program
+  kFollowUp,      // the distributor's follow-up program
+  kShortcut,      // the distributor's web shortcut
+};
+
+// The Windows name of an item ("\engine.exe") and its name here ("engine").
+struct ItemName {
+  Item item;
+  const char* windowsName;
+  const char* linuxName;
+};
+
+// The name table; the Linux names are relative to the launcher's folder.
+const ItemName& NameOf(Item item);
+
+// folder + "/" + the item's Linux name.
+std::string PathOf(const std::string& folder, Item item);
+
+// The link in the text of an Internet shortcut (".url") file: the value of
+// key "URL" in section "[InternetShortcut]" (names in any case, blanks around
+// the value dropped). Empty when the text has none.
+std::string ShortcutUrl(const std::string& text);
+
+// A readable name of the exception being handled ("std::runtime_error");
+// call only inside a catch block.
+std::string CurrentExceptionName();
+
+// What the steps ask of the system. PlatformSystem is the real one; tests
+// record the calls. Used from the main thread only.
+class System {
+ public:
+  virtual ~System() = default;
+  // Folder of the launcher's own program file, without a trailing '/'.
+  virtual std::string ProgramFolder() = 0;
+  // Whether path names something that is not a folder.
+  virtual bool Exists(const std::string& path) = 0;
+  virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
+  // Whether program may be run; when not, *reason says why.
+  virtual bool IsSafeToRun(const std::string& program, std::string* reason) = 0;
+  // Runs program in folder without arguments and returns once it has ended;
+  // false when it could not be started.
+  virtual bool RunAndWait(const std::string& program, const std::string& folder) = 0;
+  // Starts program without arguments and without waiting.
+  virtual bool Start(const std::string& program) = 0;
+  // The whole text of a small file; false when it cannot be read.
+  virtual bool ReadText(const std::string& path, std::string* text) = 0;
+  // Opens an http or https link in the user's browser.
+  virtual bool OpenLink(const std::string& url) = 0;
+  // A line for the maintainer (standard error).
+  virtual void Log(const std::string& line) = 0;
+  // A line of the exception report (standard output).
+  virtual void Report(const std::string& line) = 0;
+};
+
+// The system through the platform services.
+class PlatformSystem : public System {
+ public:
+  std::string ProgramFolder() override;
+  bool Exists(const std::string& path) override;
+  bool CopyFile(const std::string& from, const std::string& to) override;
+  bool RemoveFile(const std::string& path) override;
+  bool IsSafeToRun(const std::string& program, std::string* reason) override;
+  bool RunAndWait(const std::string& program, const std::string& folder) override;
+  bool Start(const std::string& program) override;
+  bool ReadText(const std::string& path, std::string* text) override;
+  bool OpenLink(const std::string& url) override;
+  void Log(const std::string& line) override;
+  void Report(const std::string& line) override;
+};
+
+// The launcher's main block, in order: copy the splash picture over the
+// game's, delete the enciphered twin, run the game from its folder and wait
+// for it, start the follow-up program, open the shortcut's link. Each step
+// runs whatever the earlier ones did; a missing file skips its step; a
+// program that is not safe to run and a link that is not http or https are
+// logged and skipped. Returns the exit code: 0, or 1 after an exception,
+// which ends the steps at once and is reported as "class name: message".
+int Run(System& system);
+
+}  // namespace launcher
+
+#endif  // LAUNCHER_LAUNCHER_H
