@@ -1,8 +1,8 @@
 // Tests of dialog input and reports: the report order of each way to close, Enter and Esc, typing, Tab and the clipboard, clicks outside and the blink, the auto-close timer, hover, tooltips, the caret and drags.
 #include "DialogTestDialogs.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/media/Channel.h"
 #include "framework/media/Sound.h"
+#include "support/AudioReset.h"
 #include "platform/Clipboard.h"
 
 namespace {
@@ -234,9 +234,7 @@ TEST_F(InputTest, TypingAppendsPrintableCharactersUpToTheLimitWithTheTypingSound
     EXPECT_EQ(WString(c.text), code->GetText());
     EXPECT_EQ(c.sound, !Sound::CheckSoundRecords(u"AU_TYPECLICK"));
   }
-  Sound::ResetForTesting();
-  Channel::Allocate(0);
-  Channel::DeleteGlobals();
+  ResetAudioTables();
 }
 
 TEST_F(InputTest, TabMovesBetweenInputsAndCopyAndPasteUseTheClipboard) {

@@ -5,8 +5,8 @@
 
 #include "DialogTestEnv.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/media/Channel.h"
 #include "framework/media/Sound.h"
+#include "support/AudioReset.h"
 #include "support/PngWriter.h"
 #include "support/TestEnv.h"
 
@@ -157,9 +157,7 @@ TEST_F(ControlTest, SetItemHandsTheSettingsToTheItemAndMoveMovesIt) {
   EXPECT_EQ(40, item->GetX());
   EXPECT_EQ(50, item->GetY());
   EXPECT_TRUE(dialog->IsBackgroundDirty());
-  Sound::ResetForTesting();
-  Channel::Allocate(0);
-  Channel::DeleteGlobals();
+  ResetAudioTables();
 }
 
 TEST_F(ControlTest, ARefusedItemLeavesNothingToSetAndNoSize) {
