@@ -20,7 +20,10 @@
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/TextSurface.h"
 
 namespace {
 
@@ -45,6 +48,17 @@ CastMemberText* CentredText(Cast* cast, const WString& text, Font* font, const C
                                     priority);
   member->Justify(2);
   return member;
+}
+
+// Writes the word centred into each of the four looks of a button strip.
+void LabelButton(Image* strip, const WString& word, Font* font) {
+  Canvas* canvas = strip != nullptr ? strip->GetCanvas() : nullptr;
+  if (canvas == nullptr || canvas->GetSurface() == nullptr || font == nullptr) return;
+  TextSurface text(word, font, kWhite);
+  const int frameW = canvas->GetW() / 4;
+  for (int look = 0; look < 4; ++look) {
+    text.Blit(canvas, look * frameW + (frameW - text.GetW()) / 2, (canvas->GetH() - text.GetH()) / 2);
+  }
 }
 
 }  // namespace
@@ -265,6 +279,9 @@ void DemoGame::OpenSignIn() {
     dialogLook_->InitColors(kWhite, Color(0, 0, 0, 255), Color(230, 230, 255, 255),
                             Color(20, 20, 40, 255), Color(0, 0, 0, 255));
     dialogLook_->InitOtherAttributes(2, 1);
+    // The button pictures carry their words, written once into each look.
+    LabelButton(dialogLook_->GetOKImage(), Text(u"ok", u"OK"), title);
+    LabelButton(dialogLook_->GetCancelImage(), Text(u"cancel", u"Cancel"), title);
   }
   auto* dialog = new CastMemberDialog(cast_, kSignInDialog, dialogLook_.get(), this);
   dialog->AddText(Text(u"dialogtitle", u"Who is playing?"), 20, 14, 0, kWhite, title);
@@ -282,16 +299,7 @@ void DemoGame::OpenSignIn() {
     nameInput_ = nullptr;
     return;
   }
-  // Enter accepts and Esc cancels, as the two buttons do; their words lie
-  // over their pictures (texts take no clicks).
-  for (DialogItem* button : {dialog->GetOKButton(), dialog->GetCancelButton()}) {
-    if (button == nullptr) continue;
-    const WString word = button == dialog->GetOKButton() ? Text(u"ok", u"OK")
-                                                         : Text(u"cancel", u"Cancel");
-    const int textH = title->TextDim(word).GetH();
-    dialog->AddText(word, button->GetX(), button->GetY() + (button->GetFrameHeight() - textH) / 2,
-                    0, kWhite, title, 2, button->GetFrameWidth());
-  }
+  // Enter accepts and Esc cancels, as the two buttons do.
   dialog->SetEnterKeyItem(dialog->GetOKButton());
   dialog->SetEscKeyItem(dialog->GetCancelButton());
   signIn_ = dialog;
