@@ -1,6 +1,8 @@
 // The demo game's application object.
 #include "demo/DemoGame.h"
 
+#include <string>
+
 #include "framework/media/ConfigResources.h"
 #include "framework/appscript/ConfigFileSplash.h"
 #include "framework/cast/AnimationManager.h"
@@ -15,7 +17,13 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Format.h"
 #include "framework/core/Geometry.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogAttributes.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "framework/media/TextSurface.h"
 
 namespace {
 
@@ -42,9 +50,23 @@ CastMemberText* CentredText(Cast* cast, const WString& text, Font* font, const C
   return member;
 }
 
+// Writes the word centred into each of the four looks of a button strip.
+void LabelButton(Image* strip, const WString& word, Font* font) {
+  Canvas* canvas = strip != nullptr ? strip->GetCanvas() : nullptr;
+  if (canvas == nullptr || canvas->GetSurface() == nullptr || font == nullptr) return;
+  TextSurface text(word, font, kWhite);
+  const int frameW = canvas->GetW() / 4;
+  for (int look = 0; look < 4; ++look) {
+    text.Blit(canvas, look * frameW + (frameW - text.GetW()) / 2, (canvas->GetH() - text.GetH()) / 2);
+  }
+}
+
 }  // namespace
 
 DemoGame::DemoGame() : Framework() { SetName(u"DemoGame"); }
+
+// The dialogs went with the main manager at shutdown; their look goes now.
+DemoGame::~DemoGame() = default;
 
 bool DemoGame::OnInit(int argc, char** argv) {
   if (!Framework::OnInit(argc, argv)) return false;
@@ -64,11 +86,15 @@ bool DemoGame::OnInit(int argc, char** argv) {
       // makes them at start-up.
       ConfigFileSplash splash;
       CreateCursors(&splash, cast);
+      cast->SetInputCatcher(&keys_);
     }
     manager->RepaintAll();
     // The start-up leaves the members' input off for an application script
     // to switch on; the demo has none, so its scene takes input at once.
     manager->SetMasterInput(true);
+  }
+  for (int i = 1; i < argc && argv != nullptr; ++i) {
+    if (argv[i] != nullptr && std::string(argv[i]) == "--dialog") OpenSignIn();
   }
   return true;
 }
@@ -80,6 +106,7 @@ void DemoGame::AddScene(Cast* cast, const WString& title) {
   AddTitle(cast, layout, title);
   AddCaption(cast, layout);
   AddButton(cast, layout);
+  AddSignIn(cast, layout);
   AddPanel(cast, layout);
   AddHint();
   AddSparkles();
@@ -207,7 +234,124 @@ void DemoGame::ButtonClicked(int id, int /*button*/) {
   } else if (id == kPanelButton) {
     ++panelClicks_;
     ShowPanelClicks();
+  } else if (id == kDialogButton) {
+    OpenSignIn();
   }
+}
+
+// --- the sign-in dialog ---------------------------------------------------------------
+
+void DemoGame::AddSignIn(Cast* cast, ConfigFile& layout) {
+  const int x = Int(layout, u"signin", u"x", 320);
+  const int y = Int(layout, u"signin", u"y", 500);
+  signInButton_ = new CastMemberButton(cast, WString(u"button"), kDialogButton, x, y,
+                                       Int(layout, u"signin", u"priority", 8));
+  signInButton_->SetButtonListener(this);
+  signInButton_->SetMouseClickSound(layout.Value(u"signin", u"sound", u"").GetText());
+  dialogFadeIn_ = Int(layout, u"dialog", u"fadein", 150);
+  dialogFadeOut_ = Int(layout, u"dialog", u"fadeout", 150);
+  Font* font = GetFrameworkFont(2);
+  if (font != nullptr) {
+    const WString label = Text(u"signin", u"Sign in");
+    const int textH = font->TextDim(label).GetH();
+    signInLabel_ = CentredText(cast, label, font, kWhite, x, y + (signInButton_->GetH() - textH) / 2,
+                               signInButton_->GetW(), Int(layout, u"signin", u"labelpriority", 7));
+  }
+  if (Font* small = GetFrameworkFont(1)) {
+    greeting_ = CentredText(cast, WString(), small, Color(255, 240, 170, 255), 0,
+                            Int(layout, u"greeting", u"y", 452), GetAppWidth(),
+                            Int(layout, u"greeting", u"priority", 6));
+    ShowGreeting();
+  }
+}
+
+void DemoGame::OpenSignIn() {
+  if (signIn_ != nullptr || cast_ == nullptr) return;
+  Font* text = GetFrameworkFont(1);
+  Font* title = GetFrameworkFont(2);
+  if (text == nullptr || title == nullptr) return;
+  if (!dialogLook_) {
+    // The look of the game's dialogs: a tiled back, the two buttons and the
+    // check box, white text with a shadow inside a light and a dark border.
+    dialogLook_ = std::make_unique<DialogAttributes>(text, title, nullptr);
+    dialogLook_->InitImages(u"images/dialog_back.png", u"images/dialog_ok.png",
+                            u"images/dialog_cancel.png", u"", u"images/dialog_check.png", u"");
+    dialogLook_->InitColors(kWhite, Color(0, 0, 0, 255), Color(230, 230, 255, 255),
+                            Color(20, 20, 40, 255), Color(0, 0, 0, 255));
+    dialogLook_->InitOtherAttributes(2, 1);
+    // The button pictures carry their words, written once into each look.
+    LabelButton(dialogLook_->GetOKImage(), Text(u"ok", u"OK"), title);
+    LabelButton(dialogLook_->GetCancelImage(), Text(u"cancel", u"Cancel"), title);
+  }
+  auto* dialog = new CastMemberDialog(cast_, kSignInDialog, dialogLook_.get(), this);
+  dialog->AddText(Text(u"dialogtitle", u"Who is playing?"), 20, 14, 0, kWhite, title);
+  dialog->AddText(Text(u"dialogprompt", u"Type your name, then press Enter."), 20, 52);
+  nameInput_ = dialog->AddTextInput(playerName_, 20, 82, 300, 30, kNameInput, text,
+                                    Color(20, 20, 40, 255), Color(250, 250, 240, 255), 16, false,
+                                    0);
+  dialog->AddCheckBox(Text(u"dialogsounds", u"Play the sounds"), 20, 126, kSoundsBox,
+                      soundsWanted_, 8, false, nullptr);
+  dialog->InitFade(dialogFadeIn_, dialogFadeOut_, 255);
+  dialog->SetDropShadow(6, 6, Color(0, 0, 0, 255), 64);
+  dialog->Show(1, 0);
+  if (!dialog->IsAttached()) {
+    dialog->Release();
+    nameInput_ = nullptr;
+    return;
+  }
+  // Enter accepts and Esc cancels, as the two buttons do.
+  dialog->SetEnterKeyItem(dialog->GetOKButton());
+  dialog->SetEscKeyItem(dialog->GetCancelButton());
+  signIn_ = dialog;
+  typedName_.clear();
+}
+
+void DemoGame::DialogItemSet(int dialog, int item, int /*sub*/, WString text) {
+  if (dialog == kSignInDialog && item == kNameInput) typedName_ = text;
+}
+
+void DemoGame::DialogItemSet(int dialog, int item, int /*sub*/, bool state) {
+  if (dialog == kSignInDialog && item == kSoundsBox) soundsChecked_ = state;
+}
+
+void DemoGame::DialogButtonClicked(int dialog, int item, int /*value*/) {
+  if (dialog != kSignInDialog) return;
+  if (item == 1) {
+    // OK: the values reported before the click count.
+    playerName_ = typedName_;
+    soundsWanted_ = soundsChecked_;
+  }
+  ShowGreeting();
+}
+
+void DemoGame::DialogDetached(int dialog) {
+  if (dialog != kSignInDialog || signIn_ == nullptr) return;
+  // The cast deletes it at the end of the frame; this report may come from
+  // inside the dialog's own handling.
+  CastMemberDialog* done = signIn_;
+  signIn_ = nullptr;
+  nameInput_ = nullptr;
+  done->Release();
+}
+
+void DemoGame::ShowGreeting() {
+  if (greeting_ == nullptr) return;
+  WString line;
+  if (playerName_.empty()) {
+    line = Text(u"nogreeting", u"Nobody has signed in. Press F2 or Sign in.");
+  } else {
+    line = soundsWanted_
+               ? Format(Text(u"greeting", u"Hello, %s!"), playerName_)
+               : Format(Text(u"greetingquiet", u"Hello, %s! The sounds are off."), playerName_);
+  }
+  greeting_->SetText(line);
+}
+
+bool DemoGame::KeyCatcher::KeyDown(SDLKey key, SDLMod /*modifiers*/, unsigned short /*unicode*/,
+                                   bool /*alnum*/) {
+  if (key != SDLK_F2) return false;
+  game_->OpenSignIn();
+  return true;
 }
 
 void DemoGame::UpdateCursorKind() {

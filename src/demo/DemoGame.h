@@ -2,6 +2,7 @@
 #ifndef DEMO_DEMOGAME_H
 #define DEMO_DEMOGAME_H
 
+#include <memory>
 #include <vector>
 
 #include "framework/cast/Listeners.h"
@@ -13,7 +14,10 @@ class CastMemberAnimationManager;
 class CastMemberButton;
 class CastMemberText;
 class CastMemberTextImage;
+class CastMemberDialog;
 class ConfigFile;
+class DialogAttributes;
+class DialogItem;
 
 // Made by the entry routine, deleted by it after the loop. Main thread only.
 //
@@ -21,11 +25,24 @@ class ConfigFile;
 // sub-scene member owns its secondary manager and through it the panel's
 // cast and members. The pointers kept here are views into those casts and
 // are valid from OnInit until the main manager goes at shutdown.
-class DemoGame : public Framework, public ButtonListener {
+//
+// The sign-in dialog is built in code when the player asks for it (its
+// button, the F2 key, or "--dialog" on the command line at start): a name
+// input, a check box and OK and Cancel, closed with Enter, Esc or its
+// buttons. It belongs to the main cast while it is up and is released when
+// it has left; its look (the attributes) belongs to the game object.
+class DemoGame : public Framework, public ButtonListener, public DialogListener {
  public:
   // Member ids the scene's buttons report to ButtonClicked.
   static constexpr int kSparklesButton = 1;
   static constexpr int kPanelButton = 2;
+  static constexpr int kDialogButton = 3;
+  // The sign-in dialog and its items.
+  static constexpr int kSignInDialog = 20;
+  static constexpr int kSoundsBox = 5;
+  static constexpr int kNameInput = 6;
+
+  ~DemoGame() override;
 
   DemoGame();
 
@@ -35,7 +52,8 @@ class DemoGame : public Framework, public ButtonListener {
   // "cfg/strings.cfg": the title, a wrapped caption, the sparkles button
   // with its label and tooltip, a scripted hint, the scripted sparkles of
   // "cfg/animations/Demo/" and a framed sub-scene panel with its own orb;
-  // then the mouse cursors of "cfg/splash.cfg".
+  // then the mouse cursors of "cfg/splash.cfg". "--dialog" among the
+  // arguments opens the sign-in dialog at once.
   bool OnInit(int argc, char** argv) override;
   WString GetGameName() override { return u"Demo"; }
 
@@ -44,8 +62,19 @@ class DemoGame : public Framework, public ButtonListener {
   void DoIt() override;
 
   // The sparkles button hides (deletes) or brings back (restarts) the
-  // sparkles; the panel's text button counts its clicks.
+  // sparkles; the panel's text button counts its clicks; the sign-in button
+  // opens the dialog.
   void ButtonClicked(int id, int button) override;
+
+  // The sign-in dialog: shown centred unless it is up already.
+  void OpenSignIn();
+  // Its reports: the name and the check box at OK, then the click, which
+  // greets the player (OK) or not (Cancel); the dialog is released once it
+  // has left its slot.
+  void DialogItemSet(int dialog, int item, int sub, WString text) override;
+  void DialogItemSet(int dialog, int item, int sub, bool state) override;
+  void DialogButtonClicked(int dialog, int item, int value) override;
+  void DialogDetached(int dialog) override;
 
   CastMemberText* GetTitle() const { return title_; }
   CastMemberTextImage* GetCaption() const { return caption_; }
@@ -56,12 +85,31 @@ class DemoGame : public Framework, public ButtonListener {
   CastMemberTextImage* GetHint() const { return hint_; }
   bool SparklesShown() const { return !sparkles_.empty(); }
   int GetPanelClicks() const { return panelClicks_; }
+  CastMemberButton* GetSignInButton() const { return signInButton_; }
+  CastMemberText* GetGreeting() const { return greeting_; }
+  // The dialog while it is up (null otherwise) and its name input.
+  CastMemberDialog* GetSignInDialog() const { return signIn_; }
+  DialogItem* GetNameInput() const { return nameInput_; }
+  const WString& GetPlayerName() const { return playerName_; }
+  bool GetSoundsWanted() const { return soundsWanted_; }
 
  private:
   void AddScene(Cast* cast, const WString& title);
   void AddTitle(Cast* cast, ConfigFile& layout, const WString& title);
   void AddCaption(Cast* cast, ConfigFile& layout);
   void AddButton(Cast* cast, ConfigFile& layout);
+  void AddSignIn(Cast* cast, ConfigFile& layout);
+  void ShowGreeting();
+
+  // Hears the keys that no member of the main cast took: F2 opens the dialog.
+  class KeyCatcher : public InputCatcher {
+   public:
+    explicit KeyCatcher(DemoGame* game) : game_(game) {}
+    bool KeyDown(SDLKey key, SDLMod modifiers, unsigned short unicode, bool alnum) override;
+
+   private:
+    DemoGame* game_;
+  };
   void AddPanel(Cast* cast, ConfigFile& layout);
   void AddHint();
   void AddSparkles();
@@ -81,6 +129,20 @@ class DemoGame : public Framework, public ButtonListener {
   CastMemberTextImage* hint_ = nullptr;
   std::vector<CastMember*> sparkles_;
   int panelClicks_ = 0;
+  CastMemberButton* signInButton_ = nullptr;
+  CastMemberText* signInLabel_ = nullptr;
+  CastMemberText* greeting_ = nullptr;
+  std::unique_ptr<DialogAttributes> dialogLook_;
+  CastMemberDialog* signIn_ = nullptr;
+  DialogItem* nameInput_ = nullptr;
+  int dialogFadeIn_ = 150;
+  int dialogFadeOut_ = 150;
+  // What the dialog reported at OK, kept until the click says whether it counts.
+  WString typedName_;
+  bool soundsChecked_ = true;
+  WString playerName_;
+  bool soundsWanted_ = true;
+  KeyCatcher keys_{this};
 };
 
 #endif  // DEMO_DEMOGAME_H

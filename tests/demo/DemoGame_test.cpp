@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/media/ConfigResources.h"
@@ -20,6 +22,8 @@
 #include "framework/core/ConfigFileVendor.h"
 #include "framework/core/File.h"
 #include "framework/core/TickSource.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
 #include "framework/media/Font.h"
 #include "framework/media/Sound.h"
 
@@ -112,7 +116,7 @@ TEST(DemoGame, StartsOnTheGameFolderRunsFramesAndClosesWithZero) {
     EXPECT_NE(nullptr, configresources::GetRegisteredFont(u"titlefont"));
     EXPECT_TRUE(app.backgroundSet);
     EXPECT_TRUE(app.defaultCastIsMain) << "members put into no cast join the main cast";
-    EXPECT_EQ(2u, app.textMembers) << "the title and the button's label";
+    EXPECT_EQ(4u, app.textMembers) << "the title, the two buttons' labels and the greeting";
     EXPECT_EQ(4u, app.imageMembers) << "the scripted sparkle and three twinkles";
     // The sky of the generated background at the centre of the screen.
     EXPECT_NE(0u, app.centre & 0xFFFFFFu) << "the background reached the screen";
@@ -240,7 +244,7 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
     EXPECT_GT(title->JustifyOffset(), 0);
 
     // One of each kind in the main cast; the caption wraps at its width.
-    EXPECT_EQ(1u, CountOf(cast, kMemberButton));
+    EXPECT_EQ(2u, CountOf(cast, kMemberButton)) << "the sparkles and the sign-in buttons";
     EXPECT_EQ(2u, CountOf(cast, kMemberTextImage)) << "the caption and the scripted hint";
     EXPECT_EQ(1u, CountOf(cast, kMemberAnimationManager));
     ASSERT_NE(nullptr, app.GetCaption());
@@ -309,6 +313,160 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
         EXPECT_EQ(u"Hides or shows the drifting sparkles", tip->GetTextLine(0));
       }
     }
+  }
+  ExpectCleanShutdown();
+}
+
+// --- the sign-in dialog, played through SDL's own event queue ------------------------------
+
+void PushMouse(Uint8 type, int x, int y) {
+  SDL_Event e = Mouse(type, x, y);
+  ASSERT_EQ(0, SDL_PushEvent(&e));
+}
+void PushClick(int x, int y) {
+  PushMouse(SDL_MOUSEMOTION, x, y);
+  PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+  PushMouse(SDL_MOUSEBUTTONUP, x, y);
+}
+void PushKey(SDLKey key, unsigned short unicode, int mod = KMOD_NONE) {
+  for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e;
+    SDL_memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = static_cast<SDLMod>(mod);
+    e.key.keysym.unicode = type == SDL_KEYDOWN ? unicode : 0;
+    ASSERT_EQ(0, SDL_PushEvent(&e));
+  }
+}
+void PushText(const std::string& text) {
+  for (char c : text) {
+    const bool upper = c >= 'A' && c <= 'Z';
+    const SDLKey key = static_cast<SDLKey>(upper ? c - 'A' + 'a' : c);
+    PushKey(key, static_cast<unsigned short>(c), upper ? KMOD_LSHIFT : KMOD_NONE);
+  }
+}
+void PushClickOn(CastMember* member) {
+  if (member != nullptr) {
+    PushClick(member->GetX() + member->GetW() / 2, member->GetY() + member->GetH() / 2);
+  }
+}
+void PushClickOn(DialogItem* item) {
+  if (item != nullptr) PushClick(item->GetScreenX() + 6, item->GetScreenY() + 6);
+}
+
+// What the player sees of the dialog after each frame.
+struct SignInFrame {
+  bool up = false;
+  WString typed;
+  WString greeting;
+  size_t dialogs = 0;
+};
+
+class SignInRun : public DemoGame {
+ public:
+  explicit SignInRun(ScopedFakeTicks* ticks) : ticks_(ticks) {}
+  // Actions of the player, each run after the frame of its number.
+  std::vector<std::pair<size_t, std::function<void()>>> plan;
+  std::vector<SignInFrame> frames;
+  void DoIt() override {
+    DemoGame::DoIt();
+    SignInFrame f;
+    // Up: in its slot and not closing (a closing dialog fades out in its slot).
+    f.up = GetSignInDialog() != nullptr && GetSignInDialog()->IsAttached() &&
+           !GetSignInDialog()->IsDetaching();
+    if (GetNameInput() != nullptr) f.typed = GetNameInput()->GetText();
+    if (GetGreeting() != nullptr) f.greeting = GetGreeting()->GetText();
+    f.dialogs = CountOf(Framework::MainCast(), kMemberDialog);
+    frames.push_back(f);
+    for (auto& step : plan) {
+      if (step.first == frames.size()) step.second();
+    }
+    ticks_->Advance(20);
+  }
+  DialogItem* Item(int id) {
+    return GetSignInDialog() != nullptr ? GetSignInDialog()->GetItemByID(id) : nullptr;
+  }
+
+ private:
+  ScopedFakeTicks* ticks_;
+};
+
+TEST(DemoGame, TheSignInDialogOpensTakesTypingAndClosesWithEnterEscAndItsButtons) {
+  ScopedFakeTicks ticks;
+  File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+  ConfigFile::TurnEncryption(true);
+  Framework::SetWindowEventSource(nullptr);  // SDL's queue on the dummy driver
+  {
+    SignInRun app(&ticks);
+    auto& plan = app.plan;
+    // Frame 5: the Sign in button; the press guard of the attach lasts 350 ms.
+    plan.push_back({5, [&] { PushClickOn(app.GetSignInButton()); }});
+    plan.push_back({30, [&] { PushText("Ann"); }});
+    plan.push_back({31, [&] { PushKey(SDLK_RETURN, 13); }});
+    // Frame 50: F2 opens it again with the name; the box is unticked and Esc cancels.
+    plan.push_back({50, [&] { PushKey(SDLK_F2, 0); }});
+    plan.push_back({75, [&] {
+                      PushKey(SDLK_BACKSPACE, 8);
+                      PushText("Bo");
+                      PushClickOn(app.Item(DemoGame::kSoundsBox));
+                    }});
+    plan.push_back({77, [&] { PushKey(SDLK_ESCAPE, 27); }});
+    // Frame 100: once more, closed by the mouse on OK.
+    plan.push_back({100, [&] { PushClickOn(app.GetSignInButton()); }});
+    plan.push_back({125, [&] {
+                      PushKey(SDLK_BACKSPACE, 8);
+                      PushKey(SDLK_BACKSPACE, 8);
+                      PushKey(SDLK_BACKSPACE, 8);
+                      PushText("Cy");
+                      PushClickOn(app.Item(DemoGame::kSoundsBox));
+                    }});
+    plan.push_back({127, [&] {
+                      if (app.GetSignInDialog()) PushClickOn(app.GetSignInDialog()->GetOKButton());
+                    }});
+    plan.push_back({150, [] {
+                      SDL_Event quit;
+                      SDL_memset(&quit, 0, sizeof quit);
+                      quit.type = SDL_QUIT;
+                      SDL_PushEvent(&quit);
+                    }});
+    ASSERT_EQ(0, Application::Execute(0, nullptr));
+    ASSERT_GE(app.frames.size(), 150u);
+
+    const WString nobody = u"Nobody has signed in. Press F2 or Sign in.";
+    struct Want {
+      size_t frame;
+      bool up;
+      const char16_t* typed;  // null: no input to read
+      const char16_t* greeting;
+      size_t dialogs;
+    } const wants[] = {
+        {5, false, nullptr, nobody.c_str(), 0},
+        {7, true, u"", nobody.c_str(), 1},
+        {31, true, u"Ann", nobody.c_str(), 1},
+        {32, false, u"Ann", u"Hello, Ann!", 1},  // fading out
+        {45, false, nullptr, u"Hello, Ann!", 0},  // released
+        {52, true, u"Ann", u"Hello, Ann!", 1},
+        {76, true, u"AnBo", u"Hello, Ann!", 1},
+        {78, false, u"AnBo", u"Hello, Ann!", 1},
+        {95, false, nullptr, u"Hello, Ann!", 0},
+        {126, true, u"Cy", u"Hello, Ann!", 1},
+        {128, false, u"Cy", u"Hello, Cy! The sounds are off.", 1},
+        {145, false, nullptr, u"Hello, Cy! The sounds are off.", 0},
+    };
+    for (const Want& w : wants) {
+      const SignInFrame& f = app.frames[w.frame - 1];
+      EXPECT_EQ(w.up, f.up) << "frame " << w.frame;
+      if (w.typed != nullptr) {
+        EXPECT_EQ(WString(w.typed), f.typed) << "frame " << w.frame;
+      }
+      EXPECT_EQ(WString(w.greeting), f.greeting) << "frame " << w.frame;
+      EXPECT_EQ(w.dialogs, f.dialogs) << "frame " << w.frame;
+    }
+    EXPECT_EQ(u"Cy", app.GetPlayerName());
+    EXPECT_FALSE(app.GetSoundsWanted());
+    EXPECT_EQ(nullptr, app.GetSignInDialog());
   }
   ExpectCleanShutdown();
 }

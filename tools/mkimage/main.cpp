@@ -218,6 +218,52 @@ Picture Panel(int w, int h, int r, int g, int b) {
   return p;
 }
 
+// A tile without a frame: a soft vertical gradient of the colour.
+Picture Tile(int w, int h, int r, int g, int b) {
+  Picture p(w, h);
+  for (int y = 0; y < h; ++y) {
+    const double shade = 40 * (0.5 - static_cast<double>(y) / h);
+    for (int x = 0; x < w; ++x) p.Set(x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
+  }
+  return p;
+}
+
+// A check box's four looks side by side, each size x size on the key colour
+// (254, 0, 254), which the first pixel gives: empty, ticked, and both pale
+// for a disabled box.
+Picture CheckBox(int size) {
+  Picture p(size * 4, size);
+  for (int look = 0; look < 4; ++look) {
+    const bool ticked = look == 1 || look == 3;
+    const int paper = look >= 2 ? 200 : 250;
+    const int ink = look >= 2 ? 140 : 30;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const int X = look * size + x;
+        if (x == 0 || y == 0 || x == size - 1 || y == size - 1) {
+          p.Set(X, y, 254, 0, 254);
+        } else if (x == 1 || y == 1 || x == size - 2 || y == size - 2) {
+          p.Set(X, y, ink, ink, ink);
+        } else {
+          p.Set(X, y, paper, paper, paper);
+        }
+      }
+    }
+    if (!ticked) continue;
+    // The tick: down from a third of the way to the bottom, then up to the corner.
+    const int left = size / 4, low = size * 3 / 4, right = size - size / 5;
+    for (int x = left; x <= right; ++x) {
+      const int mid = size * 2 / 5;
+      const double t = x <= mid ? static_cast<double>(x - left) / std::max(1, mid - left)
+                                : static_cast<double>(right - x) / std::max(1, right - mid);
+      const int y = x <= mid ? size / 2 + static_cast<int>(t * (low - size / 2))
+                             : size / 5 + static_cast<int>(t * (low - size / 5));
+      for (int d = -1; d <= 0; ++d) p.Set(look * size + x, y + d, ink / 2, 90, ink / 2);
+    }
+  }
+  return p;
+}
+
 // A splash picture: a radial glow of the colour fading to near black at the
 // edges. Style "glass" puts a magnifying glass (a light ring with a lens
 // sheen and a handle) in the middle; style "rays" a fan of soft light rays
@@ -428,6 +474,8 @@ void Usage() {
                "       mkimage OUT.png splash W H R G B glass|rays|dots\n"
                "       mkimage OUT.png star FRAME FRAMES R G B\n"
                "       mkimage OUT.png missing W H\n"
+               "       mkimage OUT.png tile W H R G B\n"
+               "       mkimage OUT.png checkbox SIZE\n"
                "       mkimage OUT.png icon SIZE\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
@@ -454,11 +502,16 @@ int main(int argc, char** argv) {
               std::strcmp(argv[3], "wait") == 0) &&
              Arg(argv, 4) >= 8 && Arg(argv, 4) <= 256 && Arg(argv, 5) > 0 && Arg(argv, 5) <= 64) {
     pic = Pointer(argv[3], Arg(argv, 4), Arg(argv, 5));
-  } else if ((kind == "button" || kind == "panel") && argc == 8 && Arg(argv, 3) > 0 &&
-             Arg(argv, 3) <= 1024 && Arg(argv, 4) > 1 && Arg(argv, 4) <= 1024) {
-    pic = kind == "button"
-              ? Button(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7))
-              : Panel(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7));
+  } else if ((kind == "button" || kind == "panel" || kind == "tile") && argc == 8 &&
+             Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 && Arg(argv, 4) > 1 &&
+             Arg(argv, 4) <= 1024) {
+    const int w = Arg(argv, 3), h = Arg(argv, 4);
+    const int r = Arg(argv, 5), g = Arg(argv, 6), b = Arg(argv, 7);
+    pic = kind == "button" ? Button(w, h, r, g, b)
+          : kind == "panel" ? Panel(w, h, r, g, b)
+                            : Tile(w, h, r, g, b);
+  } else if (kind == "checkbox" && argc == 4 && Arg(argv, 3) >= 8 && Arg(argv, 3) <= 128) {
+    pic = CheckBox(Arg(argv, 3));
   } else if (kind == "splash" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 4096 &&
              Arg(argv, 4) > 0 && Arg(argv, 4) <= 4096) {
     pic = Splash(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);

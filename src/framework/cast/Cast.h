@@ -215,6 +215,11 @@ class Cast : public Debug {
   // null dialog detaches the top dialog, else the modal one. Returns whether
   // a dialog is attached afterwards. Presses within 350 ms of an attach are ignored.
   bool AttachDialog(CastMember* dialog, bool modeless, bool top);
+  // Takes the dialog out of whichever slot holds it: the active dialog as by
+  // AttachDialog(null); the modal dialog beneath a top dialog leaves its slot
+  // alone, with Detach and the attach listener's DialogDetached (not top).
+  // False when no slot holds it (or it is null).
+  bool LeaveDialogSlot(CastMember* dialog);
   // Detaches every listed dialog (telling it DetachDialog first when
   // tellDetach); true when there was one.
   bool ForceDialogsDispose(bool tellDetach);

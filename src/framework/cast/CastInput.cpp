@@ -243,18 +243,30 @@ bool Cast::TakesKeys(CastMember* m) {
 }
 
 bool Cast::KeyDown(SDLKey key, SDLMod modifiers, unsigned short ch, bool alphanumeric) {
-  if (OfferToMembers(&Cast::TakesKeys, [&](CastMember* m) {
-        return m->KeyDown(key, modifiers, ch, alphanumeric);
-      })) {
+  // While a modal dialog is up only the active dialog is offered the key:
+  // what it leaves must not reach the members behind it.
+  if (ModalDialogUp()) {
+    CastMember* dialog = GetDialog();
+    if (dialog && TakesKeys(dialog) && dialog->KeyDown(key, modifiers, ch, alphanumeric)) {
+      return true;
+    }
+  } else if (OfferToMembers(&Cast::TakesKeys, [&](CastMember* m) {
+               return m->KeyDown(key, modifiers, ch, alphanumeric);
+             })) {
     return true;
   }
   return _inputCatcher ? _inputCatcher->KeyDown(key, modifiers, ch, alphanumeric) : false;
 }
 
 bool Cast::KeyUp(SDLKey key, SDLMod modifiers, unsigned short ch, bool alphanumeric) {
-  if (OfferToMembers(&Cast::TakesKeys, [&](CastMember* m) {
-        return m->KeyUp(key, modifiers, ch, alphanumeric);
-      })) {
+  if (ModalDialogUp()) {
+    CastMember* dialog = GetDialog();
+    if (dialog && TakesKeys(dialog) && dialog->KeyUp(key, modifiers, ch, alphanumeric)) {
+      return true;
+    }
+  } else if (OfferToMembers(&Cast::TakesKeys, [&](CastMember* m) {
+               return m->KeyUp(key, modifiers, ch, alphanumeric);
+             })) {
     return true;
   }
   return _inputCatcher ? _inputCatcher->KeyUp(key, modifiers, ch, alphanumeric) : false;
@@ -317,6 +329,21 @@ bool Cast::AttachDialog(CastMember* dialog, bool modeless, bool top) {
   _attachTime = ticks::Now();
   // A tick count of 0 would read as "no attach".
   if (_attachTime == 0) _attachTime = 1;
+  return true;
+}
+
+bool Cast::LeaveDialogSlot(CastMember* dialog) {
+  if (!dialog) return false;
+  if (dialog == GetDialog()) {
+    AttachDialog(nullptr, false, false);
+    return true;
+  }
+  if (dialog != _modalDialog) return false;
+  // The main dialog beneath a top dialog: the top dialog stays active.
+  _modalDialog = nullptr;
+  if (_pressedDialog == dialog) _pressedDialog = nullptr;
+  if (DialogServices* services = DialogServicesOf(dialog)) services->Detach();
+  if (_dialogAttachListener) _dialogAttachListener->DialogDetached(dialog, dialog->GetID(), false);
   return true;
 }
 

@@ -68,7 +68,14 @@ CastMemberDialog::CastMemberDialog(Cast* cast, int id, DialogAttributes* attribu
   SetAttributes(attributes);
 }
 
-CastMemberDialog::~CastMemberDialog() { Clear(); }
+CastMemberDialog::~CastMemberDialog() {
+  // A slot must never name a deleted dialog; nobody is told from here.
+  if (Cast* cast = GetCast()) {
+    if (cast->GetTopDialog() == this) cast->SetTopDialog(nullptr);
+    if (cast->GetModalDialog() == this) cast->SetModalDialog(nullptr);
+  }
+  Clear();
+}
 
 void CastMemberDialog::Clear() {
   for (Control* control : controls_) delete control;
@@ -243,6 +250,9 @@ bool CastMemberDialog::PreShow() {
   fadingOutToDetach_ = false;
   FadeStop();
   buttonRowReserved_ = false;
+  // A countdown left from an earlier showing starts again at its next
+  // check, with the value of this Show (a new dialog keeps its first wait).
+  if (GetState() == 1 || GetState() == 2) ChangeState(1, kAutoCloseCheckMs);
   return true;
 }
 
@@ -310,12 +320,21 @@ void CastMemberDialog::Show(int buttons, int autoClose, int x, int y, bool top) 
 
   if (!canvas_) CreateCanvas(W, H);
   InitCanvas();
+  // The dialog attaches in the cast its manager shows, where the input comes.
+  JoinManagerCast();
   if (!AttachDialog(top)) return;
-  if (top) SetPriority(-1, true);
+  FinishShow(x, y, top, true);
+}
+
+void CastMemberDialog::JoinManagerCast() {
   auto* manager = dynamic_cast<AnimationManager*>(manager_);
   if (manager && manager->GetCast() && manager->GetCast() != GetCast()) SetCast(manager->GetCast());
+}
+
+void CastMemberDialog::FinishShow(int x, int y, bool top, bool centre) {
+  if (top) SetPriority(-1, true);
   if (x == -1 && y == -1) {
-    Center();
+    if (centre) Center();
   } else {
     Move(x, y, true);
   }
@@ -323,7 +342,7 @@ void CastMemberDialog::Show(int buttons, int autoClose, int x, int y, bool top) 
   if (GetW() > 0 && GetH() > 0 && GetCast()) CastMember::Show();
   if (fadeInTime_ > 0) {
     SetAlpha(0);
-    CastMember::FadeIn(fadeInAlpha_, static_cast<uint32_t>(fadeInTime_), nullptr);
+    FadeIn(fadeInAlpha_, static_cast<uint32_t>(fadeInTime_), nullptr);
   } else {
     SetAlpha(255);
   }
@@ -345,17 +364,6 @@ void CastMemberDialog::Center() {
     y -= SDL_VideoWrapper::GetOffsetY();
   }
   Move(x, y, true);
-}
-
-void CastMemberDialog::Animate(uint32_t frameTime) {
-  if (moveOnShowPending_ && GetCast()) {
-    moveOnShowPending_ = false;
-    if (moveOnShow_.x != 0 || (moveOnShow_.y != 0 && moveOnShowMs_ > 0)) {
-      MoveTo(GetX() + moveOnShow_.x, GetY() + moveOnShow_.y,
-             static_cast<uint32_t>(moveOnShowMs_), false, 10.0f);
-    }
-  }
-  CastMember::Animate(frameTime);
 }
 
 // --- attaching and closing ------------------------------------------------------------------
@@ -393,9 +401,69 @@ void CastMemberDialog::Cue(CastMember* /*member*/, int type, int /*data*/) {
   if (type != kCueFadeEnded || GetAlpha() != 0) return;
   fadeOutTime_ = 0;
   fadingOutToDetach_ = false;
-  if (IsActiveDialog()) GetCast()->AttachDialog(nullptr, false, false);
+  // Out of whichever slot still holds it: the active one, or the main slot
+  // beneath a top dialog that came while this one faded.
+  if (Cast* cast = GetCast()) cast->LeaveDialogSlot(this);
   shown_ = false;
   SetCast(nullptr);
+}
+
+void CastMemberDialog::SetCast(Cast* cast) {
+  Cast* old = GetCast();
+  if (old && old != cast) old->LeaveDialogSlot(this);
+  // A listener told of the detach may have moved the dialog meanwhile.
+  if (GetCast() == cast) return;
+  CastMember::SetCast(cast);
+}
+
+void CastMemberDialog::Release() {
+  listener_ = nullptr;
+  DeleteOnRemovedFromCast(true);
+  Cast* cast = GetCast();
+  if (!cast) {
+    // Gone from its cast at the end of a fade-out: the deletion still waits
+    // for the end of a frame, through the cast its manager shows.
+    auto* manager = dynamic_cast<AnimationManager*>(manager_);
+    cast = manager ? manager->GetCast() : nullptr;
+    if (!cast) {
+      delete this;
+      return;
+    }
+    CastMember::SetCast(cast);
+  }
+  cast->SafeDelete(this);
+}
+
+// --- fades --------------------------------------------------------------------------------
+
+void CastMemberDialog::FadeIn(int alpha, uint32_t ms, CueListener* listener) {
+  if (fadingOutToDetach_) return;
+  if (firstFadePending_) {
+    firstFadePending_ = false;
+    // Built long before it is shown: the fade starts now on the manager's
+    // clock, not at the member's last step.
+    if (manager_ && manager_->GetCurTime() > _curTime) _curTime = manager_->GetCurTime();
+  }
+  CastMember::FadeIn(alpha, ms, listener);
+}
+
+void CastMemberDialog::FadeOut(int alpha, uint32_t ms, CueListener* listener) {
+  if (fadingOutToDetach_) return;
+  CastMember::FadeOut(alpha, ms, listener);
+}
+
+void CastMemberDialog::FadeShow(int alpha, uint32_t ms, CueListener* listener) {
+  if (fadingOutToDetach_) return;
+  if (!IsVisible()) {
+    SetAlpha(0);
+    CastMember::Show();
+  }
+  FadeIn(alpha, ms, listener);
+}
+
+void CastMemberDialog::FadeHide(uint32_t ms, CueListener* listener) {
+  if (fadingOutToDetach_ || !IsVisible()) return;
+  CastMember::FadeHide(ms, listener);
 }
 
 // --- reports of items ----------------------------------------------------------------------
@@ -660,10 +728,12 @@ bool CastMemberDialog::OnPixel(int x, int y) {
   return true;
 }
 
-bool CastMemberDialog::Dragged(Receiver* /*receiver*/) {
+bool CastMemberDialog::Dragged(Receiver* receiver) {
+  SetReceiver(receiver);
   ForceOnScreen(true);
   Repaint();
-  return false;
+  // The dialog stays where it was dropped.
+  return true;
 }
 
 void CastMemberDialog::MoveEnded() {

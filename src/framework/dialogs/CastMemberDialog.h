@@ -30,13 +30,19 @@ struct DialogButtonEntry {
 
 // The base of every dialog. Code builds a dialog item by item with the Add
 // operations (or from a configuration section with AddControlsFromConfig)
-// and then calls Show.
+// and then calls Show. The shown dialog sits in its cast's main slot (or top
+// slot) and turns presses, drags, releases and keys into item changes and
+// reports: every DialogListener call goes first to the dialog's own listener
+// part (subclasses override it to hear their own items), then to the
+// external listener, which is forgotten when the dialog leaves its slot.
 //
 // Ownership: the dialog owns its items, controls, button list and canvas.
 // It does not own its attributes (which must outlive it), its fonts, the
 // images it takes from the attributes or the caller, or its listener. A
-// dialog is created, shown any number of times and deleted by its owner; a
-// cast only holds an attached dialog. Main thread only.
+// dialog is created, shown any number of times and released by its owner
+// (Release: the cast deletes it at the end of the frame, so a listener may
+// release it from inside any of its reports); a cast only holds an attached
+// dialog. Main thread only.
 class CastMemberDialog : public CastMember,
                          public CueListener,
                          public DialogListener,
@@ -73,8 +79,40 @@ class CastMemberDialog : public CastMember,
   void RefactorDropShadow() override;
   bool Dragged(Receiver* receiver) override;
   void MoveEnded() override;
+  // Per frame: the pending move-on-show, the hover highlight and tooltips of
+  // the items, the caret of the focused input, then the member's own step.
   void Animate(uint32_t frameTime) override;
   using CastMember::Show;
+  // Leaving a cast (for another or none) takes the dialog out of every slot
+  // of that cast that still holds it (listeners told), so no slot keeps a
+  // dialog that left.
+  void SetCast(Cast* cast) override;
+
+  // --- input ------------------------------------------------------------------------------
+  // A press on the nearest item that takes it, else a drag of the dialog;
+  // refused (false) while rotated, scaled or fading.
+  bool MouseDown(int x, int y, int button) override;
+  // The pressed item's look follows the point, or the dialog moves.
+  bool MouseDrag(int x, int y) override;
+  // The release: a click on the pressed item reports it and may close the
+  // dialog (see ProcessDialogClosing).
+  bool MouseUp(int x, int y, int button) override;
+  bool MouseMove(int x, int y, bool entering) override;
+  // Enter, Esc, Delete, arrows, Tab, copy and paste, Backspace and typing
+  // into the focused input; only the active dialog of its cast acts. True
+  // when the key was taken.
+  bool KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphanumeric) override;
+  bool KeyUp(SDLKey, SDLMod, unsigned short, bool) override { return false; }
+  // The timer states: 0 to 2 auto-close, 11 to 17 the blink.
+  void DoState(int state) override;
+
+  // --- fades (ignored while the closing fade-out runs) -------------------------------
+  // The first fade-in of the dialog's life starts on the clock of the
+  // dialog's manager, however long ago the dialog was built.
+  void FadeIn(int alpha, uint32_t ms, CueListener* listener) override;
+  void FadeOut(int alpha, uint32_t ms, CueListener* listener) override;
+  void FadeShow(int alpha, uint32_t ms, CueListener* listener) override;
+  void FadeHide(uint32_t ms, CueListener* listener) override;
 
   // --- CueListener ----------------------------------------------------------------------
   // The end of the closing fade (type 6 at alpha 0) takes the dialog out.
@@ -91,8 +129,18 @@ class CastMemberDialog : public CastMember,
   // DialogDetached; the external listener is forgotten.
   void Detach() override;
   bool IsModeless() override { return modeless_; }
-  void MouseDownOutsideOfDialog() override {}
+  // A press outside: closes like Esc when the dialog is set to, otherwise
+  // blinks (the Enter item flashes, or the dialog dims and comes back).
+  void MouseDownOutsideOfDialog() override;
   void SetMembersDirty() override;
+
+  // Hands the dialog to its cast for deletion at the end of the frame: its
+  // external listener is forgotten first, then it leaves its slot (its own
+  // DialogDetached runs) and its cast. A dialog outside every cast goes
+  // through its manager's cast; one that never had a cast is deleted at
+  // once. Safe from inside any report of the dialog; the owner must not use
+  // the dialog afterwards.
+  void Release();
 
   // --- set-up -----------------------------------------------------------------------------
   virtual void SetKeyEquivalentsFromConfig();
@@ -235,6 +283,17 @@ class CastMemberDialog : public CastMember,
   virtual void SliderStart() {}
   virtual void SliderStop() {}
   virtual bool ValidateCloseDialog(int /*itemId*/) { return true; }
+  // Gathers the dialog's values before the item closes it: item id 1 (OK)
+  // asks ValidateCloseDialog and reports every check box, radio button and
+  // (trimmed) text input; id 2 (Cancel) gives check boxes and radios back
+  // their saved states. True when the dialog may close.
+  virtual bool ProcessDialogClosing(DialogItem* item, int button);
+  // Act on the Enter or Esc item (a button or custom button of an unrotated
+  // dialog at full scale); true when the dialog closed.
+  virtual bool EnterKeyPressed();
+  virtual bool EscKeyPressed();
+  // The caret of the focused input on or off, every other input's off.
+  virtual void DrawCarets(bool on);
   virtual bool DelKeyPressed() { return false; }
   virtual bool ArrowKeyPressed(SDLKey /*key*/) { return false; }
   // True while the dialog is rotated.
@@ -252,7 +311,7 @@ class CastMemberDialog : public CastMember,
   // Back image tiles, overlay and borders over the whole canvas.
   virtual void UpdateBackground();
   // The same inside one rectangle of the canvas (items redraw under their text).
-  void RedrawBackground(Canvas* canvas, const Fr::Rectangle& rect);
+  virtual void RedrawBackground(Canvas* canvas, const Fr::Rectangle& rect);
   // Redraws background and items at once.
   void UpdateAll();
 
@@ -287,6 +346,10 @@ class CastMemberDialog : public CastMember,
   Image* GetRadioImage() const { return radioImage_; }
   Image* GetIconImage() const { return iconImage_; }
   bool IsShown() const { return shown_; }
+  bool IsDetaching() const { return detaching_; }
+  bool IsFadingOutToDetach() const { return fadingOutToDetach_; }
+  DialogItem* GetPressedItem() const { return pressedItem_; }
+  bool GetExitOnAnyClick() const { return exitOnAnyClick_; }
   bool IsBackgroundDirty() const { return backgroundDirty_; }
   int GetAutoClose() const { return autoClose_; }
   int GetFadeInTime() const { return fadeInTime_; }
@@ -302,8 +365,30 @@ class CastMemberDialog : public CastMember,
   DialogItem* Append(DialogItem* item);
   // Deletes the item and returns null.
   DialogItem* Refuse(DialogItem* item);
+  // Joins the manager's current cast when the dialog is in another (or none).
+  void JoinManagerCast();
+  // After a successful attach: priority, place (centre when centre is true
+  // and x = y = -1), shown, the fade-in and the pending move-on-show.
+  void FinishShow(int x, int y, bool top, bool centre);
+  // The closing step of a click, Enter or Esc: the external listener is
+  // remembered, the dialog detaches, then own DialogButtonClicked(dialog,
+  // item, ownValue) and the remembered listener's (externalValue).
+  void CloseBy(DialogItem* item, int ownValue, int externalValue);
+  // Own, then external DialogButtonClicked(dialog, item, value) for each.
+  void ReportClick(DialogItem* item, int ownValue, int externalValue);
+  // Own, then external DialogItemSet of a state or a text.
+  void ReportItemSet(DialogItem* item, bool state);
+  void ReportItemSet(DialogItem* item, const WString& text);
+  // The release handling shared by every dialog kind when nothing closes:
+  // repaint, no pressed item, the member's release, the priority back after
+  // a drag of the dialog.
+  bool FinishMouseUp(int x, int y, int button);
+  // Runs the state at once (it becomes the current state).
+  void StateNow(int state);
 
   static bool s_bAlphaDialogBackgrounds_;
+  // The auto-close countdown checks its value this often while it waits.
+  static constexpr int kAutoCloseCheckMs = 125;
 
   DialogListener* listener_ = nullptr;
   CastManager* manager_ = nullptr;
@@ -372,6 +457,13 @@ class CastMemberDialog : public CastMember,
   bool detaching_ = false;
   bool exitOnAnyClick_ = false;
   bool disposeOnOutside_ = false;
+  // The blink: the alpha before it and the dimmed alpha it fades to.
+  int alphaBeforeBlink_ = 255;
+  int dimmedAlpha_ = 191;
+  // The press went to the member's own handling (a drag of the dialog),
+  // with the priority it had before.
+  bool draggingDialog_ = false;
+  int priorityBeforeDrag_ = 1;
 
  private:
   void DrawBackground(Canvas* canvas, const Fr::Rectangle* rect);

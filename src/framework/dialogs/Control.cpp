@@ -1,13 +1,53 @@
 // The bridge between one section of a dialog configuration and the dialog item that shows it.
 #include "framework/dialogs/Control.h"
 
+#include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Image.h"
 
-Control* Control::CreateControlFromConfig(ConfigFile* /*file*/, const WString& /*section*/) {
-  // No control kind is known yet: every section is skipped.
-  return nullptr;
+namespace {
+
+struct TypeWord {
+  const char16_t* word;
+  int type;
+};
+
+constexpr TypeWord kTypeWords[] = {
+    {u"animation", kControlAnimation}, {u"background", kControlBackground},
+    {u"button", kControlButton},       {u"checkbox", kControlCheckBox},
+    {u"input", kControlInput},         {u"label", kControlLabel},
+    {u"radio", kControlRadio},         {u"radioset", kControlRadioSet},
+    {u"slider", kControlSlider},       {u"textbox", kControlTextBox},
+    {u"line", kControlLine},           {u"listbox", kControlListBox},
+};
+
+// A number of the section, read as a floating-point value and truncated
+// toward zero.
+int Number(ConfigFile* file, const WString& section, const WString& key, int def) {
+  return static_cast<int>(file->Value(section, key, static_cast<double>(def)).ToDouble());
+}
+
+}  // namespace
+
+int Control::TypeFromWord(const WString& word) {
+  for (const TypeWord& entry : kTypeWords) {
+    if (word == entry.word) return entry.type;
+  }
+  return 0;
+}
+
+Control* Control::CreateControlFromConfig(ConfigFile* file, const WString& section) {
+  if (!file) return nullptr;
+  const WString word = file->Value(section, u"type", ConfigFile::kNoDefault).GetText();
+  switch (TypeFromWord(word)) {
+    // Each kind is made here with its default constructor once its class
+    // exists; until then its sections are skipped like unknown words.
+    default:
+      return nullptr;
+  }
 }
 
 void Control::AddTo(CastMemberDialog* /*dialog*/) {
@@ -15,10 +55,52 @@ void Control::AddTo(CastMemberDialog* /*dialog*/) {
   log.DebugVar2(-1, u"Control::AddTo virtual function called");
 }
 
-bool Control::Load(ConfigFile* /*file*/, const WString& /*section*/) { return true; }
+bool Control::Load(ConfigFile* file, const WString& section) {
+  if (!file) return true;
+  position = file->ValueAsPoint(section, u"pos", position);
+  id = Number(file, section, u"id", id);
+  pin = Number(file, section, u"pin", pin);
+  noMargins = Number(file, section, u"nomargins", 0) == 1;
+  visible = Number(file, section, u"visible", visible);
+  tooltip = file->Value(section, u"tooltip", u"").GetText();
+  mouseClickSound = file->Value(section, u"MouseClickSound", u"").GetText();
+  mouseOverSound = file->Value(section, u"MouseOverSound", u"").GetText();
+  mouseDownSound = file->Value(section, u"MouseDownSound", u"").GetText();
+  mouseUpSound = file->Value(section, u"MouseUpSound", u"").GetText();
+  return true;
+}
+
+void Control::SetItem(DialogItem* newItem) {
+  item = newItem;
+  if (!item) return;
+  item->SetPin(pin);
+  item->SetNoMargins(noMargins);
+  // Each change marks the item dirty and repaints the dialog.
+  item->SetVisible(visible != 0);
+  item->SetInactive(!enabled);
+  item->SetTooltipCfg(tooltip);
+  item->SetMouseClickSound(mouseClickSound);
+  item->SetMouseOverSound(mouseOverSound);
+  item->SetMouseDownSound(mouseDownSound);
+  item->SetMouseUpSound(mouseUpSound);
+}
 
 void Control::Move(int x, int y) {
   if (!item) return;
   item->Move(x, y);
   if (CastMemberDialog* dialog = item->GetDialog()) dialog->RepaintAll(nullptr);
+}
+
+Image* Control::NewImage(ConfigFile* file, Image* old, const WString& section, const WString& key,
+                         bool perPixel, int columns, int rows) {
+  if (!file) return old;
+  Image* image = configresources::NewImage(*file, section, key, perPixel, columns, rows);
+  // A file that names nothing loadable still gives an image object, without pixels.
+  if (image && (!image->GetCanvas() || image->GetW() <= 0)) {
+    delete image;
+    image = nullptr;
+  }
+  if (!image) return old;
+  delete old;
+  return image;
 }

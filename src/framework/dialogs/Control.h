@@ -2,13 +2,15 @@
 #ifndef FRAMEWORK_DIALOGS_CONTROL_H
 #define FRAMEWORK_DIALOGS_CONTROL_H
 
+#include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 
 class CastMemberDialog;
 class ConfigFile;
 class DialogItem;
+class Image;
 
-// The kinds of control, by type code.
+// The kinds of control, by type code (the value the word of key "type" maps to).
 enum ControlType {
   kControlAnimation = 1,
   kControlBackground = 2,
@@ -24,9 +26,14 @@ enum ControlType {
   kControlListBox = 12,
 };
 
-// A control keeps its settings and a pointer to the item it made (owned by
-// the dialog, never by the control); the dialog that created a control owns
-// it. Main thread only.
+// A control reads its section (Load), makes its dialog item(s) through the
+// dialog's Add operations (AddTo, which ends with SetItem) and keeps its
+// settings and a pointer to the item, so that the dialog's layout can ask
+// its size and move it. The item belongs to the dialog, never to the
+// control; a control owns the images and fonts it loaded (kinds free them in
+// their destructors) and belongs to the dialog that created it. A control
+// whose item the dialog refused keeps no item: SetItem(null) sets nothing,
+// and every size getter answers 0 without an item. Main thread only.
 class Control {
  public:
   explicit Control(int type) : type(type) {}
@@ -34,22 +41,56 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  // The control of the section's kind, or null when the section names none
-  // of the known kinds. The caller owns the result.
+  // The type code of a word of key "type" ("button" gives kControlButton),
+  // or 0 for "0" and every other word. Words are matched exactly.
+  static int TypeFromWord(const WString& word);
+  // A new control of the kind the section's "type" names (a required key),
+  // or null for "0", a missing key, an unknown word or a kind that is not
+  // made yet. The caller owns the result.
   static Control* CreateControlFromConfig(ConfigFile* file, const WString& section);
 
-  // Creates the control's item(s) in the dialog; the base creates none.
+  // Creates the control's item(s) in the dialog; the base creates none and
+  // logs an error.
   virtual void AddTo(CastMemberDialog* dialog);
+  // The size the dialog's layout uses; 0 in the base.
   virtual int GetH() { return 0; }
   virtual int GetW() { return 0; }
-  virtual void SetItem(DialogItem* newItem) { item = newItem; }
-  // Reads the section; true when the control is usable.
+  // Remembers the item and hands it the common settings: pin, margins,
+  // visibility, inactive when not enabled, tooltip section and the four
+  // mouse sounds. Null (a refused item) is remembered and nothing is set.
+  virtual void SetItem(DialogItem* newItem);
+  // Reads the common keys of the section; true. "pos", "id", "pin" and
+  // "visible" keep their current values when missing, the other keys go back
+  // to their defaults. Null file: nothing read, true.
   virtual bool Load(ConfigFile* file, const WString& section);
+  // The item to (x, y) and the dialog repainted; nothing without an item.
   virtual void Move(int x, int y);
   DialogItem* GetItem() const { return item; }
 
   int type;
+  bool enabled = true;
+  int id = 0;
+  int pin = 0;
+  bool noMargins = false;
+  // (-1, -1): no position of its own (the dialog's layout places it).
+  FrPoint position{-1, -1};
+  int visible = 1;
+  // Painted once into the dialog's background, then removed.
+  bool combine = false;
+  // Name of the item's tooltip configuration.
+  WString tooltip;
+  WString mouseClickSound;
+  WString mouseOverSound;
+  WString mouseDownSound;
+  WString mouseUpSound;
   DialogItem* item = nullptr;
+
+ protected:
+  // The image that the section's key names (a file), or the old image when
+  // it names nothing loadable; otherwise the old image is deleted and the
+  // new one returned. The caller owns the result.
+  virtual Image* NewImage(ConfigFile* file, Image* old, const WString& section, const WString& key,
+                          bool perPixel, int columns, int rows);
 };
 
 #endif  // FRAMEWORK_DIALOGS_CONTROL_H

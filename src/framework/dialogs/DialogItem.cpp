@@ -610,6 +610,8 @@ void DialogItem::ShowTooltip(int mouseX, int mouseY) {
   }
   auto* box = dynamic_cast<CastMemberTooltip*>(tip);
   if (box) box->MoveWithOffsets(mouseX, mouseY);
+  // A tooltip already up (or fading in) only follows the mouse.
+  if (tip->IsVisible()) return;
   tip->SetPriority(1, false);
   tip->Show();
   if (box) tip->FadeIn(box->GetFadeAlphaMax(), static_cast<uint32_t>(box->GetFadeInSpeed()), nullptr);

@@ -207,7 +207,8 @@ class DialogItem : public Debug, public DialogItemServices {
   // member is handed to its cast for deletion.
   void FreeTooltip(bool remove);
   // The tooltip at the mouse: made on first need in the dialog's cast, then
-  // moved, raised, shown and faded in. Nothing without a configuration.
+  // moved, raised, shown and faded in (a tooltip already shown only moves:
+  // the dialog calls this every frame). Nothing without a configuration.
   void ShowTooltip(int mouseX, int mouseY);
   void HideTooltip();
   CastMember* GetTooltip() const { return tooltip_; }

@@ -82,6 +82,11 @@ class LoggingDialog : public FakeDialog {
     FakeDialog::Detach();
     log_->push_back(name_ + " detach");
   }
+  bool KeyDown(SDLKey key, SDLMod, unsigned short, bool) override {
+    log_->push_back(name_ + " key " + std::to_string(key));
+    return takesKeys;
+  }
+  bool takesKeys = false;
 
  private:
   std::string name_;
@@ -279,6 +284,71 @@ TEST_F(CastInputTest, KeysGoToMembersThatAllowKeystrokesThenTheCatcher) {
   typing->takesKeys = true;
   catcher.keyAnswer = false;
   EXPECT_TRUE(cast.KeyDown(SDLK_a, KMOD_NONE, 'a', true));
+}
+
+TEST_F(CastInputTest, WhileAModalDialogIsUpOnlyTheActiveDialogIsOfferedKeys) {
+  cast.SetInputCatcher(&catcher);
+  Recorder* front = new Recorder(&cast, "front", 0, 0, 10, 10, 0, &log);
+  Recorder* behind = new Recorder(&cast, "behind", 0, 0, 10, 10, 5, &log);
+  front->AllowKeystrokes(true);
+  behind->AllowKeystrokes(true);
+  LoggingDialog* modal = new LoggingDialog(&cast, "modal", false, 0, 0, 50, 50, &log);
+  LoggingDialog* top = new LoggingDialog(&cast, "top", false, 0, 0, 50, 50, &log);
+  modal->AllowKeystrokes(true);
+  top->AllowKeystrokes(true);
+  ASSERT_TRUE(cast.AttachDialog(modal, false, false));
+  catcher.keyAnswer = true;
+  EXPECT_TRUE(cast.KeyDown(SDLK_a, KMOD_NONE, 'a', true)) << "the catcher still hears what is left";
+  EXPECT_EQ((Log{"modal key 97"}), log);
+  log.clear();
+  modal->takesKeys = true;
+  catcher.keyAnswer = false;
+  EXPECT_TRUE(cast.KeyDown(SDLK_b, KMOD_NONE, 'b', true));
+  EXPECT_EQ((Log{"modal key 98"}), log);
+  // Above it, the top dialog is the only one asked.
+  log.clear();
+  ASSERT_TRUE(cast.AttachDialog(top, false, true));
+  EXPECT_FALSE(cast.KeyDown(SDLK_c, KMOD_NONE, 'c', true));
+  EXPECT_EQ((Log{"top key 99"}), log);
+  // A dialog without input is not asked at all.
+  log.clear();
+  top->AllowInput(false);
+  EXPECT_FALSE(cast.KeyDown(SDLK_d, KMOD_NONE, 'd', true));
+  EXPECT_TRUE(log.empty());
+  // Without a modal dialog every member in order again.
+  cast.AttachDialog(nullptr, false, false);
+  cast.AttachDialog(nullptr, false, false);
+  log.clear();
+  modal->takesKeys = false;
+  EXPECT_FALSE(cast.KeyDown(SDLK_e, KMOD_NONE, 'e', true));
+  EXPECT_EQ((Log{"front key 101", "modal key 101", "behind key 101"}), log)
+      << "the top dialog has its input off";
+}
+
+TEST_F(CastInputTest, LeaveDialogSlotTakesADialogOutOfWhicheverSlotHoldsIt) {
+  RecordingAttach attach;
+  cast.SetDialogAttachListener(&attach);
+  LoggingDialog* main = new LoggingDialog(&cast, "a", false, 0, 0, 50, 50, &log);
+  LoggingDialog* top = new LoggingDialog(&cast, "bb", false, 0, 0, 50, 50, &log);
+  LoggingDialog* loose = new LoggingDialog(&cast, "ccc", false, 0, 0, 50, 50, &log);
+  ASSERT_TRUE(cast.AttachDialog(main, false, false));
+  ASSERT_TRUE(cast.AttachDialog(top, false, true));
+  attach.log.clear();
+  log.clear();
+  EXPECT_FALSE(cast.LeaveDialogSlot(loose));
+  EXPECT_FALSE(cast.LeaveDialogSlot(nullptr));
+  // The main dialog beneath the top one: the top one stays active.
+  EXPECT_TRUE(cast.LeaveDialogSlot(main));
+  EXPECT_EQ((Log{"a detach"}), log);
+  EXPECT_EQ((Log{"detached 1"}), attach.log);
+  EXPECT_EQ(nullptr, cast.GetModalDialog());
+  EXPECT_EQ(top, cast.GetDialog());
+  // The active one leaves as by AttachDialog(null); no main dialog is announced.
+  attach.log.clear();
+  EXPECT_TRUE(cast.LeaveDialogSlot(top));
+  EXPECT_EQ((Log{"detached 2 top"}), attach.log);
+  EXPECT_EQ(nullptr, cast.GetDialog());
+  EXPECT_FALSE(cast.LeaveDialogSlot(top));
 }
 
 // A receiver over a rectangle.

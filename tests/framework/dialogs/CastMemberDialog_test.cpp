@@ -1,7 +1,7 @@
 // Tests of the dialog member: standard buttons and size at Show, the size cap, centring, attaching, canvas, drop shadow.
 #include "framework/dialogs/CastMemberDialog.h"
 
-#include "DialogTestEnv.h"
+#include "DialogTestDialogs.h"
 #include "framework/core/Application.h"
 #include "framework/dialogs/DialogAttributes.h"
 
@@ -245,4 +245,219 @@ TEST_F(ShowTest, ATransparentBackgroundKeysTheCanvasAndLaysTheKeyUnderTheTiles) 
   dialog->CreateCanvas(0, 0);
   EXPECT_EQ(10, dialog->GetCanvas()->GetW());
   EXPECT_EQ(10, dialog->GetH());
+}
+
+// --- slots, closing and releasing -----------------------------------------------------------
+
+namespace {
+
+class SlotTest : public ReportTest {
+ protected:
+  OwnDialog* Plain(int id, const char16_t* text = u"Dialog") {
+    OwnDialog* d = Make(id);
+    d->AddText(text, 10, 10);
+    return d;
+  }
+  void EmptySlots() {
+    while (cast->AttachDialog(nullptr, false, false)) {
+    }
+  }
+};
+
+// Releases the dialog from one of its reports.
+class ReleasingListener : public DialogListener {
+ public:
+  enum When { kOnDetached, kOnClicked };
+  ReleasingListener(When when, bool throughCast) : when_(when), throughCast_(throughCast) {}
+  void DialogDetached(int) override {
+    if (when_ == kOnDetached) Let();
+  }
+  void DialogButtonClicked(int, int, int) override {
+    if (when_ == kOnClicked) Let();
+  }
+  CastMemberDialog* dialog = nullptr;
+
+ private:
+  void Let() {
+    if (!dialog) return;
+    CastMemberDialog* d = dialog;
+    dialog = nullptr;
+    if (throughCast_ && d->GetCast()) {
+      d->GetCast()->SafeDelete(d);
+    } else {
+      d->Release();
+    }
+  }
+  When when_;
+  bool throughCast_;
+};
+
+}  // namespace
+
+TEST_F(SlotTest, TheSlotsTakeAMainOrATopDialogByTheRules) {
+  struct Case {
+    const char* name;
+    int main;  // 0 none, 1 modal, 2 modeless
+    bool top;  // a top dialog is up
+    bool asksTop;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"empty, main", 0, false, false, true},   {"empty, top", 0, false, true, false},
+      {"modal, main", 1, false, false, false},  {"modal, top", 1, false, true, true},
+      {"modeless, main", 2, false, false, true}, {"modeless, top", 2, false, true, true},
+      {"both, main", 1, true, false, false},    {"both, top", 1, true, true, false},
+  };
+  int id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptySlots();
+    log.clear();
+    OwnDialog* main = nullptr;
+    if (c.main != 0) {
+      main = Plain(++id);
+      main->SetModeless(c.main == 2);
+      ASSERT_TRUE(cast->AttachDialog(main, c.main == 2, false));
+    }
+    OwnDialog* top = nullptr;
+    if (c.top) {
+      top = Plain(++id);
+      top->Show(0, 0, -1, -1, true);
+      ASSERT_EQ(top, cast->GetTopDialog());
+    }
+    OwnDialog* asked = Plain(++id);
+    asked->Show(0, 0, -1, -1, c.asksTop);
+    EXPECT_EQ(c.accepted, asked->IsAttached());
+    EXPECT_EQ(c.accepted, asked->IsShown());
+    if (c.accepted) {
+      EXPECT_EQ(asked, cast->GetDialog());
+      EXPECT_EQ(c.asksTop ? -1 : 1, asked->GetPriority());
+    } else {
+      EXPECT_EQ(top ? top : main, cast->GetDialog());
+    }
+    if (main && c.main == 2 && !c.asksTop) {
+      EXPECT_EQ(asked, cast->GetModalDialog()) << "the modeless one was replaced";
+      EXPECT_TRUE(log.empty()) << "without a report to it";
+    }
+  }
+}
+
+TEST_F(SlotTest, AfterATopDialogClosesPressesOnTheMainDialogWaitFor350Ms) {
+  OwnDialog* main = Make();
+  main->Show(1, 0);
+  Frames(400);
+  OwnDialog* top = Plain(8, u"Top");
+  top->Show(0, 0, 20, 20, true);
+  Frames(400);
+  top->DetachDialog();
+  log.clear();
+  EXPECT_EQ(main, cast->GetDialog());
+  Frames(200);
+  ClickItem(main->GetOKButton());
+  EXPECT_TRUE(log.empty()) << "a press 200 ms after is ignored";
+  Frames(200);
+  ClickItem(main->GetOKButton());
+  EXPECT_EQ((Log{"own detached 7", "ext detached 7", "own clicked 7,1,0", "ext clicked 7,1,0"}),
+            log);
+}
+
+TEST_F(SlotTest, AtTheEndOfItsFadeADialogLeavesTheMainSlotBeneathATopDialog) {
+  OwnDialog* main = Make();
+  main->SetFadeOutTime(300);
+  main->Show(1, 0);
+  Frames(400);
+  main->DetachDialog();
+  Frames(100);
+  OwnDialog* top = Plain(8, u"Came meanwhile");
+  top->Show(0, 0, -1, -1, true);
+  ASSERT_EQ(top, cast->GetTopDialog());
+  Frames(400);
+  EXPECT_EQ(nullptr, main->GetCast());
+  EXPECT_EQ(nullptr, cast->GetModalDialog()) << "no slot keeps a dialog that left its cast";
+  EXPECT_EQ(top, cast->GetTopDialog());
+  EXPECT_EQ((Log{"own detached 7", "ext detached 7"}), log);
+  top->DetachDialog();
+  EXPECT_EQ(nullptr, cast->GetDialog());
+  // A press after all that reaches no dialog.
+  Frames(400);
+  Click(400, 300);
+  main->Release();
+  Frame();
+  EXPECT_EQ(1, deletions);
+}
+
+TEST_F(SlotTest, AListenerMayReleaseTheDialogFromItsReports) {
+  struct Case {
+    const char* name;
+    int fadeOut;
+    ReleasingListener::When when;
+    bool throughCast;
+  };
+  const Case cases[] = {
+      {"detached, no fade", 0, ReleasingListener::kOnDetached, false},
+      {"clicked, no fade", 0, ReleasingListener::kOnClicked, false},
+      {"clicked, while it fades", 300, ReleasingListener::kOnClicked, false},
+      {"detached, at the end of the fade", 300, ReleasingListener::kOnDetached, false},
+      {"detached, the cast's deletion", 300, ReleasingListener::kOnDetached, true},
+      {"clicked, the cast's deletion", 0, ReleasingListener::kOnClicked, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    deletions = 0;
+    ReleasingListener owner(c.when, c.throughCast);
+    auto* d = new OwnDialog(cast, 7, look.get(), &owner, &log, &deletions);
+    owner.dialog = d;
+    d->SetFadeOutTime(c.fadeOut);
+    d->Show(1, 0);
+    Frames(400);
+    const int x = CentreX(d->GetOKButton());
+    const int y = CentreY(d->GetOKButton());
+    Click(x, y);
+    Frames(500);
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ(nullptr, cast->GetDialog());
+    // The place it was is only the cast's background now.
+    Click(x, y);
+  }
+}
+
+TEST_F(SlotTest, FadesWaitForTheFirstShowAndGiveWayToTheClosingFade) {
+  OwnDialog* d = Make();
+  d->InitFade(400, 400, 255);
+  Frames(5000);
+  d->Show(1, 0);
+  Frames(200);
+  EXPECT_GT(d->GetAlpha(), 100) << "half way in, however long ago it was built";
+  EXPECT_LT(d->GetAlpha(), 160);
+  Frames(300);
+  EXPECT_EQ(255, d->GetAlpha());
+
+  // The member fades work on a shown dialog.
+  d->FadeHide(100, nullptr);
+  Frames(150);
+  EXPECT_FALSE(d->IsVisible());
+  EXPECT_TRUE(d->IsAttached());
+  d->FadeShow(200, 100, nullptr);
+  Frames(150);
+  EXPECT_TRUE(d->IsVisible());
+  EXPECT_EQ(200, d->GetAlpha());
+  d->FadeIn(255, 10, nullptr);
+  Frames(50);
+
+  // While the closing fade runs, every other fade is ignored.
+  d->DetachDialog();
+  Frames(100);
+  const int closing = d->GetAlpha();
+  EXPECT_LT(closing, 255);
+  d->FadeIn(255, 10, nullptr);
+  d->FadeShow(255, 10, nullptr);
+  d->FadeOut(250, 10, nullptr);
+  d->FadeHide(10, nullptr);
+  Frame(10);
+  EXPECT_LE(d->GetAlpha(), closing);
+  EXPECT_GT(d->GetAlpha(), 0);
+  EXPECT_TRUE(d->IsVisible());
+  Frames(400);
+  EXPECT_EQ((Log{"own detached 7", "ext detached 7"}), log);
+  d->Release();
 }

@@ -122,7 +122,9 @@ TEST_F(DialogTest, ADialogOfEveryKindRendersItsLayout) {
   DialogItem* pressed = dialog->AddCustomButton(Strip(4, 1, 40, 20, kColumns), 70, 50, 11, 4, 0);
   pressed->SetState(true);
   DialogItem* lit = dialog->AddCustomButton(Strip(4, 1, 40, 20, kColumns), 120, 50, 12, 4, 0);
-  lit->SwapImages(true, false);
+  // Held highlighted: the dialog's hover work leaves items in special mode alone.
+  lit->SetSpecialMode(true);
+  lit->SwapImages(true, true);
   DialogItem* grey = dialog->AddCustomButton(Strip(4, 1, 40, 20, kColumns), 170, 50, 13, 4, 0);
   grey->SetInactive(true);
   DialogItem* custom = dialog->AddCustomButton(Strip(3, 1, 30, 20, kColumns), 220, 50, 14, 3, 0);
@@ -150,8 +152,10 @@ TEST_F(DialogTest, ADialogOfEveryKindRendersItsLayout) {
   }
   dialog->Show(1, 0);
   ASSERT_TRUE(dialog->IsShown());
+  // The focused input's caret blinks: off in the first frame, on again
+  // after half a second.
   Frame();
-  Frame();
+  Frame(520);
 
   const int dx = dialog->GetX();
   const int dy = dialog->GetY();

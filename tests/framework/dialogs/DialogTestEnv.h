@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -40,23 +41,31 @@ class FakeDialogApp : public DialogFrameworkServices {
   WString end;
 };
 
-// Records what a dialog reports, in order, as short texts.
+// Records what a dialog reports, in order, as short texts ("clicked 7,1,0",
+// "set 7,5,0,on", "text 7,6,0,abc", "detached 7", "timesup 7"), each after
+// the prefix, into its own log or a shared one.
 class RecordingListener : public DialogListener {
  public:
+  RecordingListener() = default;
+  RecordingListener(std::string prefix, std::vector<std::string>* into)
+      : prefix(std::move(prefix)), into(into) {}
   void DialogButtonClicked(int d, int item, int n) override {
-    log.push_back("clicked " + std::to_string(d) + "," + std::to_string(item) + "," +
-                  std::to_string(n));
+    Note("clicked " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(n));
   }
   void DialogItemSet(int d, int item, int sub, bool state) override {
-    log.push_back("set " + std::to_string(d) + "," + std::to_string(item) + "," +
-                  std::to_string(sub) + "," + (state ? "on" : "off"));
+    Note("set " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(sub) +
+         "," + (state ? "on" : "off"));
   }
-  void DialogItemSet(int d, int item, int sub, WString) override {
-    log.push_back("text " + std::to_string(d) + "," + std::to_string(item) + "," +
-                  std::to_string(sub));
+  void DialogItemSet(int d, int item, int sub, WString text) override {
+    Note("text " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(sub) +
+         "," + wstr::ToUtf8(text));
   }
-  void DialogDetached(int d) override { log.push_back("detached " + std::to_string(d)); }
+  void DialogDetached(int d) override { Note("detached " + std::to_string(d)); }
+  void DialogTimesUp(int d) override { Note("timesup " + std::to_string(d)); }
+  void Note(const std::string& what) { (into ? *into : log).push_back(prefix + what); }
   std::vector<std::string> log;
+  std::string prefix;
+  std::vector<std::string>* into = nullptr;
 };
 
 inline std::string Rgb(const Color& c) {
@@ -99,6 +108,36 @@ class DialogTest : public ::testing::Test {
     manager->DoIt();
     manager->Render();
   }
+  // Frames of ms each until at least total ms have passed.
+  void Frames(uint32_t total, uint32_t ms = 10) {
+    for (uint32_t t = 0; t < total; t += ms) Frame(ms);
+  }
+  // Mouse events through the manager's queue, handled in one frame each.
+  void MoveTo(int x, int y) {
+    manager->MouseMove(x, y);
+    Frame();
+  }
+  void Press(int x, int y, int button = 1) {
+    manager->MouseMove(x, y);
+    manager->MouseDown(x, y, button);
+    Frame();
+  }
+  void DragTo(int x, int y) {
+    manager->MouseDrag(x, y);
+    Frame();
+  }
+  void ReleaseAt(int x, int y, int button = 1) {
+    manager->MouseUp(x, y, button);
+    Frame();
+  }
+  void Click(int x, int y, int button = 1) {
+    Press(x, y, button);
+    ReleaseAt(x, y, button);
+  }
+  // The centre of an item on the screen.
+  static int CentreX(DialogItem* item) { return item->GetScreenX() + item->GetFrameWidth() / 2; }
+  static int CentreY(DialogItem* item) { return item->GetScreenY() + item->GetFrameHeight() / 2; }
+  void ClickItem(DialogItem* item, int button = 1) { Click(CentreX(item), CentreY(item), button); }
 
   // A strip of columns x rows frames of fw x fh, frame (c, r) filled with
   // colors[r * columns + c] inside a one-pixel border of the key colour.

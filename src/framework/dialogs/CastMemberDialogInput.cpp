@@ -1,0 +1,467 @@
+// The dialog cast member's input and reports: presses, drags, releases, keys, closing values, the timer and blink states, hover, tooltips and the caret.
+#include <algorithm>
+
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/core/StringUtils.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/media/Sound.h"
+
+namespace {
+
+// Mod bits the key table reads.
+constexpr int kNumLockBit = 0x1000;
+constexpr int kCtrlBits = 0xC0;
+constexpr int kShiftBits = 0x03;
+
+// Key numbers of the key table.
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyCopy = 'c';
+constexpr int kKeyPaste = 'v';
+constexpr int kKeyDelete = 127;
+constexpr int kKeypad0 = 256;
+constexpr int kKeypad9 = 265;
+constexpr int kKeypadPeriod = 266;
+constexpr int kKeypadEnter = 271;
+constexpr int kKeyUp = 273;
+constexpr int kKeyLeft = 276;
+constexpr int kKeyInsert = 277;
+
+// The sound of a typed character.
+constexpr const char16_t* kTypeClick = u"AU_TYPECLICK";
+
+// The auto-close countdown waits this long before its first check, and
+// checks again this often while it is off.
+constexpr int kAutoCloseStartMs = 1000;
+// One flash of the Enter item, and one half of the dimming blink.
+constexpr int kFlashMs = 130;
+constexpr int kDimMs = 100;
+// While it fades, the dialog still highlights its buttons above this alpha.
+constexpr int kHoverAlpha = 230;
+// The caret changes phase this often.
+constexpr uint32_t kCaretMs = 500;
+
+bool IsButtonKind(const DialogItem* item) {
+  return item && (item->GetType() == kItemButton || item->GetType() == kItemCustomButton);
+}
+
+bool IsToggle(const DialogItem* item) {
+  return item->GetType() == kItemCheckBox || item->GetType() == kItemRadio;
+}
+
+}  // namespace
+
+// --- reports ------------------------------------------------------------------------------
+
+void CastMemberDialog::ReportClick(DialogItem* item, int ownValue, int externalValue) {
+  const int id = GetID();
+  const int itemId = item->GetID();
+  DialogButtonClicked(id, itemId, ownValue);
+  if (listener_) listener_->DialogButtonClicked(id, itemId, externalValue);
+}
+
+void CastMemberDialog::ReportItemSet(DialogItem* item, bool state) {
+  const int id = GetID();
+  DialogItemSet(id, item->GetID(), item->GetSubID(), state);
+  if (listener_) listener_->DialogItemSet(id, item->GetID(), item->GetSubID(), state);
+}
+
+void CastMemberDialog::ReportItemSet(DialogItem* item, const WString& text) {
+  const int id = GetID();
+  DialogItemSet(id, item->GetID(), item->GetSubID(), text);
+  if (listener_) listener_->DialogItemSet(id, item->GetID(), item->GetSubID(), text);
+}
+
+void CastMemberDialog::CloseBy(DialogItem* item, int ownValue, int externalValue) {
+  const int id = GetID();
+  const int itemId = item->GetID();
+  // Detaching forgets the external listener; it still hears the click.
+  DialogListener* external = listener_;
+  DetachDialog();
+  DialogButtonClicked(id, itemId, ownValue);
+  if (external) external->DialogButtonClicked(id, itemId, externalValue);
+  pressedItem_ = nullptr;
+}
+
+bool CastMemberDialog::ProcessDialogClosing(DialogItem* item, int /*button*/) {
+  if (!item) return true;
+  if (item->GetID() == 1) {
+    if (!ValidateCloseDialog(1)) return false;
+    for (DialogItem* each : items_) {
+      if (IsToggle(each)) {
+        each->SetSavedState(each->GetState());
+        ReportItemSet(each, each->GetState());
+      } else if (each->GetType() == kItemTextInput) {
+        ReportItemSet(each, StringUtils::Trim(each->GetText()));
+      }
+    }
+    return true;
+  }
+  if (item->GetID() == 2) {
+    for (DialogItem* each : items_) {
+      each->ReleaseIme();
+      if (IsToggle(each)) {
+        each->SetState(each->GetSavedState());
+        each->SetDirty();
+      }
+    }
+    RepaintAll(nullptr);
+  }
+  return true;
+}
+
+// --- mouse --------------------------------------------------------------------------------
+
+bool CastMemberDialog::MouseDown(int x, int y, int button) {
+  if (RefuseMouse() || !ScaleIsFullSize() || Fading()) return false;
+  draggingDialog_ = false;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    DialogItem* item = *it;
+    if (IsHiddenControl(item) || !item->GetVisible() || item->GetInactive()) continue;
+    if (!item->Contains(x, y)) continue;
+    item->PlayMouseDownSound();
+    switch (item->GetType()) {
+      case kItemButton:
+      case kItemCustomButton:
+      case kItemClickableText:
+        pressedItem_ = item;
+        if (!item->GetSpecialMode()) item->SwapImages(false, false);
+        item->SetState(true);
+        item->SetDirty();
+        break;
+      case kItemTextInput:
+        focusedInput_ = item;
+        DrawCarets(true);
+        RepaintAll(nullptr);
+        break;
+      case kItemSlider:
+        pressedItem_ = item;
+        item->SetSlider(x, y);
+        SliderStart();
+        break;
+      default:
+        if (!item->Set(items_, item->GetState(), x, y)) {
+          RepaintAll(nullptr);
+          priorityBeforeDrag_ = GetPriority();
+          draggingDialog_ = CastMember::MouseDown(x, y, button);
+          return draggingDialog_;
+        }
+        break;
+    }
+    item->HideTooltip();
+    RepaintAll(nullptr);
+    return true;
+  }
+  if (exitOnAnyClick_) {
+    EscKeyPressed();
+    return false;
+  }
+  priorityBeforeDrag_ = GetPriority();
+  draggingDialog_ = CastMember::MouseDown(x, y, button);
+  return draggingDialog_;
+}
+
+bool CastMemberDialog::MouseDrag(int x, int y) {
+  if (!pressedItem_) return CastMember::MouseDrag(x, y);
+  DialogItem* item = pressedItem_;
+  if (ScaleIsFullSize()) {
+    if (item->GetType() == kItemSlider) {
+      item->SetSlider(x, y);
+    } else {
+      item->SetState(item->Contains(x, y));
+    }
+  } else {
+    item->SetState(false);
+  }
+  item->SetDirty();
+  const int kind = item->GetType();
+  if (kind == kItemButton || kind == kItemCustomButton || kind == kItemSlider) {
+    Fr::Rectangle area(item->GetX(), item->GetY(), item->GetFrameWidth(), item->GetFrameHeight());
+    RepaintAll(&area);
+  } else {
+    RepaintAll(nullptr);
+  }
+  return true;
+}
+
+bool CastMemberDialog::FinishMouseUp(int x, int y, int button) {
+  // The pressed item shows its normal look again, whatever the release did.
+  if (pressedItem_ && pressedItem_->GetType() != kItemSlider) pressedItem_->SetState(false);
+  RepaintAll(nullptr);
+  pressedItem_ = nullptr;
+  const bool dragged = draggingDialog_;
+  draggingDialog_ = false;
+  const bool taken = CastMember::MouseUp(x, y, button);
+  // A drag raised the dialog; it goes back to where it stood.
+  if (dragged && !IsMoving() && _highestPriorityOnDrag && GetCast()) {
+    SetPriority(priorityBeforeDrag_, true);
+  }
+  return taken;
+}
+
+bool CastMemberDialog::MouseUp(int x, int y, int button) {
+  if (RefuseMouse()) return false;
+  if (DialogItem* item = pressedItem_) {
+    if (item->GetType() == kItemSlider) {
+      SliderStop();
+      item->PlayMouseUpSound();
+    } else if (!item->Contains(x, y)) {
+      item->PlayMouseUpSound();
+    } else {
+      item->PlayMouseClickSound();
+      if (item->GetType() != kItemClickableText && ProcessDialogClosing(item, button)) {
+        item->SetState(false);
+        CloseBy(item, 0, 0);
+        return true;
+      }
+      ReportClick(item, button, button);
+    }
+  }
+  return FinishMouseUp(x, y, button);
+}
+
+bool CastMemberDialog::MouseMove(int x, int y, bool entering) {
+  if (RefuseMouse()) return false;
+  return CastMember::MouseMove(x, y, entering);
+}
+
+void CastMemberDialog::MouseDownOutsideOfDialog() {
+  if (disposeOnOutside_ || exitOnAnyClick_) {
+    EscKeyPressed();
+    return;
+  }
+  // A blink is running in states 11 to 17 (a countdown waiting in state 2
+  // gives way to the blink, which starts it again when it ends).
+  if (GetState() >= 11 || modeless_ || Fading()) return;
+  alphaBeforeBlink_ = GetAlpha();
+  dimmedAlpha_ = std::max(1, alphaBeforeBlink_ - 64);
+  StateNow(11);
+}
+
+// --- keys ---------------------------------------------------------------------------------
+
+bool CastMemberDialog::EnterKeyPressed() {
+  DialogItem* item = enterItem_;
+  if (!IsButtonKind(item) || !ScaleIsFullSize()) return false;
+  item->PlayMouseClickSound();
+  if (item->GetExit() == 0) {
+    ReportClick(item, 0, 1);
+    return false;
+  }
+  if (!ProcessDialogClosing(item, 0)) return false;
+  CloseBy(item, 0, 1);
+  return true;
+}
+
+bool CastMemberDialog::EscKeyPressed() {
+  DialogItem* item = escItem_;
+  if (!IsButtonKind(item) || !ScaleIsFullSize()) return false;
+  item->PlayMouseClickSound();
+  ProcessDialogClosing(item, 0);
+  CloseBy(item, 0, 1);
+  return true;
+}
+
+void CastMemberDialog::DrawCarets(bool on) {
+  for (DialogItem* input : textInputs_) input->SetCaret(on && input == focusedInput_);
+}
+
+bool CastMemberDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphanumeric) {
+  int k = key;
+  if ((mod & kNumLockBit) && k >= kKeypad0 && k <= kKeypad9) {
+    k = '0' + (k - kKeypad0);
+    ch = static_cast<unsigned short>(k);
+    alphanumeric = true;
+  }
+  if (!IsActiveDialog()) return false;
+  switch (k) {
+    case kKeyReturn:
+    case kKeypadEnter:
+      return EnterKeyPressed();
+    case kKeyEscape:
+      return EscKeyPressed();
+    case kKeyDelete:
+    case kKeypadPeriod:
+      return DelKeyPressed();
+    default:
+      break;
+  }
+  if (k >= kKeyUp && k <= kKeyLeft) return ArrowKeyPressed(static_cast<SDLKey>(k));
+  DialogItem* input = focusedInput_;
+  if (!input) return false;
+  if (k == kKeyTab && textInputs_.size() >= 2) {
+    auto it = std::find(textInputs_.begin(), textInputs_.end(), input);
+    if (it != textInputs_.end()) ++it;
+    focusedInput_ = it == textInputs_.end() ? textInputs_.front() : *it;
+    DrawCarets(true);
+    RepaintAll(nullptr);
+    return true;
+  }
+  const bool ctrl = (mod & kCtrlBits) != 0;
+  const bool shift = (mod & kShiftBits) != 0;
+  if ((k == kKeyCopy || k == kKeyInsert) && ctrl) return input->SetClipboardText(input->GetText());
+  if ((k == kKeyPaste && ctrl) || (k == kKeyInsert && shift)) {
+    return input->InsertText(input->GetClipboardText());
+  }
+  if (k == kKeyBackspace) {
+    WString text = input->GetText();
+    if (!text.empty()) {
+      text.pop_back();
+      input->SetText(text);
+    }
+    return true;
+  }
+  if (input->AlphaNumericOnly() && !alphanumeric) return false;
+  // Printable characters only: no control codes, and not the DEL that a
+  // key beyond 7 bits arrives as.
+  if (ch >= 32 && ch <= 126 && static_cast<int>(input->GetText().size()) < input->GetMaxChars()) {
+    WChar c = static_cast<WChar>(ch);
+    if (input->GetUppercaseOnly() && c >= u'a' && c <= u'z') c = static_cast<WChar>(c - 32);
+    input->SetText(input->GetText() + c);
+    Sound::Play(kTypeClick, nullptr, -1, 1);
+  }
+  return true;
+}
+
+// --- timer and blink states ---------------------------------------------------------------
+
+void CastMemberDialog::StateNow(int state) {
+  ChangeState(state, 0);
+  DoState(state);
+}
+
+void CastMemberDialog::DoState(int state) {
+  DialogItem* enter = enterItem_;
+  // The flash of the Enter item: the highlight frame of a button, else the
+  // item disappears for the "on" phase.
+  const auto flash = [enter](bool on) {
+    if (enter->GetType() == kItemButton) {
+      enter->SwapImages(on, true);
+    } else {
+      enter->SetVisible(!on);
+    }
+  };
+  switch (state) {
+    case 0:
+      ChangeState(1, kAutoCloseStartMs);
+      break;
+    case 1:
+      if (autoClose_ > kAutoCloseStartMs) {
+        ChangeState(2, autoClose_ - kAutoCloseStartMs);
+      } else if (autoClose_ >= 1) {
+        StateNow(2);
+      } else {
+        ChangeState(1, kAutoCloseCheckMs);
+      }
+      break;
+    case 2:
+      // A dialog closed meanwhile has no time to run out; the countdown
+      // checks again, so that a later Show starts it anew.
+      if (IsAttached() && !detaching_) {
+        const int id = GetID();
+        DialogTimesUp(id);
+        if (listener_) listener_->DialogTimesUp(id);
+        DetachDialog();
+      }
+      ChangeState(1, kAutoCloseCheckMs);
+      break;
+    case 11:
+      if (enter) {
+        enter->SetSpecialMode(true);
+        flash(true);
+        ChangeState(12, kFlashMs);
+      } else {
+        FadeOut(dimmedAlpha_, kDimMs, nullptr);
+        ChangeState(12, kDimMs);
+      }
+      break;
+    case 12:
+      if (enter) {
+        flash(false);
+        ChangeState(13, kFlashMs);
+      } else {
+        FadeIn(alphaBeforeBlink_, kDimMs, nullptr);
+        ChangeState(17, kDimMs);
+      }
+      break;
+    case 13:
+    case 14:
+    case 15:
+      if (enter) {
+        flash(state != 14);
+        ChangeState(state + 1, kFlashMs);
+      } else {
+        StateNow(17);
+      }
+      break;
+    case 16:
+      if (enter) {
+        flash(false);
+        enter->SetSpecialMode(false);
+      }
+      StateNow(17);
+      break;
+    case 17:
+      StateNow(1);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- the frame ----------------------------------------------------------------------------
+
+void CastMemberDialog::Animate(uint32_t frameTime) {
+  Cast* cast = GetCast();
+  if (cast && moveOnShowPending_) {
+    moveOnShowPending_ = false;
+    if (moveOnShow_.x != 0 || (moveOnShow_.y != 0 && moveOnShowMs_ > 0)) {
+      MoveTo(GetX() + moveOnShow_.x, GetY() + moveOnShow_.y,
+             static_cast<uint32_t>(moveOnShowMs_), false, 10.0f);
+    }
+  }
+  auto* manager = dynamic_cast<AnimationManager*>(manager_);
+  if (cast && manager && !cast->GetDragMember() && !cast->GetTrackMember()) {
+    bool changed = false;
+    if (!pressedItem_ && !RefuseMouse() && (!Fading() || GetAlpha() > kHoverAlpha)) {
+      const int mx = manager->GetLastMouseX();
+      const int my = manager->GetLastMouseY();
+      for (DialogItem* item : items_) {
+        const bool over = item->Contains(mx, my);
+        if (IsButtonKind(item) && !item->GetSpecialMode()) {
+          // Inactive buttons change look silently (SwapImages knows).
+          if (item->SwapImages(over, false)) changed = true;
+        }
+        if (over && !detaching_ && item->GetTooltipCfg()) {
+          item->ShowTooltip(mx, my);
+        } else if (!over) {
+          item->HideTooltip();
+        }
+      }
+    } else if (RefuseMouse()) {
+      if (!pressedItem_) {
+        for (DialogItem* item : items_) {
+          if (!item->GetSpecialMode() && item->SwapImages(false, false)) changed = true;
+        }
+      } else if (pressedItem_->GetState()) {
+        pressedItem_->SetState(false);
+        pressedItem_->SetDirty();
+        changed = true;
+      }
+    }
+    if (changed) RepaintAll(nullptr);
+  }
+  if (cast && focusedInput_) {
+    Repaint();
+    if (frameTime - caretTime_ > kCaretMs) {
+      caretTime_ = frameTime;
+      DrawCarets(caretPhase_);
+      caretPhase_ = !caretPhase_;
+    }
+  }
+  CastMember::Animate(frameTime);
+}
