@@ -256,11 +256,11 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   // Room for about one entry per 48 bytes, so the table is not rebuilt as
   // it fills.
   values_.reserve(values_.size() + static_cast<size_t>(std::max(0, in.GetFileSize())) / 48);
-  WString section, line, plain;
+  WString section, line, deciphered;
   for (int i = 0; in.ReadLine(line); ++i) {
     if (decipher) {
-      configcipher::DecryptLine(line, i, &plain);
-      ParseLine(plain, &section, keepLines);
+      configcipher::DecryptLine(line, i, &deciphered);
+      ParseLine(deciphered, &section, keepLines);
     } else {
       ParseLine(line, &section, keepLines);
     }
