@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "framework/core/ConfigFile.h"
@@ -78,20 +80,52 @@ void BM_ReadAndSplitLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
 
+// One typed lookup, Value(section, key, 0).ToDouble(), over every stored key
+// in turn; the names are made beforehand, as a caller holds them.
 void BM_Lookups(benchmark::State& state) {
   Files();
   ConfigFile cfg(u"cfg/big.cfg");
-  int i = 0;
+  std::vector<std::pair<WString, WString>> names;
+  for (int i = 0; i < kSections * kKeysPerSection; ++i) {
+    const int s = i % kSections, k = (i / kSections) % kKeysPerSection;
+    names.emplace_back(u"section" + wstr::FromAscii(std::to_string(s).c_str()),
+                       u"key" + wstr::FromAscii(std::to_string(k).c_str()));
+  }
+  size_t i = 0;
   for (auto _ : state) {
-    int s = i % kSections, k = (i / kSections) % kKeysPerSection;
-    WString section = u"section" + wstr::FromAscii(std::to_string(s).c_str());
-    WString key = u"key" + wstr::FromAscii(std::to_string(k).c_str());
-    benchmark::DoNotOptimize(cfg.Value(section, key, 0).ToDouble());
-    i = (i + 1) % (kSections * kKeysPerSection);
+    benchmark::DoNotOptimize(cfg.Value(names[i].first, names[i].second, 0).ToDouble());
+    if (++i == names.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Lookups);
+
+// The same over the 100 keys of one section, as a screen reads its own
+// section: the entries stay in the caches, so this is the lookup itself.
+void BM_LookupsOneSection(benchmark::State& state) {
+  Files();
+  ConfigFile cfg(u"cfg/big.cfg");
+  const WString section = u"section123";
+  std::vector<WString> keys;
+  for (int k = 0; k < kKeysPerSection; ++k) keys.push_back(u"key" + wstr::FromAscii(std::to_string(k).c_str()));
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(cfg.Value(section, keys[i], 0).ToDouble());
+    if (++i == keys.size()) i = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LookupsOneSection);
+
+// A lookup of a key stored nowhere: the file, its "globals" and the default.
+void BM_LookupsMissing(benchmark::State& state) {
+  Files();
+  ConfigFile cfg(u"cfg/big.cfg");
+  const WString section = u"section7", key = u"nokey";
+  for (auto _ : state) benchmark::DoNotOptimize(cfg.Value(section, key, 0).ToDouble());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LookupsMissing);
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <list>
 #include <random>
 #include <vector>
 
@@ -43,7 +42,9 @@ class BenchManager : public AnimationManager {
   using AnimationManager::AnimationManager;
   void UpdateRects() override {
     shown.clear();
-    for (Fr::Rectangle* r : GetDirtyRects()) shown.push_back(*r->SdlRect());
+    for (const Fr::Rectangle& r : GetDirtyRects()) {
+      shown.push_back(SDL_Rect{r.x, r.y, static_cast<Uint16>(r.w), static_cast<Uint16>(r.h)});
+    }
     AnimationManager::UpdateRects();
   }
   std::vector<SDL_Rect> shown;
@@ -85,6 +86,20 @@ SDL_Surface* MakeSprite() {
   }
   SDL_UnlockSurface(s);
   return s;
+}
+
+// The pixels of the union of the areas, clipped to the screen.
+double UnionPixels(const std::vector<Fr::Rectangle>& areas, std::vector<uint8_t>& mask) {
+  mask.assign(static_cast<size_t>(kW) * kH, 0);
+  for (const Fr::Rectangle& r : areas) {
+    const int x0 = std::max(0, static_cast<int>(r.x)), x1 = std::min(kW, r.x + r.w);
+    const int y0 = std::max(0, static_cast<int>(r.y)), y1 = std::min(kH, r.y + r.h);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) mask[static_cast<size_t>(y) * kW + x] = 1;
+  }
+  double n = 0;
+  for (uint8_t b : mask) n += b;
+  return n;
 }
 
 double Median(std::vector<double> v) {
@@ -130,7 +145,9 @@ void RunScene(benchmark::State& state, const Scene& scene) {
     }
 
     std::vector<double> frames, raw;
-    double rects = 0, pixels = 0;
+    std::vector<Fr::Rectangle> areas;
+    std::vector<uint8_t> mask;
+    double rects = 0, pixels = 0, unionPixels = 0, unionPixelsSampled = 0;
     int frame = 0;
     std::uniform_int_distribution<int> sx(0, kW / 8 - 1), sy(0, kH / 8 - 1);
     for (auto _ : state) {
@@ -154,9 +171,17 @@ void RunScene(benchmark::State& state, const Scene& scene) {
         cast->AddDirtyRect(static_cast<int16_t>(sx(gen) * 8), static_cast<int16_t>(sy(gen) * 8), 4, 4, false);
       }
       manager.DoIt();
-      manager.Render();
       const auto t1 = Clock::now();
-      const double seconds = std::chrono::duration<double>(t1 - t0).count();
+      // The dirty areas as the frame hands them over, before the merge: the
+      // cast's list and the areas of the dirty members (outside the timing).
+      areas.assign(cast->GetDirtyRects().begin(), cast->GetDirtyRects().end());
+      for (CastMember* m : cast->GetCastMembers()) {
+        if (m->IsDirty() && !m->IsDirtyCollected()) areas.push_back(m->GetDirtyRect());
+      }
+      const auto t2 = Clock::now();
+      manager.Render();
+      const auto t3 = Clock::now();
+      const double seconds = std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count();
       state.SetIterationTime(seconds);
       frames.push_back(seconds * 1e6);
 
@@ -179,10 +204,22 @@ void RunScene(benchmark::State& state, const Scene& scene) {
         }
       }
       SDL_SetClipRect(screen, nullptr);
+      // The screen update, as the engine makes it.
+      if (!manager.shown.empty()) {
+        SDL_UpdateRects(screen, static_cast<int>(manager.shown.size()), manager.shown.data());
+      }
       raw.push_back(std::chrono::duration<double>(Clock::now() - r0).count() * 1e6);
 
       rects += static_cast<double>(manager.shown.size());
-      for (const SDL_Rect& area : manager.shown) pixels += static_cast<double>(area.w) * area.h;
+      double pixelsThisFrame = 0;
+      for (const SDL_Rect& area : manager.shown) pixelsThisFrame += static_cast<double>(area.w) * area.h;
+      pixels += pixelsThisFrame;
+      // The union is counted on every 16th frame (a full-screen mask would
+      // crowd the frame's own data out of the caches).
+      if (frame % 16 == 0) {
+        unionPixels += UnionPixels(areas, mask);
+        unionPixelsSampled += pixelsThisFrame;
+      }
     }
     const double median = Median(frames);
     const double rawMedian = Median(raw);
@@ -191,6 +228,9 @@ void RunScene(benchmark::State& state, const Scene& scene) {
     state.counters["overhead"] = rawMedian > 0 ? median / rawMedian : 0.0;
     state.counters["rects"] = frame ? rects / frame : 0.0;
     state.counters["pixels"] = frame ? pixels / frame : 0.0;
+    const double sampled = frame / 16;
+    state.counters["union_px"] = sampled > 0 ? unionPixels / sampled : 0.0;
+    state.counters["area_ratio"] = unionPixels > 0 ? unionPixelsSampled / unionPixels : 0.0;
     cast->SetBackground(static_cast<Image*>(nullptr));
     cast->DestroyCastMembers(nullptr);  // before the sprite canvas they borrow
   }
@@ -213,12 +253,11 @@ void BM_MergeScattered(benchmark::State& state) {
   std::vector<Fr::Rectangle> areas;
   std::uniform_int_distribution<int> cx(0, 4095), cy(0, 4095);
   for (int i = 0; i < n; ++i) areas.emplace_back(cx(gen) * 8 % 30000, cy(gen) * 8 % 30000, 4, 4);
+  std::vector<Fr::Rectangle> rects;
   for (auto _ : state) {
-    std::list<Fr::Rectangle*> rects;
-    for (const auto& a : areas) rects.push_back(new Fr::Rectangle(a));
+    rects.assign(areas.begin(), areas.end());
     AnimationManager::MergeDirtyRects(rects);
     benchmark::DoNotOptimize(rects.size());
-    for (auto* r : rects) delete r;
   }
   state.SetComplexityN(n);
   state.counters["per_rect_ns"] = benchmark::Counter(
@@ -227,7 +266,7 @@ void BM_MergeScattered(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MergeScattered)->RangeMultiplier(4)->Range(125, 8000)->Complexity();
+BENCHMARK(BM_MergeScattered)->RangeMultiplier(4)->Range(125, 16000)->Complexity(benchmark::oN);
 BENCHMARK(BM_Idle200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Moving1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Moving20)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -66,6 +66,20 @@ void BM_PlainIMGLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainIMGLoad)->Unit(benchmark::kMillisecond);
 
+// The floor the cache keeps to: plain decoding and the 1 ms pause that
+// loading a section makes after each image.
+void BM_PlainIMGLoadWithPauses(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const std::string& f : g_files) {
+      SDL_Surface* s = IMG_Load(f.c_str());
+      benchmark::DoNotOptimize(s);
+      SDL_FreeSurface(s);
+      SDL_Delay(1);
+    }
+  }
+}
+BENCHMARK(BM_PlainIMGLoadWithPauses)->Unit(benchmark::kMillisecond);
+
 // Prints the usual table and then the two times and their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -90,9 +104,15 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double cache = reporter.times["BM_CacheLoadSection"];
   double plain = reporter.times["BM_PlainIMGLoad"];
-  if (cache > 0 && plain > 0)
-    std::printf("%d images: cache %.2f ms, IMG_Load %.2f ms, ratio cache/plain %.2f\n", kImages,
-                cache, plain, cache / plain);
+  double paused = reporter.times["BM_PlainIMGLoadWithPauses"];
+  if (cache > 0 && plain > 0 && paused > 0) {
+    // The pauses as measured in this run (a 1 ms sleep takes a little more).
+    const double pauses = paused - plain;
+    std::printf("%d images: cache %.2f ms, IMG_Load %.2f ms, IMG_Load with the pauses %.2f ms\n",
+                kImages, cache, plain, paused);
+    std::printf("ratio cache / (IMG_Load + pauses) %.2f; without the pauses (cache - %.2f ms) / IMG_Load %.2f\n",
+                cache / paused, pauses, (cache - pauses) / plain);
+  }
   std::error_code ec;
   fs::remove_all(g_dir, ec);
   Canvas::SetDefaultPixelFormat(nullptr);

@@ -151,7 +151,7 @@ Canvas* AnimationManager::GetPaintCanvas() {
   return this;
 }
 
-bool AnimationManager::AddDirtyRect(Fr::Rectangle* r, bool force) {
+bool AnimationManager::AddDirtyRect(const Fr::Rectangle& r, bool force) {
   if (fullRepaintPending_) return false;
   Canvas* paint = GetPaintCanvas();
   if (paint == this) return Canvas::AddDirtyRect(r, force);
@@ -171,8 +171,7 @@ void AnimationManager::RepaintAll() {
   if (fullScreen_) extraFullRepaints_ = 2;
   if (!fullRepaintPending_) {
     ClearDirtyRects();
-    auto* whole = new Fr::Rectangle(0, 0, GetW(), GetH());
-    if (!AddDirtyRect(whole, false)) delete whole;
+    AddDirtyRect(Fr::Rectangle(0, 0, GetW(), GetH()), false);
     fullRepaintPending_ = true;
   }
   // The bars around a wide-screen picture belong on the screen surface only:
@@ -180,87 +179,151 @@ void AnimationManager::RepaintAll() {
   if (GetDoubleBuffered() || GetPaintCanvas() == this) SDL_VideoWrapper::RenderBorders(GetSurface());
 }
 
-void AnimationManager::MergeDirtyRects(std::list<Fr::Rectangle*>& rects) {
-  if (rects.size() < 2) return;
+namespace {
+
+// The working storage of the merge, kept per thread so that a frame merges
+// without allocating once it has grown to the list.
+struct MergeScratch {
+  // A bucket's entry: the rectangle's index and its place at the pass's
+  // start, so that a bucket is read as one run of memory.
+  struct Entry {
+    uint32_t index;
+    int16_t x, y, w, h;
+  };
+  std::vector<uint32_t> start, fill;
+  std::vector<Entry> members;
+  // The bucket range of each rectangle at the pass's start.
+  std::vector<uint16_t> cells;
+  // Per rectangle: merged away, grown in this pass, asking in this pass.
+  std::vector<uint8_t> gone, grew, query;
+  std::vector<uint32_t> seen;
+};
+
+MergeScratch& Scratch() {
+  static thread_local MergeScratch scratch;
+  return scratch;
+}
+
+// Up to this many asking rectangles, a later pass tests them against every
+// other rectangle instead of building the buckets again.
+constexpr size_t kFewAsking = 4;
+
+}  // namespace
+
+void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
+  if (v.size() < 2) return;
   // The result is that of merging touching pairs until no pair touches (the
   // groups that end up merged do not depend on the order of the merges). A
   // grid of buckets finds the candidates of each rectangle, so a scattered
-  // list costs about linear time per pass instead of every pair.
-  std::vector<Fr::Rectangle*> v(rects.begin(), rects.end());
-  bool merged = true;
-  while (merged && v.size() > 1) {
-    merged = false;
-    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-    for (const Fr::Rectangle* r : v) {
-      minX = std::min(minX, static_cast<int>(r->x));
-      minY = std::min(minY, static_cast<int>(r->y));
-      maxX = std::max(maxX, r->x + r->w);
-      maxY = std::max(maxY, r->y + r->h);
-    }
-    // About one bucket per rectangle, a power of two of at least 8 pixels,
-    // at most 256 buckets a side.
-    const long long extentW = maxX - minX + 1, extentH = maxY - minY + 1;
-    const long long wanted = std::max<long long>(
-        {static_cast<long long>(std::sqrt(static_cast<double>(extentW * extentH) /
-                                          static_cast<double>(v.size()))) + 1,
-         extentW / 256 + 1, extentH / 256 + 1});
-    int shift = 3;
-    while ((1LL << shift) < wanted) ++shift;
-    const int gw = static_cast<int>(extentW >> shift) + 1;
-    const int gh = static_cast<int>(extentH >> shift) + 1;
-    auto cellX = [&](int x) { return x <= minX ? 0 : std::min((x - minX) >> shift, gw - 1); };
-    auto cellY = [&](int y) { return y <= minY ? 0 : std::min((y - minY) >> shift, gh - 1); };
-    // Buckets as one flat array: start[c] .. start[c + 1] in members.
-    std::vector<uint32_t> start(static_cast<size_t>(gw) * gh + 1, 0);
-    for (const Fr::Rectangle* r : v) {
-      for (int cy = cellY(r->y); cy <= cellY(r->y + r->h); ++cy)
-        for (int cx = cellX(r->x); cx <= cellX(r->x + r->w); ++cx) ++start[static_cast<size_t>(cy) * gw + cx + 1];
-    }
-    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-    std::vector<uint32_t> members(start.back());
-    for (size_t i = 0; i < v.size(); ++i) {
-      const Fr::Rectangle* r = v[i];
-      for (int cy = cellY(r->y); cy <= cellY(r->y + r->h); ++cy)
-        for (int cx = cellX(r->x); cx <= cellX(r->x + r->w); ++cx)
-          members[fill[static_cast<size_t>(cy) * gw + cx]++] = static_cast<uint32_t>(i);
-    }
-    std::vector<char> gone(v.size(), 0);
-    std::vector<size_t> seen(v.size(), SIZE_MAX);
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (gone[i]) continue;
-      Fr::Rectangle* a = v[i];
-      // The buckets of a as it stands; what it reaches after growing is
-      // found in the next pass.
-      const int x0 = cellX(a->x), x1 = cellX(a->x + a->w);
-      const int y0 = cellY(a->y), y1 = cellY(a->y + a->h);
-      for (int cy = y0; cy <= y1; ++cy) {
-        for (int cx = x0; cx <= x1; ++cx) {
-          const size_t c = static_cast<size_t>(cy) * gw + cx;
-          for (uint32_t k = start[c]; k < start[c + 1]; ++k) {
-            const size_t j = members[k];
-            if (j == i || gone[j] || seen[j] == i) continue;
-            seen[j] = i;
-            if (!Touch(*a, *v[j])) continue;
-            *a += *v[j];
-            gone[j] = 1;
-            merged = true;
+  // list costs about linear time per pass instead of every pair. A pair
+  // that did not touch cannot touch in a later pass unless one of the two
+  // grew, so each later pass asks only from the rectangles that grew.
+  MergeScratch& m = Scratch();
+  m.query.assign(v.size(), 1);
+  bool first = true;
+  while (v.size() > 1) {
+    const size_t n = v.size();
+    size_t asking = 0;
+    for (size_t i = 0; i < n; ++i) asking += m.query[i];
+    if (asking == 0) break;
+    m.gone.assign(n, 0);
+    m.grew.assign(n, 0);
+    bool merged = false;
+    if (!first && asking <= kFewAsking) {
+      for (size_t i = 0; i < n; ++i) {
+        if (!m.query[i] || m.gone[i]) continue;
+        Fr::Rectangle& a = v[i];
+        for (size_t j = 0; j < n; ++j) {
+          if (j == i || m.gone[j] || !Touch(a, v[j])) continue;
+          a += v[j];
+          m.gone[j] = 1;
+          m.grew[i] = 1;
+          merged = true;
+        }
+      }
+    } else {
+      int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+      for (const Fr::Rectangle& r : v) {
+        minX = std::min(minX, static_cast<int>(r.x));
+        minY = std::min(minY, static_cast<int>(r.y));
+        maxX = std::max(maxX, r.x + r.w);
+        maxY = std::max(maxY, r.y + r.h);
+      }
+      // About one bucket per rectangle, a power of two of at least 8 pixels,
+      // at most 256 buckets a side.
+      const long long extentW = maxX - minX + 1, extentH = maxY - minY + 1;
+      const long long wanted = std::max<long long>(
+          {static_cast<long long>(std::sqrt(static_cast<double>(extentW * extentH) /
+                                            static_cast<double>(n))) + 1,
+           extentW / 256 + 1, extentH / 256 + 1});
+      int shift = 3;
+      while ((1LL << shift) < wanted) ++shift;
+      const int gw = static_cast<int>(extentW >> shift) + 1;
+      const int gh = static_cast<int>(extentH >> shift) + 1;
+      auto cellX = [&](int x) { return x <= minX ? 0 : std::min((x - minX) >> shift, gw - 1); };
+      auto cellY = [&](int y) { return y <= minY ? 0 : std::min((y - minY) >> shift, gh - 1); };
+      // Buckets as one flat array: start[c] .. start[c + 1] in members.
+      m.cells.resize(n * 4);
+      m.start.assign(static_cast<size_t>(gw) * gh + 1, 0);
+      for (size_t i = 0; i < n; ++i) {
+        const Fr::Rectangle& r = v[i];
+        uint16_t* c = &m.cells[i * 4];
+        c[0] = static_cast<uint16_t>(cellX(r.x));
+        c[1] = static_cast<uint16_t>(cellX(r.x + r.w));
+        c[2] = static_cast<uint16_t>(cellY(r.y));
+        c[3] = static_cast<uint16_t>(cellY(r.y + r.h));
+        for (int cy = c[2]; cy <= c[3]; ++cy)
+          for (int cx = c[0]; cx <= c[1]; ++cx) ++m.start[static_cast<size_t>(cy) * gw + cx + 1];
+      }
+      for (size_t c = 1; c < m.start.size(); ++c) m.start[c] += m.start[c - 1];
+      m.fill.assign(m.start.begin(), m.start.end() - 1);
+      m.members.resize(m.start.back());
+      for (size_t i = 0; i < n; ++i) {
+        const uint16_t* c = &m.cells[i * 4];
+        const Fr::Rectangle& r = v[i];
+        const MergeScratch::Entry e{static_cast<uint32_t>(i), r.x, r.y, r.w, r.h};
+        for (int cy = c[2]; cy <= c[3]; ++cy)
+          for (int cx = c[0]; cx <= c[1]; ++cx) m.members[m.fill[static_cast<size_t>(cy) * gw + cx]++] = e;
+      }
+      m.seen.assign(n, UINT32_MAX);
+      for (size_t i = 0; i < n; ++i) {
+        if (!m.query[i] || m.gone[i]) continue;
+        Fr::Rectangle& a = v[i];
+        // The buckets of a as it stood; what it reaches after growing is
+        // found in the next pass. An entry's place may be older than its
+        // rectangle (one that grew in this pass): a touch missed so is found
+        // in the next pass, from the one that grew.
+        const uint16_t* c = &m.cells[i * 4];
+        for (int cy = c[2]; cy <= c[3]; ++cy) {
+          for (int cx = c[0]; cx <= c[1]; ++cx) {
+            const size_t cell = static_cast<size_t>(cy) * gw + cx;
+            for (uint32_t k = m.start[cell]; k < m.start[cell + 1]; ++k) {
+              const MergeScratch::Entry& e = m.members[k];
+              const uint32_t j = e.index;
+              if (j == i || m.gone[j] || m.seen[j] == i) continue;
+              m.seen[j] = static_cast<uint32_t>(i);
+              if (!(a.x <= e.x + e.w && a.y <= e.y + e.h && a.x + a.w >= e.x && a.y + a.h >= e.y)) continue;
+              a += v[j];
+              m.gone[j] = 1;
+              m.grew[i] = 1;
+              merged = true;
+            }
           }
         }
       }
     }
-    std::vector<Fr::Rectangle*> kept;
-    kept.reserve(v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (gone[i]) {
-        delete v[i];
-      } else {
-        kept.push_back(v[i]);
-      }
+    first = false;
+    if (!merged) break;
+    // Compacted in place, in order; the rectangles that grew ask next.
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (m.gone[i]) continue;
+      if (kept != i) v[kept] = v[i];
+      m.query[kept] = m.grew[i];
+      ++kept;
     }
-    v.swap(kept);
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end());
   }
-  rects.assign(v.begin(), v.end());
 }
 
 void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
@@ -268,9 +331,12 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
   Cast* cast = currentCast_;
   if (!cast) return;
   Canvas* paint = GetPaintCanvas();
-  auto addToPaint = [this, paint](Fr::Rectangle* r, bool force) {
-    const bool taken = paint == this ? Canvas::AddDirtyRect(r, force) : paint->AddDirtyRect(r, force);
-    if (!taken) delete r;
+  auto addToPaint = [this, paint](const Fr::Rectangle& r, bool force) {
+    if (paint == this) {
+      Canvas::AddDirtyRect(r, force);
+    } else {
+      paint->AddDirtyRect(r, force);
+    }
   };
 
   // 1. The page-flipping mode of the screen.
@@ -280,47 +346,38 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
 
   // 2. The cast's own rectangles.
   if (!fullRepaintPending_) {
-    for (Fr::Rectangle* r : cast->GetDirtyRects()) {
+    for (const Fr::Rectangle& r : cast->GetDirtyRects()) {
       if (main_) {
-        if (r->OnScreen()) addToPaint(new Fr::Rectangle(*r), false);
+        if (r.OnScreen()) addToPaint(r, false);
       } else if (OffscreenDirtyRectsEnabled()) {
-        addToPaint(new Fr::Rectangle(*r), true);
+        addToPaint(r, true);
       } else {
-        const int x = r->x, y = r->y, w = r->w, h = r->h;
+        const int x = r.x, y = r.y, w = r.w, h = r.h;
         const int appW = framework_ ? framework_->GetAppWidth() : 800;
         const int appH = framework_ ? framework_->GetAppHeight() : 600;
         const bool inside = x < dimension_.GetW() && y < dimension_.GetH() && x + screenX_ < appW &&
                             y + screenY_ < appH && x + w > 0 && y + h > 0 && x + w + screenX_ > 0 &&
                             y + h + screenY_ > 0 && w > 0 && h > 0;
-        if (inside) addToPaint(new Fr::Rectangle(*r), true);
+        if (inside) addToPaint(r, true);
       }
     }
   }
 
   // 3. The areas of dirty members, once per animation step.
-  const std::vector<CastMember*> members(cast->GetCastMembers().begin(), cast->GetCastMembers().end());
-  for (CastMember* m : members) {
+  collecting_.assign(cast->GetCastMembers().begin(), cast->GetCastMembers().end());
+  for (CastMember* m : collecting_) {
     if (!m->IsDirty() || m->IsDirtyCollected()) continue;
     m->SetDirtyCollected(true);
-    auto* copy = new Fr::Rectangle(m->GetDirtyRect());
+    const Fr::Rectangle copy = m->GetDirtyRect();
     if (!OffscreenDirtyRectsEnabled()) {
-      const bool inside = copy->x < Fr::Rectangle::GetScreenW() && copy->y < Fr::Rectangle::GetScreenH() &&
-                          copy->x + copy->w > 0 && copy->y + copy->h > 0 && copy->w > 0 && copy->h > 0;
-      if (!inside) {
-        delete copy;
-        continue;
-      }
+      const bool inside = copy.x < Fr::Rectangle::GetScreenW() && copy.y < Fr::Rectangle::GetScreenH() &&
+                          copy.x + copy.w > 0 && copy.y + copy.h > 0 && copy.w > 0 && copy.h > 0;
+      if (!inside) continue;
     }
-    if (d) {
-      auto* again = new Fr::Rectangle(*copy);
-      if (!cast->AddDirtyRect(again, OffscreenDirtyRectsEnabled())) delete again;
-    }
-    if (!fullRepaintPending_) {
-      addToPaint(copy, false);
-    } else {
-      delete copy;
-    }
+    if (d) cast->AddDirtyRect(copy, OffscreenDirtyRectsEnabled());
+    if (!fullRepaintPending_) addToPaint(copy, false);
   }
+  collecting_.clear();
 
   // 4. The cast's list counts down (single-buffered: cleared).
   cast->ClearDirtyRects(!d);
@@ -377,9 +434,17 @@ void AnimationManager::Render() {
     const bool offscreen = paint != this;
     if (main_) cast->AddCursorDirty();
     ProcessDirtyRects(offscreen);
-    std::list<Fr::Rectangle*>& rects = paint->GetDirtyRects();
-    for (Fr::Rectangle* r : rects) cast->MarkMoreDirty(r);
-    for (Fr::Rectangle* r : rects) cast->PaintBackground(paint, r);
+    std::vector<Fr::Rectangle>& rects = paint->GetDirtyRects();
+    // By index, each rectangle as a copy: no reference into the list is
+    // held while the cast paints.
+    for (size_t i = 0; i < rects.size(); ++i) {
+      Fr::Rectangle r = rects[i];
+      cast->MarkMoreDirty(&r);
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+      Fr::Rectangle r = rects[i];
+      cast->PaintBackground(paint, &r);
+    }
 
     if (transitionPending_ && !fade_.active) {
       cast->Paint(paint, fullRepaintPending_, cast->GetFadePriority() + 1, INT_MAX);
@@ -392,10 +457,10 @@ void AnimationManager::Render() {
 
     if (offscreen) {
       SDL_Surface* screen = GetSurface();
-      for (Fr::Rectangle* r : rects) {
-        SDL_Rect src = *r->SdlRect();
-        SDL_Rect dst{static_cast<Sint16>(r->x + SDL_VideoWrapper::GetOffsetX()),
-                     static_cast<Sint16>(r->y + SDL_VideoWrapper::GetOffsetY()), 0, 0};
+      for (Fr::Rectangle& r : rects) {
+        SDL_Rect src = *r.SdlRect();
+        SDL_Rect dst{static_cast<Sint16>(r.x + SDL_VideoWrapper::GetOffsetX()),
+                     static_cast<Sint16>(r.y + SDL_VideoWrapper::GetOffsetY()), 0, 0};
         SDL_VideoWrapper::SDL_UpperBlit(paint->GetSurface(), &src, screen, &dst);
       }
       Flip();

@@ -8,6 +8,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "framework/cast/CastManager.h"
 #include "framework/cast/Tween.h"
@@ -99,8 +100,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   Canvas* GetScreenBuffer() const { return screenBuffer_.get(); }
 
   // Refused (false) while a full repaint is pending; otherwise the result of
-  // the paint canvas's AddDirtyRect (true: the list owns the rectangle).
-  bool AddDirtyRect(Fr::Rectangle* r, bool force = false) override;
+  // the paint canvas's AddDirtyRect (true: listed). The pointer form deletes
+  // a listed rectangle, as Canvas's does.
+  bool AddDirtyRect(const Fr::Rectangle& r, bool force = false) override;
   using Canvas::AddDirtyRect;
   // Clears the paint canvas's dirty list.
   void ClearDirtyRects() override;
@@ -113,8 +115,10 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // Moves the dirty areas of the cast and its members into the paint canvas
   // and merges touching ones.
   void ProcessDirtyRects(bool offscreenBuffer);
-  // The merge of touching rectangles, in place; the list owns its rectangles.
-  static void MergeDirtyRects(std::list<Fr::Rectangle*>& rects);
+  // The merge of touching rectangles, in place: touching ones become their
+  // bounding box until no two touch; the kept ones stay in list order. No
+  // allocation once the thread's working storage has grown to the list.
+  static void MergeDirtyRects(std::vector<Fr::Rectangle>& rects);
 
   // Master fades. Refused (false) without force while a transition is
   // scheduled or running. The listener (not owned) gets cue 7 (in), 8 (out)
@@ -339,6 +343,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   uint32_t pauseStart_ = 0;
   bool requestedFullScreen_ = false;
   bool deactivated_ = false;
+  // The members of the current cast while their areas are collected, kept
+  // from frame to frame.
+  std::vector<CastMember*> collecting_;
   unsigned videoMemoryThreshold_ = 4000;
   bool defaultDialogDragging_ = true;
 };

@@ -78,8 +78,7 @@ void Cast::Remove(CastMember* member, bool quiet) {
   ++_removals;
   if (_hoverMember == member) _hoverMember = nullptr;
   if (quiet) return;
-  auto* rect = new Fr::Rectangle(member->GetTotalScreenRect());
-  if (!AddDirtyRect(rect, false)) delete rect;
+  AddDirtyRect(member->GetTotalScreenRect(), false);
   if (!RemovedMembersContains(member)) _removedMembers.push_back(member);
 }
 
@@ -379,41 +378,53 @@ void Cast::Dump() {
 
 // --- dirty rectangles ----------------------------------------------------------
 
-bool Cast::AddDirtyRect(Fr::Rectangle* rect, bool force) {
-  if (!rect) return false;
-  const bool offscreen = _manager && _manager->OffscreenDirtyRectsEnabled();
-  if (!force && !offscreen && !rect->OnScreen()) return false;
-  rect->SetRepaintCount(2);
+void Cast::PushDirty(const Fr::Rectangle& rect) {
+  if (_dirtyRects.size() == _dirtyRects.capacity()) {
+    std::vector<Fr::Rectangle> grown;
+    grown.reserve(std::max<size_t>(32, _dirtyRects.capacity() * 2));
+    for (const Fr::Rectangle& r : _dirtyRects) {
+      grown.push_back(r);
+      grown.back().SetRepaintCount(r.GetRepaintCount());
+    }
+    _dirtyRects.swap(grown);
+  }
   _dirtyRects.push_back(rect);
+  _dirtyRects.back().SetRepaintCount(2);
+}
+
+bool Cast::AddDirtyRect(const Fr::Rectangle& rect, bool force) {
+  const bool offscreen = _manager && _manager->OffscreenDirtyRectsEnabled();
+  if (!force && !offscreen && !rect.OnScreen()) return false;
+  PushDirty(rect);
+  return true;
+}
+
+bool Cast::AddDirtyRect(Fr::Rectangle* rect, bool force) {
+  if (!rect || !AddDirtyRect(*rect, force)) return false;
+  delete rect;
   return true;
 }
 
 bool Cast::AddDirtyRect(int16_t x, int16_t y, int16_t w, int16_t h, bool force) {
-  auto* rect = new Fr::Rectangle(x, y, w, h);
-  if (AddDirtyRect(rect, force)) return true;
-  delete rect;
-  return false;
+  return AddDirtyRect(Fr::Rectangle(x, y, w, h), force);
 }
 
 void Cast::ClearDirtyRects(bool all) {
-  while (!_dirtyRects.empty()) {
-    Fr::Rectangle* rect = _dirtyRects.front();
-    _dirtyRects.pop_front();
-    if (all) {
-      rect->SetRepaintCount(0);
-    } else {
-      rect->DecRepaintCount();
-    }
-    if (rect->GetRepaintCount() > 0) {
-      _retainedRects.push_back(rect);
-    } else {
-      delete rect;
-    }
+  if (all) {
+    _dirtyRects.clear();
+    return;
   }
-  if (!all) _dirtyRects.swap(_retainedRects);
-  // With all, nothing can have been retained.
-  for (Fr::Rectangle* rect : _retainedRects) delete rect;
-  _retainedRects.clear();
+  // Compacted in place; an assignment keeps the count of its target, so
+  // each kept count is set again.
+  size_t kept = 0;
+  for (size_t i = 0; i < _dirtyRects.size(); ++i) {
+    const int count = _dirtyRects[i].DecRepaintCount();
+    if (count <= 0) continue;
+    if (kept != i) _dirtyRects[kept] = _dirtyRects[i];
+    _dirtyRects[kept].SetRepaintCount(count);
+    ++kept;
+  }
+  _dirtyRects.erase(_dirtyRects.begin() + static_cast<std::ptrdiff_t>(kept), _dirtyRects.end());
 }
 
 int Cast::MarkMoreDirty(Fr::Rectangle* rect) {
@@ -612,7 +623,15 @@ void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
 void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
   if (!canvas) return;
   _specialFadeActive = FadeSpecial(canvas);
-  std::list<Fr::Rectangle*>& rects = canvas->GetDirtyRects();
+  std::vector<Fr::Rectangle>& rects = canvas->GetDirtyRects();
+  // By index: a rectangle added while painting is painted too, and no
+  // reference into the list is held across a member's paint.
+  auto fadeLayer = [&] {
+    for (size_t i = 0; i < rects.size(); ++i) {
+      Fr::Rectangle r = rects[i];
+      BlitFadeCanvas(canvas, &r);
+    }
+  };
   bool fadeDrawn = false;
   const std::vector<CastMember*> snapshot(_members.rbegin(), _members.rend());
   const uint64_t removalsBefore = _removals;
@@ -621,12 +640,13 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
     const int priority = m->GetPriority();
     if (_specialFadeActive && priority >= _fadePriority) continue;
     if (!fadeDrawn && _fadeLayerOn && _fadeCanvas && priority < _fadePriority) {
-      for (Fr::Rectangle* r : rects) BlitFadeCanvas(canvas, r);
+      fadeLayer();
       fadeDrawn = true;
     }
     if (lowest <= priority && priority <= highest) {
-      for (Fr::Rectangle* r : rects) {
-        if (m->UpdateIfNeeded(canvas, r, forceAll)) break;
+      for (size_t i = 0; i < rects.size(); ++i) {
+        Fr::Rectangle r = rects[i];
+        if (m->UpdateIfNeeded(canvas, &r, forceAll)) break;
       }
       m->ResetDirty();
     }
@@ -634,9 +654,7 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
   // A running transition is drawn only in front of a member nearer than the
   // fade priority, never after the pass.
   const bool transitionRunning = _manager && _manager->IsTransitionRunning();
-  if (!fadeDrawn && _fadeLayerOn && _fadeCanvas && !transitionRunning) {
-    for (Fr::Rectangle* r : rects) BlitFadeCanvas(canvas, r);
-  }
+  if (!fadeDrawn && _fadeLayerOn && _fadeCanvas && !transitionRunning) fadeLayer();
 }
 
 void Cast::BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect) {
@@ -688,7 +706,7 @@ void Cast::AddCursorDirty() {
   if (_specialFadeActive || !_cursor || !_cursor->IsVisible()) return;
   const Fr::Rectangle& r = _cursor->GetScaledRect();
   if (r.GetW() <= 0 || r.GetH() <= 0 || !r.OnScreen()) return;
-  AddDirtyRect(new Fr::Rectangle(r), false);
+  AddDirtyRect(r, false);
 }
 
 void Cast::PaintCursor(Canvas* canvas, bool /*unused*/) {

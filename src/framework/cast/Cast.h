@@ -102,16 +102,19 @@ class Cast : public Debug {
   void Dump();
 
   // --- dirty rectangles -------------------------------------------------------
-  // Takes the rectangle (repaint count 2) when force is set, off-screen
-  // rectangles are enabled or it is on screen; returns whether it was taken.
-  // A refused rectangle stays the caller's.
+  // The list holds values in one array whose storage is kept from frame to
+  // frame. Lists a copy of the rectangle (repaint count 2) when force is
+  // set, off-screen rectangles are enabled or it is on screen; returns
+  // whether it was listed.
+  bool AddDirtyRect(const Fr::Rectangle& rect, bool force);
+  // The same for a rectangle made with new: a listed one is deleted (the
+  // list holds its copy); a refused one stays the caller's.
   bool AddDirtyRect(Fr::Rectangle* rect, bool force);
-  // As above; a refused rectangle is freed.
   bool AddDirtyRect(int16_t x, int16_t y, int16_t w, int16_t h, bool force);
-  // Counts every rectangle down once (to 0 with all) and frees spent ones;
-  // unless all, rectangles still counting stay listed.
+  // Counts every rectangle down once (to 0 with all) and drops spent ones;
+  // unless all, rectangles still counting stay listed, in order.
   void ClearDirtyRects(bool all);
-  const std::list<Fr::Rectangle*>& GetDirtyRects() const { return _dirtyRects; }
+  const std::vector<Fr::Rectangle>& GetDirtyRects() const { return _dirtyRects; }
   // Marks visible, clean members whose area meets the rectangle dirty;
   // returns how many.
   int MarkMoreDirty(Fr::Rectangle* rect);
@@ -339,8 +342,10 @@ class Cast : public Debug {
   bool HighDetail() const;
   void ReleaseZoomedBackground();
 
-  std::list<Fr::Rectangle*> _dirtyRects;
-  std::list<Fr::Rectangle*> _retainedRects;
+  // A copy of a rectangle starts its repaint count anew, so the list grows
+  // through PushDirty, which carries the counts over.
+  void PushDirty(const Fr::Rectangle& rect);
+  std::vector<Fr::Rectangle> _dirtyRects;
   Canvas* _fadeCanvas = nullptr;
   int _fadePriority = -2;
   int _fadeAlpha = 255;

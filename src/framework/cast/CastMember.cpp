@@ -157,8 +157,7 @@ void CastMember::Repaint() {
 
 void CastMember::SetDirtyRect() {
   if (!_visible || !_cast) return;
-  auto* rect = new Fr::Rectangle(GetTotalScreenRect());
-  if (!_cast->AddDirtyRect(rect, false)) delete rect;
+  _cast->AddDirtyRect(GetTotalScreenRect(), false);
 }
 
 Fr::Rectangle& CastMember::GetDirtyRect() {

@@ -239,10 +239,9 @@ void CastMemberAnimationManager::SceneRendered() {
   const float s = GetScale();
   const int sx = GetScaledX();
   const int sy = GetScaledY();
-  for (Fr::Rectangle* r : inner->GetDirtyRects()) {
-    if (!r) continue;
-    auto* scaled = new Fr::Rectangle(sx + static_cast<int>(s * r->x), sy + static_cast<int>(s * r->y),
-                                     static_cast<int>(s * r->w + 2), static_cast<int>(s * r->h + 2));
-    if (!parent->AddDirtyRect(scaled, false)) delete scaled;
+  for (const Fr::Rectangle& r : inner->GetDirtyRects()) {
+    parent->AddDirtyRect(Fr::Rectangle(sx + static_cast<int>(s * r.x), sy + static_cast<int>(s * r.y),
+                                       static_cast<int>(s * r.w + 2), static_cast<int>(s * r.h + 2)),
+                         false);
   }
 }

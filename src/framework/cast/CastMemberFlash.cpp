@@ -244,10 +244,10 @@ void CastMemberFlash::Animate(uint32_t frameTime) {
     if (!_imageUpdatingOff) {
       if (Cast* cast = GetCast()) {
         for (const Fr::Rectangle& r : _updateRects) {
-          auto* dirty = new Fr::Rectangle(r);
-          dirty->Offset(GetX(), GetY());
-          dirty->Intersect(GetTotalScreenRect());
-          if (dirty->IsEmpty() || !cast->AddDirtyRect(dirty, false)) delete dirty;
+          Fr::Rectangle dirty(r);
+          dirty.Offset(GetX(), GetY());
+          dirty.Intersect(GetTotalScreenRect());
+          if (!dirty.IsEmpty()) cast->AddDirtyRect(dirty, false);
         }
       }
       UpdateFrame();

@@ -38,18 +38,29 @@ WString EncryptLine(const WString& line, int lineNumber) {
 
 WString DecryptLine(const WString& line, int lineNumber) {
   WString out;
-  out.reserve(line.size());
+  DecryptLine(line, lineNumber, &out);
+  return out;
+}
+
+void DecryptLine(const WString& line, int lineNumber, WString* out) {
   const size_t n = line.size();
+  out->resize(n);
+  char16_t* to = &(*out)[0];
+  size_t length = 0;
+  // The shift of column col is col % kColumnPeriod + a per-line part.
+  const int lineShift = (lineNumber < 0 ? 0 : lineNumber % kLinePeriod) + kBaseOffset;
+  int columnShift = 0;
   for (size_t col = 0; col < n; ++col) {
     if (line[col] == u' ' && col + 1 < n && line[col + 1] == u' ') {
       col += 2;  // the escape: the character behind it stays as it is
-      if (col < n) out.push_back(line[col]);
+      if (col < n) to[length++] = line[col];
+      columnShift = static_cast<int>((col + 1) % kColumnPeriod);
       continue;
     }
-    int shift = Shift(static_cast<int>(col), lineNumber);
-    out.push_back(static_cast<char16_t>(static_cast<int>(line[col]) - shift));
+    to[length++] = static_cast<char16_t>(static_cast<int>(line[col]) - (columnShift + lineShift));
+    if (++columnShift == kColumnPeriod) columnShift = 0;
   }
-  return out;
+  out->resize(length);
 }
 
 }  // namespace configcipher

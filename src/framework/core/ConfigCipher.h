@@ -29,6 +29,9 @@ WString EncryptLine(const WString& line, int lineNumber);
 // The reverse of EncryptLine: two blanks form an escape and the character
 // behind them is kept; every other character loses its shift. Any thread.
 WString DecryptLine(const WString& line, int lineNumber);
+// The same into out (replaced; its storage is reused), for a reader that
+// deciphers line after line.
+void DecryptLine(const WString& line, int lineNumber, WString* out);
 
 }  // namespace configcipher
 

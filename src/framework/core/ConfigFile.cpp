@@ -3,6 +3,7 @@
 
 #include "framework/core/ConfigFileHooks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -243,52 +244,62 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     }
   }
 
-  std::vector<WString> lines;
-  int encoding = 0;
-  if (!ReadLines(toRead, &lines, &encoding)) {
+  // Read, deciphered and parsed line by line, each in storage kept for the
+  // next.
+  InputFile in(toRead, kEncryptionNone, kModeText);
+  if (!in.Open()) {
     ++errors_;
     if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
     return;
   }
-  encoding_ = encoding;
-  WString section;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  encoding_ = in.GetEncoding();
+  // Room for about one entry per 48 bytes, so the table is not rebuilt as
+  // it fills.
+  values_.reserve(values_.size() + static_cast<size_t>(std::max(0, in.GetFileSize())) / 48);
+  WString section, line, deciphered;
+  for (int i = 0; in.ReadLine(line); ++i) {
     if (decipher) {
-      ParseLine(configcipher::DecryptLine(lines[i], static_cast<int>(i)), &section, keepLines);
+      configcipher::DecryptLine(line, i, &deciphered);
+      ParseLine(deciphered, &section, keepLines);
     } else {
-      ParseLine(lines[i], &section, keepLines);
+      ParseLine(line, &section, keepLines);
     }
   }
   HandleSounds(yield_);
 }
 
-void ConfigFile::ParseLine(const WString& rawLine, WString* section, bool keepLines) {
-  if (rawLine.empty()) return;
-  if (rawLine[0] == u'#' || rawLine[0] == u';') return;
-  WString line = rawLine;
+void ConfigFile::ParseLine(WString& line, WString* section, bool keepLines) {
+  if (line.empty()) return;
+  if (line[0] == u'#' || line[0] == u';') return;
   size_t hash = line.find(u'#');
   if (hash != WString::npos) line.resize(hash);
   if (!line.empty() && line[0] == u'[') {
     size_t close = line.find(u']', 1);
-    *section = line.substr(1, close == WString::npos ? WString::npos : close - 1);
+    section->assign(line, 1, close == WString::npos ? WString::npos : close - 1);
     return;
   }
   size_t eq = line.find(u'=');
   if (eq == WString::npos) {
     if (keepLines) {
-      values_[*section + u"/" + line] = MultiType(line);
+      values_.insert_or_assign(*section + u"/" + line, MultiType(line));
     } else if (GetVerbose()) {
       DebugVar2(-1, u"Bad line: %s in %s", line, fileName_);
     }
     return;
   }
-  WString key = line.substr(0, eq);
-  WString value = line.substr(eq + 1);
+  size_t keyLength = eq;
   if (_globalCfg) {
-    while (!key.empty() && key.back() == u' ') key.pop_back();
+    while (keyLength > 0 && line[keyLength - 1] == u' ') --keyLength;
   }
-  if (_stringsCfg && !IsStringsConfig()) value = StringUtils::Trim(value);
-  values_[*section + u"/" + key] = MultiType(value);
+  // The full key in storage kept from line to line; the map copies it when
+  // the key is new.
+  thread_local WString full;
+  full.assign(*section);
+  full.push_back(u'/');
+  full.append(line, 0, keyLength);
+  line.erase(0, eq + 1);
+  if (_stringsCfg && !IsStringsConfig()) line = StringUtils::Trim(line);
+  values_.insert_or_assign(full, MultiType(std::move(line)));
 }
 
 void ConfigFile::HandleSounds(bool yield) { configfilehooks::PrepareSounds(*this, yield); }
@@ -299,9 +310,25 @@ bool ConfigFile::IsStringsConfig() const {
   return (_stringsCfg && this == _stringsCfg) || (_oldStringsCfg && this == _oldStringsCfg);
 }
 
-const WString* ConfigFile::Stored(const WString& fullKey) const {
-  auto it = values_.find(fullKey);
+const WString* ConfigFile::Stored(const WString& section, const WString& key) const {
+  // The full key in storage kept from lookup to lookup (nothing is held in
+  // it across the nested lookups of parents and macros).
+  thread_local WString full;
+  full.assign(section);
+  full.push_back(u'/');
+  full.append(key);
+  auto it = values_.find(full);
   return it == values_.end() ? nullptr : &it->second.GetText();
+}
+
+std::vector<const ConfigFile::Entry*> ConfigFile::SortedStartingWith(const WString& prefix) const {
+  std::vector<const Entry*> found;
+  for (const Entry& kv : values_) {
+    if (StartsWith(kv.first, prefix)) found.push_back(&kv);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Entry* a, const Entry* b) { return a->first < b->first; });
+  return found;
 }
 
 MultiType ConfigFile::Find(const WString& section, const WString& key) {
@@ -309,11 +336,11 @@ MultiType ConfigFile::Find(const WString& section, const WString& key) {
   if (guard.TooDeep()) return MultiType(kDoesNotExist);
   if (IsStringsConfig()) {
     if (GetVerbose()) DebugVar2(0, u"Looking for Strings %s, %s", section, key);
-    const WString* v = Stored(section + u"/" + key);
+    const WString* v = Stored(section, key);
     return MultiType(v ? *v : kDoesNotExist);
   }
-  const WString* v = Stored(section + u"/" + key);
-  if (!v && _globalCfg) v = Stored(u"globals/" + key);
+  const WString* v = Stored(section, key);
+  if (!v && _globalCfg) v = Stored(u"globals", key);
   if (!v) {
     if (parent_ && parent_ != this) return parent_->Find(section, key);
     if (_globalCfg && _globalCfg != this) return _globalCfg->Find(section, key);
@@ -477,24 +504,20 @@ Color ConfigFile::ValueAsColor(const WString& section, const WString& key, const
 }
 
 bool ConfigFile::ValueExists(const WString& section, const WString& key) {
-  return values_.count(section + u"/" + key) != 0;
+  return Stored(section, key) != nullptr;
 }
 
 std::list<WString> ConfigFile::GetKeysInSection(const WString& section) {
   std::list<WString> keys;
   const WString prefix = section + u"/";
-  for (auto it = values_.lower_bound(prefix); it != values_.end(); ++it) {
-    if (!StartsWith(it->first, prefix)) break;
-    keys.push_back(it->first.substr(prefix.size()));
-  }
+  for (const Entry* kv : SortedStartingWith(prefix)) keys.push_back(kv->first.substr(prefix.size()));
   return keys;
 }
 
 std::list<WString> ConfigFile::GetSectionsThatStartWith(const WString& prefix) {
   std::list<WString> sections;
-  for (auto it = values_.lower_bound(prefix); it != values_.end(); ++it) {
-    if (!StartsWith(it->first, prefix)) break;
-    sections.push_back(it->first.substr(0, it->first.find(u'/')));
+  for (const Entry* kv : SortedStartingWith(prefix)) {
+    sections.push_back(kv->first.substr(0, kv->first.find(u'/')));
   }
   return sections;
 }
@@ -541,7 +564,7 @@ bool ConfigFile::Write(const WString& section, const WString& key, const WString
               WString(part), section, key);
     return false;
   }
-  values_[section + u"/" + key] = MultiType(value);
+  values_.insert_or_assign(section + u"/" + key, MultiType(value));
   changed_ = true;
   return true;
 }
@@ -554,8 +577,9 @@ void ConfigFile::DeleteKey(const WString& section, const WString& key) {
 void ConfigFile::DeleteSection(const WString& section) {
   if (!values_.empty()) changed_ = true;
   const WString prefix = section + u"/";
-  auto it = values_.lower_bound(prefix);
-  while (it != values_.end() && StartsWith(it->first, prefix)) it = values_.erase(it);
+  for (auto it = values_.begin(); it != values_.end();) {
+    it = StartsWith(it->first, prefix) ? values_.erase(it) : std::next(it);
+  }
 }
 
 bool ConfigFile::Flush() {
@@ -575,9 +599,11 @@ bool ConfigFile::Flush() {
   // leaves both in a form the file carries: a section may itself hold "/",
   // and what follows such a "/" ("a/=b" + "k") may not begin a key line.
   // The reader and Write store only pairs with such a split.
+  const std::vector<const Entry*> sorted = SortedStartingWith(WString());
   std::vector<size_t> split;
-  split.reserve(values_.size());
-  for (const auto& kv : values_) {
+  split.reserve(sorted.size());
+  for (const Entry* entry : sorted) {
+    const Entry& kv = *entry;
     size_t at = kv.first.find(u'/');
     for (size_t pos = at; pos != WString::npos; pos = kv.first.find(u'/', pos + 1)) {
       if (!CannotCarry(kv.first.substr(0, pos), kv.first.substr(pos + 1), WString())) {
@@ -590,13 +616,14 @@ bool ConfigFile::Flush() {
   // The keys that stood before any header come first, without a header,
   // whatever the other section names sort like.
   size_t i = 0;
-  for (const auto& kv : values_) {
-    if (split[i++] == 0) line(kv.first.substr(1) + u"=" + kv.second.GetText());
+  for (const Entry* kv : sorted) {
+    if (split[i++] == 0) line(kv->first.substr(1) + u"=" + kv->second.GetText());
   }
   bool haveSection = false;
   WString current;
   i = 0;
-  for (const auto& kv : values_) {
+  for (const Entry* entry : sorted) {
+    const Entry& kv = *entry;
     const size_t slash = split[i++];
     if (slash == 0) continue;
     WString section = kv.first.substr(0, slash);

@@ -3,8 +3,8 @@
 #define FRAMEWORK_CORE_CONFIGFILE_H
 
 #include <list>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/core/Debug.h"
@@ -16,9 +16,9 @@ class Font;
 class Image;
 class ImageResource;
 
-// A configuration file read whole at construction into an ordered map from
-// section + "/" + key to MultiType (ordered by 16-bit code units, so names
-// are case-sensitive). Lookups take a section, a key and a default and fall
+// A configuration file read whole at construction into a map from section +
+// "/" + key to MultiType (names are case-sensitive; what lists keys, and the
+// write-back, goes in the order of the keys' 16-bit code units). Lookups take a section, a key and a default and fall
 // back to the file's "globals" section, the parent configuration and the
 // global configuration "cfg/globals.cfg"; found values pass through the text,
 // define and random-number macros. While the cipher is on (the default) a
@@ -164,17 +164,21 @@ class ConfigFile : public Debug {
  private:
   void Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
                  bool twinRequired, bool quiet, bool keepLines);
-  void ParseLine(const WString& line, WString* section, bool keepLines);
+  // Takes the line apart in place.
+  void ParseLine(WString& line, WString* section, bool keepLines);
   WString Expand(const WString& value);
   WString DefinedValue(const WString& name);
   WString RandomNumber(const WString& text);
-  const WString* Stored(const WString& fullKey) const;
+  const WString* Stored(const WString& section, const WString& key) const;
+  // The stored entries whose key begins with prefix, in key order.
+  using Entry = std::pair<const WString, MultiType>;
+  std::vector<const Entry*> SortedStartingWith(const WString& prefix) const;
   bool IsStringsConfig() const;
 
   WString kind_;
   int errors_ = 0;
   WString fileName_;
-  std::map<WString, MultiType> values_;
+  std::unordered_map<WString, MultiType> values_;
   bool changed_ = false;
   bool yield_ = false;
   bool reportMissing_ = false;

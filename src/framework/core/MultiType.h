@@ -2,6 +2,8 @@
 #ifndef FRAMEWORK_CORE_MULTITYPE_H
 #define FRAMEWORK_CORE_MULTITYPE_H
 
+#include <utility>
+
 #include "framework/core/WString.h"
 
 // One text; numbers are held in their text form. Copied by value, owns only
@@ -10,6 +12,7 @@ class MultiType {
  public:
   MultiType() = default;
   MultiType(const WString& text) : text_(text) {}
+  MultiType(WString&& text) : text_(std::move(text)) {}
   // A null pointer gives the empty text.
   MultiType(const char16_t* text) : text_(text ? text : u"") {}
   // The text a stream writes for the number by default: six significant

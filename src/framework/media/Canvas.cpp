@@ -3,6 +3,7 @@
 
 #include <SDL_rotozoom.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/core/Application.h"
@@ -87,13 +88,11 @@ void Canvas::SetSurface(SDL_Surface* surface) {
   // The surface shown until now is handed back to whoever made it, not freed.
   (void)surface_.release();
   surface_.reset(surface);
-  for (Fr::Rectangle* r : dirty_) delete r;
   dirty_.clear();
 }
 
 Canvas::~Canvas() {
   delete copy32_;
-  for (Fr::Rectangle* r : dirty_) delete r;
 }
 
 void Canvas::DeleteDropShadow() {
@@ -262,63 +261,87 @@ Fr::Rectangle Canvas::GetClipRect() {
 
 // --- dirty rectangles ---------------------------------------------------------------
 
-bool Canvas::AddDirtyRect(Fr::Rectangle* r, bool force) {
-  if (!r) return false;
-  if (!force && !offscreenDirty_ && !r->OnScreen()) return false;
-  int x = r->GetX(), y = r->GetY(), w = r->GetW(), h = r->GetH();
+namespace {
+
+// The rule of AddDirtyRect on r, in place: false when r is refused.
+bool ClipDirty(Fr::Rectangle& r, bool force, bool offscreen, int width, int height) {
+  if (!force && !offscreen && !r.OnScreen()) return false;
+  int x = r.x, y = r.y, w = r.w, h = r.h;
   if (x < 0) { w += x; x = 0; }
   if (y < 0) { h += y; y = 0; }
-  if (x + w > GetW()) w = GetW() - x;
-  if (y + h > GetH()) h = GetH() - y;
+  if (x + w > width) w = width - x;
+  if (y + h > height) h = height - y;
   if (w < 1 || h < 1) return false;
-  r->Set(x, y, w, h);
-  if (!dirty_.empty() && dirty_.back() && dirty_.back()->QuickIntersects(*r)) {
-    *dirty_.back() += *r;
+  r.Set(x, y, w, h);
+  return true;
+}
+
+// The whole-surface entry of the dirty list.
+bool IsWholeSurfaceEntry(const Fr::Rectangle& r) { return r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0; }
+
+}  // namespace
+
+bool Canvas::AddDirtyRect(const Fr::Rectangle& rect, bool force) {
+  Fr::Rectangle r = rect;
+  if (!ClipDirty(r, force, offscreenDirty_, GetW(), GetH())) return false;
+  if (!dirty_.empty() && dirty_.back().QuickIntersects(r)) {
+    dirty_.back() += r;
     return false;
   }
   dirty_.push_back(r);
   return true;
 }
 
-bool Canvas::AddDirtyRect(short x, short y, short w, short h, bool force) {
-  Fr::Rectangle* r = new Fr::Rectangle(x, y, w, h);
-  if (AddDirtyRect(r, force)) return true;
+bool Canvas::AddDirtyRect(Fr::Rectangle* r, bool force) {
+  if (!r || !AddDirtyRect(*r, force)) return false;
   delete r;
-  return false;
+  return true;
 }
 
-void Canvas::ClearDirtyRects() {
-  for (Fr::Rectangle* r : dirty_) delete r;
-  dirty_.clear();
+bool Canvas::AddDirtyRect(short x, short y, short w, short h, bool force) {
+  return AddDirtyRect(Fr::Rectangle(x, y, w, h), force);
 }
+
+void Canvas::ClearDirtyRects() { dirty_.clear(); }
 
 void Canvas::ClearDirtyRect(Fr::Rectangle* r, bool del) {
-  for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-    if (*it == r) {
-      dirty_.erase(it);
-      if (del) delete r;
-      return;
-    }
+  if (!r) return;
+  const bool listed = !dirty_.empty() && r >= dirty_.data() && r < dirty_.data() + dirty_.size();
+  if (listed) {
+    dirty_.erase(dirty_.begin() + (r - dirty_.data()));
+    return;
   }
+  auto it = std::find(dirty_.begin(), dirty_.end(), *r);
+  if (it == dirty_.end()) return;
+  dirty_.erase(it);
+  if (del) delete r;
 }
 
 void Canvas::UpdateRects() {
   if (surface_.get()) {
-    int width = surface_->w, height = surface_->h;
-    for (Fr::Rectangle* r : dirty_) {
-      if (!r) {
-        SDL_VideoWrapper::SDL_UpdateRect(surface_.get(), 0, 0, width, height);
+    const int width = surface_->w, height = surface_->h;
+    updateRects_.clear();
+    bool whole = false;
+    for (Fr::Rectangle& r : dirty_) {
+      if (IsWholeSurfaceEntry(r)) {
+        whole = true;
         break;
       }
-      int x = r->GetX(), y = r->GetY(), w = r->GetW(), h = r->GetH();
+      int x = r.x, y = r.y, w = r.w, h = r.h;
       if (x < 0) x = 0;
       if (x > width - 1) x = width - 1;
       if (y < 0) y = 0;
       if (y > height - 1) y = height - 1;
       if (x + w >= width) w = width - x;
       if (y + h >= height) h = height - y;
-      r->Set(x, y, w, h);
-      if (w > 0 && h > 0) SDL_VideoWrapper::SDL_UpdateRect(surface_.get(), x, y, w, h);
+      r.Set(x, y, w, h);
+      if (w > 0 && h > 0) updateRects_.push_back(*r.SdlRect());
+    }
+    if (whole) updateRects_.push_back(SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)});
+    // One update for all: each rectangle still counts as one screen update.
+    if (!updateRects_.empty()) {
+      SDL_VideoWrapper::SDL_UpdateRects(surface_.get(), static_cast<int>(updateRects_.size()),
+                                        updateRects_.data());
     }
   }
   ClearDirtyRects();

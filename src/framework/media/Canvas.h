@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
@@ -58,15 +58,24 @@ class Canvas : public Debug {
   virtual int GetW() const { return surface_ ? surface_->w : 0; }
   virtual int GetH() const { return surface_ ? surface_->h : 0; }
 
-  // True when r was appended and the list now owns it; false when refused or
-  // merged into the last rectangle, and then the caller keeps (deletes) r.
-  virtual bool AddDirtyRect(Fr::Rectangle* r, bool force = false);
-  virtual bool AddDirtyRect(short x, short y, short w, short h, bool force = false);
+  // The dirty list holds its rectangles as values, one contiguous array
+  // whose storage is kept from frame to frame. True when r (clipped to the
+  // canvas) was appended; false when refused or merged into the last one.
+  virtual bool AddDirtyRect(const Fr::Rectangle& r, bool force = false);
+  // The same for a rectangle the caller made with new: true when appended,
+  // and then r has been deleted (the list holds its copy); false when refused
+  // or merged into the last rectangle, and then the caller keeps (deletes) r.
+  bool AddDirtyRect(Fr::Rectangle* r, bool force = false);
+  bool AddDirtyRect(short x, short y, short w, short h, bool force = false);
   virtual void ClearDirtyRects();
+  // Removes the listed rectangle r points at (or, for one not in the list,
+  // the first entry equal to it); deletes r when del is set and r is not an
+  // entry of the list.
   virtual void ClearDirtyRect(Fr::Rectangle* r, bool del);
   virtual int DirtyRectCount() const { return static_cast<int>(dirty_.size()); }
-  // Pushes the dirty rectangles to the screen (a null entry means the whole
-  // surface and ends the walk), then clears them.
+  // Pushes the dirty rectangles to the screen in one update (an entry of
+  // (0, 0, 0, 0), which AddDirtyRect never lists, means the whole surface
+  // and ends the walk), then clears them.
   virtual void UpdateRects();
   virtual bool Flip();
 
@@ -113,7 +122,9 @@ class Canvas : public Debug {
   bool CopyFrameInto(SDL_Rect* rect, Canvas* target, int column, int line);
   void TransformPerPixelAlpha(Canvas* target);
 
-  virtual std::list<Fr::Rectangle*>& GetDirtyRects() { return dirty_; }
+  // The list itself; the storage moves when the list grows, so hold no
+  // pointer into it across an AddDirtyRect.
+  virtual std::vector<Fr::Rectangle>& GetDirtyRects() { return dirty_; }
   // A new surface that the caller owns (rotozoom / zoom through SDL_gfx).
   virtual SDL_Surface* SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth);
   virtual bool HasRLE() const;
@@ -170,7 +181,9 @@ class Canvas : public Debug {
   void Reset();
   bool FrameFits(const SDL_Rect* rect, Canvas* target) const;
 
-  std::list<Fr::Rectangle*> dirty_;
+  std::vector<Fr::Rectangle> dirty_;
+  // The screen update's rectangles, kept for the next frame.
+  std::vector<SDL_Rect> updateRects_;
   // Owned, unless SetSurface replaced it (the replaced one is not freed).
   SurfacePtr surface_;
   SDL_Surface* dropShadowSource_ = nullptr;

@@ -64,11 +64,6 @@ class ManagerTest : public ::testing::Test {
 
 Fr::Rectangle* R(int x, int y, int w, int h) { return new Fr::Rectangle(x, y, w, h); }
 
-void FreeAll(std::list<Fr::Rectangle*>& rects) {
-  for (auto* r : rects) delete r;
-  rects.clear();
-}
-
 TEST(MergeDirtyRectsTest, KnownLayoutsGiveTheirCounts) {
   struct Case {
     const char* name;
@@ -90,39 +85,54 @@ TEST(MergeDirtyRectsTest, KnownLayoutsGiveTheirCounts) {
       {"single", {{0, 0, 5, 5}}, 1},
   };
   for (const Case& c : cases) {
-    std::list<Fr::Rectangle*> rects;
-    for (const auto& r : c.in) rects.push_back(new Fr::Rectangle(r));
+    std::vector<Fr::Rectangle> rects = c.in;
     AnimationManager::MergeDirtyRects(rects);
     EXPECT_EQ(c.expected, rects.size()) << c.name;
-    FreeAll(rects);
   }
 }
 
 TEST(MergeDirtyRectsTest, MergedAreaIsTheBoundingBoxAndNoPairTouchesAfterwards) {
   std::mt19937 gen(7);
   std::uniform_int_distribution<int> pos(0, 780), size(1, 20);
-  std::list<Fr::Rectangle*> rects;
-  for (int i = 0; i < 300; ++i) rects.push_back(R(pos(gen), pos(gen) % 580, size(gen), size(gen)));
+  std::vector<Fr::Rectangle> rects;
+  for (int i = 0; i < 300; ++i) rects.emplace_back(pos(gen), pos(gen) % 580, size(gen), size(gen));
+  const std::vector<Fr::Rectangle> in = rects;
   AnimationManager::MergeDirtyRects(rects);
-  std::vector<Fr::Rectangle*> v(rects.begin(), rects.end());
+  const std::vector<Fr::Rectangle>& v = rects;
   for (size_t i = 0; i < v.size(); ++i) {
     for (size_t j = i + 1; j < v.size(); ++j) {
-      const Fr::Rectangle& a = *v[i];
-      const Fr::Rectangle& b = *v[j];
+      const Fr::Rectangle& a = v[i];
+      const Fr::Rectangle& b = v[j];
       const bool touch = a.x <= b.x + b.w && a.y <= b.y + b.h && a.x + a.w >= b.x && a.y + a.h >= b.y;
       ASSERT_FALSE(touch) << i << " and " << j << " still touch";
     }
   }
-  FreeAll(rects);
+  // Every input lies inside one output, and each output is the bounding box
+  // of the inputs inside it.
+  for (const Fr::Rectangle& out : v) {
+    Fr::Rectangle box;
+    bool any = false;
+    for (const Fr::Rectangle& r : in) {
+      if (r.x < out.x || r.y < out.y || r.x + r.w > out.x + out.w || r.y + r.h > out.y + out.h) continue;
+      box = any ? Fr::Rectangle::UnionOf(box, r) : r;
+      any = true;
+    }
+    ASSERT_TRUE(any);
+    EXPECT_EQ(out, box) << out.x << "," << out.y << " " << out.w << "x" << out.h;
+  }
+  for (const Fr::Rectangle& r : in) {
+    bool inside = false;
+    for (const Fr::Rectangle& out : v) {
+      inside = inside || (r.x >= out.x && r.y >= out.y && r.x + r.w <= out.x + out.w &&
+                          r.y + r.h <= out.y + out.h);
+    }
+    EXPECT_TRUE(inside) << r.x << "," << r.y << " " << r.w << "x" << r.h << " is lost";
+  }
 
-  rects = {R(0, 0, 10, 10), R(5, 30, 10, 10), R(8, 9, 2, 25)};
+  rects = {{0, 0, 10, 10}, {5, 30, 10, 10}, {8, 9, 2, 25}};
   AnimationManager::MergeDirtyRects(rects);
   ASSERT_EQ(1u, rects.size());
-  EXPECT_EQ(0, rects.front()->x);
-  EXPECT_EQ(0, rects.front()->y);
-  EXPECT_EQ(15, rects.front()->w);
-  EXPECT_EQ(40, rects.front()->h);
-  FreeAll(rects);
+  EXPECT_EQ(Fr::Rectangle(0, 0, 15, 40), rects.front());
 }
 
 TEST_F(ManagerTest, MovingMembersGiveMergedAreasOnlyWhereTheyTouch) {

@@ -39,10 +39,10 @@ TEST_F(SubSceneTest, SceneRectanglesReachTheParentScaledAndMovesFollow) {
   main->Render();  // the first full repaint is done: areas are taken again
   main->ClearDirtyRects();
   inner->ClearDirtyRects();
-  inner->Canvas::AddDirtyRect(new Fr::Rectangle(10, 10, 100, 50));
+  inner->Canvas::AddDirtyRect(Fr::Rectangle(10, 10, 100, 50));
   sub->SceneRendered();
   ASSERT_EQ(1u, main->GetPaintCanvas()->GetDirtyRects().size());
-  const Fr::Rectangle* r = main->GetPaintCanvas()->GetDirtyRects().front();
+  const Fr::Rectangle* r = &main->GetPaintCanvas()->GetDirtyRects().front();
   EXPECT_EQ(Fr::Rectangle(205, 105, 52, 27), *r) << r->x << "," << r->y << " " << r->w << "x" << r->h;
   sub->Move(30, 40, false);
   EXPECT_EQ(30, inner->GetScreenX());

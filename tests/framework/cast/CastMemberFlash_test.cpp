@@ -124,7 +124,7 @@ TEST_F(FlashMemberTest, CountdownDirtyRectsAndFrequency) {
   const size_t before = cast->GetDirtyRects().size();
   m->Animate(1);  // countdown 0 -> copy now
   ASSERT_EQ(before + 1, cast->GetDirtyRects().size());
-  const Fr::Rectangle* d = cast->GetDirtyRects().back();
+  const Fr::Rectangle* d = &cast->GetDirtyRects().back();
   EXPECT_EQ(101, d->GetX());
   EXPECT_EQ(51, d->GetY());
   EXPECT_EQ(7, m->GetCurrentFrame());

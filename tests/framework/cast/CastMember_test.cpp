@@ -174,7 +174,7 @@ TEST_F(CastMemberTest, MovesMarkOldAndNewAreas) {
   cast.ClearDirtyRects(true);
   m->Move(100, 50, false);
   std::vector<std::string> rects;
-  for (auto* r : cast.GetDirtyRects()) rects.push_back(R(*r));
+  for (const auto& r : cast.GetDirtyRects()) rects.push_back(R(r));
   EXPECT_EQ((std::vector<std::string>{"10,10 20x20", "100,50 20x20"}), rects);
   m->MoveRel(5, -5);
   EXPECT_EQ(105, m->GetX());
@@ -187,7 +187,7 @@ TEST_F(CastMemberTest, MovesMarkOldAndNewAreas) {
   cast.ClearDirtyRects(true);
   m->Move(2000, 2000, false);
   ASSERT_EQ(1u, cast.GetDirtyRects().size());
-  EXPECT_EQ("190,190 20x20", R(*cast.GetDirtyRects().front()));
+  EXPECT_EQ("190,190 20x20", R(cast.GetDirtyRects().front()));
 }
 
 TEST_F(CastMemberTest, OwnStateMachineFollowsTheRequestRules) {

@@ -430,6 +430,17 @@ TEST_F(CastTest, DirtyRectanglesAreOwnedAndCountedDown) {
   cast.ClearDirtyRects(false);
   EXPECT_TRUE(cast.GetDirtyRects().empty());
 
+  // Counts survive the list's growth: one rectangle at count 1, then enough
+  // new ones to move the storage; the old one goes a frame before them.
+  cast.AddDirtyRect(Fr::Rectangle(1, 1, 4, 4), false);
+  cast.ClearDirtyRects(false);
+  for (int i = 0; i < 100; ++i) cast.AddDirtyRect(Fr::Rectangle(i, 10, 4, 4), false);
+  cast.ClearDirtyRects(false);
+  ASSERT_EQ(100u, cast.GetDirtyRects().size()) << "the first rectangle was shown twice";
+  EXPECT_EQ(0, cast.GetDirtyRects().front().x);
+  cast.ClearDirtyRects(false);
+  EXPECT_TRUE(cast.GetDirtyRects().empty());
+
   auto* m = new TestMember(&cast, 1, 1);
   m->ResetDirty();
   Fr::Rectangle area(5, 5, 2, 2);
@@ -643,8 +654,8 @@ TEST_F(CastPaintTest, CursorIsPaintedUnclippedAndMarksItsArea) {
   EXPECT_EQ("250,250,250", Rgb(target.GetPixel(11, 11)));
   EXPECT_EQ(5, target.GetClipRect().GetW()) << "the clip is restored";
   ASSERT_FALSE(cast.GetDirtyRects().empty());
-  EXPECT_EQ(10, cast.GetDirtyRects().back()->x);
-  EXPECT_EQ(4, cast.GetDirtyRects().back()->w);
+  EXPECT_EQ(10, cast.GetDirtyRects().back().x);
+  EXPECT_EQ(4, cast.GetDirtyRects().back().w);
   cursor->SetCast(nullptr);
   cast.EndAnimationCycle();
   cast.SetCursor(nullptr);

@@ -47,7 +47,10 @@ class TestServer {
 
  private:
   void Run() {
-    auto conn = listener_->Accept(3000);
+    // Waits up to 3 s for the updater, in short steps, so a test whose
+    // updater never connects (by design) ends as soon as it is done.
+    std::unique_ptr<platform::TcpConnection> conn;
+    for (int i = 0; i < 60 && conn == nullptr && !stop_; ++i) conn = listener_->Accept(50);
     if (conn == nullptr) return;
     connected_ = true;
     std::string got;

@@ -45,12 +45,11 @@ TEST_F(CanvasTest, DirtyRectanglesMergeIntoTheLastOneOnlyWhenTheyTouch) {
   // Shares an edge with the last entry: merged into it, and refused.
   EXPECT_FALSE(c.AddDirtyRect(25, 15, 5, 5));
   ASSERT_EQ(c.DirtyRectCount(), 3);
-  Fr::Rectangle* last = c.GetDirtyRects().back();
-  EXPECT_EQ(*last, Fr::Rectangle(15, 15, 15, 10));
+  EXPECT_EQ(c.GetDirtyRects().back(), Fr::Rectangle(15, 15, 15, 10));
 
   // Cut at the canvas edges.
   EXPECT_TRUE(c.AddDirtyRect(-5, 500, 20, 200));
-  EXPECT_EQ(*c.GetDirtyRects().back(), Fr::Rectangle(0, 500, 15, 100));
+  EXPECT_EQ(c.GetDirtyRects().back(), Fr::Rectangle(0, 500, 15, 100));
 }
 
 TEST_F(CanvasTest, DirtyRectanglesOutsideAreRefusedUnlessForcedOrAllowed) {
@@ -76,15 +75,15 @@ TEST_F(CanvasTest, DirtyRectanglesOutsideAreRefusedUnlessForcedOrAllowed) {
   }
 }
 
-TEST_F(CanvasTest, NullDirtyEntryUpdatesTheWholeSurfaceAndEndsTheWalk) {
+TEST_F(CanvasTest, WholeSurfaceDirtyEntryUpdatesTheWholeSurfaceAndEndsTheWalk) {
   SDL_VideoWrapper::SetHostMode(true);
   SDL_Surface* screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(false, 100, 80, 32, 0);
   ASSERT_NE(screen, nullptr);
   {
     Canvas c(screen);
     c.AddDirtyRect(1, 1, 5, 5);
-    c.GetDirtyRects().push_back(nullptr);
-    c.GetDirtyRects().push_back(new Fr::Rectangle(50, 50, 5, 5));
+    c.GetDirtyRects().push_back(Fr::Rectangle());  // (0, 0, 0, 0): the whole surface
+    c.GetDirtyRects().push_back(Fr::Rectangle(50, 50, 5, 5));
     SDL_VideoWrapper::GetUpdateCount(true);
     c.UpdateRects();
     EXPECT_EQ(SDL_VideoWrapper::GetUpdateCount(false), 2u) << "one rectangle, then the whole surface";
