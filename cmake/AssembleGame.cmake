@@ -61,12 +61,15 @@ run("${MKIMAGE}" "${OUT}/images/dialog_ok.png" button 100 32 60 160 80)
 run("${MKIMAGE}" "${OUT}/images/dialog_cancel.png" button 100 32 170 70 70)
 run("${MKIMAGE}" "${OUT}/images/dialog_check.png" checkbox 18)
 run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
+# The sparkle of a found item in a search scene.
+run("${MKIMAGE}" "${OUT}/images/found_sparkle.png" sheet 40 8 255 245 190)
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)
 run("${MKSOUND}" "${OUT}/music/splash.ogg" --wave sine --hz 220 --to 330 --ms 8000 --attack 500
     --release 1500 --amp 0.25 --quality 0.2)
 run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 400)
+run("${MKSOUND}" "${OUT}/sounds/found.ogg" --wave triangle --hz 990 --to 1480 --ms 250)
 
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
   if(EXISTS "${FONTS}/${font}")

@@ -21,6 +21,7 @@
 #include "framework/media/Image.h"
 #include "framework/media/ImageResource.h"
 #include "framework/media/Sound.h"
+#include "game/flow/J2KImageLoader.h"
 #include "platform/Paths.h"
 
 const char16_t* const TheGame::kGameName = u"Dorsa Quell: Sleuthery";
@@ -172,7 +173,7 @@ int TheGame::GetAudioBufferSize() {
   return size == -1 ? 4096 : size;
 }
 
-SDL_Surface* TheGame::LoadJ2kSurface(const WString&) { return nullptr; }
+SDL_Surface* TheGame::LoadJ2kSurface(const WString& name) { return LoadJ2KAsSDLSurface(name); }
 
 SDL_Surface* TheGame::LoadURIAsSDLSurface(const WString& name) {
   if (name.find(u"j2k://") != WString::npos) {

@@ -79,8 +79,8 @@ class TheGame : public Framework {
   virtual AnimatedAppScript* NewScript(GameTime* gameTime);
   // The frame-rate text of the game script; null: none.
   virtual CastMemberText* FrameRateText() { return nullptr; }
-  // Decodes a "j2k://" picture; null when it cannot. No decoder is bound
-  // here yet, so every such picture shows the missing-file picture.
+  // Decodes a "j2k://" picture (LoadJ2KAsSDLSurface); null when it cannot.
+  // Any thread.
   virtual SDL_Surface* LoadJ2kSurface(const WString& name);
   // The missing-file picture for a name that names no readable file; null
   // when the file is there (the framework then loads it) or the picture

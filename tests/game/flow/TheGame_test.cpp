@@ -1,4 +1,4 @@
-// Tests of the game's application object: start-up with the game script and the registry values, the cheat chord, the audio-buffer rule, the focus and audio-focus rules and the picture road's fallbacks.
+// Tests of the game's application object: start-up with the game script and the registry values, the cheat chord, the audio-buffer rule, the focus and audio-focus rules and the picture road with its decoder and fallbacks.
 #include "game/flow/TheGame.h"
 
 #include <SDL_mixer.h>
@@ -18,6 +18,7 @@
 #include "platform/RegistryStore.h"
 #include "support/ConfigFixture.h"
 #include "support/MemoryRegistryStore.h"
+#include "support/J2kWriter.h"
 #include "support/PngWriter.h"
 #include "support/TestFonts.h"
 
@@ -199,11 +200,21 @@ TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
   TheGame game;
   WritePicture("images/no_file_indicator.png", 12, 7);
   WritePicture("j2k:/there.png", 3, 3);
+  testj2k::Picture grey;
+  grey.width = 21;
+  grey.height = 5;
+  grey.space = OPJ_CLRSPC_GRAY;
+  grey.comps.resize(1);
+  grey.Fill([](int, int x, int y) { return x * 10 + y; });
+  const std::vector<uint8_t> jp2 = testj2k::Encode(grey, true);
+  WriteProgramFile("images/real.jp2", std::string(jp2.begin(), jp2.end()));
   struct Row {
     const char* name;
     int width;  // 0: no surface
   };
   const Row rows[] = {
+      {"j2k://images/real.jp2", 21},   // decoded
+      {"j2k://images/real.jp2?cfg=cfg/vendor.cfg", 21},
       {"j2k://images/scene.jp2", 12},  // cannot be decoded: the missing-file picture
       {" j2k://images/scene.jp2 ", 12},
       {"j2k://there.png", 0},          // a file of that name exists: the framework loads it
@@ -214,7 +225,13 @@ TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
     EXPECT_EQ(r.width, s != nullptr ? s->w : 0) << r.name;
     if (s != nullptr) SDL_FreeSurface(s);
   }
-  // The whole road: a picture loaded by name gets the missing-file picture.
+  // The whole road: a picture loaded by name is decoded, or gets the
+  // missing-file picture.
+  SDL_Surface* decoded = Canvas::LoadImgToSurface(u"j2k://images/real.jp2");
+  ASSERT_NE(nullptr, decoded);
+  EXPECT_EQ(21, decoded->w);
+  EXPECT_EQ(0x0AFFFFFFu, static_cast<const Uint32*>(decoded->pixels)[1]) << "grey 10 at (1, 0)";
+  SDL_FreeSurface(decoded);
   SDL_Surface* loaded = Canvas::LoadImgToSurface(u"j2k://images/scene.jp2");
   ASSERT_NE(nullptr, loaded);
   EXPECT_EQ(12, loaded->w);

@@ -1,0 +1,151 @@
+// The loader of "j2k://" pictures.
+#include "game/flow/J2KImageLoader.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
+#include "framework/core/SDL_VideoWrapper.h"
+#include "platform/J2kCodec.h"
+
+namespace j2k = platform::j2k;
+
+namespace {
+
+const WString kScheme = u"j2k://";
+
+// The value of key in "a=1&b=2"; empty when the key is not there.
+WString ParameterValue(const WString& parameters, const WString& key, bool* found) {
+  *found = false;
+  size_t pos = 0;
+  while (pos <= parameters.size()) {
+    size_t end = parameters.find(u'&', pos);
+    if (end == WString::npos) end = parameters.size();
+    const WString pair = parameters.substr(pos, end - pos);
+    const size_t eq = pair.find(u'=');
+    if (eq != WString::npos && pair.compare(0, eq, key) == 0) {
+      *found = true;
+      return pair.substr(eq + 1);
+    }
+    pos = end + 1;
+  }
+  return WString();
+}
+
+// Frees a surface on every early return.
+struct SurfaceHolder {
+  SDL_Surface* surface = nullptr;
+  ~SurfaceHolder() {
+    if (surface) SDL_VideoWrapper::SDL_FreeSurface(surface);
+  }
+  SDL_Surface* Release() {
+    SDL_Surface* s = surface;
+    surface = nullptr;
+    return s;
+  }
+};
+
+}  // namespace
+
+J2KImageName SplitJ2KImageName(const WString& name) {
+  J2KImageName parts;
+  const size_t scheme = name.find(kScheme);
+  const size_t start = scheme == WString::npos ? 0 : scheme + kScheme.size();
+  const size_t question = name.find(u'?', start);
+  if (question == WString::npos) {
+    parts.path = name.substr(start);
+  } else {
+    parts.path = name.substr(start, question - start);
+    parts.parameters = name.substr(question + 1);
+  }
+  return parts;
+}
+
+WString J2KParameterText(const WString& parameters) {
+  bool hasCfg = false;
+  const WString cfgName = ParameterValue(parameters, u"cfg", &hasCfg);
+  if (!hasCfg) return WString();
+  bool hasSection = false;
+  WString section = ParameterValue(parameters, u"section", &hasSection);
+  if (!hasSection) section = u"variables";
+  ConfigFile cfg(cfgName);
+  WString text;
+  for (const WString& key : cfg.GetKeysInSection(section)) {
+    text += key + u"=" + cfg.Value(section, key, ConfigFile::kNoDefault).GetText() + u"&";
+  }
+  return text;
+}
+
+SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size) {
+  if (data == nullptr || size == 0) return nullptr;
+  j2k::ImagePtr image(j2k::OpenMemory(data, size));
+  if (!image) return nullptr;
+  j2k::Info info;
+  if (j2k::GetInfo(image.get(), &info) != j2k::kOk) return nullptr;
+  // Only these layouts become pictures; any other gives none rather than an
+  // invisible one.
+  if (info.depth != 8) return nullptr;
+  if (info.components != 1 && info.components != 3 && info.components != 4) return nullptr;
+  int width = 0, height = 0;
+  const int sized = j2k::GetResolutionDimensions(image.get(), std::string(), &width, &height);
+  if (sized != j2k::kOk && sized != j2k::kResolutionClamped) return nullptr;
+  const uint8_t* pixels = nullptr;
+  size_t bytes = 0;
+  int pitch = 0;
+  if (j2k::Decode(image.get(), std::string(), &pixels, &bytes, &pitch) != j2k::kOk) return nullptr;
+
+  // The decoded buffer must hold every row before a row is read.
+  if (pixels == nullptr || width <= 0 || height <= 0) return nullptr;
+  const size_t bpp = static_cast<size_t>(j2k::BytesPerPixel(info.components));
+  const size_t rowBytes = static_cast<size_t>(width) * bpp;
+  if (pitch < 0 || static_cast<size_t>(pitch) < rowBytes) return nullptr;
+  const size_t rows = static_cast<size_t>(height);
+  if (bytes < rowBytes || (bytes - rowBytes) / static_cast<size_t>(pitch) < rows - 1) {
+    return nullptr;
+  }
+
+  SurfaceHolder out;
+  out.surface = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32,
+                                                       0x00FF0000, 0x0000FF00, 0x000000FF,
+                                                       0xFF000000);
+  SDL_Surface* s = out.surface;
+  if (s == nullptr || s->pixels == nullptr || s->format->BytesPerPixel != 4 ||
+      s->pitch < width * 4) {
+    return nullptr;
+  }
+  const bool lock = SDL_MUSTLOCK(s);
+  if (lock && SDL_VideoWrapper::SDL_LockSurface(s) != 0) return nullptr;
+  const uint8_t* src = pixels;
+  uint8_t* dstRow = static_cast<uint8_t*>(s->pixels);
+  for (int y = 0; y < height; ++y) {
+    Uint32* dst = reinterpret_cast<Uint32*>(dstRow);
+    if (info.components == 1) {
+      // White, as opaque as the sample is bright.
+      for (int x = 0; x < width; ++x) dst[x] = (Uint32{src[x]} << 24) | 0x00FFFFFFu;
+    } else {
+      // Blue, green, red, alpha bytes; three components are opaque.
+      const bool opaque = info.components == 3;
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = src + static_cast<size_t>(x) * 4;
+        const Uint32 a = opaque ? 0xFFu : p[3];
+        dst[x] = (a << 24) | (Uint32{p[2]} << 16) | (Uint32{p[1]} << 8) | p[0];
+      }
+    }
+    src += pitch;
+    dstRow += s->pitch;
+  }
+  if (lock) SDL_VideoWrapper::SDL_UnlockSurface(s);
+  return out.Release();
+}
+
+SDL_Surface* LoadJ2KAsSDLSurface(const WString& name) {
+  const J2KImageName parts = SplitJ2KImageName(name);
+  if (parts.path.empty()) return nullptr;
+  // Built as the parameters ask; the decoder takes every picture whole.
+  if (!parts.parameters.empty()) J2KParameterText(parts.parameters);
+  std::vector<uint8_t> bytes;
+  if (!File::LoadEncryptedFile(parts.path, bytes) || bytes.empty()) return nullptr;
+  return DecodeJ2KToSDLSurface(bytes.data(), bytes.size());
+}

@@ -1,0 +1,77 @@
+// A findable item of a search scene: its click in play, the events it sends, and its collection with the click-and-go-away animation and a sparkle.
+#ifndef GAME_SEARCH_CSEARCHSCREENITEM_H
+#define GAME_SEARCH_CSEARCHSCREENITEM_H
+
+#include "game/search/CSearchCastMemberBase.h"
+
+// Besides the common keys its section gives "pet_id" (default "") and
+// "clue" (number, default 1; not 0 makes it a clue of the list). An item made
+// from an image-cache key runs the animation script its "animation" names
+// (from state 0); an item over a picture of its own has none.
+//
+// A click counts only while the item is enabled and the screen plays
+// (searchevents::kScreenPlayState): it resets the screen's penalizer and
+// sends "event:clue_%d_clicked", "event:%s_click_%d" and "event:%s_clicked".
+// An item without a script is then collected at once; one with a script
+// waits until it is told "event:ready_for_collection" (or its script asks for
+// state 1001). The collection plays "AU_ITEM_FOUND", moves the item into the
+// cast holding the screen with the click-and-go-away script (whose end cues
+// the screen, which removes the item), starts a "found_sparkle" sparkle and
+// puts the screen into its collected state.
+//
+// Object name "Search.Item:{id:<section>}" until collected, then
+// "Search.Item:<id>". Main thread only.
+class CSearchScreenItem : public CSearchCastMemberBase {
+ public:
+  // The drawing priority of the found sparkle, for every item.
+  static int foundSparklePriority;
+
+  CSearchScreenItem(SearchScreenServices* screen, Image* image, int x, int y, int priority,
+                    const WString& section, ConfigFile* cfg);
+  CSearchScreenItem(SearchScreenServices* screen, const WString& key, int x, int y, int priority,
+                    const WString& section, ConfigFile* cfg);
+  ~CSearchScreenItem() override;
+
+  // Refused while hidden, while input is off or overridden; a moving item
+  // still takes it.
+  bool PreventInput() override;
+  // The base click's answer, always.
+  bool Clicked(Receiver* receiver, int button) override;
+  // 1001 collects; other states run the animation script.
+  void DoState(int state) override;
+  // False while disabled, else the picture's hit test.
+  bool OnPixel(int x, int y) override;
+  // "event:ready_for_collection", "event:not_enable" and "event:enable" sent
+  // by the item itself; everything else as the base.
+  void OnBroadcast(CastMember* sender, const WString& text, const BroadcastArgs& args) override;
+  virtual void Collect();
+
+  const WString& GetShownName() const { return shownName_; }
+  void SetShownName(const WString& name) { shownName_ = name; }
+  const WString& GetPetId() const { return petId_; }
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
+  int GetClueFlag() const { return clue_; }
+  bool IsClue() const { return clue_ != 0; }
+  bool IsHinted() const { return hinted_; }
+  void SetHinted(bool on) { hinted_ = on; }
+
+  // The click-and-go-away script, "cfg/animations/" + the "searchscreen"
+  // define of "game.cfg" (with its fallbacks) + "/ClickAndGoAway.cfg": read on
+  // first use and kept; a missing file is an empty script, whose items are
+  // never removed. ForgetClickAndGoAway deletes it (the next use reads it
+  // again); only while no item runs it.
+  static ConfigFile* ClickAndGoAway();
+  static void ForgetClickAndGoAway();
+
+ private:
+  void Construct(const WString& section, ConfigFile* cfg, bool fromCache);
+
+  WString shownName_;
+  WString petId_;
+  bool enabled_ = true;
+  int clue_ = 1;
+  bool hinted_ = false;
+};
+
+#endif  // GAME_SEARCH_CSEARCHSCREENITEM_H
