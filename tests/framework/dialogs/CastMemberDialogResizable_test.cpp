@@ -1,0 +1,2 @@
+// Tests of the resizable dialog.
+#include "framework/dialogs/CastMemberDialogResizable.h"
