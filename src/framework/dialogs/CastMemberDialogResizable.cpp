@@ -11,7 +11,6 @@
 #include "framework/dialogs/DialogFrameworkServices.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/dialogs/ImageControls.h"
-#include "framework/dialogs/LabelControls.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/ConfigResources.h"
 #include "framework/media/Font.h"
@@ -434,12 +433,11 @@ void CastMemberDialogResizable::PaintEdges(Canvas* canvas, int W, int H, int hea
   PaintTiles(canvas, W, H, header, footer, 1);
 }
 
-void CastMemberDialogResizable::PaintCorners(Canvas* canvas, int W, int H, int header,
-                                             int footer) {
+void CastMemberDialogResizable::PaintCorners(Canvas* canvas, int W, int H, int header, int footer) {
   PaintTiles(canvas, W, H, header, footer, 2);
 }
 
-// --- text lines and extras ------------------------------------------------------------------------
+// --- text lines and extras -----------------------------------------------------------------------
 
 int CastMemberDialogResizable::AddTextBlock(int x, int y, int width) {
   if (text_.empty()) return y;
@@ -477,7 +475,8 @@ void CastMemberDialogResizable::PaintExtras(Canvas* canvas) {
   // box; inputs and buttons stay items whatever their "combine".
   auto combined = [](Control* control) {
     if (!control->combine) return false;
-    if (auto* animation = dynamic_cast<ControlAnimation*>(control)) return animation->image != nullptr;
+    if (auto* animation = dynamic_cast<ControlAnimation*>(control))
+      return animation->image != nullptr;
     return control->type == kControlLabel || control->type == kControlTextBox;
   };
   std::vector<Control*> all(controls_.begin(), controls_.end());
@@ -560,7 +559,7 @@ void CastMemberDialogResizable::SetHTMLText(const WString& text, const WString& 
   SetPriority(-1, false);
 }
 
-// --- queries ----------------------------------------------------------------------------------------
+// --- queries -------------------------------------------------------------------------------------
 
 DialogItem* CastMemberDialogResizable::GetTextItem(int index) {
   if (index < 0 || index >= static_cast<int>(textItems_.size())) return nullptr;
@@ -577,7 +576,7 @@ void CastMemberDialogResizable::SetInactive(int id, bool inactive) {
   }
 }
 
-// --- frames and presses ---------------------------------------------------------------------------
+// --- frames and presses --------------------------------------------------------------------------
 
 void CastMemberDialogResizable::Animate(uint32_t frameTime) {
   CastMemberDialogImage::Animate(frameTime);

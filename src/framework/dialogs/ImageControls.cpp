@@ -60,7 +60,8 @@ bool ControlAnimation::Load(ConfigFile* file, const WString& section) {
   Control::Load(file, section);
   if (!file) return image != nullptr;
   const bool perPixel = Flag(file, section, u"perpixel", false);
-  Replace(image, configresources::SmartNewImage(*file, section, u"imgname", u"img", perPixel, 1, 1));
+  Replace(image,
+          configresources::SmartNewImage(*file, section, u"imgname", u"img", perPixel, 1, 1));
   frames = Number(file, section, u"frames", frames);
   rows = Number(file, section, u"rows", rows);
   firstFrame = Number(file, section, u"frame", firstFrame);
@@ -143,7 +144,8 @@ bool ControlBackground::Load(ConfigFile* file, const WString& section) {
     Replace(image, CachedImage(file, section, u"imgname"));
   } else {
     Image* sheet = NewImage(file, nullptr, section, u"img", perPixel, tileCols, tileRows);
-    if (!sheet) sheet = NewImage(file, nullptr, section, u"tileimage", perPixel, tileCols, tileRows);
+    if (!sheet)
+      sheet = NewImage(file, nullptr, section, u"tileimage", perPixel, tileCols, tileRows);
     Replace(image, sheet);
   }
   // A keyed picture gives its own fill colour, the colour of its first
@@ -264,7 +266,7 @@ int ControlSlider::GetW() { return leftImage ? leftImage->GetW() : 0; }
 
 int ControlSlider::GetH() { return leftImage ? leftImage->GetH() : 0; }
 
-// --- line -----------------------------------------------------------------------------------------
+// --- line ----------------------------------------------------------------------------------------
 
 bool ControlLine::Load(ConfigFile* file, const WString& section) {
   Control::Load(file, section);

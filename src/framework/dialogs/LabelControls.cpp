@@ -80,8 +80,8 @@ bool ControlCheckBox::Load(ConfigFile* file, const WString& section) {
     const WString cached = file->Value(section, u"imgname", u"").GetText();
     if (!cached.empty()) {
       // An entry of the image cache, with the frames the cache gives it.
-      if (Image* fresh = configresources::SmartNewImage(*file, section, u"imgname", u"", false, 1,
-                                                        1)) {
+      if (Image* fresh =
+              configresources::SmartNewImage(*file, section, u"imgname", u"", false, 1, 1)) {
         delete image;
         image = fresh;
       }
@@ -104,9 +104,7 @@ bool ControlCheckBox::Load(ConfigFile* file, const WString& section) {
   return loaded && image;
 }
 
-void ControlCheckBox::AddTo(CastMemberDialog* dialog) {
-  AddTo(dialog, id, state, immediateAction);
-}
+void ControlCheckBox::AddTo(CastMemberDialog* dialog) { AddTo(dialog, id, state, immediateAction); }
 
 void ControlCheckBox::AddTo(CastMemberDialog* dialog, int newId, bool newState, bool immediate) {
   id = newId;

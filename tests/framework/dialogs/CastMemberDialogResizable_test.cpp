@@ -20,7 +20,9 @@ class Probe : public CastMemberDialogResizable {
     firstYs.push_back(firstY);
     return CastMemberDialogResizable::RepositionControls(firstY, width);
   }
-  std::vector<int> Margins() const { return {marginLeft_, marginRight_, marginTop_, marginBottom_}; }
+  std::vector<int> Margins() const {
+    return {marginLeft_, marginRight_, marginTop_, marginBottom_};
+  }
   std::vector<int> firstYs;
 };
 
@@ -87,10 +89,9 @@ class ResizableTest : public DialogTest {
   // The background control "bg": tiles of the given size (16: the nine
   // coloured tiles; other sizes one plain tile) with a header and a footer.
   void Box(int tile, int header, int footer) {
-    const WString picture =
-        tile == 16 ? tiles16
-                   : SheetFile("tile" + std::to_string(tile) + ".png", 1, 1, tile, tile,
-                               {Color(60, 60, 60)});
+    const WString picture = tile == 16 ? tiles16
+                                       : SheetFile("tile" + std::to_string(tile) + ".png", 1, 1,
+                                                   tile, tile, {Color(60, 60, 60)});
     const WString cells = tile == 16 ? u"3" : u"1";
     Keys(u"bg", {{u"type", u"background"},
                  {u"img", picture},
@@ -124,11 +125,8 @@ TEST_F(ResizableTest, TheSizeIsRoundedUpToWholeTilesBelowTheHeader) {
     const char16_t* minSize;
     int W, H;
   } const cases[] = {
-      {16, 0, u"150,70", 160, 80},
-      {16, 20, u"150,70", 160, 84},
-      {16, 0, u"160,80", 160, 80},
-      {10, 1, u"100,40", 100, 41},
-      {12, 5, u"25,6", 36, 17},
+      {16, 0, u"150,70", 160, 80}, {16, 20, u"150,70", 160, 84}, {16, 0, u"160,80", 160, 80},
+      {10, 1, u"100,40", 100, 41}, {12, 5, u"25,6", 36, 17},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.minSize);
@@ -172,7 +170,9 @@ TEST_F(ResizableTest, SideMarginsTakeTheFirstMarginReadAndTheSideKeysOverride) {
       {"defaults", {}, {}, {20, 20, 20, 20}},
       {"dialog margin wins", {{u"margin", u"30"}}, {{u"margin", u"10"}}, {30, 30, 30, 30}},
       {"own margin comes too late", {}, {{u"margin", u"10"}}, {20, 20, 20, 20}},
-      {"sides", {{u"margin", u"30"}, {u"marginleft", u"5"}}, {{u"margintop", u"7"}},
+      {"sides",
+       {{u"margin", u"30"}, {u"marginleft", u"5"}},
+       {{u"margintop", u"7"}},
        {5, 30, 7, 30}},
   };
   for (const Case& c : cases) {
@@ -203,8 +203,7 @@ TEST_F(ResizableTest, LinesBreakAfterTheWordThatPassesTheShortestFullLine) {
   Probe* dialog = Build();
   // Three words are not wider than the line, four are: a break after every
   // fourth word; "@" is a break of its own.
-  EXPECT_EQ(u"abcde abcde abcde abcde\nabcde abcde abcde abcde\nabcde abcde\nx",
-            dialog->GetText());
+  EXPECT_EQ(u"abcde abcde abcde abcde\nabcde abcde abcde abcde\nabcde abcde\nx", dialog->GetText());
   ASSERT_EQ(4, dialog->GetTextItemCount());
   DialogItem* first = dialog->GetTextItem(0);
   DialogItem* second = dialog->GetTextItem(1);
@@ -253,11 +252,12 @@ TEST_F(ResizableTest, TheButtonAreaStartsBelowTheTextOrAtTheTopMarginWithoutText
 TEST_F(ResizableTest, ButtonAreaControlsSetTheSizeInARowOrAColumnAndPinsPlaceThem) {
   Box(1, 0, 0);  // one-pixel tiles: no rounding
   Keys(u"list", {{u"1", u"wide"}, {u"2", u"tall"}, {u"3", u"placed"}, {u"4", u"name"}});
-  Keys(u"wide", {{u"type", u"button"}, {u"img", ButtonFile(30, 20)}, {u"id", u"1"}, {u"pin", u"10"}});
+  Keys(u"wide",
+       {{u"type", u"button"}, {u"img", ButtonFile(30, 20)}, {u"id", u"1"}, {u"pin", u"10"}});
   Keys(u"tall", {{u"type", u"button"}, {u"img", ButtonFile(40, 10)}, {u"id", u"2"}});
   // A button with a position of its own and a label take no part.
-  Keys(u"placed", {{u"type", u"button"}, {u"img", ButtonFile(40, 10)}, {u"id", u"3"},
-                   {u"pos", u"0,0"}});
+  Keys(u"placed",
+       {{u"type", u"button"}, {u"img", ButtonFile(40, 10)}, {u"id", u"3"}, {u"pos", u"0,0"}});
   Keys(u"name", {{u"type", u"label"}, {u"str", u"name"}, {u"font", kFontFile}});
   struct Case {
     const char16_t* orientation;
@@ -292,15 +292,15 @@ TEST_F(ResizableTest, TheBoxIsTiledWithCornersEdgesAndCentreAndLeavesHeaderAndFo
     Probe* dialog = Build();
     ASSERT_EQ(64, dialog->GetW());
     ASSERT_EQ(56, dialog->GetH());
-    const int top = c.header;                 // the top row of tiles
-    const int bottom = 56 - 16 - c.footer;    // the bottom row
+    const int top = c.header;               // the top row of tiles
+    const int bottom = 56 - 16 - c.footer;  // the bottom row
     const std::string fill = "254,0,254";
     struct Spot {
       int x, y, c, r;
     } const spots[] = {
-        {1, top + 1, 0, 0},       {20, top + 1, 1, 0},     {62, top + 1, 2, 0},
-        {1, top + 17, 0, 1},      {40, top + 17, 1, 1},    {62, top + 17, 2, 1},
-        {1, bottom + 14, 0, 2},   {40, bottom + 14, 1, 2}, {62, bottom + 14, 2, 2},
+        {1, top + 1, 0, 0},     {20, top + 1, 1, 0},     {62, top + 1, 2, 0},
+        {1, top + 17, 0, 1},    {40, top + 17, 1, 1},    {62, top + 17, 2, 1},
+        {1, bottom + 14, 0, 2}, {40, bottom + 14, 1, 2}, {62, bottom + 14, 2, 2},
     };
     for (const Spot& s : spots) {
       EXPECT_EQ(Rgb(TileColor(s.c, s.r)), BoxAt(dialog, s.x, s.y)) << s.x << "," << s.y;
@@ -345,7 +345,8 @@ TEST_F(ResizableTest, WithoutABackgroundPictureInitRefusesWithALogLine) {
 }
 
 TEST_F(ResizableTest, TextCombinePaintsTheLinesIntoTheBoxAndDropsThem) {
-  Keys(u"dialog", {{u"text", u"Hello"}, {u"fontcolor", u"255,255,255,255"}, {u"shadowdepth", u"0"}});
+  Keys(u"dialog",
+       {{u"text", u"Hello"}, {u"fontcolor", u"255,255,255,255"}, {u"shadowdepth", u"0"}});
   Probe* lines = Build();
   ASSERT_EQ(1, lines->GetTextItemCount());
   DialogItem* line = lines->GetTextItem(0);
@@ -370,8 +371,13 @@ TEST_F(ResizableTest, TextCombinePaintsTheLinesIntoTheBoxAndDropsThem) {
 
 TEST_F(ResizableTest, CombinedLabelsArePaintedOnceAndASharedControlIsNeverDeletedByTheDialog) {
   Keys(u"list", {{u"1", u"title"}});
-  Keys(u"title", {{u"type", u"label"}, {u"str", u"Title"}, {u"font", kFontFile}, {u"pos", u"20,20"},
-                  {u"col", u"255,255,255,255"}, {u"justify", u"1"}, {u"combine", u"1"}});
+  Keys(u"title", {{u"type", u"label"},
+                  {u"str", u"Title"},
+                  {u"font", kFontFile},
+                  {u"pos", u"20,20"},
+                  {u"col", u"255,255,255,255"},
+                  {u"justify", u"1"},
+                  {u"combine", u"1"}});
   Probe* own = Build();
   for (DialogItem* item : own->GetItems()) EXPECT_NE(u"Title", item->GetText());
   EXPECT_NE(nullptr, own->GetBackgroundControl()) << "the other controls stay";
@@ -434,13 +440,14 @@ TEST_F(ResizableTest, HtmlTextGivesAHeadingAndStyledBodyLinesAndALink) {
 
 TEST_F(ResizableTest, AnimationsRunWithTheDialogsFramesAndStartAgainOnAPressOutside) {
   Keys(u"list", {{u"1", u"spin"}});
-  Keys(u"spin", {{u"type", u"animation"},
-                 {u"img", SheetFile("spin.png", 4, 1, 8, 8, {Color(1, 0, 0), Color(2, 0, 0),
-                                                             Color(3, 0, 0), Color(4, 0, 0)})},
-                 {u"frames", u"4"},
-                 {u"speed", u"100"},
-                 {u"pos", u"30,30"},
-                 {u"id", u"9"}});
+  Keys(u"spin",
+       {{u"type", u"animation"},
+        {u"img", SheetFile("spin.png", 4, 1, 8, 8,
+                           {Color(1, 0, 0), Color(2, 0, 0), Color(3, 0, 0), Color(4, 0, 0)})},
+        {u"frames", u"4"},
+        {u"speed", u"100"},
+        {u"pos", u"30,30"},
+        {u"id", u"9"}});
   Keys(u"dialog", {{u"pos", u"100,100"}});
   Probe* dialog = Build();
   dialog->Show(0, 0, -1, -1, false, 0);
@@ -459,7 +466,8 @@ TEST_F(ResizableTest, AnimationsRunWithTheDialogsFramesAndStartAgainOnAPressOuts
 
 TEST_F(ResizableTest, SetInactiveGreysTheFirstButtonWithThatId) {
   Keys(u"list", {{u"1", u"ok"}});
-  Keys(u"ok", {{u"type", u"button"}, {u"img", ButtonFile(30, 20)}, {u"id", u"1"}, {u"pos", u"5,5"}});
+  Keys(u"ok",
+       {{u"type", u"button"}, {u"img", ButtonFile(30, 20)}, {u"id", u"1"}, {u"pos", u"5,5"}});
   Probe* dialog = Build();
   DialogItem* ok = dialog->GetItemByID(1);
   ASSERT_NE(nullptr, ok);

@@ -109,7 +109,8 @@ inline WString PictureFile(const std::string& name, int w, int h,
   EXPECT_TRUE(testpng::Write(path.string(), w, h, rgba, false));
   if (keyed) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     in.close();
     // A tRNS chunk right after the header: the 16-bit red, green and blue
     // of the transparent colour.
@@ -117,8 +118,9 @@ inline WString PictureFile(const std::string& name, int w, int h,
     std::vector<uint8_t> chunk;
     testpng::Chunk(chunk, "tRNS", trns);
     bytes.insert(bytes.begin() + 33, chunk.begin(), chunk.end());
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   return wstr::FromUtf8(path.string());
 }

@@ -56,9 +56,9 @@ TEST_F(ImageControlTest, AnAnimationStepsItsFramesHoldsTheEndsAndStopsAfterItsLo
     int frame;
     bool running;
   } const steps[] = {
-      {0, 1, true},    {50, 1, true},   {100, 2, true},  {200, 3, true},  {399, 3, true},
-      {400, 0, true},  {699, 0, true},  {700, 1, true},  {800, 2, true},  {900, 3, true},
-      {1100, 0, false}, {5000, 0, false},
+      {0, 1, true},   {50, 1, true},  {100, 2, true},   {200, 3, true},
+      {399, 3, true}, {400, 0, true}, {699, 0, true},   {700, 1, true},
+      {800, 2, true}, {900, 3, true}, {1100, 0, false}, {5000, 0, false},
   };
   for (const Step& s : steps) {
     animation.Animate(start + s.at);
@@ -72,7 +72,8 @@ TEST_F(ImageControlTest, AnAnimationStepsItsFramesHoldsTheEndsAndStopsAfterItsLo
 }
 
 TEST_F(ImageControlTest, BackwardsTheFirstStepWrapsAndCountsALoopAndNoLoopsKeepsItStill) {
-  Section(u"back", {{u"img", Strip4()}, {u"frames", u"4"}, {u"loops", u"2"}, {u"direction", u"-1"}});
+  Section(u"back",
+          {{u"img", Strip4()}, {u"frames", u"4"}, {u"loops", u"2"}, {u"direction", u"-1"}});
   ControlAnimation back;
   back.Load(cfg.get(), u"back");
   const uint32_t start = manager->GetCurTime();
@@ -119,7 +120,8 @@ TEST_F(ImageControlTest, TheSoundPlaysWhenTheStepLeavesFrameOneAndNoneOrEmptyPla
   for (const Case& c : cases) {
     SCOPED_TRACE(wstr::ToUtf8(c.sound));
     const WString section = WString(u"s-") + c.sound;
-    Section(section, {{u"img", Strip4()}, {u"frames", u"4"}, {u"loops", u"3"}, {u"sound", c.sound}});
+    Section(section,
+            {{u"img", Strip4()}, {u"frames", u"4"}, {u"loops", u"3"}, {u"sound", c.sound}});
     ControlAnimation animation;
     animation.Load(cfg.get(), section);
     const uint32_t start = manager->GetCurTime();
@@ -175,7 +177,9 @@ TEST_F(ImageControlTest, BackgroundFadeKeysGiveTheDialogItsFadeTimesAndShadow) {
 }
 
 TEST_F(ImageControlTest, TheFillColourIsAKeyedPicturesFirstPixelElseFillcolor) {
-  auto corner = [](int x, int y) { return x == 0 && y == 0 ? Color(33, 44, 55) : Color(1, 200, 1); };
+  auto corner = [](int x, int y) {
+    return x == 0 && y == 0 ? Color(33, 44, 55) : Color(1, 200, 1);
+  };
   const WString keyed = PictureFile("fill-keyed.png", 6, 6, corner, true);
   const WString plain = PictureFile("fill-plain.png", 6, 6, corner, false);
   const WString tiny = PictureFile("fill-tiny.png", 2, 2, corner, true);
@@ -272,7 +276,9 @@ TEST_F(ImageControlTest, ButtonsBecomeTheEnterAndEscItemsAsTheirFlagsSay) {
 }
 
 TEST_F(ImageControlTest, AKnobWithItsOwnPerPixelFlagStillGetsTheSlidersColourKey) {
-  auto picture = [](int x, int y) { return x == 0 && y == 0 ? Color(254, 0, 254) : Color(9, 9, 9); };
+  auto picture = [](int x, int y) {
+    return x == 0 && y == 0 ? Color(254, 0, 254) : Color(9, 9, 9);
+  };
   const WString track = PictureFile("track.png", 100, 12, picture);
   const WString knob = PictureFile("knob.png", 12, 12, picture);
   auto keyed = [](Image* image) {
@@ -337,8 +343,10 @@ TEST_F(ImageControlTest, ALineCoversBothCornersWhicheverWayRoundTheyCome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(wstr::ToUtf8(c.upperLeft) + " " + wstr::ToUtf8(c.lowerRight));
     const WString section = WString(u"line ") + c.upperLeft + u" " + c.lowerRight;
-    Section(section, {{u"upperleft", c.upperLeft}, {u"lowerright", c.lowerRight},
-                      {u"col", u"0,0,255,255"}, {u"pos", u"99,99"}});
+    Section(section, {{u"upperleft", c.upperLeft},
+                      {u"lowerright", c.lowerRight},
+                      {u"col", u"0,0,255,255"},
+                      {u"pos", u"99,99"}});
     ControlLine line;
     EXPECT_TRUE(line.Load(cfg.get(), section));
     EXPECT_EQ(c.w, line.GetW());
@@ -363,8 +371,11 @@ TEST_F(ImageControlTest, AListBoxNeedsAFontAndStartsEmpty) {
   bare.AddTo(dialog);
   EXPECT_EQ(nullptr, bare.GetItem());
 
-  Section(u"list", {{u"dim", u"150,90"}, {u"font", kFontFile}, {u"buttonwidth", u"30"},
-                    {u"pos", u"5,6"}, {u"id", u"12"}});
+  Section(u"list", {{u"dim", u"150,90"},
+                    {u"font", kFontFile},
+                    {u"buttonwidth", u"30"},
+                    {u"pos", u"5,6"},
+                    {u"id", u"12"}});
   dialog->GetListBoxEntries().push_back(u"left over");
   ControlListBox list;
   ASSERT_TRUE(list.Load(cfg.get(), u"list"));

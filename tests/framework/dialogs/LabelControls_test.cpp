@@ -73,7 +73,12 @@ TEST_F(LabelTest, TheThemeGivesTheDefaultsAndTheSectionOverridesThem) {
     Color shadowColor;
   } const cases[] = {
       {"theme only", {{u"str", u"Hello"}}, 1, FontH(14), Color(10, 20, 30), 1, Color(1, 2, 3)},
-      {"own justify", {{u"str", u"Hello"}, {u"justify", u"3"}}, 3, FontH(14), Color(10, 20, 30), 1,
+      {"own justify",
+       {{u"str", u"Hello"}, {u"justify", u"3"}},
+       3,
+       FontH(14),
+       Color(10, 20, 30),
+       1,
        Color(1, 2, 3)},
       {"own look",
        {{u"str", u"Hello"},
@@ -82,7 +87,11 @@ TEST_F(LabelTest, TheThemeGivesTheDefaultsAndTheSectionOverridesThem) {
         {u"col", u"200,0,0,255"},
         {u"shadowdepth", u"0"},
         {u"shadowcol", u"9,9,9,255"}},
-       1, FontH(22), Color(200, 0, 0), 0, Color(9, 9, 9)},
+       1,
+       FontH(22),
+       Color(200, 0, 0),
+       0,
+       Color(9, 9, 9)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,8 +214,12 @@ TEST_F(LabelTest, ARadioSetEndsAtTheFirstGapStepsByTheFontAndSelectsSetSubId) {
 TEST_F(LabelTest, AnInputHasId6StartsEmptyAndTakesTwelveLettersOrDigits) {
   Theme({{u"font", kFontFile}});
   Section(u"name", {{u"pos", u"10,10"}, {u"dim", u"200,30"}});
-  Section(u"free", {{u"pos", u"10,50"}, {u"dim", u"200,30"}, {u"limit", u"3"},
-                    {u"alphanumeric", u"0"}, {u"id", u"9"}, {u"backcol", u"250,250,240,255"}});
+  Section(u"free", {{u"pos", u"10,50"},
+                    {u"dim", u"200,30"},
+                    {u"limit", u"3"},
+                    {u"alphanumeric", u"0"},
+                    {u"id", u"9"},
+                    {u"backcol", u"250,250,240,255"}});
   ControlInput name;
   name.Load(cfg.get(), u"name");
   name.AddTo(dialog);
