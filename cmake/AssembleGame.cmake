@@ -60,6 +60,12 @@ run("${MKIMAGE}" "${OUT}/images/dialog_back.png" tile 400 300 40 60 100)
 run("${MKIMAGE}" "${OUT}/images/dialog_ok.png" button 100 32 60 160 80)
 run("${MKIMAGE}" "${OUT}/images/dialog_cancel.png" button 100 32 170 70 70)
 run("${MKIMAGE}" "${OUT}/images/dialog_check.png" checkbox 18)
+# The dialog built from "cfg/ddemo.cfg": its nine tiles, radio buttons and slider.
+run("${MKIMAGE}" "${OUT}/images/dialog_tiles.png" tiles 16 46 70 120)
+run("${MKIMAGE}" "${OUT}/images/dialog_radio.png" radio 18)
+run("${MKIMAGE}" "${OUT}/images/slider_on.png" panel 180 12 90 160 230)
+run("${MKIMAGE}" "${OUT}/images/slider_off.png" panel 180 12 40 50 70)
+run("${MKIMAGE}" "${OUT}/images/slider_knob.png" knob 20 230 230 240)
 run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
 # The sparkle of a found item in a search scene.
 run("${MKIMAGE}" "${OUT}/images/found_sparkle.png" sheet 40 8 255 245 190)

@@ -18,6 +18,7 @@
 #include "framework/core/Format.h"
 #include "framework/core/Geometry.h"
 #include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/media/Canvas.h"
@@ -95,6 +96,7 @@ bool DemoGame::OnInit(int argc, char** argv) {
   }
   for (int i = 1; i < argc && argv != nullptr; ++i) {
     if (argv[i] != nullptr && std::string(argv[i]) == "--dialog") OpenSignIn();
+    if (argv[i] != nullptr && std::string(argv[i]) == "--dialogfile") OpenForm();
   }
   return true;
 }
@@ -306,6 +308,36 @@ void DemoGame::OpenSignIn() {
   typedName_.clear();
 }
 
+void DemoGame::OpenForm() {
+  if (form_ != nullptr || cast_ == nullptr) return;
+  // The controls take what they need while the dialog is built; the file
+  // is not needed afterwards.
+  ConfigFile layout(u"cfg/ddemo.cfg", GetThemeConfig());
+  auto* dialog = new CastMemberDialogResizable(&layout, cast_, kFormDialog, nullptr, this);
+  if (!dialog->Init(&layout, u"demo")) {
+    dialog->Release();
+    return;
+  }
+  // The button pictures carry their words; the list box its lines.
+  if (Font* title = GetFrameworkFont(2)) {
+    if (DialogItem* ok = dialog->GetItemByID(1)) {
+      LabelButton(ok->GetImage(), Text(u"ok", u"OK"), title);
+    }
+    if (DialogItem* cancel = dialog->GetItemByID(2)) {
+      LabelButton(cancel->GetImage(), Text(u"cancel", u"Cancel"), title);
+    }
+  }
+  if (DialogItem* list = dialog->GetListboxItem()) {
+    list->SetListBoxEntries({u"Cat", u"Dog", u"Hamster", u"Parrot", u"Rabbit", u"Tortoise"});
+  }
+  dialog->Show(0, 0, -1, -1, false, 0);
+  if (!dialog->IsAttached()) {
+    dialog->Release();
+    return;
+  }
+  form_ = dialog;
+}
+
 void DemoGame::DialogItemSet(int dialog, int item, int /*sub*/, WString text) {
   if (dialog == kSignInDialog && item == kNameInput) typedName_ = text;
 }
@@ -325,6 +357,12 @@ void DemoGame::DialogButtonClicked(int dialog, int item, int /*value*/) {
 }
 
 void DemoGame::DialogDetached(int dialog) {
+  if (dialog == kFormDialog && form_ != nullptr) {
+    CastMemberDialog* done = form_;
+    form_ = nullptr;
+    done->Release();
+    return;
+  }
   if (dialog != kSignInDialog || signIn_ == nullptr) return;
   // The cast deletes it at the end of the frame; this report may come from
   // inside the dialog's own handling.
@@ -349,9 +387,15 @@ void DemoGame::ShowGreeting() {
 
 bool DemoGame::KeyCatcher::KeyDown(SDLKey key, SDLMod /*modifiers*/, unsigned short /*unicode*/,
                                    bool /*alnum*/) {
-  if (key != SDLK_F2) return false;
-  game_->OpenSignIn();
-  return true;
+  if (key == SDLK_F2) {
+    game_->OpenSignIn();
+    return true;
+  }
+  if (key == SDLK_F3) {
+    game_->OpenForm();
+    return true;
+  }
+  return false;
 }
 
 void DemoGame::UpdateCursorKind() {

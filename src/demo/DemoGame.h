@@ -15,6 +15,7 @@ class CastMemberButton;
 class CastMemberText;
 class CastMemberTextImage;
 class CastMemberDialog;
+class CastMemberDialogResizable;
 class ConfigFile;
 class DialogAttributes;
 class DialogItem;
@@ -31,6 +32,12 @@ class DialogItem;
 // input, a check box and OK and Cancel, closed with Enter, Esc or its
 // buttons. It belongs to the main cast while it is up and is released when
 // it has left; its look (the attributes) belongs to the game object.
+//
+// The form dialog is built from "cfg/ddemo.cfg" (section "demo", with the
+// theme as parent) when the player asks for it (the F3 key, or
+// "--dialogfile" at start): a tiled box with its text, a check box, a radio
+// set, a slider, a name input, a list box, OK and Cancel. It is released
+// once it has left, like the sign-in dialog.
 class DemoGame : public Framework, public ButtonListener, public DialogListener {
  public:
   // Member ids the scene's buttons report to ButtonClicked.
@@ -41,6 +48,8 @@ class DemoGame : public Framework, public ButtonListener, public DialogListener 
   static constexpr int kSignInDialog = 20;
   static constexpr int kSoundsBox = 5;
   static constexpr int kNameInput = 6;
+  // The form dialog of "cfg/ddemo.cfg".
+  static constexpr int kFormDialog = 21;
 
   ~DemoGame() override;
 
@@ -53,7 +62,7 @@ class DemoGame : public Framework, public ButtonListener, public DialogListener 
   // with its label and tooltip, a scripted hint, the scripted sparkles of
   // "cfg/animations/Demo/" and a framed sub-scene panel with its own orb;
   // then the mouse cursors of "cfg/splash.cfg". "--dialog" among the
-  // arguments opens the sign-in dialog at once.
+  // arguments opens the sign-in dialog at once, "--dialogfile" the form.
   bool OnInit(int argc, char** argv) override;
   WString GetGameName() override { return u"Demo"; }
 
@@ -68,6 +77,8 @@ class DemoGame : public Framework, public ButtonListener, public DialogListener 
 
   // The sign-in dialog: shown centred unless it is up already.
   void OpenSignIn();
+  // The form dialog: built from its file and shown unless it is up already.
+  void OpenForm();
   // Its reports: the name and the check box at OK, then the click, which
   // greets the player (OK) or not (Cancel); the dialog is released once it
   // has left its slot.
@@ -90,6 +101,8 @@ class DemoGame : public Framework, public ButtonListener, public DialogListener 
   // The dialog while it is up (null otherwise) and its name input.
   CastMemberDialog* GetSignInDialog() const { return signIn_; }
   DialogItem* GetNameInput() const { return nameInput_; }
+  // The form dialog while it is up (null otherwise).
+  CastMemberDialogResizable* GetFormDialog() const { return form_; }
   const WString& GetPlayerName() const { return playerName_; }
   bool GetSoundsWanted() const { return soundsWanted_; }
 
@@ -101,7 +114,8 @@ class DemoGame : public Framework, public ButtonListener, public DialogListener 
   void AddSignIn(Cast* cast, ConfigFile& layout);
   void ShowGreeting();
 
-  // Hears the keys that no member of the main cast took: F2 opens the dialog.
+  // Hears the keys that no member of the main cast took: F2 opens the
+  // sign-in dialog, F3 the form.
   class KeyCatcher : public InputCatcher {
    public:
     explicit KeyCatcher(DemoGame* game) : game_(game) {}
@@ -135,6 +149,7 @@ class DemoGame : public Framework, public ButtonListener, public DialogListener 
   std::unique_ptr<DialogAttributes> dialogLook_;
   CastMemberDialog* signIn_ = nullptr;
   DialogItem* nameInput_ = nullptr;
+  CastMemberDialogResizable* form_ = nullptr;
   int dialogFadeIn_ = 150;
   int dialogFadeOut_ = 150;
   // What the dialog reported at OK, kept until the click says whether it counts.

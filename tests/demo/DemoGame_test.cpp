@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,8 +25,11 @@
 #include "framework/core/File.h"
 #include "framework/core/TickSource.h"
 #include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "framework/media/Sound.h"
 
 namespace {
@@ -467,6 +472,158 @@ TEST(DemoGame, TheSignInDialogOpensTakesTypingAndClosesWithEnterEscAndItsButtons
     EXPECT_EQ(u"Cy", app.GetPlayerName());
     EXPECT_FALSE(app.GetSoundsWanted());
     EXPECT_EQ(nullptr, app.GetSignInDialog());
+  }
+  ExpectCleanShutdown();
+}
+
+
+// --- the form dialog of "cfg/ddemo.cfg" ---------------------------------------------------
+
+// The screen's colour at a point, as "r,g,b".
+std::string ScreenRgb(int x, int y) {
+  SDL_Surface* screen = SDL_GetVideoSurface();
+  if (screen == nullptr || x < 0 || y < 0 || x >= screen->w || y >= screen->h) return "off";
+  SDL_LockSurface(screen);
+  Uint32 pixel = 0;
+  const Uint8* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
+  SDL_memcpy(&pixel, row + x * screen->format->BytesPerPixel, screen->format->BytesPerPixel);
+  SDL_UnlockSurface(screen);
+  Uint8 r, g, b;
+  SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+  return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+}
+std::string Rgb(const Color& c) {
+  return std::to_string(c.GetR()) + "," + std::to_string(c.GetG()) + "," + std::to_string(c.GetB());
+}
+// Within 2 of each other in every channel: an opaque pixel blended by
+// SDL's alpha blit may come out one step off.
+bool Near(const Color& want, const std::string& got) {
+  int r = 0, g = 0, b = 0;
+  if (std::sscanf(got.c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
+  return std::abs(r - want.GetR()) <= 2 && std::abs(g - want.GetG()) <= 2 &&
+         std::abs(b - want.GetB()) <= 2;
+}
+// How many pixels of the screen rectangle have the colour.
+int CountOnScreen(int x0, int y0, int w, int h, const std::string& rgb) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y) {
+    for (int x = x0; x < x0 + w; ++x) n += ScreenRgb(x, y) == rgb;
+  }
+  return n;
+}
+
+class FormRun : public DemoGame {
+ public:
+  explicit FormRun(ScopedFakeTicks* ticks) : ticks_(ticks) {}
+  // Run after the frame of their number, with the screen of that frame.
+  std::vector<std::pair<size_t, std::function<void()>>> plan;
+  size_t frame = 0;
+  void DoIt() override {
+    DemoGame::DoIt();
+    ++frame;
+    for (auto& step : plan) {
+      if (step.first == frame) step.second();
+    }
+    ticks_->Advance(20);
+  }
+
+ private:
+  ScopedFakeTicks* ticks_;
+};
+
+TEST(DemoGame, TheFormDialogIsBuiltFromItsFileOnATiledBoxAndClosesWithEsc) {
+  ScopedFakeTicks ticks;
+  File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+  ConfigFile::TurnEncryption(true);
+  Framework::SetWindowEventSource(nullptr);  // SDL's queue on the dummy driver
+  {
+    FormRun app(&ticks);
+    bool checked = false;
+    // Frame 25: faded in (200 ms) long ago.
+    app.plan.push_back({25, [&] {
+      CastMemberDialogResizable* form = app.GetFormDialog();
+      ASSERT_NE(nullptr, form);
+      EXPECT_TRUE(form->IsAttached());
+      const int dx = form->GetX(), dy = form->GetY(), W = form->GetW(), H = form->GetH();
+      // 480 x 400 at least, in whole 16-pixel tiles below the 28-pixel header; centred.
+      EXPECT_EQ(480, W);
+      EXPECT_EQ(412, H);
+      EXPECT_EQ((800 - W) / 2, dx);
+      EXPECT_EQ((600 - H) / 2, dy);
+      Canvas sheet(u"images/dialog_tiles.png", Canvas::PerPixelFormat());
+      ASSERT_NE(nullptr, sheet.GetSurface());
+      const int header = 28;
+      // Corners, edges and the centre come from their tiles of the sheet.
+      struct Spot {
+        int x, y;        // in the box, below the header
+        int sx, sy;      // in the sheet
+      } const spots[] = {
+          {3, 8, 3, 8},                 // top-left corner: the outline
+          {5 * 16 + 5, 1, 16 + 5, 1},   // top edge
+          {W - 2, 16 * 5 + 7, 46, 23},  // right edge
+          {W - 8, H - header - 3, 40, 45},  // bottom-right corner
+          {200, 16 * 12 + 9, 24, 25},   // inside, between the controls
+      };
+      for (const Spot& s : spots) {
+        EXPECT_TRUE(Near(sheet.GetPixel(s.sx, s.sy), ScreenRgb(dx + s.x, dy + header + s.y)))
+            << s.x << "," << s.y << ": " << Rgb(sheet.GetPixel(s.sx, s.sy)) << " wanted, "
+            << ScreenRgb(dx + s.x, dy + header + s.y) << " on the screen";
+      }
+      // The header band shows the scene; the title is painted into it.
+      Image* scene = Framework::MainCast()->GetBackground();
+      ASSERT_NE(nullptr, scene);
+      EXPECT_EQ(Rgb(scene->GetCanvas()->GetPixel(dx + W - 30, dy + 12)),
+                ScreenRgb(dx + W - 30, dy + 12));
+      EXPECT_GT(CountOnScreen(dx + 12, dy + 2, 200, 26, "255,236,160"), 20);
+      // The text block: two lines below the header, above the line control.
+      ASSERT_EQ(2, form->GetTextItemCount());
+      DialogItem* first = form->GetTextItem(0);
+      EXPECT_GE(first->GetY(), header + 24);
+      EXPECT_LE(form->GetTextItem(1)->GetY() + first->GetTextSize().GetH(), 104);
+      EXPECT_GT(CountOnScreen(dx + first->GetX() + first->GetOffsetX(), dy + first->GetY() + 1,
+                              first->GetTextSize().GetW(), first->GetTextSize().GetH(),
+                              "240,240,255"),
+                20);
+      // OK and Cancel pinned to the bottom corners inside the 24-pixel margins.
+      DialogItem* ok = form->GetItemByID(1);
+      DialogItem* cancel = form->GetItemByID(2);
+      ASSERT_NE(nullptr, ok);
+      ASSERT_NE(nullptr, cancel);
+      EXPECT_EQ(24, ok->GetX());
+      EXPECT_EQ(H - 32 - 24, ok->GetY());
+      EXPECT_EQ(W - 100 - 24, cancel->GetX());
+      EXPECT_EQ(ok->GetY(), cancel->GetY());
+      EXPECT_EQ(ok, form->GetEnterKeyItem());
+      EXPECT_EQ(cancel, form->GetEscKeyItem());
+      for (DialogItem* button : {ok, cancel}) {
+        const Color want = button->GetImage()->GetCanvas()->GetPixel(8, 16);
+        const std::string got = ScreenRgb(dx + button->GetX() + 8, dy + button->GetY() + 16);
+        EXPECT_TRUE(Near(want, got)) << Rgb(want) << " wanted, " << got << " on the screen";
+      }
+      // One control of each kind the form needs.
+      EXPECT_NE(nullptr, form->GetItemByID(20));  // check box
+      EXPECT_NE(nullptr, form->GetActiveRadioItem(21));
+      EXPECT_EQ(2, form->GetActiveRadioItemSubID(21));
+      EXPECT_EQ(kItemSlider, form->GetItemByID(22)->GetType());
+      EXPECT_EQ(kItemTextInput, form->GetItemByID(23)->GetType());
+      ASSERT_NE(nullptr, form->GetListboxItem());
+      EXPECT_EQ(u"Cat", form->GetListboxItem()->GetListBoxSelectedText());
+      checked = true;
+    }});
+    app.plan.push_back({26, [] { PushKey(SDLK_ESCAPE, 27); }});
+    app.plan.push_back({45, [&] {
+      EXPECT_EQ(nullptr, app.GetFormDialog()) << "closed and released";
+      EXPECT_EQ(0u, CountOf(Framework::MainCast(), kMemberDialogResizable));
+      SDL_Event quit;
+      SDL_memset(&quit, 0, sizeof quit);
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }});
+    char program[] = "fwdemo";
+    char form[] = "--dialogfile";
+    char* argv[] = {program, form, nullptr};
+    ASSERT_EQ(0, Application::Execute(2, argv));
+    EXPECT_TRUE(checked);
   }
   ExpectCleanShutdown();
 }

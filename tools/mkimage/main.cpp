@@ -264,6 +264,80 @@ Picture CheckBox(int size) {
   return p;
 }
 
+// A dialog box cut into a sheet of 3 x 3 tiles of tile x tile: one rounded
+// panel of 3 tiles square whose corners fall into the corner tiles, so that
+// the edge tiles repeat along the sides and the centre tile inside. A dark
+// outline, a light inner line, then the plain colour; transparent outside
+// the rounded corners (edges smoothed through alpha).
+Picture Tiles(int tile, int r, int g, int b) {
+  const int size = 3 * tile;
+  Picture p(size, size);
+  const double radius = std::max(2.0, tile * 0.75);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double in = InsideRounded(x + 0.5, y + 0.5, size, size, radius);
+      if (in <= -0.5) continue;
+      const int alpha = Clamp(255 * std::min(1.0, in + 0.5));
+      double shade = 0;
+      if (in < 1.5) {
+        shade = -90;
+      } else if (in < 3.5) {
+        shade = 70;
+      }
+      p.Set(x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade), alpha);
+    }
+  }
+  return p;
+}
+
+// A radio button's four looks side by side, each size x size on the key
+// colour (254, 0, 254): an empty ring, a ring with a dot, and both pale for
+// a disabled button.
+Picture Radio(int size) {
+  Picture p(size * 4, size);
+  const double c = size / 2.0, outer = size / 2.0 - 1, inner = outer - 2, dot = outer * 0.45;
+  for (int look = 0; look < 4; ++look) {
+    const bool on = look == 1 || look == 3;
+    const int paper = look >= 2 ? 200 : 250;
+    const int ink = look >= 2 ? 140 : 30;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        const int X = look * size + x;
+        if (d > outer) {
+          p.Set(X, y, 254, 0, 254);
+        } else if (d > inner) {
+          p.Set(X, y, ink, ink, ink);
+        } else if (on && d < dot) {
+          p.Set(X, y, ink / 2, 90, ink / 2);
+        } else {
+          p.Set(X, y, paper, paper, paper);
+        }
+      }
+    }
+  }
+  return p;
+}
+
+// A slider's knob: a shaded disc of the colour filling size x size, lit
+// from the upper left; transparent round it.
+Picture Knob(int size, int r, int g, int b) {
+  Picture p(size, size);
+  const double c = size / 2.0, radius = size / 2.0;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      if (d >= radius + 0.5) continue;
+      const int alpha = Clamp(255 * std::min(1.0, radius + 0.5 - d));
+      const double light = 50 * (-(dx + dy) / (2 * radius)) - (d > radius - 1.5 ? 80 : 0);
+      p.Set(x, y, Clamp(r + light), Clamp(g + light), Clamp(b + light), alpha);
+    }
+  }
+  return p;
+}
+
 // A splash picture: a radial glow of the colour fading to near black at the
 // edges. Style "glass" puts a magnifying glass (a light ring with a lens
 // sheen and a handle) in the middle; style "rays" a fan of soft light rays
@@ -477,6 +551,9 @@ void Usage() {
                "       mkimage OUT.png tile W H R G B\n"
                "       mkimage OUT.png checkbox SIZE\n"
                "       mkimage OUT.png icon SIZE\n"
+               "       mkimage OUT.png tiles TILE R G B\n"
+               "       mkimage OUT.png radio SIZE\n"
+               "       mkimage OUT.png knob SIZE R G B\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
 
@@ -523,6 +600,12 @@ int main(int argc, char** argv) {
     pic = Missing(Arg(argv, 3), Arg(argv, 4));
   } else if (kind == "icon" && argc == 4 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 1024) {
     pic = Icon(Arg(argv, 3));
+  } else if (kind == "tiles" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
+    pic = Tiles(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
+  } else if (kind == "radio" && argc == 4 && Arg(argv, 3) >= 8 && Arg(argv, 3) <= 128) {
+    pic = Radio(Arg(argv, 3));
+  } else if (kind == "knob" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
+    pic = Knob(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else {
     Usage();
     return 2;

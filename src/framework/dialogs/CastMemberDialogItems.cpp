@@ -5,6 +5,7 @@
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/Control.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/ImageControls.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
 
@@ -395,6 +396,11 @@ int CastMemberDialog::AddControlsFromConfig(ConfigFile* file, const WString& sec
 }
 
 void CastMemberDialog::SetKeyEquivalentsFromConfig() {
-  // Button controls that name the Enter or Esc key take that role; the base
-  // control names neither, so only the button kind changes anything here.
+  // Button controls marked "esc" or "enter" take that role; later ones win.
+  for (Control* control : controls_) {
+    auto* button = dynamic_cast<ControlButton*>(control);
+    if (!button || !button->GetItem()) continue;
+    if (button->esc) SetEscKeyItem(button->GetItem());
+    if (button->enter) SetEnterKeyItem(button->GetItem());
+  }
 }

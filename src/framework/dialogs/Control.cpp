@@ -5,6 +5,8 @@
 #include "framework/core/Debug.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/dialogs/ImageControls.h"
+#include "framework/dialogs/LabelControls.h"
 #include "framework/media/ConfigResources.h"
 #include "framework/media/Image.h"
 
@@ -24,13 +26,16 @@ constexpr TypeWord kTypeWords[] = {
     {u"line", kControlLine},           {u"listbox", kControlListBox},
 };
 
-// A number of the section, read as a floating-point value and truncated
-// toward zero.
-int Number(ConfigFile* file, const WString& section, const WString& key, int def) {
-  return static_cast<int>(file->Value(section, key, static_cast<double>(def)).ToDouble());
+}  // namespace
+
+int Control::Number(ConfigFile* file, const WString& section, const WString& key, int def) {
+  // Truncated toward zero; beyond the range of an int it saturates.
+  return file->Value(section, key, static_cast<double>(def)).ToInt();
 }
 
-}  // namespace
+bool Control::Flag(ConfigFile* file, const WString& section, const WString& key, bool def) {
+  return Number(file, section, key, def ? 1 : 0) != 0;
+}
 
 int Control::TypeFromWord(const WString& word) {
   for (const TypeWord& entry : kTypeWords) {
@@ -43,10 +48,19 @@ Control* Control::CreateControlFromConfig(ConfigFile* file, const WString& secti
   if (!file) return nullptr;
   const WString word = file->Value(section, u"type", ConfigFile::kNoDefault).GetText();
   switch (TypeFromWord(word)) {
-    // Each kind is made here with its default constructor once its class
-    // exists; until then its sections are skipped like unknown words.
-    default:
-      return nullptr;
+    case kControlAnimation: return new ControlAnimation();
+    case kControlBackground: return new ControlBackground();
+    case kControlButton: return new ControlButton();
+    case kControlCheckBox: return new ControlCheckBox();
+    case kControlInput: return new ControlInput();
+    case kControlLabel: return new ControlLabel();
+    case kControlRadio: return new ControlRadio();
+    case kControlRadioSet: return new ControlRadioSet();
+    case kControlSlider: return new ControlSlider();
+    case kControlTextBox: return new ControlTextBox();
+    case kControlLine: return new ControlLine();
+    case kControlListBox: return new ControlListBox();
+    default: return nullptr;
   }
 }
 

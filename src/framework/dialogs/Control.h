@@ -31,9 +31,11 @@ enum ControlType {
 // settings and a pointer to the item, so that the dialog's layout can ask
 // its size and move it. The item belongs to the dialog, never to the
 // control; a control owns the images and fonts it loaded (kinds free them in
-// their destructors) and belongs to the dialog that created it. A control
-// whose item the dialog refused keeps no item: SetItem(null) sets nothing,
-// and every size getter answers 0 without an item. Main thread only.
+// their destructors) and belongs to whoever created it: the dialog for the
+// controls it made from its control list, a configuration reader for the
+// controls it loads and adds to its dialogs. A control whose item the
+// dialog refused keeps no item: SetItem(null) sets nothing. The kinds say
+// what size they report without an item. Main thread only.
 class Control {
  public:
   explicit Control(int type) : type(type) {}
@@ -45,8 +47,8 @@ class Control {
   // or 0 for "0" and every other word. Words are matched exactly.
   static int TypeFromWord(const WString& word);
   // A new control of the kind the section's "type" names (a required key),
-  // or null for "0", a missing key, an unknown word or a kind that is not
-  // made yet. The caller owns the result.
+  // or null for "0", a missing key or an unknown word. The caller owns the
+  // result.
   static Control* CreateControlFromConfig(ConfigFile* file, const WString& section);
 
   // Creates the control's item(s) in the dialog; the base creates none and
@@ -86,6 +88,10 @@ class Control {
   DialogItem* item = nullptr;
 
  protected:
+  // A number of the section, read as a floating-point value and truncated
+  // toward zero; a flag is a number that is not 0.
+  static int Number(ConfigFile* file, const WString& section, const WString& key, int def);
+  static bool Flag(ConfigFile* file, const WString& section, const WString& key, bool def);
   // The image that the section's key names (a file), or the old image when
   // it names nothing loadable; otherwise the old image is deleted and the
   // new one returned. The caller owns the result.

@@ -78,6 +78,7 @@ class DialogItem : public Debug, public DialogItemServices {
   void SetListBoxHilightCol(const Color& color);
   void SetShadowDepth(int depth) { shadowDepth_ = depth; }
   void SetIndent(int indent) { indent_ = indent; }
+  int GetIndent() const { return indent_; }
   void SetTextOffset(int offset) { textOffset_ = offset; }
   void SetMaskCharacter(WChar mask) { mask_ = mask; }
   WChar GetMaskCharacter() const { return mask_; }
@@ -238,6 +239,11 @@ class DialogItem : public Debug, public DialogItemServices {
   // visible; returns whether it drew. activeDialog: the dialog is its cast's
   // active dialog (buttons of other dialogs are drawn plain).
   bool Paint(Canvas* canvas, int x0, int y0, bool activeDialog);
+  // Draw the item once into a picture, over what is there (no background
+  // redrawn, nothing marked): the current frame at (x0 + x, y0 + y); the
+  // text (a text box: its lines) shifted by (dx, dy), with its shadow.
+  void DrawImg(Canvas* canvas, int x0, int y0);
+  void DrawText(Canvas* canvas, int x0, int y0, int dx, int dy);
   const Fr::Rectangle& GetPaintRect() const { return paintRect_; }
 
   // --- getters ------------------------------------------------------------------------
@@ -251,6 +257,7 @@ class DialogItem : public Debug, public DialogItemServices {
   int GetScreenX() const;
   int GetScreenY() const;
   int GetWidth() const { return width_; }
+  int GetJustify() const { return justify_; }
   int GetFrameWidth() const { return frameW_; }
   int GetFrameHeight() const { return frameH_; }
   CastMemberDialog* GetDialog() const { return dialog_; }
@@ -286,7 +293,7 @@ class DialogItem : public Debug, public DialogItemServices {
   void PaintTextInput(Canvas* canvas, int x0, int y0);
   void PaintListBox(Canvas* canvas, int x0, int y0);
   void PaintSlider(Canvas* canvas, int x0, int y0);
-  void PaintTextBox(Canvas* canvas, int x0, int y0);
+  void PaintTextBox(Canvas* canvas, int x0, int y0, bool redraw = true);
 
   CastMemberDialog* dialog_ = nullptr;
   int kind_ = 0;

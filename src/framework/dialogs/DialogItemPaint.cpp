@@ -101,6 +101,21 @@ bool DialogItem::Paint(Canvas* canvas, int x0, int y0, bool activeDialog) {
   return true;
 }
 
+void DialogItem::DrawImg(Canvas* canvas, int x0, int y0) {
+  if (!canvas || !canvas->GetSurface()) return;
+  PaintImage(canvas, x0, y0);
+}
+
+void DialogItem::DrawText(Canvas* canvas, int x0, int y0, int dx, int dy) {
+  if (!canvas || !canvas->GetSurface()) return;
+  if (kind_ == kItemTextBox) {
+    PaintTextBox(canvas, x0 + dx, y0 + dy, false);
+    return;
+  }
+  // Where Paint puts the text of a plain text item, less its justification.
+  PaintText(canvas, x0 + x_ + dx, y0 + y_ + dy + 1, false);
+}
+
 void DialogItem::PaintImage(Canvas* canvas, int x0, int y0) {
   const Fr::Rectangle r(x0 + x_, y0 + y_, frameW_, frameH_);
   paintRect_ = r;
@@ -216,7 +231,7 @@ void DialogItem::PaintSlider(Canvas* canvas, int x0, int y0) {
   }
 }
 
-void DialogItem::PaintTextBox(Canvas* canvas, int x0, int y0) {
+void DialogItem::PaintTextBox(Canvas* canvas, int x0, int y0, bool redraw) {
   const int X = x0 + x_;
   const int Y = y0 + y_;
   const int lines = static_cast<int>(lines_.size());
@@ -232,7 +247,7 @@ void DialogItem::PaintTextBox(Canvas* canvas, int x0, int y0) {
   paintRect_ = r;
   if (lines == 0) return;
   ClipGuard clip(canvas, r);
-  if (dialog_) dialog_->RedrawBackground(canvas, r);
+  if (redraw && dialog_) dialog_->RedrawBackground(canvas, r);
   int top = 0;
   if (valign_ == 2) top = (H - total) / 2;
   if (valign_ == 5) top = H - total;

@@ -30,7 +30,7 @@ class ControlTest : public DialogTest {};
 
 }  // namespace
 
-TEST(ControlFactory, TheTwelveWordsNameTheKindsAndEverythingElseNone) {
+TEST(ControlFactory, TheTwelveWordsMakeTheirKindsAndEverythingElseNone) {
   struct Case {
     const char16_t* word;
     int type;
@@ -51,8 +51,14 @@ TEST(ControlFactory, TheTwelveWordsNameTheKindsAndEverythingElseNone) {
     SCOPED_TRACE(wstr::ToUtf8(c.word));
     EXPECT_EQ(c.type, Control::TypeFromWord(c.word));
     cfg->Write(u"c", u"type", WString(c.word));
-    // The kinds are not made yet: every section is skipped for now.
-    EXPECT_EQ(nullptr, Control::CreateControlFromConfig(cfg.get(), u"c"));
+    // Each word makes its kind; every other word nothing.
+    std::unique_ptr<Control> made(Control::CreateControlFromConfig(cfg.get(), u"c"));
+    if (c.type == 0) {
+      EXPECT_EQ(nullptr, made);
+    } else {
+      ASSERT_NE(nullptr, made);
+      EXPECT_EQ(c.type, made->type);
+    }
   }
   EXPECT_EQ(nullptr, Control::CreateControlFromConfig(cfg.get(), u"missing"));
   EXPECT_EQ(nullptr, Control::CreateControlFromConfig(nullptr, u"c"));

@@ -6,6 +6,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
@@ -22,6 +27,8 @@
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "support/PngWriter.h"
+#include "support/TestEnv.h"
 
 // Application services with settable answers; settings at their defaults
 // but without the frame delay.
@@ -32,10 +39,15 @@ class FakeDialogApp : public DialogFrameworkServices {
   }
   ConfigFileGame* GetGameConfig() override { return game.get(); }
   uint32_t GetMainManagerTime() override { return mainTime; }
+  ConfigFile* GetThemeConfig() override { return theme; }
+  Font* GetFrameworkFont(int number) const override { return number == 1 ? firstFont : nullptr; }
   int GetMultilineSplit() override { return split; }
   WString GetMultilineEnd() override { return end; }
 
   std::unique_ptr<ConfigFileGame> game;
+  // Not owned.
+  ConfigFile* theme = nullptr;
+  Font* firstFont = nullptr;
   uint32_t mainTime = 0;
   int split = 0;
   WString end;
@@ -67,6 +79,64 @@ class RecordingListener : public DialogListener {
   std::string prefix;
   std::vector<std::string>* into = nullptr;
 };
+
+// A configuration held in memory: no file is read or written; keys not
+// found are looked up in the parent.
+inline std::unique_ptr<ConfigFile> MemoryConfig(ConfigFile* parent = nullptr) {
+  auto cfg = std::make_unique<ConfigFile>(u"no-such-dialog-file.cfg", parent, false, true, false,
+                                          true);
+  cfg->AllowFlushes(false);
+  return cfg;
+}
+
+// Writes an RGB picture file into the test home and returns its path as
+// configuration text. keyed: the file declares the colour of its first
+// pixel transparent (a colour key once loaded).
+inline WString PictureFile(const std::string& name, int w, int h,
+                           const std::function<Color(int, int)>& pixel, bool keyed = false) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Color c = pixel(x, y);
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = c.GetR();
+      p[1] = c.GetG();
+      p[2] = c.GetB();
+      p[3] = 255;
+    }
+  }
+  const std::filesystem::path path = TestHome() / name;
+  EXPECT_TRUE(testpng::Write(path.string(), w, h, rgba, false));
+  if (keyed) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    in.close();
+    // A tRNS chunk right after the header: the 16-bit red, green and blue
+    // of the transparent colour.
+    std::vector<uint8_t> trns = {0, rgba[0], 0, rgba[1], 0, rgba[2]};
+    std::vector<uint8_t> chunk;
+    testpng::Chunk(chunk, "tRNS", trns);
+    bytes.insert(bytes.begin() + 33, chunk.begin(), chunk.end());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  return wstr::FromUtf8(path.string());
+}
+
+// A picture of columns x rows frames of fw x fh, frame (c, r) filled with
+// colors[r * columns + c] (cycled).
+inline WString SheetFile(const std::string& name, int columns, int rows, int fw, int fh,
+                         const std::vector<Color>& colors, bool keyed = false) {
+  return PictureFile(
+      name, columns * fw, rows * fh,
+      [&](int x, int y) {
+        const size_t i = static_cast<size_t>((y / fh) * columns + x / fw);
+        return colors[i % colors.size()];
+      },
+      keyed);
+}
 
 inline std::string Rgb(const Color& c) {
   return std::to_string(c.GetR()) + "," + std::to_string(c.GetG()) + "," +
