@@ -320,6 +320,8 @@ TEST_F(ManagerInputTest, ScreenModeSwitchesAtTheEndOfRender) {
 }
 
 TEST_F(ManagerInputTest, WideScreenSwitchKeepsTheCursorInsideThePicture) {
+  // A 16:9 desktop kept at its own size ("stretchwidescreen" 0).
+  SDL_VideoWrapper::ForceStretch(0);
   SDL_VideoWrapper::SetScreenSizeSource([](int* w, int* h) {
     *w = 1280;
     *h = 720;
