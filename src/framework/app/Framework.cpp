@@ -30,6 +30,7 @@
 #include "framework/media/Canvas.h"
 #include "framework/media/Channel.h"
 #include "framework/media/Font.h"
+#include "framework/media/ImageResource.h"
 #include "framework/media/ImageResources.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
@@ -211,14 +212,20 @@ Framework::Framework() : EventHandler() {
   if (!File::IsVendorSet()) File::SetVendor(u"Tarvel");
   gameCfg_ = new ConfigFileGame(u"game.cfg");
   SetVerbose(gameCfg_->Value(u"game", u"usedebugvar", 0).ToInt() != 0);
+  // "usenewsetframe": sprite sheets made from now on cut each frame apart.
+  ImageResource::SetUseNewSetFrame(gameCfg_->usenewsetframe != 0);
   vendorCfg_ = new ConfigFileVendor(u"cfg/vendor.cfg");
   Debug::SetProductDistributor(vendorCfg_->name);
   imageCache_ = std::make_unique<ImageResources>(u"cfg/images.cfg", u"images", true);
   registry_ = std::make_unique<Registry>();
   registry_->SetRootKey(HKEY_LOCAL_MACHINE);
+  // The process-wide generator, seeded with the tick count; the session id
+  // is its first draw.
+  if (MersenneTwister::Instance() == generator_) MersenneTwister::SetInstance(nullptr);
   delete generator_;
   generator_ = new MersenneTwister(ticks::Now());
-  sessionId_ = static_cast<int>(RandInt32(0, 2147483647u));
+  MersenneTwister::SetInstance(generator_);
+  sessionId_ = MersenneTwister::RandRange(0, 2147483647);
 }
 
 Framework::~Framework() {
@@ -244,6 +251,7 @@ Framework::~Framework() {
     }
     webUpdater_.reset();
   }
+  if (MersenneTwister::Instance() == generator_) MersenneTwister::SetInstance(nullptr);
   delete generator_;
   generator_ = nullptr;
   Channel::Allocate(0);

@@ -255,12 +255,21 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
   // A snapshot, last (farthest) member first; members removed meanwhile are skipped.
   const std::vector<CastMember*> snapshot(_members.rbegin(), _members.rend());
   const uint64_t removalsBefore = _removals;
+  // "usecastanimatetrycatch" (default on): a member's failure is caught and
+  // the pass goes on; off, it reaches the caller.
+  FrameworkServices* fw = Framework();
+  const ConfigFileGame* game = fw ? fw->GetGameConfig() : nullptr;
+  const bool guarded = game == nullptr || game->usecastanimatetrycatch != 0;
   for (CastMember* m : snapshot) {
     // Removed during the pass (and so perhaps deleted): skipped. The list is
     // searched only once something has left it.
     if (_removals != removalsBefore && !Contains(m)) continue;
     if (!m->GetCast()) continue;
     if (paused && m->Pauseable()) continue;
+    if (!guarded) {
+      m->Animate(now);
+      continue;
+    }
     try {
       m->Animate(now);
     } catch (...) {

@@ -9,6 +9,9 @@
 #include "framework/core/FlashPlayerControl.h"
 #include "framework/app/Framework.h"
 #include "framework/core/Thread.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 #include "framework/app/FrameworkDoubles.h"
 #include "platform/FlashHost.h"
 #include "support/FlashFakeHost.h"
@@ -109,6 +112,22 @@ TEST_F(FrameworkSettingsInit, ABoundFlashPlayerGetsTheSoundVolume) {
   // The framework's destructor released the binding.
   EXPECT_FALSE(flashbinding::IsBound());
   platform::SetFlashHost(nullptr);
+}
+
+// "usenewsetframe" of game.cfg decides, from the application object's
+// construction on, whether views of a sprite sheet share pre-cut frames
+// (one canvas per frame for all views) or copy their frame each.
+TEST_F(FrameworkSettingsInit, UseNewSetFrameDecidesWhetherViewsShareCutFrames) {
+  for (int precut : {1, 0}) {
+    std::ofstream(folder / "game.cfg") << "[game]\nusenewsetframe=" << precut << "\n";
+    Framework app;
+    ImageResource sheet(2, 1, 4, 4, nullptr, true);
+    Image first(&sheet, 1, 0, false, false);
+    Image second(&sheet, 1, 0, false, false);
+    ASSERT_NE(nullptr, first.GetCanvas());
+    EXPECT_EQ(precut == 1, first.GetCanvas() == second.GetCanvas()) << "usenewsetframe=" << precut;
+    EXPECT_EQ(4, first.GetCanvas()->GetW());
+  }
 }
 
 }  // namespace
