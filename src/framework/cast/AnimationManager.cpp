@@ -332,6 +332,8 @@ void AnimationManager::DoIt() {
 
   if (pendingCast_ && pendingCast_ != currentCast_) {
     if (currentCast_) currentCast_->Stop();
+    // A resting pointer hovers the new screen in its turn.
+    hoverActive_ = false;
     currentCast_ = pendingCast_;
     pendingCast_ = nullptr;
     currentCast_->Start();

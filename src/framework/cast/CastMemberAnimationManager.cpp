@@ -186,12 +186,14 @@ bool CastMemberAnimationManager::MouseMove(int x, int y, bool over) {
   return CastMemberImage::MouseMove(x, y, over);
 }
 
+// The scene pauses as a whole: its cast hides its hide-on-pause members, and
+// the resume shifts its timers by the pause's length.
 void CastMemberAnimationManager::OnPause() {
-  if (AnimationManager* m = GetSecondaryAnim()) m->SetPaused(true);
+  if (AnimationManager* m = GetSecondaryAnim()) m->PauseMode(true, false);
 }
 
 void CastMemberAnimationManager::OnResume() {
-  if (AnimationManager* m = GetSecondaryAnim()) m->SetPaused(false);
+  if (AnimationManager* m = GetSecondaryAnim()) m->PauseMode(false, false);
 }
 
 void CastMemberAnimationManager::Move(int x, int y, bool notify) {

@@ -9,6 +9,8 @@
 #include "framework/cast/FrameDoubles.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
 
 class SubSceneTest : public ::testing::Test {
  protected:
@@ -20,6 +22,15 @@ class SubSceneTest : public ::testing::Test {
   void TearDown() override {
     main.reset();
     SDL_VideoWrapper::SDL_Quit();
+  }
+  // One pass of the loop as the application object runs it: the scene's
+  // frame first, then its parent's; the scene paints before its parent.
+  void Frame(AnimationManager* inner, uint32_t ms = 16) {
+    clock.Advance(ms);
+    inner->DoIt();
+    main->DoIt();
+    inner->Render();
+    main->Render();
   }
   ScopedFakeTicks clock;
   FakeFramework fw;
@@ -65,4 +76,47 @@ TEST_F(SubSceneTest, BlankSceneIsTransparentInItsBackgroundColour) {
   ASSERT_NE(nullptr, s);
   EXPECT_TRUE(s->flags & SDL_SRCCOLORKEY);
   EXPECT_EQ(SDL_MapRGB(s->format, 1, 2, 3), s->format->colorkey);
+}
+
+// Pausing the parent pauses the scene inside as a whole: its hide-on-pause
+// members vanish from the picture, and when the game resumes their timers
+// go on where they stood.
+TEST_F(SubSceneTest, PausingTheParentPausesTheSceneInside) {
+  Canvas grey(800, 600, nullptr);
+  grey.Clear(Color(90, 90, 90, 255));
+  Image background(&grey);
+  main->GetCast()->SetBackground(&background);
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
+                                             5, false);
+  sub->Show();
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  ASSERT_NE(nullptr, inner);
+  for (int i = 0; i < 5; ++i) Frame(inner);  // the scene runs once its parent counted 4 frames
+  auto* dot = new ColorMember(inner->GetCast(), 0, 40, 10, 10, 1, Color(255, 0, 0, 255));
+  dot->HideOnPause(true);
+  Frame(inner);
+  dot->MoveTo(100, 40, 1000, TimeTransformLinear, 1.0f);
+  Frame(inner, 250);
+  Frame(inner, 16);
+  const int before = dot->GetX();
+  ASSERT_GT(before, 0);
+  ASSERT_LT(before, 50);
+  EXPECT_EQ("255,0,0", Rgb(main->GetPixel(100 + before + 5, 145)));
+
+  main->PauseMode(true, false);
+  EXPECT_TRUE(inner->PauseMode()) << "the scene is paused with its parent";
+  Frame(inner);
+  Frame(inner);
+  EXPECT_FALSE(dot->IsVisible());
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(100 + before + 5, 145))) << "hidden on the screen";
+  for (int i = 0; i < 100; ++i) Frame(inner, 30);
+  EXPECT_EQ(before, dot->GetX()) << "nothing moves while paused";
+
+  main->PauseMode(false, false);
+  EXPECT_FALSE(inner->PauseMode());
+  Frame(inner, 250);
+  Frame(inner, 16);
+  EXPECT_TRUE(dot->IsVisible());
+  EXPECT_GT(dot->GetX(), before);
+  EXPECT_LT(dot->GetX(), 100) << "the move lost no time to the pause: " << dot->GetX();
 }
