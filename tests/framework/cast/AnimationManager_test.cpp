@@ -3,19 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include <climits>
 #include <random>
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/CastMemberText.h"
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/cast/Script.h"
 #include "framework/core/Event.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "support/FlashFakeHost.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -453,6 +459,80 @@ TEST_F(ManagerTest, AMovingCursorLeavesNoTrailWhateverItsHotSpot) {
       ASSERT_EQ("200,0,0", Rgb(Pixel(*m, x, y))) << "left behind at " << x << "," << y;
   delete cursor;
   m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// A full-screen movie plays over the scene: at level 2 the members are
+// painted over it, at any other level not; below level 1 not even the cursor.
+TEST_F(ManagerTest, AFullScreenMovieCoversMembersAndCursorByItsLevel) {
+  struct FlashFramework : FakeFramework {
+    int GetAppWidth() override { return kW; }
+    int GetAppHeight() override { return kH; }
+    bool IsFlashAvailable() override { return true; }
+  } flashFw;
+  FlashFakeHost host;
+  host.Install();
+  class PointerMember : public ColorMember {
+   public:
+    using ColorMember::ColorMember;
+    int GetClassMemberType() override { return kMemberCursor; }
+  };
+  const struct {
+    int level;
+    bool members, cursor;
+  } cases[] = {{0, false, false}, {1, false, true}, {2, true, true}, {3, false, true}};
+  for (const auto& c : cases) {
+    TestManager m(&flashFw, MakeSurface(kW, kH), false, true);
+    Cast* cast = m.GetCast();
+    new ColorMember(cast, 10, 10, 20, 20, 5, Color(255, 0, 0, 255));
+    auto* pointer = new PointerMember(nullptr, 100, 50, 10, 10, -99, Color(0, 255, 0, 255));
+    pointer->SetCast(cast);  // a cursor kind becomes the cast's cursor
+    ASSERT_EQ(pointer, cast->GetCursorMember());
+    Frame(m);  // the screen was shown before its movie starts
+    ASSERT_TRUE(cast->StartFullScreenFlashMovie(u"movie.swf", c.level, false, 0, 0));
+    Frame(m);
+    Frame(m);
+    ASSERT_TRUE(cast->IsFullScreenFlashMoviePlaying());
+    EXPECT_EQ(c.members, Rgb(Pixel(m, 15, 15)) == "255,0,0") << "level " << c.level;
+    EXPECT_EQ(c.cursor, Rgb(Pixel(m, 105, 55)) == "0,255,0") << "level " << c.level;
+    cast->StopFullScreenFlashMovie();
+    cast->SetCursor(nullptr);
+    delete pointer;
+  }
+}
+
+// The main screen shows the frame-rate text while the application asks for
+// it, in the application's frame-rate font, and hides it when it no longer does.
+TEST_F(ManagerTest, TheFrameRateTextFollowsTheApplicationsSwitch) {
+  ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+  struct FpsFramework : FakeFramework {
+    bool ShowFPS() override { return show; }
+    Font* GetFPSFont() override { return font; }
+    bool show = true;
+    Font* font = nullptr;
+  } fpsFw;
+  Font font(TestFontPathW(), 12, 1);
+  fpsFw.font = &font;
+  TestManager m(&fpsFw, MakeSurface(kW * 3, kH), false, true);
+  Frame(m);
+  CastMember* text = m.GetCast()->GetFPSText();
+  ASSERT_NE(nullptr, text) << "the first frame makes the text";
+  EXPECT_TRUE(text->IsVisible());
+  for (int i = 0; i < 40; ++i) Frame(m, 20);
+  auto* fps = dynamic_cast<CastMemberText*>(text);
+  ASSERT_NE(nullptr, fps);
+  EXPECT_EQ(0u, fps->GetText().find(u"FPS: ")) << wstr::ToUtf8(fps->GetText());
+  EXPECT_NE(u"FPS: ", fps->GetText()) << "a measured rate is shown";
+  fpsFw.show = false;
+  Frame(m);
+  EXPECT_FALSE(text->IsVisible());
+  fpsFw.show = true;
+  Frame(m);
+  EXPECT_TRUE(text->IsVisible());
+  EXPECT_EQ(text, m.GetCast()->GetFPSText()) << "one text member, made once";
 }
 
 }  // namespace

@@ -120,3 +120,37 @@ TEST_F(SubSceneTest, PausingTheParentPausesTheSceneInside) {
   EXPECT_GT(dot->GetX(), before);
   EXPECT_LT(dot->GetX(), 100) << "the move lost no time to the pause: " << dot->GetX();
 }
+
+// What the scene paints reaches its parent's screen through the frame alone:
+// the scene reports the areas it repainted, scaled to where the member shows
+// them, and the parent repaints those areas.
+TEST_F(SubSceneTest, WhatTheScenePaintsReachesTheParentsScreen) {
+  Canvas grey(800, 600, nullptr);
+  grey.Clear(Color(90, 90, 90, 255));
+  Image background(&grey);
+  main->GetCast()->SetBackground(&background);
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
+                                             5, false);
+  sub->Show();
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  for (int i = 0; i < 5; ++i) Frame(inner);
+  auto* dot = new ColorMember(inner->GetCast(), 20, 20, 10, 10, 1, Color(255, 0, 0, 255));
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  EXPECT_EQ("255,0,0", Rgb(main->GetPixel(125, 125)));
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(150, 150))) << "the scene's own colour is transparent";
+
+  dot->color = Color(0, 0, 255, 255);
+  dot->Repaint();
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  EXPECT_EQ("0,0,255", Rgb(main->GetPixel(125, 125))) << "the scene's change is on the screen";
+
+  // At half size the scene's (20, 20) shows at (110, 110).
+  sub->SetScaleOriginCentered(false);
+  sub->SetScale(0.5f, 0.5f);
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  dot->color = Color(0, 255, 0, 255);
+  dot->Repaint();
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  EXPECT_EQ("0,255,0", Rgb(main->GetPixel(112, 112)));
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(125, 125))) << "nothing left at full-size places";
+}
