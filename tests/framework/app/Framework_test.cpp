@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/AnimationManagerBinding.h"
+#include "framework/cast/CastMember.h"
 #include "framework/core/ConfigFileVendor.h"
 #include "framework/core/TickSource.h"
 #include "platform/NamedMutex.h"
@@ -147,6 +150,19 @@ TEST(FrameworkInit, SdlFailureStopsEarlyAndKeepsItsCode) {
   EXPECT_FALSE(app.OnInit(0, nullptr));
   EXPECT_EQ(-1, Application::quitCode);
   Application::quitCode = 0;
+}
+
+// A member's default manager and cast are the application's main manager and
+// its current cast.
+TEST(FrameworkHooks, TheDefaultManagerOfMembersIsTheMainManager) {
+  Framework app;
+  AnimationManagerApi* main = app.CreateAnimationManager(false);
+  ASSERT_NE(nullptr, main);
+  app.SetMainAnimationManager(main);
+  AnimationManager* manager = static_cast<AnimationManagerBinding*>(main)->GetManager();
+  CastMember loose;
+  EXPECT_EQ(manager, loose.GetDefaultAnimationManager());
+  EXPECT_EQ(manager->GetCast(), loose.GetDefaultCast());
 }
 
 // --- the window hook ---------------------------------------------------------------

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <vector>
 
 #include "framework/cast/Cast.h"
@@ -11,7 +14,10 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/media/ImageResource.h"
+#include "framework/media/ImageResources.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -330,3 +336,38 @@ TEST_F(CastMemberImageTest, AnyCueAdvancesTheState) {
 }
 
 }  // namespace
+
+// The key constructor with the place first: the member shows frame 0 of the
+// cached sheet and keeps the key locked while it holds it; the two numbers
+// after the key change nothing.
+TEST_F(CastMemberImageTest, TheKeyConstructorAfterThePlaceShowsTheCachedSheet) {
+  ConfigFile::TurnEncryption(false);
+  const auto dir = TestHome() / "imagekey";
+  std::filesystem::create_directories(dir);
+  const std::string pic = (dir / "strip.bmp").string();
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 6, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 50, 60));
+  ASSERT_EQ(0, SDL_SaveBMP(s, pic.c_str()));
+  SDL_FreeSurface(s);
+  std::ofstream(dir / "images.cfg") << "[images]\nstrip=" << pic << ",3,1\n";
+  auto cache = std::make_unique<ImageResources>(wstr::FromUtf8((dir / "images.cfg").string()),
+                                                u"images", true);
+  {
+    auto* m = new CastMemberImage(cast.get(), 7, 8, 4, u"strip", 99, -5);
+    EXPECT_EQ(u"strip", m->GetImageResourceKey());
+    EXPECT_EQ(1, ImageResources::ReferenceCount(u"strip"));
+    EXPECT_EQ(3, m->GetNumFrames());
+    EXPECT_EQ(0, m->GetFrame());
+    EXPECT_EQ(2, m->GetW());
+    EXPECT_EQ(7, m->GetX());
+    EXPECT_EQ(8, m->GetY());
+    EXPECT_EQ(4, m->GetPriority());
+    EXPECT_TRUE(m->IsVisible());
+    EXPECT_EQ(40, m->GetImage()->GetCanvas()->GetPixel(1, 1).GetR());
+    cast->Remove(m, true);
+    delete m;
+  }
+  EXPECT_EQ(0, ImageResources::ReferenceCount(u"strip"));
+  cache.reset();
+  ConfigFile::TurnEncryption(true);
+}
