@@ -216,6 +216,8 @@ Framework::Framework() : EventHandler() {
   ImageResource::SetUseNewSetFrame(gameCfg_->usenewsetframe != 0);
   vendorCfg_ = new ConfigFileVendor(u"cfg/vendor.cfg");
   Debug::SetProductDistributor(vendorCfg_->name);
+  // Where the web requests go: section "webupdater" of the distributor's file.
+  WebUpdater::SetEndpoints(WebUpdater::ReadEndpoints(*vendorCfg_));
   imageCache_ = std::make_unique<ImageResources>(u"cfg/images.cfg", u"images", true);
   registry_ = std::make_unique<Registry>();
   registry_->SetRootKey(HKEY_LOCAL_MACHINE);

@@ -9,6 +9,7 @@
 #include "framework/core/FlashPlayerControl.h"
 #include "framework/app/Framework.h"
 #include "framework/core/Thread.h"
+#include "framework/core/WebUpdater.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
 #include "framework/media/ImageResource.h"
@@ -112,6 +113,28 @@ TEST_F(FrameworkSettingsInit, ABoundFlashPlayerGetsTheSoundVolume) {
   // The framework's destructor released the binding.
   EXPECT_FALSE(flashbinding::IsBound());
   platform::SetFlashHost(nullptr);
+}
+
+// Section "webupdater" of the distributor's file decides where the web
+// requests go; what it leaves out keeps its value.
+TEST_F(FrameworkSettingsInit, TheDistributorsFileNamesTheWebEndpoints) {
+  const WebEndpoints before = WebUpdater::GetEndpoints();
+  std::ofstream(folder / "cfg" / "vendor.cfg")
+      << "[vendor]\nname=Test\n[webupdater]\nupdatehost=127.0.0.1\nupdateport=8123\n"
+         "trackhost=track.example.invalid\nreceivetimeout=2500\n";
+  {
+    Framework app;
+    const WebEndpoints e = WebUpdater::GetEndpoints();
+    EXPECT_EQ(u"127.0.0.1", e.updateHost);
+    EXPECT_EQ(8123, e.updatePort);
+    EXPECT_EQ(u"track.example.invalid", e.trackHost);
+    EXPECT_EQ(before.trackPort, e.trackPort);
+    EXPECT_EQ(2500u, e.receiveTimeoutMs);
+    EXPECT_EQ(before.connectTimeoutMs, e.connectTimeoutMs);
+    EXPECT_NE(std::string::npos,
+              WebUpdater::BuildRequest(0, u"", u"", e).find("Host: 127.0.0.1"));
+  }
+  WebUpdater::SetEndpoints(before);
 }
 
 // "usenewsetframe" of game.cfg decides, from the application object's
