@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
   // Data is found relative to the program's own folder.
   platform::EnterProgramFolder();
   Framework::SetCommandLine(argc, argv);
-  // A second copy for the same user ends at once, silently, with status 0.
-  if (!Framework::OkToRun(-1, u"", true)) return 0;
+  // A second copy for the same user ends at once, silently, with status 0; a
+  // copy without a private place for its lock has said why and ends with 1.
+  if (!Framework::OkToRun(-1, u"", true)) return Application::quitCode;
   ConfigFile::TurnEncryption(true);
   // The game writes no log file.
   Debug::AllowDebugDotText(false);
@@ -19,9 +20,11 @@ int main(int argc, char** argv) {
   platform::InstallQuitSignals();
 
   Framework* app = new DemoGame();
-  Application::Execute(argc, argv);
+  // The exit status is the loop's result (a failed start-up: -4, whatever
+  // code the start-up set for its message).
+  const int status = Application::Execute(argc, argv);
   delete app;
   platform::RemoveQuitSignals();
   Framework::ExitChecks();
-  return Application::quitCode;
+  return status;
 }

@@ -1,6 +1,7 @@
-// The program in the game folder: a second copy for the same user ends at once, silently, with status 0.
+// The program in the game folder: a second copy for the same user ends at once, silently, with status 0; a failed start-up exits with the loop's result.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,6 +33,30 @@ TEST(Engine, ASecondCopyExitsZeroWithoutAMessage) {
   text << in.rdbuf();
   EXPECT_EQ("", text.str());
   platform::NamedMutex().ReleaseAll();
+}
+
+// A start-up that fails exits with Application::Execute's result (-4), not
+// with the code the start-up set for its message (-6 without the
+// distributor's file), and the message is on standard error.
+TEST(Engine, AFailedStartUpExitsWithTheLoopsResult) {
+  const std::filesystem::path folder = TestHome() / "emptygame";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path program = folder / "engine";
+  std::filesystem::copy_file(std::string(FW_GAME_DIR) + "/engine", program,
+                             std::filesystem::copy_options::overwrite_existing);
+  platform::RunOptions options;
+  options.errorFile = (TestHome() / "engine-empty-stderr.txt").string();
+  options.outputFile = "/dev/null";
+  options.timeoutMs = 20000;
+  const platform::RunResult result = platform::RunAndWait(program.string(), {}, options);
+  ASSERT_TRUE(result.started);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(256 - 4, result.exitCode) << "the loop's result, -4";
+  std::ifstream in(options.errorFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(std::string::npos, text.str().find("Application: Vendor.cfge could not be found."))
+      << text.str();
 }
 
 }  // namespace

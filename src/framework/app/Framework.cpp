@@ -143,9 +143,14 @@ bool Framework::OkToRun(int minimumOS, const WString&, bool instanceTest) {
     const WString fileName = wstr::FromUtf8(platform::ProgramBaseName());
     MutexName = createExclusionName(fileName, 3);
     ApplicationName = fileName.substr(0, fileName.find(u'.'));
-    if (platform::NamedMutex().Create(wstr::ToUtf8(MutexName)) ==
-        platform::MutexResult::kAlreadyExists)
+    const platform::MutexResult lock = platform::NamedMutex().Create(wstr::ToUtf8(MutexName));
+    if (lock == platform::MutexResult::kAlreadyExists) return false;
+    if (lock == platform::MutexResult::kUnavailable) {
+      // Without a lock of its own a second copy could run beside this one.
+      ErrorMessage(kNoInstanceLockText);
+      Application::quitCode = kNoInstanceLockCode;
       return false;
+    }
   }
   _OSVersionNum = DetermineOSVersion();
   if (minimumOS >= 1 && _OSVersionNum != OS_VERSION_VISTA) {
@@ -158,6 +163,11 @@ bool Framework::OkToRun(int minimumOS, const WString&, bool instanceTest) {
 void Framework::ErrorMessage(const WString& text) {
   platform::MessageBox("Application", wstr::ToUtf8(text));
 }
+
+const char16_t* const Framework::kNoInstanceLockText =
+    u"The game cannot start: it keeps its single-instance lock in $XDG_RUNTIME_DIR or in the "
+    u"data folder of your home, and neither is a folder of your own that others cannot write. "
+    u"Start the game as a user with a home folder of its own.";
 
 WString Framework::ExitMessageFor(int code) {
   switch (code) {

@@ -83,7 +83,13 @@ class Framework : public EventHandler, public DialogFrameworkServices, public Im
   // The process's argument vector (UTF-8), kept before the object is made;
   // at most kMaxArgs texts are stored.
   static void SetCommandLine(int argc, char** argv);
+  // False when another copy runs for this user (quit code untouched), or when
+  // the instance lock has no private folder to live in: then the message
+  // kNoInstanceLockText is shown and the quit code becomes
+  // kNoInstanceLockCode, which the entry routine exits with.
   static bool OkToRun(int minimumOS, const WString& text, bool instanceTest);
+  static constexpr int kNoInstanceLockCode = 1;
+  static const char16_t* const kNoInstanceLockText;
   static WString createExclusionName(const WString& base, int scope);
   static void ErrorMessage(const WString& text);
   // The exit message of a negative quit code (empty for codes without one).

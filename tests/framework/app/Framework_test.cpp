@@ -121,9 +121,17 @@ TEST(FrameworkOkToRun, OneInstancePerUser) {
   // No instance test: no mutex asked for.
   EXPECT_TRUE(Framework::OkToRun(-1, u"", false));
   EXPECT_EQ(2u, mutex.names.size());
-  // An unavailable service does not stop the game.
+  // Without a private place for the lock the game does not start: it says
+  // why and leaves the code the entry routine exits with.
   mutex.answer = platform::MutexResult::kUnavailable;
-  EXPECT_TRUE(Framework::OkToRun(-1, u"", true));
+  const int saved = Application::quitCode;
+  Application::quitCode = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Framework::OkToRun(-1, u"", true));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Framework::kNoInstanceLockCode, Application::quitCode);
+  EXPECT_EQ("Application: " + wstr::ToUtf8(Framework::kNoInstanceLockText) + "\n", said);
+  Application::quitCode = saved;
   platform::SetNamedMutexService(nullptr);
 }
 
