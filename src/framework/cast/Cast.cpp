@@ -692,7 +692,10 @@ void Cast::AddCursorDirty() {
   if (_specialFadeActive || !_cursor || !_cursor->IsVisible()) return;
   const Fr::Rectangle& r = _cursor->GetScaledRect();
   if (r.GetW() <= 0 || r.GetH() <= 0 || !r.OnScreen()) return;
-  AddDirtyRect(new Fr::Rectangle(r), false);
+  // The area reaches over the cursor's drop shadow: the shadow is painted
+  // afresh on a repainted background every frame, so it neither darkens
+  // where it rests nor stays behind where the cursor was.
+  AddDirtyRect(new Fr::Rectangle(_cursor->GetTotalScreenRect()), false);
 }
 
 void Cast::PaintCursor(Canvas* canvas, bool /*unused*/) {

@@ -465,6 +465,48 @@ TEST_F(ManagerTest, AMovingCursorLeavesNoTrailWhateverItsHotSpot) {
 
 namespace {
 
+// The cursor's drop shadow lies partly outside the cursor's picture: its area
+// is repainted with the cursor every frame, so a resting cursor's shadow keeps
+// its shade (it does not darken frame after frame) and a moved cursor leaves
+// none of it behind.
+TEST_F(ManagerTest, TheCursorsShadowKeepsItsShadeAndLeavesNothingBehind) {
+  auto m = Make();
+  Canvas bg(MakeSurface(kW, kH, 200, 200, 200));
+  Image bgImage(&bg);
+  m->GetCast()->SetBackground(&bgImage);
+  // A blue picture on a magenta key colour (its top-left pixel), as the
+  // cursor strips are drawn.
+  auto arrow = [] {
+    SDL_Surface* s = MakeSurface(10, 10, 0, 0, 220);
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 255, 0, 255));
+    auto* canvas = new Canvas(s);
+    auto* image = new Image(canvas);
+    image->ForceCanvasDelete();
+    return image;
+  };
+  auto* cursor = new CastMemberCursor(m->GetCast(), arrow(), FrPoint(0, 0), arrow(), FrPoint(0, 0),
+                                      arrow(), FrPoint(0, 0), 0, 0, 0, 0, 0, 0);
+  cursor->UseTransparentBackground();
+  cursor->SetDropShadow(3, 3, Color(0, 0, 0, 255), 128);
+  cursor->Move(40, 40, false);
+  for (int i = 0; i < 3; ++i) Frame(*m);
+  // (45, 51) and (51, 45): the shadow below and right of the picture.
+  const std::string below = Rgb(Pixel(*m, 45, 51));
+  const std::string right = Rgb(Pixel(*m, 51, 45));
+  ASSERT_NE("200,200,200", below) << "the shadow is drawn";
+  for (int i = 0; i < 20; ++i) Frame(*m);
+  EXPECT_EQ(below, Rgb(Pixel(*m, 45, 51))) << "a resting shadow keeps its shade";
+  EXPECT_EQ(right, Rgb(Pixel(*m, 51, 45)));
+  cursor->Move(100, 80, false);
+  for (int i = 0; i < 3; ++i) Frame(*m);
+  for (int y = 36; y < 56; ++y)
+    for (int x = 36; x < 56; ++x)
+      ASSERT_EQ("200,200,200", Rgb(Pixel(*m, x, y))) << "left behind at " << x << "," << y;
+  delete cursor;
+  m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
 // A full-screen movie plays over the scene: at level 2 the members are
 // painted over it, at any other level not; below level 1 not even the cursor.
 TEST_F(ManagerTest, AFullScreenMovieCoversMembersAndCursorByItsLevel) {
