@@ -11,6 +11,8 @@
 #include "framework/core/TickSource.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
+#include "support/PngWriter.h"
+#include "support/TestEnv.h"
 
 class SubSceneTest : public ::testing::Test {
  protected:
@@ -153,4 +155,35 @@ TEST_F(SubSceneTest, WhatTheScenePaintsReachesTheParentsScreen) {
   for (int i = 0; i < 3; ++i) Frame(inner);
   EXPECT_EQ("0,255,0", Rgb(main->GetPixel(112, 112)));
   EXPECT_EQ("90,90,90", Rgb(main->GetPixel(125, 125))) << "nothing left at full-size places";
+}
+
+// A scene over a transparent picture is keyed by the colour of its top-left
+// pixel, and the key gives the same picture on every SDL 1.2: the frame of
+// that colour shows what lies behind, the inside shows the picture.
+TEST_F(SubSceneTest, ThePicturesKeyColourShowsWhatLiesBehind) {
+  Canvas grey(800, 600, nullptr);
+  grey.Clear(Color(90, 90, 90, 255));
+  Image background(&grey);
+  main->GetCast()->SetBackground(&background);
+  const std::string file = (TestHome() / "framed.png").string();
+  std::vector<uint8_t> rgba(20 * 10 * 4);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool frame = x < 2 || y < 2 || x >= 18 || y >= 8;
+      uint8_t* p = &rgba[(y * 20 + x) * 4];
+      p[0] = 0;
+      p[1] = 0;
+      p[2] = frame ? 0 : 200;
+      p[3] = 255;
+    }
+  ASSERT_TRUE(testpng::Write(file, 20, 10, rgba, true));
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), wstr::FromUtf8(file), 100, 100,
+                                             5, false);
+  sub->Show();
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  ASSERT_NE(nullptr, inner);
+  for (int i = 0; i < 6; ++i) Frame(inner);
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(100, 100))) << "the keyed frame";
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(119, 109)));
+  EXPECT_EQ("0,0,200", Rgb(main->GetPixel(110, 105))) << "the inside";
 }
