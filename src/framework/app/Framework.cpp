@@ -280,6 +280,9 @@ Framework::~Framework() {
   flashbinding::FreeFlashPlayer();
   RemoveFrameworkHooks(this);
   imageCache_.reset();
+  // SDL itself is still up: the Application base quits it afterwards.
+  if (blankCursor_ != nullptr) SDL_FreeCursor(blankCursor_);
+  blankCursor_ = nullptr;
   if (_theApp == this) _theApp = nullptr;
   // SDL itself is shut down by the Application base, last.
 }
@@ -292,7 +295,7 @@ bool Framework::OnInit(int argc, char** argv) {
   ParseCommandLineForInit();
   ConfigFile::LoadGlobals();
   if (!Application::OnInit(argc, argv)) return false;
-  SDL_ShowCursor(0);
+  HideSystemCursor();
   if (!IsEmbeddedInZenkoHost()) {
     // The window hook: the window opens centred, and SDL's quit and
     // activation events stand for the window's close and activation messages.
@@ -344,6 +347,21 @@ bool Framework::OnInit(int argc, char** argv) {
   CreateFonts();
   SetDialogAttributes();
   return true;
+}
+
+void Framework::HideSystemCursor() {
+  // The system pointer is kept shown but blank. Hiding it (SDL_ShowCursor
+  // (0)) makes sdl12-compat switch to relative mouse motion in full screen,
+  // whose positions drift from the pointer's: the software cursor and the
+  // clicks would be off.
+  static Uint8 data[8] = {0};
+  static Uint8 mask[8] = {0};
+  if (blankCursor_ == nullptr) blankCursor_ = SDL_CreateCursor(data, mask, 8, 8, 0, 0);
+  if (blankCursor_ != nullptr) {
+    SDL_SetCursor(blankCursor_);
+  } else {
+    SDL_ShowCursor(0);
+  }
 }
 
 void Framework::OnExit() {

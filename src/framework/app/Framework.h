@@ -297,6 +297,8 @@ class Framework : public EventHandler, public DialogFrameworkServices, public Im
 
  private:
   bool InCurrentCast(AnimationManagerApi* manager);
+  // Makes the system pointer invisible (the game draws its own cursor).
+  void HideSystemCursor();
   void ParseCommandLineForInit();
 
   CastMember* cursor_ = nullptr;
@@ -325,6 +327,8 @@ class Framework : public EventHandler, public DialogFrameworkServices, public Im
   int sessionId_ = 0;
   bool pauseOnTitleBarClick_ = true;
   bool hookedEvents_ = false;
+  // The blank system pointer OnInit shows (SDL's; freed by the destructor).
+  SDL_Cursor* blankCursor_ = nullptr;
 
   static ManagerFactory managerFactory_;
   static Application::EventSource windowEventSource_;

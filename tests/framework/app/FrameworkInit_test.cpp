@@ -97,6 +97,27 @@ TEST_F(FrameworkSettingsInit, WebUpdaterAndWindowModeTable) {
   }
 }
 
+// The system pointer stays shown but blank (the game draws its own cursor):
+// hiding it would switch sdl12-compat to relative motion in full screen.
+TEST_F(FrameworkSettingsInit, TheSystemPointerIsShownButBlank) {
+  Write(false, 1, false);
+  ModeRecorder app;
+  ASSERT_TRUE(app.OnInit(0, nullptr));
+  SDL_Cursor* cursor = SDL_GetCursor();
+  if (cursor == nullptr) {
+    app.OnExit();
+    GTEST_SKIP() << "this video driver has no pointer (sdl12-compat's dummy driver)";
+  }
+  EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+  const int bytes = cursor->area.w / 8 * cursor->area.h;
+  ASSERT_GT(bytes, 0);
+  for (int i = 0; i < bytes; ++i) {
+    ASSERT_EQ(0, cursor->mask[i]) << "byte " << i << ": the pointer shows nothing";
+    ASSERT_EQ(0, cursor->data[i]) << "byte " << i;
+  }
+  app.OnExit();
+}
+
 TEST_F(FrameworkSettingsInit, ABoundFlashPlayerGetsTheSoundVolume) {
   Write(false, 1, false);
   FlashFakeHost host;
