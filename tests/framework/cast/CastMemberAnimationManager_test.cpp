@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/FrameDoubles.h"
@@ -64,11 +67,57 @@ TEST_F(SubSceneTest, SceneRectanglesReachTheParentScaledAndMovesFollow) {
   Image* picture = sub->GetImage();
   sub->SetImage(nullptr);
   EXPECT_EQ(picture, sub->GetImage());
-  // An event the inner scene took is taken by the member once, without its own handling.
-  inner->GetCast()->SetHandled(Cast::kHandledMouseDown, true);
-  EXPECT_TRUE(sub->MouseDown(40, 50, 1));
-  inner->GetCast()->SetHandled(Cast::kHandledMouseDown, false);
-  EXPECT_FALSE(sub->MouseDown(40, 50, 1));
+}
+
+// A press that a member inside the scene takes is taken once: the scene's
+// member has it, and the sub-scene member answers for it without starting
+// its own handling. A press there that nothing inside takes goes to the
+// sub-scene member's own handling (it tracks the press).
+TEST_F(SubSceneTest, APressIsTakenInsideOnceOrByTheMemberItself) {
+  class Pressed : public ColorMember {
+   public:
+    using ColorMember::ColorMember;
+    bool MouseDown(int x, int y, int button) override {
+      presses.push_back({x, y});
+      return ColorMember::MouseDown(x, y, button);
+    }
+    std::vector<std::pair<int, int>> presses;
+  };
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
+                                             5, false);
+  sub->Show();
+  sub->AllowInput(true);
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  // An opaque scene: its whole face takes presses.
+  Canvas face(200, 100, nullptr);
+  face.Clear(Color(40, 50, 90, 255));
+  Image faceImage(&face);
+  inner->GetCast()->SetBackground(&faceImage);
+  for (int i = 0; i < 5; ++i) Frame(inner);
+  auto* button = new Pressed(inner->GetCast(), 10, 10, 30, 20, 1, Color(200, 0, 0, 255));
+  button->AllowInput(true);
+  Frame(inner);
+  // As the application routes it: to the scene's manager, then the main one.
+  auto press = [&](int x, int y) {
+    inner->MouseDown(x, y, 1);
+    main->MouseDown(x, y, 1);
+    Frame(inner);
+  };
+  auto release = [&](int x, int y) {
+    inner->MouseUp(x, y, 1);
+    main->MouseUp(x, y, 1);
+    Frame(inner);
+  };
+  press(115, 115);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{15, 15}}), button->presses)
+      << "the button inside, at its scene's coordinates";
+  EXPECT_EQ(nullptr, main->GetCast()->GetTrackObj()) << "the sub-scene member did nothing more";
+  release(115, 115);
+  press(250, 170);
+  EXPECT_EQ(1u, button->presses.size());
+  EXPECT_EQ(sub, main->GetCast()->GetTrackObj()) << "nothing inside took it: the member tracks it";
+  release(250, 170);
+  inner->GetCast()->SetBackground(static_cast<Image*>(nullptr));
 }
 
 TEST_F(SubSceneTest, BlankSceneIsTransparentInItsBackgroundColour) {
