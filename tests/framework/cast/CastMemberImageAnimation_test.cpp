@@ -21,6 +21,7 @@
 #include "framework/cast/Listeners.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/TickSource.h"
 #include "framework/media/Audio.h"
 #include "framework/media/Channel.h"
 #include "framework/media/ImageResources.h"
@@ -611,6 +612,45 @@ TEST_F(AnimationSoundTest, MemberDeletedWhileItsSoundPlaysIsNotCued) {
   Channel::OnChannelFinished(ch);
   Channel::CheckSoundEndCues();  // would reach freed memory without the detach
   SUCCEED();
+}
+
+// The repeats a state asks for ("SoundLoops", at least once) and the sound a
+// state loads ahead ("SoundInit"), through the channel that plays it.
+TEST_F(AnimationSoundTest, SoundLoopsAndSoundInit) {
+  auto loopsOf = [](Sound* sound) {
+    for (int i = 0; i < Channel::ChannelCount(); ++i)
+      if (Mix_Playing(i) && Mix_GetChunk(i) == sound->GetChunk())
+        return Channel::GetChannel(i)->GetLoops();
+    return -100;
+  };
+  struct Case {
+    const char* keys;
+    int loops;
+  } cases[] = {{"SoundPlay=boom\n", 0},
+               {"SoundPlay=boom\nSoundLoops=3\n", 2},
+               {"SoundPlay=boom\nSoundLoops=0\n", 0},
+               {"SoundPlayOneOf=pop\nSoundLoops=2\n", 1}};
+  ScopedFakeTicks clock;
+  int n = 0;
+  for (const Case& c : cases) {
+    Channel::StopAll();
+    clock.Advance(100);  // past the double-start guard
+    Start("cfg/animations/T/loops" + std::to_string(n++) + ".cfg",
+          std::string("[Init]\nMove=0,0\n[State0]\n") + c.keys);
+    RunTo(now + 20);
+    Sound* played = std::string(c.keys).find("pop") != std::string::npos ? sounds[2].get()
+                                                                          : sounds[0].get();
+    EXPECT_EQ(c.loops, loopsOf(played)) << c.keys;
+  }
+  auto* later = new Sound(tone, true);
+  sounds.emplace_back(later);
+  Sound::RegisterSounds({{u"later", later}});
+  ASSERT_EQ(nullptr, later->GetChunk());
+  Start("cfg/animations/T/init.cfg", "[Init]\nMove=0,0\n[State0]\nSoundInit=later\n");
+  RunTo(now + 20);
+  EXPECT_NE(nullptr, later->GetChunk()) << "loaded, not played";
+  EXPECT_EQ(-100, loopsOf(later));
+  Sound::UnRegisterSounds({{u"later", later}});
 }
 
 TEST_F(AnimationSoundTest, MusicStopAndFadeOut) {
