@@ -6,7 +6,9 @@
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/AnimationManagerBinding.h"
 #include "framework/cast/CastMember.h"
+#include "framework/cast/CastDoubles.h"
 #include "framework/core/ConfigFileVendor.h"
+#include "framework/core/Thread.h"
 #include "framework/core/TickSource.h"
 #include "platform/NamedMutex.h"
 #include "framework/app/FrameworkDoubles.h"
@@ -171,6 +173,56 @@ TEST(FrameworkHooks, TheDefaultManagerOfMembersIsTheMainManager) {
   CastMember loose;
   EXPECT_EQ(manager, loose.GetDefaultAnimationManager());
   EXPECT_EQ(manager->GetCast(), loose.GetDefaultCast());
+}
+
+// --- shutdown ---------------------------------------------------------------------------
+
+// An updater that reports itself running until told otherwise (no thread).
+class StuckUpdater : public Thread {
+ public:
+  bool IsRunning() const override { return stuck; }
+  bool stuck = true;
+};
+StuckUpdater* lastUpdater = nullptr;
+Thread* MakeStuck(Framework*, int, const WString&, const WString&) {
+  lastUpdater = new StuckUpdater();
+  return lastUpdater;
+}
+
+// The application script's loading threads are waited for when the loop
+// ends; at destruction a web updater still running is waited for at most
+// 5000 ms, in 20 ms steps, and deleted anyway; one that has ended is not
+// waited for.
+TEST(FrameworkShutdown, OnExitWaitsForTheScriptAndTheUpdaterWaitIsBounded) {
+  ScopedFakeTicks clock;
+  Framework::SetWebUpdaterFactory(&MakeStuck);
+  for (bool stuck : {true, false}) {
+    FakeAppScript script;
+    uint32_t before = 0;
+    {
+      Framework app;
+      app.SetScript(&script);
+      app.OnExit();
+      EXPECT_EQ(1, script.waits) << "the script's threads";
+      EXPECT_TRUE(Framework::IsExiting());
+      app.SetScript(nullptr);
+      app.OnExit();  // without a script nothing more is waited for
+      EXPECT_EQ(1, script.waits);
+      app.CreateNewWebUpdater(0, u"", u"");
+      ASSERT_NE(nullptr, lastUpdater);
+      lastUpdater->stuck = stuck;
+      before = ticks::Now();
+    }
+    const uint32_t waited = ticks::Now() - before;
+    if (stuck) {
+      EXPECT_GT(waited, 5000u) << "gave up after 5000 ms";
+      EXPECT_LE(waited, 5020u + 20u) << "in 20 ms steps";
+    } else {
+      EXPECT_EQ(0u, waited) << "an ended updater is deleted at once";
+    }
+  }
+  Framework::SetWebUpdaterFactory(nullptr);
+  lastUpdater = nullptr;
 }
 
 // --- the window hook ---------------------------------------------------------------
