@@ -84,7 +84,13 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // The process's argument vector (UTF-8), kept before the object is made;
   // at most kMaxArgs texts are stored.
   static void SetCommandLine(int argc, char** argv);
+  // False when another copy runs for this user (quit code untouched), or when
+  // the instance lock has no private folder to live in: then the message
+  // kNoInstanceLockText is shown and the quit code becomes
+  // kNoInstanceLockCode, which the entry routine exits with.
   static bool OkToRun(int minimumOS, const WString& text, bool instanceTest);
+  static constexpr int kNoInstanceLockCode = 1;
+  static const char16_t* const kNoInstanceLockText;
   static WString createExclusionName(const WString& base, int scope);
   static void ErrorMessage(const WString& text);
   // The exit message of a negative quit code (empty for codes without one).
@@ -301,6 +307,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
 
  private:
   bool InCurrentCast(AnimationManagerApi* manager);
+  // Makes the system pointer invisible (the game draws its own cursor).
+  void HideSystemCursor();
   void ParseCommandLineForInit();
 
   CastMember* cursor_ = nullptr;
@@ -329,6 +337,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   int sessionId_ = 0;
   bool pauseOnTitleBarClick_ = true;
   bool hookedEvents_ = false;
+  // The blank system pointer OnInit shows (SDL's; freed by the destructor).
+  SDL_Cursor* blankCursor_ = nullptr;
 
   static ManagerFactory managerFactory_;
   static Application::EventSource windowEventSource_;
