@@ -306,6 +306,9 @@ bool Framework::OnInit(int argc, char** argv) {
     DebugOut(u"Note: Flash player wasn't initialized.");
   }
   const bool webUpdater = gameCfg_->allowwebupdater;
+  // Where the version check goes: [webupdater] of "game.cfg" (the built-in
+  // endpoints when it has none).
+  WebUpdater::SetEndpoints(WebUpdater::ReadEndpoints(*gameCfg_));
   if (webUpdater && vendorCfg_->Value(u"vendor", u"canConnect", 1.0).ToDouble() != 0.0)
     CreateNewWebUpdater(0, u"", u"");
   AnimationManagerApi* manager = (MultiplayerGame() || webUpdater)
@@ -316,6 +319,11 @@ bool Framework::OnInit(int argc, char** argv) {
   SetMainAnimationManager(manager);
   manager->SetMasterInput(false);
   Canvas::SetDefaultPixelFormat(GetSWPixelFormat());
+  // The menu's logo pictures, now that pictures take the screen's format.
+  vendorCfg_->LoadLogos([](ConfigFileVendor& cfg, const WString& section, const WString& key,
+                           bool perPixel, int columns, int rows) {
+    return configresources::NewImage(cfg, section, key, perPixel, columns, rows);
+  });
   if (!Audio::Open(GetAudioBufferSize(), 22050, 0x8010, 2)) {
     if (GetVerbose()) DebugVar2(-1, u"Failed to Open Audio");
     Music::MusicOff();

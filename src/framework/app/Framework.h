@@ -162,8 +162,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   virtual WString GetPlayerName() { return player_.Name(); }
   virtual WString GetPlayerNameOnly() { return player_.NameOnly(); }
   virtual WString GetPlayerLocation() { return player_.Location(); }
-  virtual void SetPlayerLocation(const WString& location) { player_.SetLocation(location); }
-  virtual void SetPlayerRating(int rating) { player_.SetRating(rating); }
+  void SetPlayerLocation(const WString& location) override { player_.SetLocation(location); }
+  void SetPlayerRating(int rating) override { player_.SetRating(rating); }
   virtual bool HasInputFocus() { return inputFocus_; }
   void ShowFPS(bool on) override { showFps_ = on; }
   virtual bool ShowFPS() { return showFps_; }
@@ -216,7 +216,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   Font* GetFrameworkFont(int number) const;
   // The player's texts and the rating titles (see PlayerTexts).
   int GetPlayerRating() const { return player_.Rating(); }
-  void SetPlayerNames(const WString& fileName, const WString& name, const WString& nameOnly) {
+  void SetPlayerNames(const WString& fileName, const WString& name,
+                      const WString& nameOnly) override {
     player_.SetNames(fileName, name, nameOnly);
   }
   int GetTitleIndexWithRating(int rating, int offset) { return player_.TitleIndex(rating, offset); }
@@ -224,8 +225,13 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   void SetPlayerTitle(int rating, const WString& text) { player_.SetTitle(rating, text); }
   FrPoint GetPlayerTitleRange(int rating, int offset) { return player_.TitleRange(rating, offset); }
   void SetPlayerTitleRange(int index, FrPoint range) { player_.SetTitleRange(index, range); }
-  // Appends a title with its range (the menu configuration fills the lists).
+  // Appends a title with its range.
   void AddPlayerTitle(const WString& title, FrPoint range) { player_.AddTitle(title, range); }
+  // The menu configuration's titles in place of the lists.
+  void SetRatingTitles(const std::vector<WString>& titles,
+                       const std::vector<FrPoint>& ranges) override {
+    player_.SetTitles(titles, ranges);
+  }
   PlayerTexts& GetPlayerTexts() { return player_; }
 
   // The cursor member (owned once set; the application script creates it).
@@ -251,7 +257,9 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // The application script's multi-line text settings.
   int GetMultilineSplit() override;
   WString GetMultilineEnd() override;
-  ConfigFileVendor* GetVendorConfig() { return vendorCfg_; }
+  ConfigFileVendor* GetVendorConfig() override { return vendorCfg_; }
+  WString GetSaveGameToLaunch() override { return _saveGameToLaunch; }
+  void SetSaveGameToLaunch(const WString& path) override { _saveGameToLaunch = path; }
   Registry* GetRegistry() { return registry_.get(); }
   ImageResources* GetImageCache() { return imageCache_.get(); }
 

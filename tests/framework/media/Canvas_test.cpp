@@ -295,6 +295,10 @@ TEST_F(CanvasTest, ZoomAndRotation) {
     EXPECT_NEAR(z->h, k.h, 2) << what;
     EXPECT_EQ(k.c1, colour(z, k.x1, k.y1)) << what << " at " << k.x1 << "," << k.y1;
     EXPECT_EQ(k.c2, colour(z, k.x2, k.y2)) << what << " at " << k.x2 << "," << k.y2;
+    // Decoding a run-length encoded copy for locking fills the clip
+    // rectangle, so it must not reach past the pixels.
+    EXPECT_EQ(z->w, z->clip_rect.w) << what;
+    EXPECT_EQ(z->h, z->clip_rect.h) << what;
     SDL_FreeSurface(z);
   }
   EXPECT_EQ(c.GetW(), 10) << "the canvas is unchanged";
