@@ -180,6 +180,14 @@ class AppScript : public Script,
   // States from 100 on: the game script's.
   virtual void DoGameState(int /*state*/) {}
 
+  // --- the menu's player-name line, as the game script uses it ----------------------
+  // The line's text and the welcome text that stands before the player's
+  // name in it (the prefix); empty while the menu has no line.
+  virtual WString GetPlayerLineText() { return WString(); }
+  virtual void SetPlayerLineText(const WString& /*text*/) {}
+  virtual WString GetPlayerNamePrefix() { return WString(); }
+  virtual void SetPlayerNamePrefix(const WString& /*text*/) {}
+
   // --- the interface parts -----------------------------------------------------------
   // The master-fade cues: 7 (fade-in done) and 8 (fade-out done).
   void Cue(CastMember* member, int type, int data) override;
