@@ -127,16 +127,15 @@ void TheScript::DoState(int state) {
   switch (state) {
     case AppStateGameBegin: {
       if (!ResourcesLoaded()) {
+        // No thread is loading (none was made, or it ended without
+        // loading): load here rather than wait for ever.
         Thread* thread = GetGameLoadingThread();
-        if (thread == nullptr || !thread->IsRunning()) {
-          // No thread is loading (none was made, or it ended without
-          // loading): load here rather than wait for ever.
-          LoadGameResources(false);
-        } else {
-          ShowLoadingText();
-          SameState(50);
-          return;
-        }
+        if (thread == nullptr || !thread->IsRunning()) LoadGameResources(false);
+      }
+      if (!ResourcesLoaded()) {
+        ShowLoadingText();
+        SameState(50);
+        return;
       }
       EndLoadingText();
       if (Cast* cast = GetCast()) cast->SetDialogAttachListener(this);
