@@ -741,9 +741,9 @@ void TheScript::DeletedPlayer(const WString& name) {
   }
   lastDeletedPlayer_ = name;
   // A reserved name never had a saved game of its own: its file is the game's.
+  // The plain names too: with the cipher off the saves are written plain.
   if (!IsReservedSaveName(name)) {
-    File::Delete(name + u".cfge");
-    File::Delete(name + u"_ext.cfge");
+    for (const char16_t* end : {u".cfge", u"_ext.cfge", u".cfg", u"_ext.cfg"}) File::Delete(name + end);
   }
   if (ConfigFilePlayers* players = GetPlayers()) players->DeletePlayer(name);
 }
