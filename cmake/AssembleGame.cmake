@@ -69,6 +69,20 @@ run("${MKIMAGE}" "${OUT}/images/slider_knob.png" knob 20 230 230 240)
 run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
 # The sparkle of a found item in a search scene.
 run("${MKIMAGE}" "${OUT}/images/found_sparkle.png" sheet 40 8 255 245 190)
+# The main menu: its background, labelled button strips, the logos and the
+# Yes and No of its dialogs.
+run("${MKIMAGE}" "${OUT}/images/menu_background.png" splash 800 600 36 70 120 rays)
+run("${MKIMAGE}" "${OUT}/images/menu_play.png" label 240 48 60 150 80 PLAY)
+run("${MKIMAGE}" "${OUT}/images/menu_relaxed.png" label 240 48 60 130 150 RELAXED)
+run("${MKIMAGE}" "${OUT}/images/menu_player.png" label 240 48 70 110 200 PLAYER)
+run("${MKIMAGE}" "${OUT}/images/menu_options.png" label 240 48 70 110 200 OPTIONS)
+run("${MKIMAGE}" "${OUT}/images/menu_rules.png" label 240 48 70 110 200 RULES)
+run("${MKIMAGE}" "${OUT}/images/menu_quit.png" label 240 48 170 70 70 QUIT)
+run("${MKIMAGE}" "${OUT}/images/menu_update.png" label 160 40 200 140 40 UPDATE)
+run("${MKIMAGE}" "${OUT}/images/logo_host.png" label 120 40 110 80 160 HOST)
+run("${MKIMAGE}" "${OUT}/images/logo_shop.png" label 120 40 40 140 120 SHOP)
+run("${MKIMAGE}" "${OUT}/images/dialog_yes.png" label 100 32 60 160 80 YES)
+run("${MKIMAGE}" "${OUT}/images/dialog_no.png" label 100 32 170 70 70 NO)
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)
@@ -76,6 +90,8 @@ run("${MKSOUND}" "${OUT}/music/splash.ogg" --wave sine --hz 220 --to 330 --ms 80
     --release 1500 --amp 0.25 --quality 0.2)
 run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 400)
 run("${MKSOUND}" "${OUT}/sounds/found.ogg" --wave triangle --hz 990 --to 1480 --ms 250)
+run("${MKSOUND}" "${OUT}/music/menu.ogg" --wave triangle --hz 262 --to 392 --ms 8000 --attack 600
+    --release 1500 --amp 0.2 --quality 0.2)
 
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
   if(EXISTS "${FONTS}/${font}")

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/WString.h"
 
@@ -46,6 +47,8 @@ inline void SetUp(const char* name) {
   setenv("XDG_DATA_HOME", (Root() / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (Root() / "config").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", Root().c_str(), 1);
+  // Bad inputs are expected: their error lines would only flood the output.
+  Debug::SetErrorSink([](const std::string&) {});
   File::ResetForTesting();
   File::SetProgramFolder(wstr::FromUtf8(Program().string()));
   File::SetAppNameForTesting(wstr::FromUtf8(std::string("fuzz-") + name));

@@ -26,6 +26,9 @@
 #include "framework/media/Image.h"
 #include "framework/media/TextSurface.h"
 
+#include "framework/media/ImageResource.h"
+#include "framework/media/ImageResources.h"
+
 namespace {
 
 const Color kWhite(255, 255, 255, 255);
@@ -61,6 +64,19 @@ void LabelButton(Image* strip, const WString& word, Font* font) {
     text.Blit(canvas, look * frameW + (frameW - text.GetW()) / 2, (canvas->GetH() - text.GetH()) / 2);
   }
 }
+
+// The label that lies over a button: the pointer passes through it to the
+// button, which keeps its press, its lit look and its tooltip under the
+// whole of its face.
+class ButtonLabel : public CastMemberText {
+ public:
+  ButtonLabel(Cast* cast, const WString& text, Font* font, int x, int y, int width, int priority)
+      : CastMemberText(cast, text, font, kWhite, kWhite, kShadow, width, x, y, priority) {
+    Justify(2);
+    AllowMouseMoves(false);
+  }
+  bool Contains(int, int) override { return false; }
+};
 
 }  // namespace
 
@@ -158,32 +174,37 @@ void DemoGame::AddButton(Cast* cast, ConfigFile& layout) {
   if (font == nullptr) return;
   const WString label = Text(u"hidesparkles", u"Hide sparkles");
   const int textH = font->TextDim(label).GetH();
-  buttonLabel_ = CentredText(cast, label, font, kWhite, x, y + (button_->GetH() - textH) / 2,
-                             button_->GetW(), Int(layout, u"button", u"labelpriority", 7));
-  // The label takes no clicks, but the pointer resting on it hovers it
-  // rather than the button: it carries the same tooltip.
-  buttonLabel_->SetTooltipCfg(tooltip);
+  buttonLabel_ = new ButtonLabel(cast, label, font, x, y + (button_->GetH() - textH) / 2,
+                                 button_->GetW(), Int(layout, u"button", u"labelpriority", 7));
 }
 
 void DemoGame::AddPanel(Cast* cast, ConfigFile& layout) {
-  const WString picture = layout.Value(u"panel", u"picture", u"images/panel.png").GetText();
-  panel_ = new CastMemberAnimationManager(this, cast, picture, Int(layout, u"panel", u"x", 540),
+  // A scene of the panel picture's size whose background is that picture,
+  // drawn whole: the scene's own key colour (1, 2, 3) lies nowhere in it.
+  const WString picture = layout.Value(u"panel", u"picture", u"panel").GetText();
+  ImageResource* sheet = ImageResources::Get(picture);
+  const Dimension size(sheet != nullptr ? sheet->GetW() : 240, sheet != nullptr ? sheet->GetH() : 160);
+  panel_ = new CastMemberAnimationManager(this, cast, size, Int(layout, u"panel", u"x", 540),
                                           Int(layout, u"panel", u"y", 420),
                                           Int(layout, u"panel", u"priority", 30), true);
   // The member starts hidden (it has no picture until its scene surface);
   // like a screen being shown, the owner shows it.
   panel_->Show();
+  // A click anywhere on the panel counts (the scene's members take none).
+  panel_->SetID(kPanelButton);
+  panel_->SetButtonListener(this);
   AnimationManager* scene = panel_->GetSecondaryAnim();
   Cast* inner = scene != nullptr ? scene->GetCast() : nullptr;
   if (inner == nullptr) return;
+  inner->SetBackground(picture);
   // The panel's own members, in its coordinates.
   if (Font* font = GetFrameworkFont(6)) {
     panelLabel_ = new CastMemberText(inner, WString(), font, kWhite, Color(255, 230, 120, 255),
                                      kShadow, panel_->GetW(), 0, Int(layout, u"panel", u"labely", 10),
                                      Int(layout, u"panel", u"labelpriority", 5));
     panelLabel_->Justify(2);
-    panelLabel_->SetID(kPanelButton);
-    panelLabel_->SetButtonListener(this);
+    // It lights up under the pointer but leaves the press to the panel.
+    panelLabel_->AllowInput(false);
     ShowPanelClicks();
   }
   auto* orb = new CastMemberImage(u"cfg/animations/Demo/orb.cfg", nullptr, nullptr, nullptr);
@@ -256,8 +277,8 @@ void DemoGame::AddSignIn(Cast* cast, ConfigFile& layout) {
   if (font != nullptr) {
     const WString label = Text(u"signin", u"Sign in");
     const int textH = font->TextDim(label).GetH();
-    signInLabel_ = CentredText(cast, label, font, kWhite, x, y + (signInButton_->GetH() - textH) / 2,
-                               signInButton_->GetW(), Int(layout, u"signin", u"labelpriority", 7));
+    signInLabel_ = new ButtonLabel(cast, label, font, x, y + (signInButton_->GetH() - textH) / 2,
+                                   signInButton_->GetW(), Int(layout, u"signin", u"labelpriority", 7));
   }
   if (Font* small = GetFrameworkFont(1)) {
     greeting_ = CentredText(cast, WString(), small, Color(255, 240, 170, 255), 0,

@@ -10,17 +10,19 @@ int main(int argc, char** argv) {
   // Data is found relative to the program's own folder.
   platform::EnterProgramFolder();
   Framework::SetCommandLine(argc, argv);
-  // A second copy for the same user ends at once, silently, with status 0.
-  if (!Framework::OkToRun(-1, u"", true)) return 0;
+  // A second copy for the same user ends at once, silently, with status 0; a
+  // copy without a private place for its lock has said why and ends with 1.
+  if (!Framework::OkToRun(-1, u"", true)) return Application::quitCode;
   ConfigFile::TurnEncryption(true);
   Debug::AllowDebugDotText(false);
   // SIGTERM and SIGINT end the loop like closing the window (quit code 0).
   platform::InstallQuitSignals();
 
   Framework* app = new DemoGame();
-  Application::Execute(argc, argv);
+  // The exit status is the loop's result (a failed start-up: -4).
+  const int status = Application::Execute(argc, argv);
   delete app;
   platform::RemoveQuitSignals();
   Framework::ExitChecks();
-  return Application::quitCode;
+  return status;
 }

@@ -19,17 +19,6 @@ namespace launcher {
 
 namespace {
 
-// The one table of the launcher's files: the Windows package's names and
-// the names of the same files in the Linux game folder.
-const ItemName kNames[] = {
-    {Item::kSplashSource, "\\fsdata\\splash2.jpg", "fsdata/splash2.jpg"},
-    {Item::kSplash, "\\splash\\vendorsplashscreen.jpg", "splash/vendorsplashscreen.jpg"},
-    {Item::kSplashTwin, "\\splash\\vendorsplashscreen.jpge", "splash/vendorsplashscreen.jpge"},
-    {Item::kGame, "\\engine.exe", "engine"},
-    {Item::kFollowUp, "\\fscommand\\zumbo.exe", "fscommand/zumbo"},
-    {Item::kShortcut, "\\play.url", "play.url"},
-};
-
 // A shortcut file is a few lines; anything larger is not one.
 const int64_t kMaxShortcutBytes = 64 * 1024;
 
@@ -101,15 +90,10 @@ void Steps(System& system) {
 
 }  // namespace
 
-const ItemName& NameOf(Item item) {
-  for (const ItemName& n : kNames) {
-    if (n.item == item) return n;
-  }
-  return kNames[0];
-}
+const ItemName& NameOf(Item item) { return platform::NameOf(item); }
 
 std::string PathOf(const std::string& folder, Item item) {
-  const char* name = NameOf(item).linuxName;
+  const char* name = platform::NameOf(item).linuxName;
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }

@@ -4,24 +4,16 @@
 
 #include <string>
 
+#include "platform/ProgramNames.h"
+
 namespace launcher {
 
-// The files the launcher looks for in its own folder.
-enum class Item {
-  kSplashSource,  // the distributor's splash picture
-  kSplash,        // where the game reads it
-  kSplashTwin,    // its enciphered twin, which the game would prefer
-  kGame,          // the game program
-  kFollowUp,      // the distributor's follow-up program
-  kShortcut,      // the distributor's web shortcut
-};
+// The files the launcher looks for in its own folder: entries of the
+// platform's one name table, which the game shares.
+using Item = platform::ProgramItem;
 
 // The Windows name of an item ("\engine.exe") and its name here ("engine").
-struct ItemName {
-  Item item;
-  const char* windowsName;
-  const char* linuxName;
-};
+using ItemName = platform::ProgramName;
 
 // The name table; the Linux names are relative to the launcher's folder.
 const ItemName& NameOf(Item item);

@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
   // Data is found relative to the program's own folder (any path length).
   platform::EnterProgramFolder();
   Framework::SetCommandLine(argc, argv);
-  // A second copy for the same user ends at once, silently, with status 0.
-  if (!Framework::OkToRun(-1, u"", true)) std::exit(0);
+  // A second copy for the same user ends at once, silently, with status 0; a
+  // copy without a private place for its lock has said why and ends with 1.
+  if (!Framework::OkToRun(-1, u"", true)) std::exit(Application::quitCode);
   ConfigFile::TurnEncryption(true);
   // The game writes no log file.
   Debug::AllowDebugDotText(false);

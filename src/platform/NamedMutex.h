@@ -15,7 +15,9 @@ enum class MutexResult {
 
 // A back end of the service. The posix one locks a file named after the
 // mutex (flock, LOCK_EX | LOCK_NB, opened with O_NOFOLLOW) in
-// $XDG_RUNTIME_DIR, else in the per-user data root; tests install a fake.
+// $XDG_RUNTIME_DIR, else in the per-user data root, each only when it is a
+// private folder (IsPrivateFolder); without one it answers kUnavailable.
+// Tests install a fake.
 class NamedMutexService {
  public:
   virtual ~NamedMutexService() = default;

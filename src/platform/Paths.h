@@ -13,15 +13,25 @@ std::string ProgramFolder();
 // Makes the program folder the working folder; false on failure.
 bool EnterProgramFolder();
 
-// $XDG_DATA_HOME, else $HOME/.local/share (the root under which the company
-// folder and program base name go).
+// The user's home: $HOME when it is an absolute path, else the home folder
+// of the user's entry in the password database; empty when neither gives one
+// (never a shared folder such as /tmp).
+std::string HomeFolder();
+
+// $XDG_DATA_HOME, else HomeFolder()/.local/share (the root under which the
+// company folder and program base name go); empty without a home.
 std::string UserDataRoot();
 
-// $XDG_CONFIG_HOME, else $HOME/.config.
+// $XDG_CONFIG_HOME, else HomeFolder()/.config; empty without a home.
 std::string UserConfigRoot();
 
 // $XDG_RUNTIME_DIR when set and a folder, else empty.
 std::string RuntimeFolder();
+
+// True for a folder (not a link) owned by this user that neither its group
+// nor others may write: a place where no other user can create, replace or
+// remove files.
+bool IsPrivateFolder(const std::string& folder);
 
 // Base name of the running program without folder and extension.
 std::string ProgramBaseName();

@@ -65,6 +65,26 @@ bool OpenLink(const std::string& url);
 // a quote keeps the quote. Nothing in it is interpreted otherwise.
 std::vector<std::string> SplitArguments(const std::string& text);
 
+// The two process operations the game asks for while it runs, as one
+// service that tests replace: starting a program of the game folder and
+// opening a web link. The system one forwards to StartProgram and OpenLink
+// above. Main thread in the game; a service may be called from any thread.
+class ProcessService {
+ public:
+  virtual ~ProcessService() = default;
+  // As StartProgram: false when the program could not be started.
+  virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;
+  // As OpenLink: false when the link is refused or could not be opened.
+  virtual bool OpenLink(const std::string& url) = 0;
+};
+
+// The service in use; never null.
+ProcessService* SystemProcesses();
+
+// Replaces the service in use (tests); null restores the system one. The
+// caller keeps ownership and restores the default before the object dies.
+void SetProcessService(ProcessService* service);
+
 }  // namespace platform
 
 #endif  // PLATFORM_PROCESS_H

@@ -21,7 +21,11 @@ bool RegistryPathIsSafe(const std::vector<std::string>& path) {
   return true;
 }
 
-std::string DefaultRegistryFolder() { return UserConfigRoot() + "/Tarvel/registry"; }
+std::string DefaultRegistryFolder() {
+  // Without a per-user configuration root there is no store folder (never "/Tarvel").
+  const std::string root = UserConfigRoot();
+  return root.empty() ? std::string() : root + "/Tarvel/registry";
+}
 
 RegistryStore& CurrentRegistryStore() {
   if (g_override) return *g_override;

@@ -13,11 +13,12 @@ std::string UserName();
 // empty when neither is known.
 std::string UserDomain();
 
-// A message box: "caption: text" on standard error (there is no window
-// system dialog here). Main thread.
+// A message box: "caption: text" on standard error, and, when a display is
+// there (MessageWindowAvailable), the same in a message window of our own
+// until the player answers it. Main thread.
 void MessageBox(const std::string& caption, const std::string& text);
 
-// The user's profile folder ($HOME); empty when unknown.
+// The user's profile folder (HomeFolder); empty when unknown.
 std::string ProfileFolder();
 
 // The media-center shell: there is none on this system; false.

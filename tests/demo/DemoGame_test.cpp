@@ -186,7 +186,21 @@ struct Snapshot {
   WString buttonLabel;
   WString panelLabel;
   int cursorKind = 0;
+  int buttonFrame = -1;
+  bool buttonOver = false;
+  Uint32 panelFrame = 0, panelInside = 0;  // screen pixels of the panel
 };
+
+Uint32 ScreenPixel(int x, int y) {
+  SDL_Surface* screen = SDL_GetVideoSurface();
+  if (screen == nullptr || screen->format->BytesPerPixel != 4) return 0;
+  SDL_LockSurface(screen);
+  const Uint32 v = static_cast<Uint32*>(screen->pixels)[y * (screen->pitch / 4) + x];
+  SDL_UnlockSurface(screen);
+  Uint8 r, g, b;
+  SDL_GetRGB(v, screen->format, &r, &g, &b);
+  return (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
+}
 
 class DemoSceneRun : public DemoGame {
  public:
@@ -203,6 +217,12 @@ class DemoSceneRun : public DemoGame {
     if (GetPanelLabel() != nullptr) s.panelLabel = GetPanelLabel()->GetText();
     if (auto* cursor = dynamic_cast<CastMemberCursor*>(GetCursorMember()))
       s.cursorKind = cursor->GetCursor();
+    if (GetSparklesButton() != nullptr) {
+      s.buttonFrame = GetSparklesButton()->GetFrame();
+      s.buttonOver = GetSparklesButton()->GetMouseOver();
+    }
+    s.panelFrame = ScreenPixel(541, 421);
+    s.panelInside = ScreenPixel(600, 450);
     frames.push_back(s);
     // The pointer rests on the button long enough for its tooltip.
     ticks_->Advance(frames.size() == hoverFrame ? 1100 : 20);
@@ -624,6 +644,52 @@ TEST(DemoGame, TheFormDialogIsBuiltFromItsFileOnATiledBoxAndClosesWithEsc) {
     char* argv[] = {program, form, nullptr};
     ASSERT_EQ(0, Application::Execute(2, argv));
     EXPECT_TRUE(checked);
+  }
+  ExpectCleanShutdown();
+}
+
+// The button is lit under the whole of its face: its label lets the pointer
+// through, so resting on the label lights the button and brings its own
+// tooltip. The panel counts a click anywhere inside it, not only on its
+// text, and shows its dark frame (the same picture on every SDL 1.2).
+TEST(DemoGame, TheButtonLightsUnderItsLabelAndThePanelTakesClicksEverywhere) {
+  ScopedFakeTicks ticks;
+  File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+  ConfigFile::TurnEncryption(true);
+  // The middle of the button, where its label lies; a place of the panel
+  // away from its counter and its orb's path.
+  const int labelX = 200, labelY = 522, panelX = 560, panelY = 440;
+  script.clear();
+  nextEvent = 0;
+  scriptPass = 0;
+  script.push_back({5, Mouse(SDL_MOUSEMOTION, labelX, labelY)});
+  ClickAt(9, panelX, panelY);
+  ClickAt(10, panelX + 150, panelY + 20);
+  SDL_Event quit;
+  SDL_memset(&quit, 0, sizeof quit);
+  quit.type = SDL_QUIT;
+  script.push_back({12, quit});
+  Framework::SetWindowEventSource(&ScriptedEvents);
+  {
+    DemoSceneRun app(&ticks);
+    app.hoverFrame = 7;
+    ASSERT_EQ(0, Application::Execute(0, nullptr));
+    ASSERT_GE(app.frames.size(), 11u);
+    const Snapshot& lit = app.frames[6];
+    EXPECT_EQ(CastMemberButton::kFrameOver, lit.buttonFrame) << "lit under its label";
+    EXPECT_TRUE(lit.buttonOver);
+    const Snapshot& tip = app.frames[8];
+    EXPECT_EQ(1u, tip.tooltips) << "the button's tooltip, brought by resting on the label";
+    EXPECT_EQ(2, app.GetPanelClicks()) << "two clicks away from the counter's text";
+    EXPECT_EQ(WString(u"Click me: 2"), app.frames.back().panelLabel);
+    EXPECT_EQ(0u, app.frames.back().panelFrame) << "the panel's dark frame is shown";
+    EXPECT_NE(0u, app.frames.back().panelInside);
+    EXPECT_NE(app.frames.back().panelFrame, app.frames.back().panelInside);
+    for (CastMember* m : Framework::MainCast()->GetCastMembers()) {
+      if (auto* tooltip = dynamic_cast<CastMemberTooltip*>(m)) {
+        EXPECT_EQ(u"Hides or shows the drifting sparkles", tooltip->GetTextLine(0));
+      }
+    }
   }
   ExpectCleanShutdown();
 }

@@ -1,4 +1,4 @@
-// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0.
+// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; the game reaches the demo's main menu, whose buttons react.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,6 +6,15 @@
 #include <string>
 
 #include "framework/app/Framework.h"
+#include "framework/appscript/AnimatedAppScript.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/CastMemberButton.h"
+#include "framework/cast/CastMemberText.h"
+#include "framework/core/Application.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
+#include "framework/core/TickSource.h"
+#include "game/flow/TheGame.h"
 #include "platform/NamedMutex.h"
 #include "platform/Process.h"
 #include "support/TestEnv.h"
@@ -34,6 +43,69 @@ TEST(Programs, ASecondCopyExitsZeroWithoutAMessage) {
     EXPECT_EQ("", errors.str()) << name;
     platform::NamedMutex().ReleaseAll();
   }
+}
+
+// The game on the assembled folder, on a fake clock: through the splash to
+// the main menu built from the demo's "cfg/menu.cfg"; a click on PLAY hands
+// over to the game's states, and back in the menu a click on QUIT ends the
+// main loop.
+TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
+  ScopedFakeTicks ticks;
+  File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+  ConfigFile::TurnEncryption(true);
+  Application::quit = false;
+  {
+    TheGame game;
+    ASSERT_TRUE(game.OnInit(0, nullptr));
+    AnimatedAppScript* script = game.GetGameScript();
+    ASSERT_NE(nullptr, script);
+    AnimationManager* manager = game.GetMainManager();
+    ASSERT_NE(nullptr, manager);
+    auto runUntil = [&](const auto& done, int limitMs) {
+      for (int t = 0; t < limitMs; t += 40) {
+        if (done()) return true;
+        ticks.Advance(40);
+        game.DoIt();
+      }
+      return done();
+    };
+    auto click = [&](CastMember* member) {
+      ASSERT_NE(nullptr, member);
+      const int x = member->GetX() + member->GetW() / 2;
+      const int y = member->GetY() + member->GetH() / 2;
+      manager->MouseMove(x, y);
+      manager->MouseDown(x, y, 1);
+      ticks.Advance(40);
+      game.DoIt();
+      manager->MouseUp(x, y, 1);
+      ticks.Advance(40);
+      game.DoIt();
+    };
+    auto inState = [&](int state) { return [&, state] { return script->GetState() == state; }; };
+    ASSERT_TRUE(runUntil(inState(AppStateMenuIdle), 60000)) << script->GetState();
+    for (int id : {1, 2, 11, 12, 13, 14, 15, 17}) {
+      ASSERT_NE(nullptr, script->GetMenuButton(id)) << id;
+      EXPECT_TRUE(script->GetMenuButton(id)->IsVisible()) << id;
+    }
+    ASSERT_NE(nullptr, script->GetMenuButton(16));
+    EXPECT_FALSE(script->GetMenuButton(16)->IsVisible()) << "no update offered";
+    ASSERT_NE(nullptr, script->GetPlayerNameLine());
+    EXPECT_EQ(u"Welcome", script->GetPlayerNameLine()->GetText());
+    EXPECT_EQ(3u, script->GetMenuAnimations().size());
+    EXPECT_EQ(255, manager->GetMasterAlpha());
+
+    click(script->GetMenuButton(1));
+    ASSERT_TRUE(runUntil(inState(AppStateGameBegin), 10000)) << "PLAY hands over to the game";
+    EXPECT_EQ(1, script->GetGameVariant());
+    script->ChangeState(AppStateLeaveGame);
+    ASSERT_TRUE(runUntil(inState(AppStateMenuIdle), 10000));
+    click(script->GetMenuButton(11));
+    ASSERT_TRUE(runUntil([] { return Application::quit; }, 10000)) << "QUIT ends the loop";
+    EXPECT_EQ(0, Application::quitCode);
+    game.OnExit();
+  }
+  Application::quit = false;
+  File::SetProgramFolder(u"");
 }
 
 }  // namespace

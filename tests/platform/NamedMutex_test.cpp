@@ -2,8 +2,15 @@
 #include "platform/NamedMutex.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -34,6 +41,43 @@ TEST(NamedMutex, OneHolderPerName) {
   EXPECT_EQ(0, AnswerInChild("fw-test-other"));
   mutex.ReleaseAll();
   EXPECT_EQ(0, AnswerInChild("fw-test-one"));
+}
+
+// The lock lives only where no other user can take or remove it: the runtime
+// folder when it is private, else the user's own data root; with neither the
+// service is unavailable rather than falling back to a shared folder.
+TEST(NamedMutex, TheLockNeedsAPrivateFolder) {
+  const std::string savedRun = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedData = std::getenv("XDG_DATA_HOME");
+  const std::filesystem::path run = TestHome() / "lock-run";
+  const std::filesystem::path data = TestHome() / "lock-data";
+  std::filesystem::create_directories(run);
+  std::filesystem::create_directories(data);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  platform::NamedMutexService& mutex = platform::NamedMutex();
+
+  chmod(run.c_str(), 0700);
+  EXPECT_EQ(platform::MutexResult::kCreated, mutex.Create("fw-private"));
+  EXPECT_TRUE(std::filesystem::exists(run / "fw-private.lock"));
+  mutex.ReleaseAll();
+
+  chmod(run.c_str(), 0777);  // shared: not a place for the lock
+  chmod(data.c_str(), 0700);
+  EXPECT_EQ(platform::MutexResult::kCreated, mutex.Create("fw-fallback"));
+  EXPECT_FALSE(std::filesystem::exists(run / "fw-fallback.lock"));
+  EXPECT_TRUE(std::filesystem::exists(data / "fw-fallback.lock"));
+  mutex.ReleaseAll();
+
+  chmod(data.c_str(), 0777);
+  EXPECT_EQ(platform::MutexResult::kUnavailable, mutex.Create("fw-nowhere"));
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(platform::MutexResult::kUnavailable, mutex.Create("fw-nowhere"));
+
+  chmod(run.c_str(), 0700);
+  chmod(data.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", savedRun.c_str(), 1);
+  setenv("XDG_DATA_HOME", savedData.c_str(), 1);
 }
 
 }  // namespace

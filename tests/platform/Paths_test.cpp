@@ -1,7 +1,14 @@
-// Per-user folders follow the XDG variables that the test entry points at a temporary home.
+// Per-user folders follow the XDG variables that the test entry points at a temporary home; without a home the password database gives it.
 #include "platform/Paths.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "support/TestEnv.h"
 
@@ -11,8 +18,78 @@ TEST(Paths, FoldersFollowEnvironment) {
   EXPECT_EQ((TestHome() / "data").string(), platform::UserDataRoot());
   EXPECT_EQ((TestHome() / "config").string(), platform::UserConfigRoot());
   EXPECT_EQ((TestHome() / "run").string(), platform::RuntimeFolder());
+  EXPECT_EQ(TestHome().string(), platform::HomeFolder());
   EXPECT_EQ("platform_tests", platform::ProgramBaseName());
   EXPECT_FALSE(platform::ProgramFolder().empty());
+}
+
+// Restores the variables it was given when it goes.
+class SavedEnv {
+ public:
+  explicit SavedEnv(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* v = std::getenv(name);
+      saved_.push_back({name, v ? std::string(v) : std::string(), v != nullptr});
+    }
+  }
+  ~SavedEnv() {
+    for (const auto& s : saved_) {
+      if (s.set) {
+        setenv(s.name, s.value.c_str(), 1);
+      } else {
+        unsetenv(s.name);
+      }
+    }
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  };
+  std::vector<Saved> saved_;
+};
+
+// Without a usable HOME the user's own home comes from the password
+// database, never a shared folder such as /tmp.
+TEST(Paths, WithoutHomeThePasswordDatabaseGivesIt) {
+  SavedEnv env({"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"});
+  const struct passwd* entry = getpwuid(getuid());
+  ASSERT_NE(nullptr, entry);
+  const std::string home = entry->pw_dir;
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+    if (value) {
+      setenv("HOME", value, 1);
+    } else {
+      unsetenv("HOME");
+    }
+    const std::string what = value ? std::string("HOME=") + value : "no HOME";
+    EXPECT_EQ(home, platform::HomeFolder()) << what;
+    EXPECT_EQ(home + "/.local/share", platform::UserDataRoot()) << what;
+    EXPECT_EQ(home + "/.config", platform::UserConfigRoot()) << what;
+    EXPECT_NE(0u, platform::UserDataRoot().find("/tmp/")) << what;
+  }
+}
+
+TEST(Paths, PrivateFoldersAreOwnAndClosedToOthersWriting) {
+  const std::filesystem::path base = TestHome() / "private";
+  std::filesystem::create_directories(base / "own");
+  std::filesystem::create_directories(base / "shared");
+  std::filesystem::create_directories(base / "readable");
+  chmod((base / "own").c_str(), 0700);
+  chmod((base / "shared").c_str(), 0777);
+  chmod((base / "readable").c_str(), 0755);
+  std::filesystem::create_directory_symlink(base / "own", base / "link");
+  EXPECT_TRUE(platform::IsPrivateFolder((base / "own").string()));
+  EXPECT_TRUE(platform::IsPrivateFolder((base / "readable").string()));
+  EXPECT_FALSE(platform::IsPrivateFolder((base / "shared").string()));
+  EXPECT_FALSE(platform::IsPrivateFolder((base / "link").string())) << "a link is not followed";
+  EXPECT_FALSE(platform::IsPrivateFolder((base / "missing").string()));
+  EXPECT_FALSE(platform::IsPrivateFolder("/tmp")) << "writable by everyone";
+  EXPECT_FALSE(platform::IsPrivateFolder(""));
 }
 
 }  // namespace

@@ -171,3 +171,35 @@ TEST(Process, OnlyWebLinksAreOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecordingService : public platform::ProcessService {
+ public:
+  bool StartProgram(const std::string& program, const std::vector<std::string>&) override {
+    started = program;
+    return true;
+  }
+  bool OpenLink(const std::string& url) override {
+    opened = url;
+    return true;
+  }
+  std::string started, opened;
+};
+
+TEST(Process, TheServiceInUseCanBeReplacedAndRestored) {
+  platform::ProcessService* system = platform::SystemProcesses();
+  ASSERT_NE(nullptr, system);
+  RecordingService fake;
+  platform::SetProcessService(&fake);
+  EXPECT_EQ(&fake, platform::SystemProcesses());
+  EXPECT_TRUE(platform::SystemProcesses()->OpenLink("https://example.org/"));
+  EXPECT_EQ("https://example.org/", fake.opened);
+  platform::SetProcessService(nullptr);
+  EXPECT_EQ(system, platform::SystemProcesses());
+  // The system one refuses what the free functions refuse.
+  EXPECT_FALSE(system->OpenLink("file:///etc/passwd"));
+  EXPECT_FALSE(system->StartProgram((TestHome() / "no-such-program").string(), {}));
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +64,20 @@ TEST(RegistryStore, DamagedLinesAreSkippedAndTheRestKept) {
     ++files;
   }
   EXPECT_EQ(1, files);
+}
+
+// Without a per-user configuration root there is no store folder: nothing
+// is stored anywhere (never at the file system's root).
+TEST(RegistryStore, WithoutAFolderNothingIsStored) {
+  auto s = platform::NewFileRegistryStore("");
+  EXPECT_FALSE(s->CreateKey(RegistryRoot::CurrentUser, {"Game"}));
+  EXPECT_FALSE(s->KeyExists(RegistryRoot::CurrentUser, {}));
+  EXPECT_FALSE(s->WriteValues(RegistryRoot::CurrentUser, {}, {{"a", {1, "b"}}}));
+  platform::RegistryValues v;
+  EXPECT_FALSE(s->ReadValues(RegistryRoot::CurrentUser, {}, &v));
+  EXPECT_FALSE(std::filesystem::exists("/HKEY_CURRENT_USER"));
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(std::string(config) + "/Tarvel/registry", platform::DefaultRegistryFolder());
 }
 
 }  // namespace

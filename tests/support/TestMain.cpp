@@ -25,6 +25,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(g_home / "data");
   std::filesystem::create_directories(g_home / "config");
   std::filesystem::create_directories(g_home / "run");
+  // The home and its folders are the test user's own, closed to others.
+  for (const char* sub : {"", "data", "config", "run"}) {
+    std::filesystem::permissions(g_home / sub, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+  }
   setenv("HOME", g_home.c_str(), 1);
   setenv("XDG_DATA_HOME", (g_home / "data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);

@@ -202,6 +202,104 @@ Picture Button(int w, int h, int r, int g, int b) {
   return p;
 }
 
+// The letters of button labels: 5 x 7 cells, one row a value (bit 4 the
+// left column). Upper-case letters, digits, blank and "!.-?"; anything else
+// is drawn as a blank.
+struct Glyph {
+  char c;
+  unsigned char rows[7];
+};
+const Glyph kGlyphs[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
+    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
+    {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
+    {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
+    {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
+    {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
+    {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
+    {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
+    {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+    {' ', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}
+};
+
+const unsigned char* GlyphRows(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const Glyph& g : kGlyphs) {
+    if (g.c == c) return g.rows;
+  }
+  return kGlyphs[sizeof(kGlyphs) / sizeof(kGlyphs[0]) - 1].rows;
+}
+
+// A push button strip (see Button) with its label centred on each look: the
+// letters in cells of a whole number of pixels, as large as fit, light with
+// a dark shadow (grey on the disabled look; one pixel lower when pressed).
+Picture LabelButton(int w, int h, int r, int g, int b, const std::string& text) {
+  Picture p = Button(w, h, r, g, b);
+  const int len = std::max<int>(1, static_cast<int>(text.size()));
+  const int cell = std::max(1, std::min((h * 11 / 20) / 7, (w * 17 / 20) / (6 * len)));
+  const int textW = (6 * len - 1) * cell;
+  const int textH = 7 * cell;
+  for (int look = 0; look < 4; ++look) {
+    const int x0 = look * w + (w - textW) / 2;
+    const int y0 = (h - textH) / 2 + (look == 1 ? 1 : 0);
+    const int ink = look == 3 ? 200 : 255;
+    for (int pass = 0; pass < 2; ++pass) {
+      const int shift = pass == 0 ? std::max(1, cell / 2) : 0;
+      for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char* rows = GlyphRows(text[i]);
+        for (int row = 0; row < 7; ++row) {
+          for (int col = 0; col < 5; ++col) {
+            if (!(rows[row] & (0x10 >> col))) continue;
+            for (int dy = 0; dy < cell; ++dy) {
+              for (int dx = 0; dx < cell; ++dx) {
+                const int x = x0 + (static_cast<int>(i) * 6 + col) * cell + dx + shift;
+                const int y = y0 + row * cell + dy + shift;
+                if (pass == 0) {
+                  p.Set(x, y, 20, 20, 30);
+                } else {
+                  p.Set(x, y, ink, ink, look == 3 ? ink : 235);
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  return p;
+}
+
 // An opaque panel: a soft vertical gradient of the colour inside a light
 // inner line and a dark frame.
 Picture Panel(int w, int h, int r, int g, int b) {
@@ -544,6 +642,7 @@ void Usage() {
                "       mkimage OUT.png sheet FRAME FRAMES R G B\n"
                "       mkimage OUT.png cursor arrow|hand|wait SIZE FRAMES\n"
                "       mkimage OUT.png button W H R G B\n"
+               "       mkimage OUT.png label W H R G B TEXT\n"
                "       mkimage OUT.png panel W H R G B\n"
                "       mkimage OUT.png splash W H R G B glass|rays|dots\n"
                "       mkimage OUT.png star FRAME FRAMES R G B\n"
@@ -587,6 +686,10 @@ int main(int argc, char** argv) {
     pic = kind == "button" ? Button(w, h, r, g, b)
           : kind == "panel" ? Panel(w, h, r, g, b)
                             : Tile(w, h, r, g, b);
+  } else if (kind == "label" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
+             Arg(argv, 4) > 1 && Arg(argv, 4) <= 1024) {
+    pic = LabelButton(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7),
+                      argv[8]);
   } else if (kind == "checkbox" && argc == 4 && Arg(argv, 3) >= 8 && Arg(argv, 3) <= 128) {
     pic = CheckBox(Arg(argv, 3));
   } else if (kind == "splash" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 4096 &&

@@ -33,6 +33,7 @@
 #include "framework/media/Canvas.h"
 #include "framework/media/Channel.h"
 #include "framework/media/Font.h"
+#include "framework/media/ImageResource.h"
 #include "framework/media/ImageResources.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
@@ -145,9 +146,14 @@ bool Framework::OkToRun(int minimumOS, const WString&, bool instanceTest) {
     const WString fileName = wstr::FromUtf8(platform::ProgramBaseName());
     MutexName = createExclusionName(fileName, 3);
     ApplicationName = fileName.substr(0, fileName.find(u'.'));
-    if (platform::NamedMutex().Create(wstr::ToUtf8(MutexName)) ==
-        platform::MutexResult::kAlreadyExists)
+    const platform::MutexResult lock = platform::NamedMutex().Create(wstr::ToUtf8(MutexName));
+    if (lock == platform::MutexResult::kAlreadyExists) return false;
+    if (lock == platform::MutexResult::kUnavailable) {
+      // Without a lock of its own a second copy could run beside this one.
+      ErrorMessage(kNoInstanceLockText);
+      Application::quitCode = kNoInstanceLockCode;
       return false;
+    }
   }
   _OSVersionNum = DetermineOSVersion();
   if (minimumOS >= 1 && _OSVersionNum != OS_VERSION_VISTA) {
@@ -160,6 +166,11 @@ bool Framework::OkToRun(int minimumOS, const WString&, bool instanceTest) {
 void Framework::ErrorMessage(const WString& text) {
   platform::MessageBox("Application", wstr::ToUtf8(text));
 }
+
+const char16_t* const Framework::kNoInstanceLockText =
+    u"The game cannot start: it keeps its single-instance lock in $XDG_RUNTIME_DIR or in the "
+    u"data folder of your home, and neither is a folder of your own that others cannot write. "
+    u"Start the game as a user with a home folder of its own.";
 
 WString Framework::ExitMessageFor(int code) {
   switch (code) {
@@ -214,14 +225,22 @@ Framework::Framework() : EventHandler() {
   if (!File::IsVendorSet()) File::SetVendor(u"Tarvel");
   gameCfg_ = new ConfigFileGame(u"game.cfg");
   SetVerbose(gameCfg_->Value(u"game", u"usedebugvar", 0).ToInt() != 0);
+  // "usenewsetframe": sprite sheets made from now on cut each frame apart.
+  ImageResource::SetUseNewSetFrame(gameCfg_->usenewsetframe != 0);
   vendorCfg_ = new ConfigFileVendor(u"cfg/vendor.cfg");
   Debug::SetProductDistributor(vendorCfg_->name);
+  // Where the web requests go: section "webupdater" of the distributor's file.
+  WebUpdater::SetEndpoints(WebUpdater::ReadEndpoints(*vendorCfg_));
   imageCache_ = std::make_unique<ImageResources>(u"cfg/images.cfg", u"images", true);
   registry_ = std::make_unique<Registry>();
   registry_->SetRootKey(HKEY_LOCAL_MACHINE);
+  // The process-wide generator, seeded with the tick count; the session id
+  // is its first draw.
+  if (MersenneTwister::Instance() == generator_) MersenneTwister::SetInstance(nullptr);
   delete generator_;
   generator_ = new MersenneTwister(ticks::Now());
-  sessionId_ = static_cast<int>(RandInt32(0, 2147483647u));
+  MersenneTwister::SetInstance(generator_);
+  sessionId_ = MersenneTwister::RandRange(0, 2147483647);
 }
 
 Framework::~Framework() {
@@ -235,6 +254,7 @@ Framework::~Framework() {
   delete vendorCfg_;
   vendorCfg_ = nullptr;
   DeleteWebUpdater();
+  if (MersenneTwister::Instance() == generator_) MersenneTwister::SetInstance(nullptr);
   delete generator_;
   generator_ = nullptr;
   Channel::Allocate(0);
@@ -251,6 +271,9 @@ Framework::~Framework() {
   flashbinding::FreeFlashPlayer();
   RemoveFrameworkHooks(this);
   imageCache_.reset();
+  // SDL itself is still up: the Application base quits it afterwards.
+  if (blankCursor_ != nullptr) SDL_FreeCursor(blankCursor_);
+  blankCursor_ = nullptr;
   if (_theApp == this) _theApp = nullptr;
   // SDL itself is shut down by the Application base, last.
 }
@@ -263,7 +286,7 @@ bool Framework::OnInit(int argc, char** argv) {
   ParseCommandLineForInit();
   ConfigFile::LoadGlobals();
   if (!Application::OnInit(argc, argv)) return false;
-  SDL_ShowCursor(0);
+  HideSystemCursor();
   if (!IsEmbeddedInZenkoHost()) {
     // The window hook: the window opens centred, and SDL's quit and
     // activation events stand for the window's close and activation messages.
@@ -283,6 +306,9 @@ bool Framework::OnInit(int argc, char** argv) {
     DebugOut(u"Note: Flash player wasn't initialized.");
   }
   const bool webUpdater = gameCfg_->allowwebupdater;
+  // Where the version check goes: [webupdater] of "game.cfg" (the built-in
+  // endpoints when it has none).
+  WebUpdater::SetEndpoints(WebUpdater::ReadEndpoints(*gameCfg_));
   if (webUpdater && vendorCfg_->Value(u"vendor", u"canConnect", 1.0).ToDouble() != 0.0)
     CreateNewWebUpdater(0, u"", u"");
   AnimationManagerApi* manager = (MultiplayerGame() || webUpdater)
@@ -293,6 +319,11 @@ bool Framework::OnInit(int argc, char** argv) {
   SetMainAnimationManager(manager);
   manager->SetMasterInput(false);
   Canvas::SetDefaultPixelFormat(GetSWPixelFormat());
+  // The menu's logo pictures, now that pictures take the screen's format.
+  vendorCfg_->LoadLogos([](ConfigFileVendor& cfg, const WString& section, const WString& key,
+                           bool perPixel, int columns, int rows) {
+    return configresources::NewImage(cfg, section, key, perPixel, columns, rows);
+  });
   if (!Audio::Open(GetAudioBufferSize(), 22050, 0x8010, 2)) {
     if (GetVerbose()) DebugVar2(-1, u"Failed to Open Audio");
     Music::MusicOff();
@@ -315,6 +346,21 @@ bool Framework::OnInit(int argc, char** argv) {
   CreateFonts();
   SetDialogAttributes();
   return true;
+}
+
+void Framework::HideSystemCursor() {
+  // The system pointer is kept shown but blank. Hiding it (SDL_ShowCursor
+  // (0)) makes sdl12-compat switch to relative mouse motion in full screen,
+  // whose positions drift from the pointer's: the software cursor and the
+  // clicks would be off.
+  static Uint8 data[8] = {0};
+  static Uint8 mask[8] = {0};
+  if (blankCursor_ == nullptr) blankCursor_ = SDL_CreateCursor(data, mask, 8, 8, 0, 0);
+  if (blankCursor_ != nullptr) {
+    SDL_SetCursor(blankCursor_);
+  } else {
+    SDL_ShowCursor(0);
+  }
 }
 
 void Framework::OnExit() {

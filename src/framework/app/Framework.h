@@ -84,7 +84,13 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // The process's argument vector (UTF-8), kept before the object is made;
   // at most kMaxArgs texts are stored.
   static void SetCommandLine(int argc, char** argv);
+  // False when another copy runs for this user (quit code untouched), or when
+  // the instance lock has no private folder to live in: then the message
+  // kNoInstanceLockText is shown and the quit code becomes
+  // kNoInstanceLockCode, which the entry routine exits with.
   static bool OkToRun(int minimumOS, const WString& text, bool instanceTest);
+  static constexpr int kNoInstanceLockCode = 1;
+  static const char16_t* const kNoInstanceLockText;
   static WString createExclusionName(const WString& base, int scope);
   static void ErrorMessage(const WString& text);
   // The exit message of a negative quit code (empty for codes without one).
@@ -156,8 +162,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   virtual WString GetPlayerName() { return player_.Name(); }
   virtual WString GetPlayerNameOnly() { return player_.NameOnly(); }
   virtual WString GetPlayerLocation() { return player_.Location(); }
-  virtual void SetPlayerLocation(const WString& location) { player_.SetLocation(location); }
-  virtual void SetPlayerRating(int rating) { player_.SetRating(rating); }
+  void SetPlayerLocation(const WString& location) override { player_.SetLocation(location); }
+  void SetPlayerRating(int rating) override { player_.SetRating(rating); }
   virtual bool HasInputFocus() { return inputFocus_; }
   void ShowFPS(bool on) override { showFps_ = on; }
   virtual bool ShowFPS() { return showFps_; }
@@ -210,7 +216,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   Font* GetFrameworkFont(int number) const;
   // The player's texts and the rating titles (see PlayerTexts).
   int GetPlayerRating() const { return player_.Rating(); }
-  void SetPlayerNames(const WString& fileName, const WString& name, const WString& nameOnly) {
+  void SetPlayerNames(const WString& fileName, const WString& name,
+                      const WString& nameOnly) override {
     player_.SetNames(fileName, name, nameOnly);
   }
   int GetTitleIndexWithRating(int rating, int offset) { return player_.TitleIndex(rating, offset); }
@@ -218,8 +225,13 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   void SetPlayerTitle(int rating, const WString& text) { player_.SetTitle(rating, text); }
   FrPoint GetPlayerTitleRange(int rating, int offset) { return player_.TitleRange(rating, offset); }
   void SetPlayerTitleRange(int index, FrPoint range) { player_.SetTitleRange(index, range); }
-  // Appends a title with its range (the menu configuration fills the lists).
+  // Appends a title with its range.
   void AddPlayerTitle(const WString& title, FrPoint range) { player_.AddTitle(title, range); }
+  // The menu configuration's titles in place of the lists.
+  void SetRatingTitles(const std::vector<WString>& titles,
+                       const std::vector<FrPoint>& ranges) override {
+    player_.SetTitles(titles, ranges);
+  }
   PlayerTexts& GetPlayerTexts() { return player_; }
 
   // The cursor member (owned once set; the application script creates it).
@@ -245,7 +257,9 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // The application script's multi-line text settings.
   int GetMultilineSplit() override;
   WString GetMultilineEnd() override;
-  ConfigFileVendor* GetVendorConfig() { return vendorCfg_; }
+  ConfigFileVendor* GetVendorConfig() override { return vendorCfg_; }
+  WString GetSaveGameToLaunch() override { return _saveGameToLaunch; }
+  void SetSaveGameToLaunch(const WString& path) override { _saveGameToLaunch = path; }
   Registry* GetRegistry() { return registry_.get(); }
   ImageResources* GetImageCache() { return imageCache_.get(); }
 
@@ -301,6 +315,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
 
  private:
   bool InCurrentCast(AnimationManagerApi* manager);
+  // Makes the system pointer invisible (the game draws its own cursor).
+  void HideSystemCursor();
   void ParseCommandLineForInit();
 
   CastMember* cursor_ = nullptr;
@@ -329,6 +345,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   int sessionId_ = 0;
   bool pauseOnTitleBarClick_ = true;
   bool hookedEvents_ = false;
+  // The blank system pointer OnInit shows (SDL's; freed by the destructor).
+  SDL_Cursor* blankCursor_ = nullptr;
 
   static ManagerFactory managerFactory_;
   static Application::EventSource windowEventSource_;

@@ -7,6 +7,7 @@ class Framework;
 // The lower layers call upward only through hooks and interfaces they
 // declare; this installs what the application object stands behind:
 //   - the configuration layer's sound hooks (sounds of section "sounds"),
+//   - how the distributor's settings free their logo pictures,
 //   - the Flash frame renderer of "renderswf://" names and the Flash
 //     windows' message poster,
 //   - the application object as the image-loading road's URI loader and as

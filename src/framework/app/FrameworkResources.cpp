@@ -239,8 +239,11 @@ int Framework::RandInt(int a, int b) {
 unsigned Framework::RandInt32(unsigned a, unsigned b) {
   const uint64_t low = a < b ? a : b;
   const uint64_t high = a < b ? b : a;
-  static MersenneTwister fallback;  // before any application object exists
-  MersenneTwister& source = generator_ != nullptr ? *generator_ : fallback;
+  // The process-wide generator (the application object's); before one
+  // exists, a generator of the reference seed.
+  static MersenneTwister fallback;
+  MersenneTwister* instance = MersenneTwister::Instance();
+  MersenneTwister& source = instance != nullptr ? *instance : fallback;
   const uint64_t r = source.NextUInt32();
   return static_cast<unsigned>(low + r * (high - low + 1) / 4294967296ull);
 }

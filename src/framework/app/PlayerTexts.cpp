@@ -1,6 +1,9 @@
 // The current player's texts and the rating-title list.
 #include "framework/app/PlayerTexts.h"
 
+#include <algorithm>
+#include <cstddef>
+
 void PlayerTexts::SetNames(const WString& fileName, const WString& name, const WString& nameOnly) {
   fileName_ = fileName;
   name_ = name;
@@ -10,6 +13,13 @@ void PlayerTexts::SetNames(const WString& fileName, const WString& name, const W
 void PlayerTexts::AddTitle(const WString& title, FrPoint range) {
   titles_.push_back(title);
   ranges_.push_back(range);
+}
+
+void PlayerTexts::SetTitles(const std::vector<WString>& titles,
+                            const std::vector<FrPoint>& ranges) {
+  const size_t n = std::min(titles.size(), ranges.size());
+  titles_.assign(titles.begin(), titles.begin() + static_cast<std::ptrdiff_t>(n));
+  ranges_.assign(ranges.begin(), ranges.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 int PlayerTexts::TitleIndex(int rating, int offset) const {

@@ -23,6 +23,8 @@ class PlayerTexts {
 
   // Appends a title with its range [x, y).
   void AddTitle(const WString& title, FrPoint range);
+  // Replaces both lists (pairs up to the shorter list's length).
+  void SetTitles(const std::vector<WString>& titles, const std::vector<FrPoint>& ranges);
   // The index of the first title whose range holds the rating, plus offset
   // (offset - 1 when none holds it).
   int TitleIndex(int rating, int offset) const;

@@ -11,6 +11,7 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Thread.h"
 #include "framework/core/TickSource.h"
+#include "framework/dialogs/Control.h"
 #include "framework/media/Image.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
@@ -88,6 +89,7 @@ AppScript::~AppScript() {
   // configurations, pictures and fonts it uses still exist.
   for (CastMember*& dialog : dialogs_) DeleteMember(dialog);
   for (CastMember*& dialog : childDialogs_) DeleteMember(dialog);
+  DeleteMenuParts();
   DeleteLoadingTexts();
   if (gameCast_ != nullptr) gameCast_->EndAnimationCycle();
   AnimationManager* manager = Manager();
@@ -105,6 +107,8 @@ AppScript::~AppScript() {
   if (framework_ != nullptr) framework_->SetScript(nullptr);
   menuCast_.EndAnimationCycle();
   menuCast_.DestroyCastMembers(this);
+  // The extra controls own what the extra buttons were made from.
+  extraControls_.clear();
   DeleteSplashPageImage();
   WaitOnThreads();
   loadingConfig_.reset();
@@ -138,7 +142,6 @@ bool AppScript::GameFullScreen() const {
   return game != nullptr && game->fullscreen;
 }
 
-int AppScript::GetMenuFadeTime() { return SplashFadeTime(); }
 
 Cast* AppScript::GetCast() {
   AnimationManager* manager = Manager();
@@ -467,6 +470,7 @@ void AppScript::DoStateBuildMenu() {
     LoadMenuResources(false);
   }
   EndLoadingText();
+  PublishMenuResources();
   if (!returningFromGame_) DeleteSplashObjects();
   if (!NoMenu()) {
     if (!players_) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/Cast.h"
@@ -15,16 +16,46 @@
 
 class AnimationManager;
 class AppScriptFrameworkServices;
+class CastMemberButton;
+class CastMemberImage;
+class CastMemberText;
 class CastMemberTextImage;
 class ConfigFile;
 class ConfigFileGame;
+class ConfigFileMenu;
 class ConfigFilePlayers;
 class ConfigFileSplash;
+class CastMemberDialogResizable;
+class Control;
+class Font;
 class GameTime;
 class Image;
 class Music;
 class Sound;
 class Thread;
+struct MenuButtonInfo;
+
+// The ids of the menu buttons (start buttons are 1 to 10).
+enum MenuButtonId {
+  kMenuButtonQuit = 11,
+  kMenuButtonOptions = 12,
+  kMenuButtonRules = 13,
+  kMenuButtonHostLogo = 14,
+  kMenuButtonPlayer = 15,
+  kMenuButtonUpdate = 16,
+  kMenuButtonDistLogo = 17,
+};
+
+// The ids of the dialogs the script opens itself.
+enum AppDialogId {
+  kDialogPlayAs = 1,
+  kDialogOptions = 4,
+  kDialogRules = 5,
+  kDialogUpdate = 60,
+  kDialogPromotion = 61,
+  kDialogConnecting = 62,
+  kDialogConnectionProblem = 63,
+};
 
 // The state numbers. 12 and every number above 27 do nothing here; the game
 // script takes over at 100.
@@ -117,19 +148,33 @@ class AppScript : public Script,
   virtual int DetermineModeToEnterOnSaveGame(const WString& /*tag*/) { return 1; }
   virtual void CreateSplashObjects() {}
   virtual void DeleteSplashObjects() {}
-  // The main menu's members and animations (filled by the main menu).
-  virtual void CreateMenuObjects() {}
-  virtual void CreateMenuAnimations(int /*variant*/) {}
-  virtual void ShowURL(const WString& /*url*/) {}
-  void SetPlayAsNames() override {}
-  virtual bool SetPlayAsNamesFromSave(const WString& /*path*/) { return false; }
+  // The main menu's members, made once on the current cast (a second call
+  // returns at once): start buttons, Rules, Options, Quit, the two logos,
+  // the hidden Update button, Player, the player-name line, the animations
+  // (CreateMenuAnimations) and the [extras] controls.
+  virtual void CreateMenuObjects();
+  // One member per [animations] entry, named "anAnimation %d": a scripted
+  // one started with the variant, or the entry's picture looping.
+  virtual void CreateMenuAnimations(int variant);
+  // Opens an http or https link (trimmed) in the browser; any other link is
+  // refused with a log line.
+  virtual void ShowURL(const WString& url);
+  // The chosen player's texts for the application (see the source).
+  void SetPlayAsNames() override;
+  // The player a saved game's path names becomes the current one (true);
+  // false for a path that names no listed player or has another form.
+  virtual bool SetPlayAsNamesFromSave(const WString& path);
   virtual void ShowHighScoresDialog() {}
-  virtual void UpdatePlayerRating(int /*rating*/) {}
+  // Acts only while ratings are in use and the rating line exists.
+  virtual void UpdatePlayerRating(int rating);
+  // The standard dialogs (each replaced by its own dialog class; until
+  // then nothing opens).
   virtual void ShowOptions() {}
   virtual void ShowPlayAsDialog(int /*unused*/) {}
   virtual void ShowReplayAnyBoard() {}
   virtual void ShowRules() {}
-  virtual bool PlayAsDialogClosed(bool /*ok*/, const WString& /*name*/) { return true; }
+  // With ok, the line shows the name and the name becomes the current player.
+  virtual bool PlayAsDialogClosed(bool ok, const WString& name);
   virtual void DeletedPlayer(const WString& /*name*/) {}
   // The main manager's current cast (null without a manager).
   virtual Cast* GetCast();
@@ -145,8 +190,13 @@ class AppScript : public Script,
   virtual void SetEarlyUpdate(bool on) { earlyUpdate_ = on; }
   // Forgets the options or rules dialog when it is the member.
   void OptionsRulesCheck(CastMember* member) override;
-  virtual bool PlayerIsSelected(int /*unused*/) { return false; }
-  virtual void ShowUpdaterDialog(const WString& /*payload*/) {}
+  // True without a player-name line; else when its text is neither empty
+  // nor the welcome text alone.
+  virtual bool PlayerIsSelected(int unused);
+  // Dialog 60 (an update, required for "oof*") or 61 (a promotion) for the
+  // payload, from the menu configuration's sections "updatedialog",
+  // "updaterequireddialog" (or the same for both).
+  virtual void ShowUpdaterDialog(const WString& payload);
   virtual bool HandleUpdate(bool /*required*/, const WString& /*link*/, const WString& /*text*/) {
     return false;
   }
@@ -158,25 +208,31 @@ class AppScript : public Script,
   virtual void EndLoadingText();
   virtual void OnDialogOpen(CastMember* /*dialog*/) {}
 
-  // --- hooks of the main menu (empty until the menu fills them) --------------------
-  // Makes the menu configuration and the eight dialog configurations, with
-  // the theme as parent (threaded: on the menu loading thread).
-  virtual void CreateMenuConfigurations(bool /*threaded*/) {}
+  // --- hooks of the main menu ------------------------------------------------------
+  // Makes the menu configuration and the dialog configurations that exist
+  // so far (play-as, options), with the theme as parent (threaded: on the
+  // menu loading thread). Nothing leaves the script from here: what the
+  // process shares is published by state 8.
+  virtual void CreateMenuConfigurations(bool threaded);
   // The menu's fade time (the menu configuration's; the splash fade time
   // while there is none), background picture (not owned; null: none), and
   // the names of its music and click sound (empty: none).
   virtual int GetMenuFadeTime();
-  virtual Image* GetMenuBackground() { return nullptr; }
-  virtual WString GetMenuMusicName() { return WString(); }
-  virtual WString GetMenuClickSoundName() { return WString(); }
+  virtual Image* GetMenuBackground();
+  virtual WString GetMenuMusicName();
+  virtual WString GetMenuClickSoundName();
   // State 10 after the reply is taken: news, promotion and update offers.
-  virtual void HandleWebReply() {}
+  virtual void HandleWebReply();
   // State 11: the news lines and a saved game named on the command line.
-  virtual void ShowMenuIdle() {}
+  virtual void ShowMenuIdle();
   // The two dialogs of the multiplayer network check (state 7).
-  virtual void ShowConnectingDialog() {}
-  virtual void ShowConnectionProblemDialog() {}
-  virtual void DeleteConnectDialogs() {}
+  virtual void ShowConnectingDialog();
+  virtual void ShowConnectionProblemDialog();
+  virtual void DeleteConnectDialogs();
+  // Whether a start button with no player chosen opens the play-as dialog
+  // (through the Player button); false while there is no play-as dialog, so
+  // a start button then starts the game.
+  virtual bool PlayAsDialogAvailable() { return false; }
   // States from 100 on: the game script's.
   virtual void DoGameState(int /*state*/) {}
 
@@ -192,7 +248,11 @@ class AppScript : public Script,
   // The master-fade cues: 7 (fade-in done) and 8 (fade-out done).
   void Cue(CastMember* member, int type, int data) override;
   using CueListener::Cue;
+  // The menu buttons (see the source for the table).
+  void ButtonClicked(int id, int n) override;
   void ButtonClickSound() override;
+  // The dialogs the script opened itself.
+  void DialogButtonClicked(int dialog, int item, int n) override;
   void DialogButtonClickSound() override { ButtonClickSound(); }
 
   // --- what the dialog items and tests read ---------------------------------------
@@ -217,6 +277,22 @@ class AppScript : public Script,
   CastMemberTextImage* GetMenuLoadingText() const { return menuLoadingText_; }
   CastMemberTextImage* GetGameLoadingText() const { return gameLoadingText_; }
   bool LoadingTextUnavailable() const { return loadingTextUnavailable_; }
+  // The menu configuration (null before it is loaded, or when the reader
+  // is of another kind).
+  ConfigFileMenu* GetMenuConfig() const;
+  CastMemberButton* GetStartButton(int n) const {
+    return n >= 1 && n <= kStartButtons ? startButtons_[n - 1] : nullptr;
+  }
+  CastMemberButton* GetMenuButton(int id) const;
+  CastMemberText* GetPlayerNameLine() const { return playerNameLine_; }
+  const std::vector<CastMemberText*>& GetNewsLines() const { return newsLines_; }
+  const std::vector<CastMemberImage*>& GetMenuAnimations() const { return menuAnimations_; }
+  const std::vector<CastMemberButton*>& GetExtraButtons() const { return extraButtons_; }
+  size_t GetExtraControlCount() const { return extraControls_.size(); }
+  CastMember* GetUpdateDialog() const { return dialogs_[3]; }
+  const WString& GetUpdateLink() const { return updateLink_; }
+  bool UpdateRequired() const { return updateRequired_; }
+  const WString& GetWelcomeText() const { return welcomeText_; }
 
  protected:
   AppScriptFrameworkServices* Framework() const { return framework_; }
@@ -249,6 +325,33 @@ class AppScript : public Script,
                                                // connection problem
   CastMember* childDialogs_[4] = {};           // enter-name, delete-name, high-detail, tell-a-friend
 
+  // The menu members (their cast owns them).
+  static constexpr int kStartButtons = 10;
+  CastMemberButton* startButtons_[kStartButtons] = {};
+  CastMemberButton* rulesButton_ = nullptr;
+  CastMemberButton* optionsButton_ = nullptr;
+  CastMemberButton* quitButton_ = nullptr;  // its existence marks the menu as built
+  CastMemberButton* hostLogo_ = nullptr;
+  CastMemberButton* distLogo_ = nullptr;
+  CastMemberButton* updateButton_ = nullptr;
+  CastMemberButton* playerButton_ = nullptr;
+  CastMemberText* playerNameLine_ = nullptr;
+  // Nothing in this program sets these: no location or rating line.
+  bool locationsInUse_ = false;
+  bool ratingsInUse_ = false;
+  CastMemberText* ratingLine_ = nullptr;
+  // [text] "welcome" and "placement" (1) of the play-as configuration.
+  WString welcomeText_;
+  int welcomePlacement_ = 1;
+  std::vector<CastMemberImage*> menuAnimations_;
+  bool menuAnimationsCreated_ = false;
+  std::vector<CastMemberButton*> extraButtons_;
+  std::vector<std::unique_ptr<Control>> extraControls_;  // owned
+  std::vector<CastMemberText*> newsLines_;
+  WString updateLink_;
+  bool updateRequired_ = false;
+  Font* updateFonts_[2] = {};  // owned (released with the configuration's rule)
+
  private:
   class LoadingTextWatch;
   class TrackerLink;
@@ -260,6 +363,18 @@ class AppScript : public Script,
   void AfterSplashFadeOut();
   void PollThread(std::unique_ptr<Thread>& thread, const char16_t* failed, const char16_t* loaded);
   void TakeWebReply();
+  // State 8, once the menu resources are in (main thread): what the loading
+  // made for the whole process is handed on.
+  void PublishMenuResources();
+  // The menu-side parts of the destructor, before the cast goes.
+  void DeleteMenuParts();
+  // A button set up from a menu record on the current cast (null without
+  // a record).
+  CastMemberButton* NewMenuButton(const MenuButtonInfo* record, int id, const WString& name);
+  void CreateLogo(bool host);
+  void ShowNewsLines();
+  void StartSavedGameFromCommandLine();
+  CastMemberDialogResizable* NewMenuDialog(int id, const WString& section, const WString& name);
   void ForgetLoadingText(CastMember* member);
   void DeleteLoadingTexts();
 
@@ -295,6 +410,8 @@ class AppScript : public Script,
   CastMemberTextImage* menuLoadingText_ = nullptr;
   CastMemberTextImage* gameLoadingText_ = nullptr;
   std::unique_ptr<LoadingTextWatch> loadingTextWatch_;
+
+  bool menuPublished_ = false;
 
   static int multilineSplit_;
   static WString multilineEnd_;

@@ -8,6 +8,7 @@
 class AnimationManager;
 class Cast;
 class ConfigFileSplash;
+class ConfigFileVendor;
 class Script;
 class Thread;
 
@@ -58,6 +59,18 @@ class AppScriptFrameworkServices : public DialogFrameworkServices {
   virtual void CreateNewWebUpdater(int /*mode*/, const WString& /*first*/,
                                    const WString& /*second*/) {}
   virtual int GetSessionId() { return 0; }
+  // The distributor's settings with the two logo links (their pictures
+  // loaded); null when none.
+  virtual ConfigFileVendor* GetVendorConfig() { return nullptr; }
+  // The chosen player's file name, name and bare name, location and rating.
+  virtual void SetPlayerNames(const WString& /*fileName*/, const WString& /*name*/,
+                              const WString& /*nameOnly*/) {}
+  virtual void SetPlayerLocation(const WString& /*location*/) {}
+  virtual void SetPlayerRating(int /*rating*/) {}
+  // The saved game named on the command line (empty: none), and its
+  // replacement once it is started.
+  virtual WString GetSaveGameToLaunch() { return WString(); }
+  virtual void SetSaveGameToLaunch(const WString& /*path*/) {}
 };
 
 #endif  // FRAMEWORK_APPSCRIPT_APPSCRIPTFRAMEWORKSERVICES_H

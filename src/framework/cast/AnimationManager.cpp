@@ -400,6 +400,8 @@ void AnimationManager::DoIt() {
 
   if (pendingCast_ && pendingCast_ != currentCast_) {
     if (currentCast_) currentCast_->Stop();
+    // A resting pointer hovers the new screen in its turn.
+    hoverActive_ = false;
     currentCast_ = pendingCast_;
     pendingCast_ = nullptr;
     currentCast_->Start();
@@ -420,6 +422,10 @@ void AnimationManager::DoIt() {
   ProcessJoystickEvents();
   ProcessMouseEvents();
   CountWarpFrames();
+  // The frame-rate text of the main screen follows the application's switch.
+  if (main_ && framework_ && currentCast_) {
+    currentCast_->ShowFPS(framework_->ShowFPS(), framework_->GetFPSFont());
+  }
 
   const int average = framework_ ? framework_->GetMovingAverageFPS() : 0;
   const int fps = currentCast_->Animate(frameTime_, paused_, average);
@@ -446,14 +452,20 @@ void AnimationManager::Render() {
       cast->PaintBackground(paint, &r);
     }
 
-    if (transitionPending_ && !fade_.active) {
+    // A full-screen movie covers the members unless it plays at level 2,
+    // and the cursor too below level 1.
+    const bool movie = cast->IsFullScreenFlashMoviePlaying();
+    const int movieLevel = cast->GetFullScreenFlashMovieLevel();
+    if (movie && movieLevel != 2) {
+      // Only the movie's frame (drawn as the background) shows.
+    } else if (transitionPending_ && !fade_.active) {
       cast->Paint(paint, fullRepaintPending_, cast->GetFadePriority() + 1, INT_MAX);
       StartScreenTransition();
       cast->Paint(paint, fullRepaintPending_, INT_MIN, cast->GetFadePriority());
     } else {
       cast->Paint(paint, fullRepaintPending_, INT_MIN, INT_MAX);
     }
-    if (main_) cast->PaintCursor(paint);
+    if (main_ && !(movie && movieLevel < 1)) cast->PaintCursor(paint);
 
     if (offscreen) {
       SDL_Surface* screen = GetSurface();
@@ -470,8 +482,10 @@ void AnimationManager::Render() {
       const int delay = WindowsDelay();
       if (delay > 0) ticks::Delay(static_cast<uint32_t>(delay));
     } else {
-      // A sub-scene reports what it repainted to the scene it lies in.
-      if (auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_)) host->SceneRendered();
+      // A sub-scene reports what it repainted to the scene it lies in
+      // (not while a full-screen movie plays in it).
+      auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_);
+      if (host && !movie) host->SceneRendered();
       Canvas::ClearDirtyRects();
     }
     cast->EndAnimationCycle();

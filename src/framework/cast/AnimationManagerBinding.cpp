@@ -1,10 +1,14 @@
 // An animation manager as the application object drives it.
 #include "framework/cast/AnimationManagerBinding.h"
 
+#include <algorithm>
+
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMember.h"
 #include "framework/cast/DialogServices.h"
+#include "framework/cast/FrameworkServices.h"
+#include "framework/core/ConfigFileGame.h"
 
 AnimationManagerBinding::AnimationManagerBinding(AnimationManager* manager) : manager_(manager) {}
 
@@ -13,7 +17,12 @@ AnimationManagerBinding::~AnimationManagerBinding() = default;
 AnimationManagerApi* AnimationManagerBinding::MakeMain(FrameworkServices* app, SDL_Surface* screen,
                                                        bool fullScreen) {
   if (screen == nullptr) return nullptr;
-  return new AnimationManagerBinding(new AnimationManager(app, screen, fullScreen, true));
+  auto* manager = new AnimationManager(app, screen, fullScreen, true);
+  // "videomemthreshold": the video memory (KB) below which full screen is
+  // single-buffered.
+  if (ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr)
+    manager->SetVideoMemoryThreshold(static_cast<unsigned>(std::max(game->videomemthreshold, 0)));
+  return new AnimationManagerBinding(manager);
 }
 
 Cast* AnimationManagerBinding::TopmostCastOf(CastMember* host) {

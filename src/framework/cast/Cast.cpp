@@ -254,12 +254,21 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
   // A snapshot, last (farthest) member first; members removed meanwhile are skipped.
   const std::vector<CastMember*> snapshot(_members.rbegin(), _members.rend());
   const uint64_t removalsBefore = _removals;
+  // "usecastanimatetrycatch" (default on): a member's failure is caught and
+  // the pass goes on; off, it reaches the caller.
+  FrameworkServices* fw = Framework();
+  const ConfigFileGame* game = fw ? fw->GetGameConfig() : nullptr;
+  const bool guarded = game == nullptr || game->usecastanimatetrycatch != 0;
   for (CastMember* m : snapshot) {
     // Removed during the pass (and so perhaps deleted): skipped. The list is
     // searched only once something has left it.
     if (_removals != removalsBefore && !Contains(m)) continue;
     if (!m->GetCast()) continue;
     if (paused && m->Pauseable()) continue;
+    if (!guarded) {
+      m->Animate(now);
+      continue;
+    }
     try {
       m->Animate(now);
     } catch (...) {
@@ -706,7 +715,10 @@ void Cast::AddCursorDirty() {
   if (_specialFadeActive || !_cursor || !_cursor->IsVisible()) return;
   const Fr::Rectangle& r = _cursor->GetScaledRect();
   if (r.GetW() <= 0 || r.GetH() <= 0 || !r.OnScreen()) return;
-  AddDirtyRect(r, false);
+  // The area reaches over the cursor's drop shadow: the shadow is painted
+  // afresh on a repainted background every frame, so it neither darkens
+  // where it rests nor stays behind where the cursor was.
+  AddDirtyRect(_cursor->GetTotalScreenRect(), false);
 }
 
 void Cast::PaintCursor(Canvas* canvas, bool /*unused*/) {

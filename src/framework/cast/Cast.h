@@ -141,6 +141,9 @@ class Cast : public Debug {
                                  int startFrame, int stopFrame);
   void StopFullScreenFlashMovie();
   bool IsFullScreenFlashMoviePlaying();
+  // The level the running movie was started with: at any level but 2 the
+  // members are not painted over it, below 1 not the cursor either.
+  int GetFullScreenFlashMovieLevel() const { return _fullScreenMovieLevel; }
   Image* GetFlashFrameImage();
   Image* GetBackground() const { return _background; }
   const WString& GetBackgroundKey() const { return _backgroundKey; }

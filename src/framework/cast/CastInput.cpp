@@ -197,15 +197,16 @@ void Cast::JoystickButtonUp(int x, int y, int button) {
   if (_inputCatcher) _inputCatcher->JoystickButtonUp(x, y, button, false);
 }
 
-void Cast::JoystickTriggerMove(int /*x*/, int /*y*/, int value, int button) {
+void Cast::JoystickTriggerMove(int x, int /*y*/, int /*value*/, int button) {
+  // The members and the catcher get the pad pointer's x with the button.
   _handled[kHandledPadTrigger] = true;
   if (OfferToMembers([](CastMember* m) { return m->IsVisible() && m->AllowInput(); },
-                     [&](CastMember* m) { return m->JoystickTriggerMove(value, button); })) {
-    if (_inputCatcher) _inputCatcher->JoystickTriggerMove(value, button, true);
+                     [&](CastMember* m) { return m->JoystickTriggerMove(x, button); })) {
+    if (_inputCatcher) _inputCatcher->JoystickTriggerMove(x, button, true);
     return;
   }
   _handled[kHandledPadTrigger] = false;
-  if (_inputCatcher) _inputCatcher->JoystickTriggerMove(value, button, false);
+  if (_inputCatcher) _inputCatcher->JoystickTriggerMove(x, button, false);
 }
 
 void Cast::JoystickMove(int x, int y, int a, int b, int c, int button) {
@@ -291,9 +292,9 @@ bool Cast::AttachDialog(CastMember* dialog, bool modeless, bool top) {
       out = _topDialog;
       outWasTop = true;
       _topDialog = nullptr;
-      // The modal dialog beneath is announced again.
+      // The modal dialog beneath is announced again; pending input is
+      // released whatever its setting (the detach asks as not modeless).
       dialog = _modalDialog;
-      modeless = dialog ? IsModeless(dialog) : false;
     } else {
       out = _modalDialog;
       outWasTop = false;

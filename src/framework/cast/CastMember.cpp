@@ -96,6 +96,11 @@ void CastMember::Init() {
 
 // --- cast membership -----------------------------------------------------------
 
+CastManager* CastMember::GetDefaultAnimationManager() {
+  Cast* cast = GetDefaultCast();
+  return cast ? cast->GetAnimationManager() : nullptr;
+}
+
 void CastMember::SetCast(Cast* cast) {
   if (_cast) _cast->Remove(this, cast != nullptr);
   _cast = cast;

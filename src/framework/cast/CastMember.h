@@ -113,6 +113,9 @@ class CastMember : public Debug {
   // Main thread.
   virtual Cast* GetDefaultCast() { return _defaultCast ? _defaultCast : (_defaultCastSource ? _defaultCastSource() : nullptr); }
   static void SetDefaultCast(Cast* cast) { _defaultCast = cast; }
+  // The manager of the default cast: the application's main animation
+  // manager (not owned); null without a default cast.
+  virtual CastManager* GetDefaultAnimationManager();
   using DefaultCastSource = Cast* (*)();
   static void SetDefaultCastSource(DefaultCastSource source) { _defaultCastSource = source; }
 
@@ -546,6 +549,11 @@ class CastMember : public Debug {
   void Init();
   // The scaled rectangle takes the member's rectangle (a new picture).
   void ResetScaledRect() { _scaledRect = _rect; }
+
+  // Whether a timed turn (RotateTo) runs, and the rotation it ends at (the
+  // angle asked for, negated).
+  bool TimedTurnRunning() const { return _rotate.active; }
+  float TimedTurnEnd() const { return _rotate.toX; }
 
   // Member kinds that can supply a scaled rectangle set this.
   bool _canScale = false;

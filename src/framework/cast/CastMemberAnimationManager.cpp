@@ -84,15 +84,13 @@ void CastMemberAnimationManager::InitScene() {
     return;
   }
   _sceneImage->Blit(surface, 0, 0);
-  // 4: the colour key.
+  // 4: the colour key: the scene image's pixel (0, 0), set on the scene
+  // surface in step 6 through the canvas over it.
   ImageResource* sheet = _sceneImage->GetImageResource();
-  const bool keyed = blank || (sheet && sheet->HasTransparency());
-  if (keyed && _sceneImage->GetCanvas()) {
-    Canvas* source = _sceneImage->GetCanvas();
-    const Color c = source->GetPixel(0, 0);
-    const Uint32 flags = SDL_SRCCOLORKEY | (source->HasRLE() ? SDL_RLEACCEL : 0);
-    SDL_SetColorKey(surface, flags, SDL_MapRGB(surface->format, c.GetR(), c.GetG(), c.GetB()));
-  }
+  Canvas* source = _sceneImage->GetCanvas();
+  const bool keyed = (blank || (sheet && sheet->HasTransparency())) && source != nullptr;
+  Color key = keyed ? source->GetPixel(0, 0) : Color();
+  const bool keyRle = keyed && source->HasRLE();
   // 5: the secondary manager over the surface (it owns it from here).
   auto* manager = new AnimationManager(_framework, surface, false, false);
   _secondary.reset(new AnimationManagerBinding(manager));
@@ -110,12 +108,9 @@ void CastMemberAnimationManager::InitScene() {
   SetImage(image);
   SetUseImageDirectly(direct);
   UseTransparency(keyed);
-  if (keyed) {
-    // The view's transparency switch must keep the scene's own key colour.
-    const Color c = _sceneImage->GetCanvas() ? _sceneImage->GetCanvas()->GetPixel(0, 0) : Color();
-    SDL_SetColorKey(surface, SDL_SRCCOLORKEY,
-                    SDL_MapRGB(surface->format, c.GetR(), c.GetG(), c.GetB()));
-  }
+  // The key is the scene's own colour (the view's switch took its own corner
+  // pixel), set by the canvas so that it compares alike on every SDL 1.2.
+  if (keyed) view->SetColorKey(key, keyRle);
   // 7.
   if (_startAtOnce) StartAnimationManager();
 }
@@ -197,12 +192,14 @@ bool CastMemberAnimationManager::MouseMove(int x, int y, bool over) {
   return CastMemberImage::MouseMove(x, y, over);
 }
 
+// The scene pauses as a whole: its cast hides its hide-on-pause members, and
+// the resume shifts its timers by the pause's length.
 void CastMemberAnimationManager::OnPause() {
-  if (AnimationManager* m = GetSecondaryAnim()) m->SetPaused(true);
+  if (AnimationManager* m = GetSecondaryAnim()) m->PauseMode(true, false);
 }
 
 void CastMemberAnimationManager::OnResume() {
-  if (AnimationManager* m = GetSecondaryAnim()) m->SetPaused(false);
+  if (AnimationManager* m = GetSecondaryAnim()) m->PauseMode(false, false);
 }
 
 void CastMemberAnimationManager::Move(int x, int y, bool notify) {

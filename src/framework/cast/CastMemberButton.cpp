@@ -2,6 +2,7 @@
 #include "framework/cast/CastMemberButton.h"
 
 #include "framework/cast/Listeners.h"
+#include "framework/media/ImageResource.h"
 
 CastMemberButton::CastMemberButton(Cast* cast, Image* image, int id, int x, int y, int priority)
     : CastMemberImage(cast, image, x, y, priority, false) {
@@ -21,9 +22,21 @@ CastMemberButton::CastMemberButton(Cast* cast, int id, int x, int y, int priorit
   InitButton(id);
 }
 
-// The sheet given to the constructor belongs to the caller: its delete
-// permission is left alone, so no view deletes it behind the caller's back.
-CastMemberButton::~CastMemberButton() { _sheet = nullptr; }
+CastMemberButton::CastMemberButton(const WString& animationFile, ConfigFile* cfg,
+                                   CueListener* animListener, RemoveListener* removeListener)
+    : CastMemberImage(animationFile, cfg, animListener, removeListener) {
+  InitButton(0);
+}
+
+CastMemberButton::CastMemberButton() : CastMemberImage() { InitButton(0); }
+
+// A sheet given to the constructor goes with the button: the button's view
+// (made over it, not a cast-member copy) deletes it in the image member's
+// destructor.
+CastMemberButton::~CastMemberButton() {
+  if (_sheet) _sheet->AllowImageDelete(true);
+  _sheet = nullptr;
+}
 
 void CastMemberButton::InitButton(int id) {
   SetName(u"CastMemberButton");

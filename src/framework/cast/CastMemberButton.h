@@ -6,6 +6,7 @@
 #include "framework/core/WString.h"
 
 class ButtonListener;
+class ConfigFile;
 class Image;
 class ImageResource;
 
@@ -14,10 +15,10 @@ class ImageResource;
 // (the member id). While disabled it shows frame 3 and every mouse hook
 // returns at once. Its blink alternates the pressed and normal looks.
 //
-// Ownership: the listener and a sheet given to the constructor stay the
-// caller's: the button never deletes that sheet nor lets its views delete it
-// (the sheet's own delete permission is left as the caller set it). Main
-// thread only.
+// Ownership: the listener stays the caller's. A sheet given to the
+// constructor is handed over: the button's destructor allows its image
+// delete, so the button's own view deletes it (the caller must not delete it
+// after the button). Main thread only.
 class CastMemberButton : public CastMemberImage {
  public:
   static constexpr int kFrameNormal = 0;
@@ -29,8 +30,14 @@ class CastMemberButton : public CastMemberImage {
   CastMemberButton(Cast* cast, Image* image, int id, int x, int y, int priority);
   // The sheet of the image cache under key.
   CastMemberButton(Cast* cast, const WString& imageKey, int id, int x, int y, int priority);
-  // Over a caller's sheet (not owned).
+  // Over a caller's sheet, which the button deletes with itself.
   CastMemberButton(Cast* cast, int id, int x, int y, int priority, ImageResource* sheet);
+  // An animated button (id 0) driven by the animation file at path or, with
+  // an empty path, by cfg (borrowed); in no cast until its animation starts.
+  CastMemberButton(const WString& animationFile, ConfigFile* cfg, CueListener* animListener,
+                   RemoveListener* removeListener);
+  // Id 0, no image, in the default cast.
+  CastMemberButton();
   ~CastMemberButton() override;
 
   int GetClassMemberType() override { return kMemberButton; }

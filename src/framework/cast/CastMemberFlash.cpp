@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kEntrySetEventListener = 5;
 constexpr int kEntrySetReturnValueA = 12;
 constexpr SDLMod kLeftControlOnly = static_cast<SDLMod>(0x0040);
 
@@ -98,8 +97,7 @@ void CastMemberFlash::InitFlash(int x, int y, int w, int h, int priority,
   _window = flashplayer::CreateWindow(x, y, _windowW, _windowH);
   if (_window == 0) return;
   FlashBackGroundColor(Color(0, 0, 0, 255));
-  if (flashbinding::HasEntry(kEntrySetEventListener))
-    host.FPCSetEventListener(_window, &CastMemberFlash::OnNotification, this);
+  flashbinding::SetFlashWindowListener(_window, &CastMemberFlash::OnNotification, this);
 }
 
 void CastMemberFlash::FlashFree() {

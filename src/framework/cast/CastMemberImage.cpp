@@ -93,6 +93,13 @@ CastMemberImage::CastMemberImage(Cast* cast, const WString& key, int x, int y, i
   SetImageResource(key);
 }
 
+CastMemberImage::CastMemberImage(Cast* cast, int x, int y, int priority, const WString& key, int,
+                                 int)
+    : CastMember(cast, x, y, priority) {
+  Init();
+  SetImageResource(key);
+}
+
 CastMemberImage::~CastMemberImage() {
   if (!_imageName.empty()) ImageResources::Unlock(_imageName);
   _looping = false;

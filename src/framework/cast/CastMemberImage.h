@@ -61,6 +61,9 @@ class CastMemberImage : public CastMember, public CueListener {
   // The sheet of the image cache under key (locked while the member holds it).
   CastMemberImage(Cast* cast, const WString& key, int x, int y, int priority,
                   bool useImageDirectly = false);
+  // The same from the key after the place and priority; the two numbers
+  // after the key are not used.
+  CastMemberImage(Cast* cast, int x, int y, int priority, const WString& key, int, int);
   // The default member: no picture, in the default cast (GetDefaultCast).
   CastMemberImage();
   // The animated member, in no cast until its animation starts: opens the
@@ -374,6 +377,10 @@ class CastMemberImage : public CastMember, public CueListener {
   int _firstState = 0;
   int _startDelay = 1;
   bool _breakAllStates = false;
+  // The angle the script last asked a timed turn for ("RotateTo",
+  // "RotateToRel"), while one was asked.
+  bool _turnAsked = false;
+  float _turnAskedAngle = 0.0f;
   WString _text;
   // Not owned.
   Font* _registeredFont = nullptr;

@@ -614,17 +614,28 @@ void CastMemberImage::TryRotateTo() {
   const float mult =
       static_cast<float>(ReadDouble(_currentSection, u"RotateToTimeTransformMultiplier", 1.0));
   const double to = ReadDouble(_currentSection, u"RotateTo", kUnsetDouble);
+  double target;
   if (to != kUnsetDouble) {
-    RotateTo(static_cast<float>(to), ms, listener, ToTimeTransform(kind), mult);
-    return;
+    target = to;
+  } else {
+    const double rel = ReadDouble(_currentSection, u"RotateToRel", kUnsetDouble);
+    if (rel == kUnsetDouble) return;
+    // The turn counts from the current rotation. A timed turn stores the
+    // angle it was asked for negated: while one runs, or when the member
+    // still stands where the script's last turn put it, the turn counts
+    // from that angle, so relative turns go on after an absolute one. A
+    // rotation placed otherwise ("Rotation", a spin) counts as it is.
+    double current = GetRotation();
+    if (TimedTurnRunning()) {
+      current = -static_cast<double>(TimedTurnEnd());
+    } else if (_turnAsked && GetRotation() == -_turnAskedAngle) {
+      current = _turnAskedAngle;
+    }
+    target = current + rel;
   }
-  const double rel = ReadDouble(_currentSection, u"RotateToRel", kUnsetDouble);
-  if (rel == kUnsetDouble) return;
-  // A timed rotation stores its target negated, so the angle the script
-  // last asked for is the negated stored rotation; counting from that makes
-  // relative turns add up after an absolute one.
-  const double current = -static_cast<double>(GetRotation());
-  RotateTo(static_cast<float>(current + rel), ms, listener, ToTimeTransform(kind), mult);
+  _turnAsked = true;
+  _turnAskedAngle = static_cast<float>(target);
+  RotateTo(static_cast<float>(target), ms, listener, ToTimeTransform(kind), mult);
 }
 
 void CastMemberImage::TryBlinkStop() {

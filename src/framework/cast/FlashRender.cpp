@@ -19,7 +19,6 @@ namespace flashrender {
 
 namespace {
 
-constexpr int kEntrySetEventListener = 5;
 const WString kPrefix = u"renderswf://";
 // A strip is refused beyond this many pixels (about 256 MB of pixels).
 constexpr int64_t kMaxStripPixels = 64ll * 1024 * 1024;
@@ -48,8 +47,7 @@ void ForgetPainted(platform::FlashWindow window) {
 }
 
 void Listen(platform::FlashWindow window) {
-  if (flashbinding::HasEntry(kEntrySetEventListener))
-    platform::Flash().FPCSetEventListener(window, &SharedListener, nullptr);
+  flashbinding::SetFlashWindowListener(window, &SharedListener, nullptr);
 }
 
 // A screen-sized opaque 32-bit picture (the player's pixels are 32-bit).

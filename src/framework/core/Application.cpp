@@ -4,6 +4,9 @@
 #include "framework/core/ImeHandler.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "platform/Display.h"
+
+#include <string>
 
 Application* Application::theApplication = nullptr;
 bool Application::quit = false;
@@ -30,12 +33,31 @@ Application::Application() : MessageHandler() {
   quitCode = 0;
   SetApplication(this);
   seed_ = ticks::Now();
-  if (SDL_Init(kAllSubsystems) < 0) {
-    if (GetVerbose()) DebugVar2(-1, u"Failed to Init SDL: %S", SDL_GetError());
+  // Without a desktop SDL would pick a text-mode or off-screen driver on its
+  // own: the game stops instead, saying why. A driver the user chose (the
+  // tests' dummy driver) is taken as it is.
+  const bool driverChosen = !platform::ChosenVideoDriver().empty();
+  if (!driverChosen && !platform::DisplayNamed()) {
+    DebugVar2(-1, u"No display: the game needs a graphical desktop (DISPLAY is not set). "
+                  u"To run it without one, choose a video driver with SDL_VIDEODRIVER.");
+    quit = true;
+    quitCode = -1;
+  } else if (SDL_Init(kAllSubsystems) < 0) {
+    DebugVar2(-1, u"Failed to Init SDL: %S", SDL_GetError());
     quit = true;
     quitCode = -1;
   } else {
     sdlStarted_ = true;
+    char driver[64] = {0};
+    const std::string name = SDL_VideoDriverName(driver, sizeof driver) ? driver : "";
+    if (!driverChosen && !platform::IsDesktopVideoDriver(name)) {
+      DebugVar2(-1, u"No display: SDL found no desktop to open the window on (only the \"%S\" "
+                    u"video driver). Start the game on a desktop, or choose a video driver with "
+                    u"SDL_VIDEODRIVER.",
+                name);
+      quit = true;
+      quitCode = -1;
+    }
   }
   SDL_EnableUNICODE(1);
   SDL_EnableKeyRepeat(500, 60);

@@ -1,9 +1,22 @@
 // The game settings of "game.cfg": defaults, clamps and the setters that write them back.
 #include "framework/core/ConfigFileGame.h"
 
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TextEncoding.h"
 
-int ConfigFileGame::_forceStretch = 1;
+namespace {
+
+// Whether a value's text starts with a number as the number reader takes it:
+// blanks, an optional sign, then a digit, or a point and a digit.
+bool StartsWithNumber(const WString& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  if (i < text.size() && text[i] == u'.') ++i;
+  return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+}
+
+}  // namespace
 
 int ConfigFileGame::ClampVolume(int volume) {
   return volume < 0 ? 0 : (volume > 127 ? 127 : volume);
@@ -20,8 +33,23 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   SetKindLabel(u"ConfigFileGame");
   SetEncoding(kEncodingAnsi);
   const WString s = u"game";
-  auto num = [&](const char16_t* key, int def) { return Value(s, key, def).ToInt(); };
-  auto flag = [&](const char16_t* key, int def) { return Value(s, key, def).ToBool(); };
+  // A value that is no number reads as the default, with an error line.
+  auto number = [&](const char16_t* key, int def) {
+    const MultiType value = Value(s, key, def);
+    if (StartsWithNumber(value.GetText())) return value;
+    DebugVar2(-1, u"game.cfg: [game]%s=%s is not a number - %d used", WString(key),
+              value.GetText(), def);
+    return MultiType(static_cast<double>(def));
+  };
+  auto num = [&](const char16_t* key, int def) { return number(key, def).ToInt(); };
+  auto flag = [&](const char16_t* key, int def) { return number(key, def).ToBool(); };
+  auto ranged = [&](const char16_t* key, int def, int low, int high) {
+    const int value = num(key, def);
+    if (value >= low && value <= high) return value;
+    DebugVar2(-1, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key), value,
+              low, high, def);
+    return def;
+  };
 
   musicvol = ClampVolume(num(u"musicvol", 64));
   soundsvol = ClampVolume(num(u"soundsvol", 64));
@@ -33,8 +61,13 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   checkcpu = flag(u"checkcpu", 1);
   cputhreshold = num(u"cputhreshold", 400);
   appbytesperpixel = num(u"appbytesperpixel", 32);
-  appwidth = num(u"appwidth", 800);
-  appheight = num(u"appheight", 600);
+  if (appbytesperpixel != 16 && appbytesperpixel != 32) {
+    DebugVar2(-1, u"game.cfg: [game]appbytesperpixel=%d is neither 16 nor 32 - 32 used",
+              appbytesperpixel);
+    appbytesperpixel = 32;
+  }
+  appwidth = ranged(u"appwidth", 800, kMinAppWidth, kMaxAppWidth);
+  appheight = ranged(u"appheight", 600, kMinAppHeight, kMaxAppHeight);
   testslow = num(u"testslow", 0);
   audiochannels = num(u"audiochannels", 0);
   cpusbthreshold = num(u"cpusbthreshold", 800);
@@ -51,10 +84,10 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   stretchwidescreen = num(u"stretchwidescreen", 1);
 
   if (scrollbackground == 1) paintall = 1;
-  _forceStretch = stretchwidescreen;
+  SDL_VideoWrapper::ForceStretch(stretchwidescreen);
 
   const int usedebugvar = num(u"usedebugvar", 0);
-  splashbypass = Value(s, u"splashbypass", 0).ToDouble() >= 1.0;
+  splashbypass = number(u"splashbypass", 0).ToDouble() >= 1.0;
   Debug::UseDebugVar(usedebugvar == 1);
 }
 

@@ -7,7 +7,11 @@
 // Read plain and quiet (a missing file gives every default and no error),
 // always written back as 8-bit ANSI into the per-user data folder. The fields
 // are public and read directly; only the constructor and the setters change
-// them. The framework owns the one instance. Main thread.
+// them. The constructor hands "stretchwidescreen" to the video wrapper
+// (SDL_VideoWrapper::ForceStretch). A number key whose value is no number,
+// a window size outside its range and a colour depth other than 16 or 32
+// are logged as errors and read as their defaults. The framework owns the
+// one instance. Main thread.
 class ConfigFileGame : public ConfigFile {
  public:
   explicit ConfigFileGame(const WString& fileName = u"game.cfg");
@@ -54,9 +58,10 @@ class ConfigFileGame : public ConfigFile {
   static int ClampAudioBufferSize(int samples);
   static int ClampVolume(int volume);
 
-  // Where "stretchwidescreen" goes: the video wrapper reads it at start-up.
-  // Set by the constructor.
-  static int _forceStretch;
+  // The usable range of the window size; a value outside it (or one that is
+  // no number) is logged and replaced by the default.
+  static constexpr int kMinAppWidth = 320, kMaxAppWidth = 7680;
+  static constexpr int kMinAppHeight = 200, kMaxAppHeight = 4320;
 };
 
 #endif  // FRAMEWORK_CORE_CONFIGFILEGAME_H

@@ -2,6 +2,7 @@
 #include "framework/core/ConfigFileVendor.h"
 
 void (*ConfigFileVendor::ImageDeleter)(Image* image) = nullptr;
+ConfigFileVendor::ImageLoader ConfigFileVendor::LogoLoader = nullptr;
 
 ConfigFileVendor::ConfigFileVendor(const WString& fileName) : ConfigFile(fileName) {
   SetKindLabel(u"ConfigFileVendor");
@@ -9,6 +10,7 @@ ConfigFileVendor::ConfigFileVendor(const WString& fileName) : ConfigFile(fileNam
   canConnect = Value(u"vendor", u"canConnect", 1).ToBool();
   ReadLink(u"hostlink", &hostLink);
   ReadLink(u"distlink", &distLink);
+  LoadLogos(LogoLoader);
 }
 
 ConfigFileVendor::~ConfigFileVendor() {

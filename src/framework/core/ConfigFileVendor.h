@@ -7,8 +7,10 @@
 class Image;
 
 // Opened with every switch off (enciphered while the cipher is on; a missing
-// file is logged and counted). Never written back. The framework owns the
-// one instance; the fields are public. Main thread.
+// file is logged and counted). Never written back. The constructor loads the
+// two logos through LogoLoader (the media layer's image maker, installed with
+// its hooks); each link record owns its logo. The framework owns the one
+// instance; the fields are public. Main thread.
 class ConfigFileVendor : public ConfigFile {
  public:
   // One logo link of the main menu.
@@ -24,6 +26,7 @@ class ConfigFileVendor : public ConfigFile {
     WString imageFile;             // the "img" value the logo is loaded from
   };
 
+  // Reads the file and, when LogoLoader is installed, loads both logos.
   explicit ConfigFileVendor(const WString& fileName = u"cfg/vendor.cfg");
   // Deletes both logo images (through ImageDeleter), then the configuration.
   ~ConfigFileVendor() override;
@@ -35,7 +38,10 @@ class ConfigFileVendor : public ConfigFile {
                                  const WString& key, bool perPixel, int columns, int rows);
   void LoadLogos(ImageLoader loader);
 
-  // How the owned logo images are freed; set by the media layer.
+  // The logo loader the constructor uses and how the owned logo images are
+  // freed; both set by the media layer (configresources::InstallHooks).
+  // Without a loader no logo is loaded.
+  static ImageLoader LogoLoader;
   static void (*ImageDeleter)(Image* image);
 
   WString name;

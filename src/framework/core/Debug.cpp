@@ -5,6 +5,7 @@
 #include <SDL_thread.h>
 
 #include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct DebugStatics {
   WString productNameShort = u"Unknown";
   WString productDistributor = u"Tarvel";
   WString frameworkVersion = u"1.7.5.0";
+  Debug::ErrorSink errorSink;
 
   DebugStatics() : lock(SDL_CreateMutex()), registry(Debug::kRegistrySize) {}
 };
@@ -174,8 +176,24 @@ bool Debug::OkToLog(int level) const {
   return s.loggingSwitch && debugFlag_;
 }
 
+void Debug::SetErrorSink(ErrorSink sink) {
+  Lock g;
+  S().errorSink = std::move(sink);
+}
+
 void Debug::DebugVar2(int level, const WString& fmt, const DebugArgs& args) {
   DebugStatics& s = S();
+  if (level < 0) {
+    // Errors reach standard error whatever the log settings.
+    Lock g;
+    const std::string line =
+        wstr::ToUtf8(GetFullName() + u": " + FormatArgs(fmt, args.args, args.count));
+    if (s.errorSink) {
+      s.errorSink(line);
+    } else {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
+  }
   // Without a log file a call costs one test. The decision that counts is
   // taken again below, under the same lock as the write.
   if (!s.logFile.load()) return;

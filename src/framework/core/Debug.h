@@ -3,6 +3,7 @@
 #define FRAMEWORK_CORE_DEBUG_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "framework/core/Format.h"
@@ -71,6 +72,9 @@ class Debug {
   // The main call: a 16-bit printf-style format ("%s" 16-bit text, "%S" 8-bit).
   // Level below 0 is an error (-1 ordinary, -2 a caught exception), 0 is
   // always written, a level above 0 only when below the object's log level.
+  // Error lines also go to the error sink (standard error) whatever the log
+  // settings, with or without a log file: a player who has no log still
+  // learns of a missing font, picture or configuration.
   template <typename... A>
   void DebugVar2(int level, const WString& fmt, const A&... a) {
     const FormatArg list[] = {FormatArg(a)..., FormatArg()};
@@ -136,6 +140,12 @@ class Debug {
   static void SetProductDistributor(const WString& v);
   static WString GetProductDistributor();
   static WString GetFrameworkVersion();
+
+  // Where error lines go besides the log: one UTF-8 line without its line
+  // end, under the log lock. Null restores the default, standard error.
+  // Any thread.
+  using ErrorSink = std::function<void(const std::string& line)>;
+  static void SetErrorSink(ErrorSink sink);
 
   static void UseDebugVar(bool on);
   static bool GetUseDebugVar();

@@ -112,4 +112,10 @@ void PutAudioVolume(int64_t volume) {
   if (HasEntry(8)) platform::Flash().FPC_PutAudioVolume(volume);
 }
 
+int SetFlashWindowListener(platform::FlashWindow window, platform::FlashListener listener,
+                           void* parameter) {
+  if (!bound) return 0;
+  return platform::Flash().FPCSetEventListener(window, listener, parameter);
+}
+
 }  // namespace flashbinding

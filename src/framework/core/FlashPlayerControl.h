@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/core/WString.h"
+#include "platform/FlashHost.h"
 
 // Process-wide state over the host of platform/FlashHost.h. Main thread only.
 namespace flashbinding {
@@ -38,6 +39,11 @@ WString VersionLine(uint32_t version);
 void FreeFlashPlayer();
 // The players' sound volume (when bound and exported).
 void PutAudioVolume(int64_t volume);
+// Makes listener (called with parameter, on the main thread, inside the
+// messages that cause them) the receiver of the window's notifications.
+// The library's answer when bound, else 0.
+int SetFlashWindowListener(platform::FlashWindow window, platform::FlashListener listener,
+                           void* parameter);
 
 }  // namespace flashbinding
 

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "framework/core/ConfigFile.h"
+#include "framework/core/File.h"
 #include "framework/core/Format.h"
 #include "framework/core/TickSource.h"
 #include "platform/Paths.h"
+#include "platform/ProgramNames.h"
 #include "platform/Process.h"
 #include "platform/Socket.h"
 
@@ -398,18 +400,41 @@ int Tracker::GetLevelTimeMinusPauses() const {
 
 // --- AutoUpdater --------------------------------------------------------------------
 
+namespace {
+
+// folder + the program's Linux name; a bare name is taken from the current
+// folder, never searched for.
+std::string UpdaterPath(const std::string& folder, const std::string& windowsName) {
+  const std::string name = platform::LinuxName(windowsName);
+  if (folder.empty()) return "./" + name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string ProgramFolderPath() { return wstr::ToUtf8(File::GetProgramFolder()); }
+
+}  // namespace
+
+WString AutoUpdater::UpdaterFile() {
+  return wstr::FromUtf8(UpdaterPath(ProgramFolderPath(), "WebUpdater.exe"));
+}
+
 bool AutoUpdater::StartUpdater(const std::string& folder, const std::string& windowsName,
                                const WString& arguments) {
   // Arguments cross into the operating system: proper UTF-8, split into a
   // vector; nothing is interpreted by a shell.
   std::vector<std::string> args = platform::SplitArguments(wstr::ToUtf8(arguments));
-  return platform::StartProgram(platform::ProgramFile(folder, windowsName), args);
+  return platform::SystemProcesses()->StartProgram(UpdaterPath(folder, windowsName), args);
 }
 
-bool AutoUpdater::HandleUpdateNew(const WString& arguments) {
-  return StartUpdater(platform::ProgramFolder(), "WebUpdater.exe", arguments);
+bool AutoUpdater::HandleUpdateNew(const WString& address) {
+  const std::string program = wstr::ToUtf8(UpdaterFile());
+  // The address comes from the web reply: it stays one argument.
+  if (platform::SystemProcesses()->StartProgram(program, {wstr::ToUtf8(address)})) return true;
+  Debug log(u"AutoUpdater");
+  log.DebugVar2(-1, u"The updater program could not be started.");
+  return false;
 }
 
 bool AutoUpdater::HandleUpdate(const WString& arguments) {
-  return StartUpdater(platform::ProgramFolder(), "WebUpdateSvc.exe", arguments);
+  return StartUpdater(ProgramFolderPath(), "WebUpdateSvc.exe", arguments);
 }

@@ -133,14 +133,19 @@ class Tracker : public Debug {
   Services* services_;
 };
 
-// Starting the separate updater program.
+// Starting the separate updater programs of the program folder, under their
+// Linux names from the platform's name table ("WebUpdater.exe" is the
+// program "WebUpdater"), through the platform's process service: never
+// through a shell. Main thread.
 class AutoUpdater {
  public:
-  // Starts "WebUpdater.exe" (the program "WebUpdater" of the program folder)
-  // with the arguments split into a vector, never through a shell; true when
-  // it was started.
-  static bool HandleUpdateNew(const WString& arguments);
-  // The same with "WebUpdateSvc.exe".
+  // The file of "WebUpdater.exe": the program folder's "WebUpdater".
+  static WString UpdaterFile();
+  // Starts "WebUpdater.exe" with the address as its one argument, whatever
+  // the address holds; true only when the program was started (a start that
+  // fails is reported as a failure, with a log line).
+  static bool HandleUpdateNew(const WString& address);
+  // Starts "WebUpdateSvc.exe" with the arguments split into a vector.
   static bool HandleUpdate(const WString& arguments);
   // The same for a program of any folder (tests).
   static bool StartUpdater(const std::string& folder, const std::string& windowsName,

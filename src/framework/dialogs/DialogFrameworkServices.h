@@ -3,6 +3,7 @@
 #define FRAMEWORK_DIALOGS_DIALOGFRAMEWORKSERVICES_H
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/cast/FrameworkServices.h"
 #include "framework/core/Geometry.h"
@@ -34,6 +35,10 @@ class DialogFrameworkServices : public FrameworkServices {
   virtual int GetTitleIndexWithRating(int /*rating*/, int /*offset*/) { return 0; }
   virtual WString GetPlayerTitle(int /*rating*/, int /*offset*/) { return WString(); }
   virtual FrPoint GetPlayerTitleRange(int /*rating*/, int /*offset*/) { return FrPoint(); }
+  // Replaces the rating titles and their ranges (the lists stay of one
+  // length: the shorter one counts).
+  virtual void SetRatingTitles(const std::vector<WString>& /*titles*/,
+                               const std::vector<FrPoint>& /*ranges*/) {}
   // The main animation manager's clock in ms (0 without one).
   virtual uint32_t GetMainManagerTime() { return 0; }
   // The application script's multi-line text settings: text boxes split

@@ -733,16 +733,29 @@ bool Canvas::CopyFrameInto(SDL_Rect* rect, Canvas* target, int column, int line)
 
 // --- zoom, 32-bit copy, diagnostics ------------------------------------------------------------
 
+namespace {
+
+// SDL_gfx allocates two guard rows below a zoomed picture and then lowers its
+// height, leaving the clip rectangle two rows taller than the surface. SDL
+// fills that clip rectangle when it decodes a run-length encoded surface for
+// locking, so the rows are clipped back here before anyone keys or blits it.
+SDL_Surface* ClipToSize(SDL_Surface* surface) {
+  if (surface) ::SDL_SetClipRect(surface, nullptr);
+  return surface;
+}
+
+}  // namespace
+
 SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth) {
   if (!surface_) return nullptr;
   int s = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY) return rotozoomSurface(surface_.get(), angle, zoomX, s);
-  if (angle == 0.0f) return zoomSurface(surface_.get(), zoomX, zoomY, s);
+  if (zoomX == zoomY) return ClipToSize(rotozoomSurface(surface_.get(), angle, zoomX, s));
+  if (angle == 0.0f) return ClipToSize(zoomSurface(surface_.get(), zoomX, zoomY, s));
   SDL_Surface* zoomed = zoomSurface(surface_.get(), zoomX, zoomY, s);
   if (!zoomed) return nullptr;
-  SDL_Surface* result = rotozoomSurface(zoomed, angle, 1.0, s);
+  SDL_Surface* result = rotozoomSurface(ClipToSize(zoomed), angle, 1.0, s);
   ::SDL_FreeSurface(zoomed);
-  return result;
+  return ClipToSize(result);
 }
 
 SDL_Surface* Canvas::Get32Surface() {

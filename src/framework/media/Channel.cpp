@@ -74,6 +74,7 @@ bool Channel::Start(Sound* sound, int fadeMs, int loops, int ticks, CueListener*
   cueName_ = cueName;
   cueState_ = cueState;
   cueDelay_ = cueDelay;
+  loops_ = loops;
 
   Mix_ChannelFinished(&Channel::OnChannelFinished);
   Mix_Chunk* chunk = sound ? sound->GetChunk() : nullptr;

@@ -59,6 +59,9 @@ class Channel : public Debug {
   bool IsFadingIn() const;
   bool IsFadingOut() const;
   int GetChannelNum() const { return number_; }
+  // The repeats the last play or fade-in asked for (as SDL_mixer counts
+  // them: 0 once, -1 for ever).
+  int GetLoops() const { return loops_; }
 
   // The system's own view (set by plays, cleared by Stop and the notification).
   bool IsMarkedPlaying() const;
@@ -113,6 +116,7 @@ class Channel : public Debug {
   WString cueName_;
   int cueState_ = -1;
   int cueDelay_ = 1;
+  int loops_ = 0;
 
   static std::vector<Channel*>& List();
   static Channel* nullChannel_;

@@ -9,6 +9,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileHooks.h"
+#include "framework/core/ConfigFileVendor.h"
 #include "framework/core/Format.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Canvas.h"
@@ -125,6 +126,19 @@ void InstallHooks() {
   hooks.prepare = &PrepareSounds;
   hooks.release = &ReleaseSounds;
   configfilehooks::SetSoundHooks(hooks);
+  // The distributor's logos: images of this layer, owned by their records.
+  ConfigFileVendor::LogoLoader = [](ConfigFileVendor& cfg, const WString& section,
+                                    const WString& key, bool perPixel, int columns,
+                                    int rows) -> Image* {
+    Image* image = NewImage(cfg, section, key, perPixel, columns, rows);
+    // A logo file that does not load gives no logo.
+    if (image != nullptr && image->GetCanvas() == nullptr) {
+      delete image;
+      return nullptr;
+    }
+    return image;
+  };
+  ConfigFileVendor::ImageDeleter = [](Image* image) { delete image; };
 }
 
 }  // namespace configresources

@@ -26,8 +26,9 @@ void PrepareSounds(ConfigFile& config, bool yield);
 void ReleaseSounds(ConfigFile& config);
 // The sounds this configuration prepared (a copy; empty when none).
 Sound::Group PreparedSounds(const ConfigFile& config);
-// Installs the two as the configuration layer's sound hooks (done at start-up
-// whenever the sound layer is linked in).
+// Installs the two as the configuration layer's sound hooks, and this
+// layer's image maker as the distributor configuration's logo loader (done
+// at start-up whenever the sound layer is linked in).
 void InstallHooks();
 
 // --- resources built from values ------------------------------------------------

@@ -114,13 +114,14 @@ class FileRegistryStore : public RegistryStore {
  public:
   explicit FileRegistryStore(std::string folder) : folder_(std::move(folder)) {}
 
+  // Without a folder (no per-user configuration root) nothing is stored.
   bool CreateKey(RegistryRoot root, const std::vector<std::string>& path) override {
-    if (!RegistryPathIsSafe(path)) return false;
+    if (folder_.empty() || !RegistryPathIsSafe(path)) return false;
     return MakeFolderChain(Folder(root, path));
   }
 
   bool KeyExists(RegistryRoot root, const std::vector<std::string>& path) override {
-    if (!RegistryPathIsSafe(path)) return false;
+    if (folder_.empty() || !RegistryPathIsSafe(path)) return false;
     // The roots themselves always exist.
     return path.empty() || IsFolder(Folder(root, path));
   }

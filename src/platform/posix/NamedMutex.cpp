@@ -18,12 +18,15 @@ namespace {
 class FlockMutexService : public NamedMutexService {
  public:
   MutexResult Create(const std::string& name) override {
+    // The lock lives where no other user can take or remove it: the runtime
+    // folder, else the user's own data root. Without such a place the
+    // service is unavailable (a shared folder would let two copies run).
     std::string folder = RuntimeFolder();
-    if (folder.empty()) {
+    if (!IsPrivateFolder(folder)) {
       folder = UserDataRoot();
-      fs::MakeFolders(folder);
+      if (!folder.empty()) fs::MakeFolders(folder);
+      if (!IsPrivateFolder(folder)) return MutexResult::kUnavailable;
     }
-    if (folder.empty()) return MutexResult::kUnavailable;
     const std::string path = folder + "/" + LockFileNameFor(name);
     auto held = held_.find(path);
     if (held != held_.end()) return MutexResult::kAlreadyExists;

@@ -1,10 +1,13 @@
 // Paths of the program and the per-user folders from /proc and the XDG variables.
 #include "platform/Paths.h"
 
+#include <limits.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -33,12 +36,34 @@ std::string EnvFolder(const char* name) {
   return s;
 }
 
-std::string Home() {
-  std::string h = EnvFolder("HOME");
-  return h.empty() ? std::string("/tmp") : h;
+// The home folder of this user's entry in the password database.
+std::string PasswordHome() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  if (size <= 0) size = 16384;
+  std::vector<char> buffer(static_cast<size_t>(size));
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir || found->pw_dir[0] != '/') {
+    return std::string();
+  }
+  std::string home(found->pw_dir);
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
 }
 
 }  // namespace
+
+std::string HomeFolder() {
+  std::string h = EnvFolder("HOME");
+  return h.empty() ? PasswordHome() : h;
+}
+
+bool IsPrivateFolder(const std::string& folder) {
+  struct stat st;
+  if (folder.empty() || lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return st.st_uid == getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
 
 std::string ProgramFolder() {
   std::string exe = ExePath();
@@ -52,12 +77,16 @@ bool EnterProgramFolder() { return chdir(ProgramFolder().c_str()) == 0; }
 
 std::string UserDataRoot() {
   std::string d = EnvFolder("XDG_DATA_HOME");
-  return d.empty() ? Home() + "/.local/share" : d;
+  if (!d.empty()) return d;
+  const std::string home = HomeFolder();
+  return home.empty() ? std::string() : home + "/.local/share";
 }
 
 std::string UserConfigRoot() {
   std::string d = EnvFolder("XDG_CONFIG_HOME");
-  return d.empty() ? Home() + "/.config" : d;
+  if (!d.empty()) return d;
+  const std::string home = HomeFolder();
+  return home.empty() ? std::string() : home + "/.config";
 }
 
 std::string RuntimeFolder() {

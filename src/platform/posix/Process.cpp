@@ -190,4 +190,25 @@ std::vector<std::string> SplitArguments(const std::string& text) {
   return out;
 }
 
+namespace {
+
+class SystemProcessService : public ProcessService {
+ public:
+  bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
+    return platform::StartProgram(program, args);
+  }
+  bool OpenLink(const std::string& url) override { return platform::OpenLink(url); }
+};
+
+SystemProcessService g_systemProcesses;
+ProcessService* g_processOverride = nullptr;
+
+}  // namespace
+
+ProcessService* SystemProcesses() {
+  return g_processOverride != nullptr ? g_processOverride : &g_systemProcesses;
+}
+
+void SetProcessService(ProcessService* service) { g_processOverride = service; }
+
 }  // namespace platform

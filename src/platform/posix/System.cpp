@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/MessageWindow.h"
+#include "platform/Paths.h"
+
 namespace platform {
 
 std::string UserName() {
@@ -30,18 +33,11 @@ std::string UserDomain() {
 void MessageBox(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
+  // A player who started the game from the desktop sees no terminal.
+  if (MessageWindowAvailable()) ShowMessageWindow(caption, text);
 }
 
-std::string ProfileFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  struct passwd pw;
-  struct passwd* found = nullptr;
-  char buffer[1024];
-  if (getpwuid_r(getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-    return found->pw_dir;
-  return "";
-}
+std::string ProfileFolder() { return HomeFolder(); }
 
 bool StartMediaCenterShell() { return false; }
 

@@ -9,6 +9,10 @@
 #include "framework/core/FlashPlayerControl.h"
 #include "framework/app/Framework.h"
 #include "framework/core/Thread.h"
+#include "framework/core/WebUpdater.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 #include "framework/app/FrameworkDoubles.h"
 #include "platform/FlashHost.h"
 #include "support/FlashFakeHost.h"
@@ -93,6 +97,27 @@ TEST_F(FrameworkSettingsInit, WebUpdaterAndWindowModeTable) {
   }
 }
 
+// The system pointer stays shown but blank (the game draws its own cursor):
+// hiding it would switch sdl12-compat to relative motion in full screen.
+TEST_F(FrameworkSettingsInit, TheSystemPointerIsShownButBlank) {
+  Write(false, 1, false);
+  ModeRecorder app;
+  ASSERT_TRUE(app.OnInit(0, nullptr));
+  SDL_Cursor* cursor = SDL_GetCursor();
+  if (cursor == nullptr) {
+    app.OnExit();
+    GTEST_SKIP() << "this video driver has no pointer (sdl12-compat's dummy driver)";
+  }
+  EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+  const int bytes = cursor->area.w / 8 * cursor->area.h;
+  ASSERT_GT(bytes, 0);
+  for (int i = 0; i < bytes; ++i) {
+    ASSERT_EQ(0, cursor->mask[i]) << "byte " << i << ": the pointer shows nothing";
+    ASSERT_EQ(0, cursor->data[i]) << "byte " << i;
+  }
+  app.OnExit();
+}
+
 TEST_F(FrameworkSettingsInit, ABoundFlashPlayerGetsTheSoundVolume) {
   Write(false, 1, false);
   FlashFakeHost host;
@@ -109,6 +134,44 @@ TEST_F(FrameworkSettingsInit, ABoundFlashPlayerGetsTheSoundVolume) {
   // The framework's destructor released the binding.
   EXPECT_FALSE(flashbinding::IsBound());
   platform::SetFlashHost(nullptr);
+}
+
+// Section "webupdater" of the distributor's file decides where the web
+// requests go; what it leaves out keeps its value.
+TEST_F(FrameworkSettingsInit, TheDistributorsFileNamesTheWebEndpoints) {
+  const WebEndpoints before = WebUpdater::GetEndpoints();
+  std::ofstream(folder / "cfg" / "vendor.cfg")
+      << "[vendor]\nname=Test\n[webupdater]\nupdatehost=127.0.0.1\nupdateport=8123\n"
+         "trackhost=track.example.invalid\nreceivetimeout=2500\n";
+  {
+    Framework app;
+    const WebEndpoints e = WebUpdater::GetEndpoints();
+    EXPECT_EQ(u"127.0.0.1", e.updateHost);
+    EXPECT_EQ(8123, e.updatePort);
+    EXPECT_EQ(u"track.example.invalid", e.trackHost);
+    EXPECT_EQ(before.trackPort, e.trackPort);
+    EXPECT_EQ(2500u, e.receiveTimeoutMs);
+    EXPECT_EQ(before.connectTimeoutMs, e.connectTimeoutMs);
+    EXPECT_NE(std::string::npos,
+              WebUpdater::BuildRequest(0, u"", u"", e).find("Host: 127.0.0.1"));
+  }
+  WebUpdater::SetEndpoints(before);
+}
+
+// "usenewsetframe" of game.cfg decides, from the application object's
+// construction on, whether views of a sprite sheet share pre-cut frames
+// (one canvas per frame for all views) or copy their frame each.
+TEST_F(FrameworkSettingsInit, UseNewSetFrameDecidesWhetherViewsShareCutFrames) {
+  for (int precut : {1, 0}) {
+    std::ofstream(folder / "game.cfg") << "[game]\nusenewsetframe=" << precut << "\n";
+    Framework app;
+    ImageResource sheet(2, 1, 4, 4, nullptr, true);
+    Image first(&sheet, 1, 0, false, false);
+    Image second(&sheet, 1, 0, false, false);
+    ASSERT_NE(nullptr, first.GetCanvas());
+    EXPECT_EQ(precut == 1, first.GetCanvas() == second.GetCanvas()) << "usenewsetframe=" << precut;
+    EXPECT_EQ(4, first.GetCanvas()->GetW());
+  }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "framework/media/Image.h"
 #include "support/ConfigFixture.h"
 #include "support/PngWriter.h"
+#include "framework/core/MersenneTwister.h"
 #include "framework/core/Rand15.h"
+#include "framework/core/TickSource.h"
 #include "framework/app/FrameworkDoubles.h"
 #include "support/TestEnv.h"
 
@@ -61,6 +63,29 @@ TEST(FrameworkServices, RandIntStaysInItsRange) {
   }
 }
 
+// The application object seeds the process-wide generator with the tick
+// count of its construction: the session id is its first draw, and every
+// later draw, RandRange's or RandInt32's, continues the same sequence.
+TEST(FrameworkServices, TheGeneratorIsTheProcessWideOneSeededWithTheTickCount) {
+  for (uint32_t seed : {1234u, 987654u}) {
+    ScopedFakeTicks clock(seed);
+    MersenneTwister expected(seed);
+    Framework app;
+    EXPECT_EQ(MersenneTwister::RangeFromFraction(expected.NextFraction(), 0, 2147483647),
+              app.GetSessionId())
+        << seed;
+    EXPECT_EQ(MersenneTwister::RangeFromFraction(expected.NextFraction(), 1, 6),
+              MersenneTwister::RandRange(1, 6))
+        << seed;
+    const uint64_t r = expected.NextUInt32();
+    EXPECT_EQ(static_cast<unsigned>(10 + r * 991 / 4294967296ull), Framework::RandInt32(10, 1000))
+        << seed;
+  }
+  // The generator goes with the application object: nothing draws from it
+  // afterwards.
+  EXPECT_EQ(nullptr, MersenneTwister::Instance());
+}
+
 TEST(FrameworkServices, ToggleDropShadowsRepaintsOnlyOnAChange) {
   std::vector<std::string> log;
   Framework app;
@@ -95,7 +120,6 @@ TEST(FrameworkServices, HooksAndSettingsDefaults) {
   EXPECT_EQ(0, app.LoadMenuResources(true));  // no script
   EXPECT_EQ(0, app.LoadGameResources(true));
   EXPECT_EQ(nullptr, app.GetSWPixelFormat());
-  EXPECT_GE(app.GetSessionId(), 0);
   ConfigFile* theme = app.GetThemeConfig();
   EXPECT_NE(nullptr, theme);
   EXPECT_EQ(theme, app.GetThemeConfig());

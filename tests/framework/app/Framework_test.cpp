@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/AnimationManagerBinding.h"
+#include "framework/cast/CastMember.h"
+#include "framework/cast/CastDoubles.h"
 #include "framework/core/ConfigFileVendor.h"
+#include "framework/core/Thread.h"
 #include "framework/core/TickSource.h"
 #include "platform/NamedMutex.h"
 #include "framework/app/FrameworkDoubles.h"
@@ -118,9 +123,17 @@ TEST(FrameworkOkToRun, OneInstancePerUser) {
   // No instance test: no mutex asked for.
   EXPECT_TRUE(Framework::OkToRun(-1, u"", false));
   EXPECT_EQ(2u, mutex.names.size());
-  // An unavailable service does not stop the game.
+  // Without a private place for the lock the game does not start: it says
+  // why and leaves the code the entry routine exits with.
   mutex.answer = platform::MutexResult::kUnavailable;
-  EXPECT_TRUE(Framework::OkToRun(-1, u"", true));
+  const int saved = Application::quitCode;
+  Application::quitCode = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Framework::OkToRun(-1, u"", true));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Framework::kNoInstanceLockCode, Application::quitCode);
+  EXPECT_EQ("Application: " + wstr::ToUtf8(Framework::kNoInstanceLockText) + "\n", said);
+  Application::quitCode = saved;
   platform::SetNamedMutexService(nullptr);
 }
 
@@ -147,6 +160,69 @@ TEST(FrameworkInit, SdlFailureStopsEarlyAndKeepsItsCode) {
   EXPECT_FALSE(app.OnInit(0, nullptr));
   EXPECT_EQ(-1, Application::quitCode);
   Application::quitCode = 0;
+}
+
+// A member's default manager and cast are the application's main manager and
+// its current cast.
+TEST(FrameworkHooks, TheDefaultManagerOfMembersIsTheMainManager) {
+  Framework app;
+  AnimationManagerApi* main = app.CreateAnimationManager(false);
+  ASSERT_NE(nullptr, main);
+  app.SetMainAnimationManager(main);
+  AnimationManager* manager = static_cast<AnimationManagerBinding*>(main)->GetManager();
+  CastMember loose;
+  EXPECT_EQ(manager, loose.GetDefaultAnimationManager());
+  EXPECT_EQ(manager->GetCast(), loose.GetDefaultCast());
+}
+
+// --- shutdown ---------------------------------------------------------------------------
+
+// An updater that reports itself running until told otherwise (no thread).
+class StuckUpdater : public Thread {
+ public:
+  bool IsRunning() const override { return stuck; }
+  bool stuck = true;
+};
+StuckUpdater* lastUpdater = nullptr;
+Thread* MakeStuck(Framework*, int, const WString&, const WString&) {
+  lastUpdater = new StuckUpdater();
+  return lastUpdater;
+}
+
+// The application script's loading threads are waited for when the loop
+// ends; at destruction a web updater still running is waited for at most
+// 5000 ms, in 20 ms steps, and deleted anyway; one that has ended is not
+// waited for.
+TEST(FrameworkShutdown, OnExitWaitsForTheScriptAndTheUpdaterWaitIsBounded) {
+  ScopedFakeTicks clock;
+  Framework::SetWebUpdaterFactory(&MakeStuck);
+  for (bool stuck : {true, false}) {
+    FakeAppScript script;
+    uint32_t before = 0;
+    {
+      Framework app;
+      app.SetScript(&script);
+      app.OnExit();
+      EXPECT_EQ(1, script.waits) << "the script's threads";
+      EXPECT_TRUE(Framework::IsExiting());
+      app.SetScript(nullptr);
+      app.OnExit();  // without a script nothing more is waited for
+      EXPECT_EQ(1, script.waits);
+      app.CreateNewWebUpdater(0, u"", u"");
+      ASSERT_NE(nullptr, lastUpdater);
+      lastUpdater->stuck = stuck;
+      before = ticks::Now();
+    }
+    const uint32_t waited = ticks::Now() - before;
+    if (stuck) {
+      EXPECT_GT(waited, 5000u) << "gave up after 5000 ms";
+      EXPECT_LE(waited, 5020u + 20u) << "in 20 ms steps";
+    } else {
+      EXPECT_EQ(0u, waited) << "an ended updater is deleted at once";
+    }
+  }
+  Framework::SetWebUpdaterFactory(nullptr);
+  lastUpdater = nullptr;
 }
 
 // --- the window hook ---------------------------------------------------------------

@@ -25,6 +25,17 @@ TEST(PlayerTexts, RatingTitlesAreBoundsChecked) {
   EXPECT_EQ(1500, app.Rating());
 }
 
+TEST(PlayerTexts, SettingTheTitlesReplacesTheLists) {
+  PlayerTexts app;
+  app.AddTitle(u"Old", FrPoint(0, 50));
+  for (int round = 0; round < 2; ++round) {
+    app.SetTitles({u"Novice", u"Expert", u"Unpaired"}, {FrPoint(0, 100), FrPoint(100, 200)});
+    EXPECT_EQ(u"Novice", app.Title(20, 0)) << round;
+    EXPECT_EQ(u"Expert", app.Title(150, 0)) << round;
+    EXPECT_EQ(u"", app.Title(150, 1)) << "a title without a range is not kept";
+  }
+}
+
 TEST(PlayerTexts, NamesAndLocationAreKeptAsGiven) {
   PlayerTexts player;
   player.SetNames(u"Ann.plr", u"Ann", u"Ann");

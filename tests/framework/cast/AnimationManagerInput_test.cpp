@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +174,27 @@ TEST_F(ManagerInputTest, HoverComesOnceAfterASecondOfRestAndAMoveEndsIt) {
   EXPECT_EQ("hoverEnd", log.back());
 }
 
+// A new screen under a resting pointer hovers in its turn: the cast switch
+// ends the old screen's hover and the next resting frame hovers the new one.
+TEST_F(ManagerInputTest, ACastSwitchUnderARestingPointerHoversTheNewScreen) {
+  manager->MouseMove(50, 60);
+  Frame();
+  Frame(1000);
+  ASSERT_EQ("hover 50 60", log.back());
+  Log next;
+  Cast screen(manager.get(), manager->GetFadeCanvas());
+  new Noting(&screen, &next);
+  manager->SetCast(&screen);
+  Frame();
+  EXPECT_EQ("hoverEnd", log.back()) << "the old screen's hover ends with it";
+  Frame();
+  ASSERT_FALSE(next.empty());
+  EXPECT_EQ("hover 50 60", next.front());
+  EXPECT_EQ(1, std::count(next.begin(), next.end(), "hover 50 60"));
+  manager->SetCast(manager->GetOwnCast());
+  Frame();
+}
+
 TEST_F(ManagerInputTest, AWarpMovesPressesButNotMovesForTwoFrames) {
   manager->MouseWarped(400, 300);
   manager->MouseDown(10, 10, 1);
@@ -320,6 +342,8 @@ TEST_F(ManagerInputTest, ScreenModeSwitchesAtTheEndOfRender) {
 }
 
 TEST_F(ManagerInputTest, WideScreenSwitchKeepsTheCursorInsideThePicture) {
+  // A 16:9 desktop kept at its own size ("stretchwidescreen" 0).
+  SDL_VideoWrapper::ForceStretch(0);
   SDL_VideoWrapper::SetScreenSizeSource([](int* w, int* h) {
     *w = 1280;
     *h = 720;

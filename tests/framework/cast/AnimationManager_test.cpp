@@ -3,19 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include <climits>
 #include <random>
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/CastMemberText.h"
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/cast/Script.h"
 #include "framework/core/Event.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "support/FlashFakeHost.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -463,6 +469,122 @@ TEST_F(ManagerTest, AMovingCursorLeavesNoTrailWhateverItsHotSpot) {
       ASSERT_EQ("200,0,0", Rgb(Pixel(*m, x, y))) << "left behind at " << x << "," << y;
   delete cursor;
   m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor's drop shadow lies partly outside the cursor's picture: its area
+// is repainted with the cursor every frame, so a resting cursor's shadow keeps
+// its shade (it does not darken frame after frame) and a moved cursor leaves
+// none of it behind.
+TEST_F(ManagerTest, TheCursorsShadowKeepsItsShadeAndLeavesNothingBehind) {
+  auto m = Make();
+  Canvas bg(MakeSurface(kW, kH, 200, 200, 200));
+  Image bgImage(&bg);
+  m->GetCast()->SetBackground(&bgImage);
+  // A blue picture on a magenta key colour (its top-left pixel), as the
+  // cursor strips are drawn.
+  auto arrow = [] {
+    SDL_Surface* s = MakeSurface(10, 10, 0, 0, 220);
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 255, 0, 255));
+    auto* canvas = new Canvas(s);
+    auto* image = new Image(canvas);
+    image->ForceCanvasDelete();
+    return image;
+  };
+  auto* cursor = new CastMemberCursor(m->GetCast(), arrow(), FrPoint(0, 0), arrow(), FrPoint(0, 0),
+                                      arrow(), FrPoint(0, 0), 0, 0, 0, 0, 0, 0);
+  cursor->UseTransparentBackground();
+  cursor->SetDropShadow(3, 3, Color(0, 0, 0, 255), 128);
+  cursor->Move(40, 40, false);
+  for (int i = 0; i < 3; ++i) Frame(*m);
+  // (45, 51) and (51, 45): the shadow below and right of the picture.
+  const std::string below = Rgb(Pixel(*m, 45, 51));
+  const std::string right = Rgb(Pixel(*m, 51, 45));
+  ASSERT_NE("200,200,200", below) << "the shadow is drawn";
+  for (int i = 0; i < 20; ++i) Frame(*m);
+  EXPECT_EQ(below, Rgb(Pixel(*m, 45, 51))) << "a resting shadow keeps its shade";
+  EXPECT_EQ(right, Rgb(Pixel(*m, 51, 45)));
+  cursor->Move(100, 80, false);
+  for (int i = 0; i < 3; ++i) Frame(*m);
+  for (int y = 36; y < 56; ++y)
+    for (int x = 36; x < 56; ++x)
+      ASSERT_EQ("200,200,200", Rgb(Pixel(*m, x, y))) << "left behind at " << x << "," << y;
+  delete cursor;
+  m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
+// A full-screen movie plays over the scene: at level 2 the members are
+// painted over it, at any other level not; below level 1 not even the cursor.
+TEST_F(ManagerTest, AFullScreenMovieCoversMembersAndCursorByItsLevel) {
+  struct FlashFramework : FakeFramework {
+    int GetAppWidth() override { return kW; }
+    int GetAppHeight() override { return kH; }
+    bool IsFlashAvailable() override { return true; }
+  } flashFw;
+  FlashFakeHost host;
+  host.Install();
+  class PointerMember : public ColorMember {
+   public:
+    using ColorMember::ColorMember;
+    int GetClassMemberType() override { return kMemberCursor; }
+  };
+  const struct {
+    int level;
+    bool members, cursor;
+  } cases[] = {{0, false, false}, {1, false, true}, {2, true, true}, {3, false, true}};
+  for (const auto& c : cases) {
+    TestManager m(&flashFw, MakeSurface(kW, kH), false, true);
+    Cast* cast = m.GetCast();
+    new ColorMember(cast, 10, 10, 20, 20, 5, Color(255, 0, 0, 255));
+    auto* pointer = new PointerMember(nullptr, 100, 50, 10, 10, -99, Color(0, 255, 0, 255));
+    pointer->SetCast(cast);  // a cursor kind becomes the cast's cursor
+    ASSERT_EQ(pointer, cast->GetCursorMember());
+    Frame(m);  // the screen was shown before its movie starts
+    ASSERT_TRUE(cast->StartFullScreenFlashMovie(u"movie.swf", c.level, false, 0, 0));
+    Frame(m);
+    Frame(m);
+    ASSERT_TRUE(cast->IsFullScreenFlashMoviePlaying());
+    EXPECT_EQ(c.members, Rgb(Pixel(m, 15, 15)) == "255,0,0") << "level " << c.level;
+    EXPECT_EQ(c.cursor, Rgb(Pixel(m, 105, 55)) == "0,255,0") << "level " << c.level;
+    cast->StopFullScreenFlashMovie();
+    cast->SetCursor(nullptr);
+    delete pointer;
+  }
+}
+
+// The main screen shows the frame-rate text while the application asks for
+// it, in the application's frame-rate font, and hides it when it no longer does.
+TEST_F(ManagerTest, TheFrameRateTextFollowsTheApplicationsSwitch) {
+  ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+  struct FpsFramework : FakeFramework {
+    bool ShowFPS() override { return show; }
+    Font* GetFPSFont() override { return font; }
+    bool show = true;
+    Font* font = nullptr;
+  } fpsFw;
+  Font font(TestFontPathW(), 12, 1);
+  fpsFw.font = &font;
+  TestManager m(&fpsFw, MakeSurface(kW * 3, kH), false, true);
+  Frame(m);
+  CastMember* text = m.GetCast()->GetFPSText();
+  ASSERT_NE(nullptr, text) << "the first frame makes the text";
+  EXPECT_TRUE(text->IsVisible());
+  for (int i = 0; i < 40; ++i) Frame(m, 20);
+  auto* fps = dynamic_cast<CastMemberText*>(text);
+  ASSERT_NE(nullptr, fps);
+  EXPECT_EQ(0u, fps->GetText().find(u"FPS: ")) << wstr::ToUtf8(fps->GetText());
+  EXPECT_NE(u"FPS: ", fps->GetText()) << "a measured rate is shown";
+  fpsFw.show = false;
+  Frame(m);
+  EXPECT_FALSE(text->IsVisible());
+  fpsFw.show = true;
+  Frame(m);
+  EXPECT_TRUE(text->IsVisible());
+  EXPECT_EQ(text, m.GetCast()->GetFPSText()) << "one text member, made once";
 }
 
 }  // namespace

@@ -101,7 +101,11 @@ class RecordingCatcher : public InputCatcher {
     refusals.push_back({dragged, some});
   }
   bool KeyDown(SDLKey, SDLMod, unsigned short, bool) override { return keyAnswer; }
+  void JoystickTriggerMove(int x, int button, bool taken) override {
+    triggers.push_back({x, button, taken ? 1 : 0});
+  }
   std::vector<bool> downs, ups;
+  std::vector<std::vector<int>> triggers;
   std::vector<std::pair<bool, bool>> refusals;
   bool keyAnswer = false;
 };
@@ -222,6 +226,46 @@ TEST_F(CastInputTest, AttachRulesReleasePendingInputAndReannounceTheModalDialog)
   EXPECT_EQ((Log{"detached 1"}), attach.log);
   EXPECT_EQ(nullptr, cast.GetDialog());
   EXPECT_FALSE(cast.IsModalDialogUp());
+}
+
+// The detach of a top dialog releases pending input even when the main
+// dialog beneath it is modeless: the detach asks as not modeless.
+TEST_F(CastInputTest, DetachingATopDialogOverAModelessOneReleasesPendingInput) {
+  Recorder* member = new Recorder(&cast, "member", 0, 0, 100, 100, 5, &log);
+  member->AllowTracking(true);
+  LoggingDialog* main = new LoggingDialog(&cast, "main", true, 200, 200, 50, 50, &log);
+  LoggingDialog* top = new LoggingDialog(&cast, "top", false, 300, 300, 50, 50, &log);
+  ASSERT_TRUE(cast.AttachDialog(main, true, false));
+  ASSERT_TRUE(cast.AttachDialog(top, false, true));
+  cast.Tracking(member);
+  log.clear();
+  EXPECT_TRUE(cast.AttachDialog(nullptr, false, false));
+  EXPECT_EQ((Log{"top detach", "member up 10000 10000"}), log);
+  EXPECT_EQ(nullptr, cast.GetTrackObj());
+  EXPECT_EQ(main, cast.GetDialog());
+}
+
+// A pad trigger goes to the first visible member that takes input, wherever
+// the pad pointer is, with the pointer's x and the trigger's button.
+TEST_F(CastInputTest, APadTriggerReachesTheFirstMemberWithThePointersX) {
+  class Trigger : public Recorder {
+   public:
+    using Recorder::Recorder;
+    bool OnJoystickTriggerMove(int x, int button) override {
+      got.push_back({x, button});
+      return true;
+    }
+    std::vector<std::vector<int>> got;
+  };
+  cast.SetInputCatcher(&catcher);
+  Trigger* member = new Trigger(&cast, "pad", 0, 0, 10, 10, 5, &log);
+  cast.JoystickTriggerMove(123, 45, 30000, 2);
+  EXPECT_EQ((std::vector<std::vector<int>>{{123, 2}}), member->got);
+  EXPECT_TRUE(cast.Handled(Cast::kHandledPadTrigger));
+  member->Hide();
+  cast.JoystickTriggerMove(7, 8, 100, 1);
+  EXPECT_FALSE(cast.Handled(Cast::kHandledPadTrigger));
+  EXPECT_EQ((std::vector<std::vector<int>>{{123, 2, 1}, {7, 1, 0}}), catcher.triggers);
 }
 
 TEST_F(CastInputTest, ForceDialogsDisposeDetachesEveryListedDialog) {

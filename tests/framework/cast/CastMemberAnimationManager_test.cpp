@@ -4,11 +4,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/FrameDoubles.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "support/PngWriter.h"
+#include "support/TestEnv.h"
 
 class SubSceneTest : public ::testing::Test {
  protected:
@@ -20,6 +27,15 @@ class SubSceneTest : public ::testing::Test {
   void TearDown() override {
     main.reset();
     SDL_VideoWrapper::SDL_Quit();
+  }
+  // One pass of the loop as the application object runs it: the scene's
+  // frame first, then its parent's; the scene paints before its parent.
+  void Frame(AnimationManager* inner, uint32_t ms = 16) {
+    clock.Advance(ms);
+    inner->DoIt();
+    main->DoIt();
+    inner->Render();
+    main->Render();
   }
   ScopedFakeTicks clock;
   FakeFramework fw;
@@ -51,11 +67,57 @@ TEST_F(SubSceneTest, SceneRectanglesReachTheParentScaledAndMovesFollow) {
   Image* picture = sub->GetImage();
   sub->SetImage(nullptr);
   EXPECT_EQ(picture, sub->GetImage());
-  // An event the inner scene took is taken by the member once, without its own handling.
-  inner->GetCast()->SetHandled(Cast::kHandledMouseDown, true);
-  EXPECT_TRUE(sub->MouseDown(40, 50, 1));
-  inner->GetCast()->SetHandled(Cast::kHandledMouseDown, false);
-  EXPECT_FALSE(sub->MouseDown(40, 50, 1));
+}
+
+// A press that a member inside the scene takes is taken once: the scene's
+// member has it, and the sub-scene member answers for it without starting
+// its own handling. A press there that nothing inside takes goes to the
+// sub-scene member's own handling (it tracks the press).
+TEST_F(SubSceneTest, APressIsTakenInsideOnceOrByTheMemberItself) {
+  class Pressed : public ColorMember {
+   public:
+    using ColorMember::ColorMember;
+    bool MouseDown(int x, int y, int button) override {
+      presses.push_back({x, y});
+      return ColorMember::MouseDown(x, y, button);
+    }
+    std::vector<std::pair<int, int>> presses;
+  };
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
+                                             5, false);
+  sub->Show();
+  sub->AllowInput(true);
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  // An opaque scene: its whole face takes presses.
+  Canvas face(200, 100, nullptr);
+  face.Clear(Color(40, 50, 90, 255));
+  Image faceImage(&face);
+  inner->GetCast()->SetBackground(&faceImage);
+  for (int i = 0; i < 5; ++i) Frame(inner);
+  auto* button = new Pressed(inner->GetCast(), 10, 10, 30, 20, 1, Color(200, 0, 0, 255));
+  button->AllowInput(true);
+  Frame(inner);
+  // As the application routes it: to the scene's manager, then the main one.
+  auto press = [&](int x, int y) {
+    inner->MouseDown(x, y, 1);
+    main->MouseDown(x, y, 1);
+    Frame(inner);
+  };
+  auto release = [&](int x, int y) {
+    inner->MouseUp(x, y, 1);
+    main->MouseUp(x, y, 1);
+    Frame(inner);
+  };
+  press(115, 115);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{15, 15}}), button->presses)
+      << "the button inside, at its scene's coordinates";
+  EXPECT_EQ(nullptr, main->GetCast()->GetTrackObj()) << "the sub-scene member did nothing more";
+  release(115, 115);
+  press(250, 170);
+  EXPECT_EQ(1u, button->presses.size());
+  EXPECT_EQ(sub, main->GetCast()->GetTrackObj()) << "nothing inside took it: the member tracks it";
+  release(250, 170);
+  inner->GetCast()->SetBackground(static_cast<Image*>(nullptr));
 }
 
 TEST_F(SubSceneTest, BlankSceneIsTransparentInItsBackgroundColour) {
@@ -65,4 +127,112 @@ TEST_F(SubSceneTest, BlankSceneIsTransparentInItsBackgroundColour) {
   ASSERT_NE(nullptr, s);
   EXPECT_TRUE(s->flags & SDL_SRCCOLORKEY);
   EXPECT_EQ(SDL_MapRGB(s->format, 1, 2, 3), s->format->colorkey);
+}
+
+// Pausing the parent pauses the scene inside as a whole: its hide-on-pause
+// members vanish from the picture, and when the game resumes their timers
+// go on where they stood.
+TEST_F(SubSceneTest, PausingTheParentPausesTheSceneInside) {
+  Canvas grey(800, 600, nullptr);
+  grey.Clear(Color(90, 90, 90, 255));
+  Image background(&grey);
+  main->GetCast()->SetBackground(&background);
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
+                                             5, false);
+  sub->Show();
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  ASSERT_NE(nullptr, inner);
+  for (int i = 0; i < 5; ++i) Frame(inner);  // the scene runs once its parent counted 4 frames
+  auto* dot = new ColorMember(inner->GetCast(), 0, 40, 10, 10, 1, Color(255, 0, 0, 255));
+  dot->HideOnPause(true);
+  Frame(inner);
+  dot->MoveTo(100, 40, 1000, TimeTransformLinear, 1.0f);
+  Frame(inner, 250);
+  Frame(inner, 16);
+  const int before = dot->GetX();
+  ASSERT_GT(before, 0);
+  ASSERT_LT(before, 50);
+  EXPECT_EQ("255,0,0", Rgb(main->GetPixel(100 + before + 5, 145)));
+
+  main->PauseMode(true, false);
+  EXPECT_TRUE(inner->PauseMode()) << "the scene is paused with its parent";
+  Frame(inner);
+  Frame(inner);
+  EXPECT_FALSE(dot->IsVisible());
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(100 + before + 5, 145))) << "hidden on the screen";
+  for (int i = 0; i < 100; ++i) Frame(inner, 30);
+  EXPECT_EQ(before, dot->GetX()) << "nothing moves while paused";
+
+  main->PauseMode(false, false);
+  EXPECT_FALSE(inner->PauseMode());
+  Frame(inner, 250);
+  Frame(inner, 16);
+  EXPECT_TRUE(dot->IsVisible());
+  EXPECT_GT(dot->GetX(), before);
+  EXPECT_LT(dot->GetX(), 100) << "the move lost no time to the pause: " << dot->GetX();
+}
+
+// What the scene paints reaches its parent's screen through the frame alone:
+// the scene reports the areas it repainted, scaled to where the member shows
+// them, and the parent repaints those areas.
+TEST_F(SubSceneTest, WhatTheScenePaintsReachesTheParentsScreen) {
+  Canvas grey(800, 600, nullptr);
+  grey.Clear(Color(90, 90, 90, 255));
+  Image background(&grey);
+  main->GetCast()->SetBackground(&background);
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
+                                             5, false);
+  sub->Show();
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  for (int i = 0; i < 5; ++i) Frame(inner);
+  auto* dot = new ColorMember(inner->GetCast(), 20, 20, 10, 10, 1, Color(255, 0, 0, 255));
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  EXPECT_EQ("255,0,0", Rgb(main->GetPixel(125, 125)));
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(150, 150))) << "the scene's own colour is transparent";
+
+  dot->color = Color(0, 0, 255, 255);
+  dot->Repaint();
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  EXPECT_EQ("0,0,255", Rgb(main->GetPixel(125, 125))) << "the scene's change is on the screen";
+
+  // At half size the scene's (20, 20) shows at (110, 110).
+  sub->SetScaleOriginCentered(false);
+  sub->SetScale(0.5f, 0.5f);
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  dot->color = Color(0, 255, 0, 255);
+  dot->Repaint();
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  EXPECT_EQ("0,255,0", Rgb(main->GetPixel(112, 112)));
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(125, 125))) << "nothing left at full-size places";
+}
+
+// A scene over a transparent picture is keyed by the colour of its top-left
+// pixel, and the key gives the same picture on every SDL 1.2: the frame of
+// that colour shows what lies behind, the inside shows the picture.
+TEST_F(SubSceneTest, ThePicturesKeyColourShowsWhatLiesBehind) {
+  Canvas grey(800, 600, nullptr);
+  grey.Clear(Color(90, 90, 90, 255));
+  Image background(&grey);
+  main->GetCast()->SetBackground(&background);
+  const std::string file = (TestHome() / "framed.png").string();
+  std::vector<uint8_t> rgba(20 * 10 * 4);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool frame = x < 2 || y < 2 || x >= 18 || y >= 8;
+      uint8_t* p = &rgba[(y * 20 + x) * 4];
+      p[0] = 0;
+      p[1] = 0;
+      p[2] = frame ? 0 : 200;
+      p[3] = 255;
+    }
+  ASSERT_TRUE(testpng::Write(file, 20, 10, rgba, true));
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), wstr::FromUtf8(file), 100, 100,
+                                             5, false);
+  sub->Show();
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  ASSERT_NE(nullptr, inner);
+  for (int i = 0; i < 6; ++i) Frame(inner);
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(100, 100))) << "the keyed frame";
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(119, 109)));
+  EXPECT_EQ("0,0,200", Rgb(main->GetPixel(110, 105))) << "the inside";
 }

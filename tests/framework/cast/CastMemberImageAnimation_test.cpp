@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "framework/cast/Listeners.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/TickSource.h"
 #include "framework/media/Audio.h"
 #include "framework/media/Channel.h"
 #include "framework/media/ImageResources.h"
@@ -341,6 +345,146 @@ TEST_F(AnimationTest, StateDefinesApplyAtOnceAndAreNeverWrittenBack) {
   EXPECT_EQ(10, again->GetX());
 }
 
+// --- the commands, one row each -----------------------------------------------------------
+
+// The rotation in whole degrees, for the table below.
+std::string Degrees(CastMember* m) {
+  return std::to_string(static_cast<int>(std::lround(m->GetRotation())));
+}
+
+// Each command of a state with its companion keys, run through real frames
+// (10 ms apart) on a member with a four-frame picture at (10, 20); the
+// outcome is read after the frame at "until".
+TEST_F(AnimationTest, StateCommandsTable) {
+  WriteSheet("images/sheet.bmp", 4);
+  WriteSheet("images/other.bmp", 2);
+  WriteProgramFile("cfg/images.cfg", "[images]\nother=images/other.bmp,2,1\n");
+  ImageResources cache(u"cfg/images.cfg", u"images", true);
+  using Check = std::function<std::string(CastMemberImage*)>;
+  const Check visible = [](CastMemberImage* m) { return std::to_string(m->IsVisible()); };
+  const Check scale = [](CastMemberImage* m) {
+    std::ostringstream out;
+    out << m->GetScaleX() << "," << m->GetScaleY();
+    return out.str();
+  };
+  const Check place = [](CastMemberImage* m) {
+    return std::to_string(m->GetX()) + "," + std::to_string(m->GetY());
+  };
+  const Check degrees = [](CastMemberImage* m) { return Degrees(m); };
+  struct Row {
+    const char* what;
+    const char* init;   // keys added to [Init]
+    const char* states; // the state sections
+    uint32_t until;
+    Check check;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"Trace on", "", "[State0]\nTrace=1\n", 20,
+       [](CastMemberImage* m) { return std::to_string(m->GetTrace()); }, "1"},
+      {"Trace off", "Trace=1\n", "[State0]\nTrace=0\n", 20,
+       [](CastMemberImage* m) { return std::to_string(m->GetTrace()); }, "0"},
+      {"Break changes nothing else", "", "[State0]\nBreak=1\nAlpha=100\n", 20,
+       [](CastMemberImage* m) { return std::to_string(m->GetAlpha()); }, "100"},
+      {"Hide", "", "[State0]\nHide=1\n", 20, visible, "0"},
+      {"Hide 0 does nothing", "", "[State0]\nHide=0\n", 20, visible, "1"},
+      {"Show", "Show=0\n", "[State0]\nShow=1\n", 20, visible, "1"},
+      {"Show 0 hides", "", "[State0]\nShow=0\n", 20, visible, "0"},
+      {"Image", "", "[State0]\nImage=other\n", 20,
+       [](CastMemberImage* m) {
+         return wstr::ToUtf8(m->GetImageResourceKey()) + " " + std::to_string(m->GetNumFrames()) +
+                " " + std::to_string(ImageResources::ReferenceCount(u"other"));
+       },
+       "other 2 1"},
+      {"Priority", "", "[State0]\nPriority=7\n", 20,
+       [](CastMemberImage* m) { return std::to_string(m->GetPriority()); }, "7"},
+      {"MoveToRel ends at the offset", "", "[State0]\nMoveToRel=10,5\nMoveToTime=100\n", 300,
+       place, "20,25"},
+      {"MoveToRel takes MoveToTime", "", "[State0]\nMoveToRel=100,0\nMoveToTime=200\n", 110,
+       place, "60,20"},
+      {"MoveToRel needs both", "", "[State0]\nMoveToRel=100\nMoveToTime=100\n", 300, place,
+       "10,20"},
+      {"Alpha", "", "[State0]\nAlpha=100\n", 20,
+       [](CastMemberImage* m) { return std::to_string(m->GetAlpha()); }, "100"},
+      {"Scale for both axes", "", "[State0]\nScale=2\nScaleX=3\n", 20, scale, "2,2"},
+      {"ScaleX keeps the current vertical scale", "ScaleY=0.5\n", "[State0]\nScaleX=3\n", 20,
+       scale, "3,0.5"},
+      {"ScaleY keeps the current horizontal scale", "ScaleX=2\n", "[State0]\nScaleY=4\n", 20,
+       scale, "2,4"},
+      {"ScaleToX keeps the current vertical scale", "ScaleY=0.5\n",
+       "[State0]\nScaleToX=2\nScaleToTime=100\n", 300, scale, "2,0.5"},
+      {"ScaleToY keeps the current horizontal scale", "ScaleX=3\n",
+       "[State0]\nScaleToY=2\nScaleToTime=100\n", 300, scale, "3,2"},
+      {"Rotation", "", "[State0]\nRotation=30\n", 20, degrees, "30"},
+      {"Rotate steps every frame by default", "", "[State0]\nRotate=10\n", 60, degrees, "50"},
+      {"Rotate waits RotateTime between steps", "", "[State0]\nRotate=10\nRotateTime=25\n", 60,
+       degrees, "10"},
+      {"RotateStop stops upright by default", "",
+       "[State0]\nRotate=7\nChangeNextState=35\n[State1]\nRotateStop=1\n", 800,
+       [](CastMemberImage* m) { return Degrees(m) + " " + std::to_string(m->IsRotating()); },
+       "0 0"},
+      {"RotateStop with RotateStopUpright 0 stops where it is", "",
+       "[State0]\nRotate=7\nChangeNextState=35\n[State1]\nRotateStop=1\nRotateStopUpright=0\n",
+       400, [](CastMemberImage* m) { return Degrees(m) + " " + std::to_string(m->IsRotating()); },
+       "21 0"},
+      {"RotateToRel counts from a placed rotation", "Rotation=45\n",
+       "[State0]\nRotateToRel=90\nRotateToTime=50\n", 200, degrees, "-135"},
+      {"RotateToRel after RotateTo goes on turning", "",
+       "[State0]\nRotateTo=90\nRotateToTime=20\nChangeNextState=50\n"
+       "[State1]\nRotateToRel=90\nRotateToTime=20\n",
+       200, degrees, "-180"},
+      {"RotateToRel during RotateTo counts from its target", "",
+       "[State0]\nRotateTo=90\nRotateToTime=100\nChangeNextState=20\n"
+       "[State1]\nRotateToRel=90\nRotateToTime=20\n",
+       300, degrees, "-180"},
+  };
+  int n = 0;
+  for (const Row& r : rows) {
+    now = 0;
+    manager.curTime = 0;
+    const std::string script = std::string("[Init]\nImageFile=images/sheet.bmp\nImageFrames=4\n"
+                                           "Move=10,20\n") +
+                               r.init + r.states;
+    CastMemberImage* m = Start("cfg/animations/T/cmd" + std::to_string(n++) + ".cfg", script);
+    RunTo(r.until);
+    EXPECT_EQ(r.expected, r.check(m)) << r.what;
+    cast->Remove(m, true);
+    delete m;
+  }
+}
+
+// "BlinkStop" ends a running blink: the member stays shown from then on.
+TEST_F(AnimationTest, BlinkStopEndsTheBlinking) {
+  for (bool stop : {true, false}) {
+    now = 0;
+    manager.curTime = 0;
+    WriteSheet("images/sheet.bmp", 1);
+    CastMemberImage* m = Start(std::string("cfg/animations/T/blink") + (stop ? "1" : "0") + ".cfg",
+                               std::string("[Init]\nImageFile=images/sheet.bmp\nMove=0,0\n"
+                                           "[State0]\nBlink=100\nBlinkTimeOn=20\n"
+                                           "BlinkTimeOff=20\nChangeNextState=100\n"
+                                           "[State1]\n") +
+                                   (stop ? "BlinkStop=1\n" : "CuePoint=1\n"));
+    RunTo(60);
+    bool hidden = false;
+    for (int i = 0; i < 4 && !hidden; ++i) {
+      RunTo(now + 10);
+      hidden = !m->IsVisible();
+    }
+    ASSERT_TRUE(hidden) << "the blink runs before the stop";
+    RunTo(130);
+    int hiddenFrames = 0;
+    for (int i = 0; i < 20; ++i) {
+      RunTo(now + 10);
+      if (!m->IsVisible()) ++hiddenFrames;
+    }
+    EXPECT_EQ(stop, hiddenFrames == 0) << (stop ? "stopped" : "still blinking") << ": "
+                                       << hiddenFrames << " hidden frames";
+    cast->Remove(m, true);
+    delete m;
+  }
+}
+
 // --- cues ------------------------------------------------------------------------------------
 
 TEST_F(AnimationTest, EachArmedCueAdvancesOneState) {
@@ -468,6 +612,45 @@ TEST_F(AnimationSoundTest, MemberDeletedWhileItsSoundPlaysIsNotCued) {
   Channel::OnChannelFinished(ch);
   Channel::CheckSoundEndCues();  // would reach freed memory without the detach
   SUCCEED();
+}
+
+// The repeats a state asks for ("SoundLoops", at least once) and the sound a
+// state loads ahead ("SoundInit"), through the channel that plays it.
+TEST_F(AnimationSoundTest, SoundLoopsAndSoundInit) {
+  auto loopsOf = [](Sound* sound) {
+    for (int i = 0; i < Channel::ChannelCount(); ++i)
+      if (Mix_Playing(i) && Mix_GetChunk(i) == sound->GetChunk())
+        return Channel::GetChannel(i)->GetLoops();
+    return -100;
+  };
+  struct Case {
+    const char* keys;
+    int loops;
+  } cases[] = {{"SoundPlay=boom\n", 0},
+               {"SoundPlay=boom\nSoundLoops=3\n", 2},
+               {"SoundPlay=boom\nSoundLoops=0\n", 0},
+               {"SoundPlayOneOf=pop\nSoundLoops=2\n", 1}};
+  ScopedFakeTicks clock;
+  int n = 0;
+  for (const Case& c : cases) {
+    Channel::StopAll();
+    clock.Advance(100);  // past the double-start guard
+    Start("cfg/animations/T/loops" + std::to_string(n++) + ".cfg",
+          std::string("[Init]\nMove=0,0\n[State0]\n") + c.keys);
+    RunTo(now + 20);
+    Sound* played = std::string(c.keys).find("pop") != std::string::npos ? sounds[2].get()
+                                                                          : sounds[0].get();
+    EXPECT_EQ(c.loops, loopsOf(played)) << c.keys;
+  }
+  auto* later = new Sound(tone, true);
+  sounds.emplace_back(later);
+  Sound::RegisterSounds({{u"later", later}});
+  ASSERT_EQ(nullptr, later->GetChunk());
+  Start("cfg/animations/T/init.cfg", "[Init]\nMove=0,0\n[State0]\nSoundInit=later\n");
+  RunTo(now + 20);
+  EXPECT_NE(nullptr, later->GetChunk()) << "loaded, not played";
+  EXPECT_EQ(-100, loopsOf(later));
+  Sound::UnRegisterSounds({{u"later", later}});
 }
 
 TEST_F(AnimationSoundTest, MusicStopAndFadeOut) {

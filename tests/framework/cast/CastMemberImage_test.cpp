@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/cast/Cast.h"
@@ -11,7 +16,10 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/media/ImageResource.h"
+#include "framework/media/ImageResources.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -305,16 +313,81 @@ TEST_F(CastMemberImageTest, ScaledAndRotatedPictures) {
   m->Animate(216);
   EXPECT_GT(m->GetScaledWidth(), 0);
 
-  // Painting scaled, plain, shadowed and skewed stays inside the target.
-  Canvas target(200, 200, nullptr);
-  Fr::Rectangle clip(0, 0, 200, 200);
-  m->Paint(&target, &clip);
-  m->SetRotation(0.0f);
-  m->SetDropShadow(2, 2, Color(0, 0, 0), 128);
-  m->Paint(&target, &clip);
+  cast.reset();
+}
+
+// The pixels a member paints: scaled over its scaled rectangle, plainly over
+// its own, the drop shadow at its offset under the picture, and a skew that
+// narrows the rows toward the top.
+TEST_F(CastMemberImageTest, ScaledShadowedAndSkewedPainting) {
+  // A 4 x 4 sheet of one frame in blue 200, keyed by the magenta of its
+  // top-left pixel.
+  ImageResource* sheet = new ImageResource(1, 1, 4, 4, nullptr, false);
+  sheets.push_back(sheet);
+  sheet->FillRect(Fr::Rectangle(0, 0, 4, 4), Color(0, 0, 200, 255));
+  sheet->FillRect(Fr::Rectangle(0, 0, 1, 1), Color(255, 0, 255, 255));
+  auto* m = new CastMemberImage(cast.get(), 20, 20, 1, sheet, 0, 0);
+  m->SetScaleOriginCentered(false);
+  auto paint = [&](const char* what) {
+    Canvas target(80, 80, nullptr);
+    target.Clear(Color(250, 250, 250, 255));
+    Fr::Rectangle clip(0, 0, 80, 80);
+    m->Paint(&target, &clip);
+    std::vector<std::string> rows;
+    for (int y = 0; y < 80; ++y) {
+      std::string row;
+      for (int x = 0; x < 80; ++x) {
+        const Color p = target.GetPixel(x, y);
+        row += p.GetB() == 200 && p.GetR() < 100 ? 'B' : (p.GetR() < 250 ? 's' : '.');
+      }
+      rows.push_back(row);
+    }
+    (void)what;
+    return rows;
+  };
+  auto count = [](const std::string& row, char c) {
+    return static_cast<int>(std::count(row.begin(), row.end(), c));
+  };
+
+  // Plain: the 4 x 4 picture at (20, 20), its key colour not drawn.
+  auto plain = paint("plain");
+  EXPECT_EQ(3, count(plain[20], 'B'));
+  EXPECT_EQ('.', plain[20][20]) << "the key colour";
+  EXPECT_EQ(4, count(plain[21], 'B'));
+  EXPECT_EQ('B', plain[21][20]);
+  EXPECT_EQ('.', plain[21][24]);
+  EXPECT_EQ(0, count(plain[24], 'B'));
+
+  // Scaled 3 x 2: 12 x 8 pixels from the member's corner.
+  m->SetScale(3.0f, 2.0f);
+  auto scaled = paint("scaled");
+  EXPECT_EQ(12, count(scaled[23], 'B'));
+  EXPECT_EQ(12, count(scaled[27], 'B'));
+  EXPECT_EQ(0, count(scaled[28], 'B'));
+  EXPECT_EQ('B', scaled[27][31]);
+  m->SetScale(1.0f, 1.0f);
+
+  // A drop shadow 2 right and 3 down: shade under and beside the picture,
+  // the picture itself on top.
+  m->SetDropShadow(2, 3, Color(0, 0, 0, 255), 128);
+  auto shadowed = paint("shadow");
+  EXPECT_EQ('B', shadowed[21][20]);
+  EXPECT_EQ('s', shadowed[23 + 3][20 + 2]) << "the shadow's corner";
+  EXPECT_EQ('s', shadowed[23][25]) << "right of the picture";
+  EXPECT_EQ('.', shadowed[23][26]);
+  EXPECT_EQ('.', shadowed[19 + 3][19]);
+  m->SetDropShadow(0, 0, Color(0, 0, 0, 255), 128);
+
+  // A skew of 50 toward the top on the 12 x 12 picture: row i keeps
+  // 12 - 12 x (11 - i) x 50 / 11 / 100 pixels, centred; the bottom row whole.
+  m->SetScale(3.0f, 3.0f);
   m->SetSkew(50.0, true);
-  m->SetBold(true);
-  m->Paint(&target, &clip);
+  auto skewed = paint("skew");
+  EXPECT_EQ(12, count(skewed[31], 'B')) << "the bottom row";
+  EXPECT_EQ(8, count(skewed[25], 'B')) << "row 5";
+  EXPECT_EQ('B', skewed[25][22]);
+  EXPECT_EQ('.', skewed[25][21]);
+  EXPECT_EQ('.', skewed[25][30]);
   cast.reset();
 }
 
@@ -330,3 +403,38 @@ TEST_F(CastMemberImageTest, AnyCueAdvancesTheState) {
 }
 
 }  // namespace
+
+// The key constructor with the place first: the member shows frame 0 of the
+// cached sheet and keeps the key locked while it holds it; the two numbers
+// after the key change nothing.
+TEST_F(CastMemberImageTest, TheKeyConstructorAfterThePlaceShowsTheCachedSheet) {
+  ConfigFile::TurnEncryption(false);
+  const auto dir = TestHome() / "imagekey";
+  std::filesystem::create_directories(dir);
+  const std::string pic = (dir / "strip.bmp").string();
+  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 6, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 50, 60));
+  ASSERT_EQ(0, SDL_SaveBMP(s, pic.c_str()));
+  SDL_FreeSurface(s);
+  std::ofstream(dir / "images.cfg") << "[images]\nstrip=" << pic << ",3,1\n";
+  auto cache = std::make_unique<ImageResources>(wstr::FromUtf8((dir / "images.cfg").string()),
+                                                u"images", true);
+  {
+    auto* m = new CastMemberImage(cast.get(), 7, 8, 4, u"strip", 99, -5);
+    EXPECT_EQ(u"strip", m->GetImageResourceKey());
+    EXPECT_EQ(1, ImageResources::ReferenceCount(u"strip"));
+    EXPECT_EQ(3, m->GetNumFrames());
+    EXPECT_EQ(0, m->GetFrame());
+    EXPECT_EQ(2, m->GetW());
+    EXPECT_EQ(7, m->GetX());
+    EXPECT_EQ(8, m->GetY());
+    EXPECT_EQ(4, m->GetPriority());
+    EXPECT_TRUE(m->IsVisible());
+    EXPECT_EQ(40, m->GetImage()->GetCanvas()->GetPixel(1, 1).GetR());
+    cast->Remove(m, true);
+    delete m;
+  }
+  EXPECT_EQ(0, ImageResources::ReferenceCount(u"strip"));
+  cache.reset();
+  ConfigFile::TurnEncryption(true);
+}

@@ -1,6 +1,7 @@
 // Tests of member input: the click rule, drags and drops with snap-back and glide, tracking, hover tooltips, pads and groups.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/TickSource.h"
 #include "framework/cast/CastDoubles.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Channel.h"
+#include "framework/media/Sound.h"
+#include "SoundGen.h"
+#include "support/AudioReset.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -335,6 +342,69 @@ class CountedMember : public CastMember {
  private:
   int* deaths_;
 };
+
+// The member's sounds play by name as the pointer enters it, presses it and
+// clicks it (the release's sound first, then the click's); a disabled member
+// plays none.
+TEST_F(MemberInputTest, MouseSoundsPlayOnEnterPressReleaseAndClick) {
+  ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
+  ASSERT_TRUE(Audio::Open(1024));
+  Channel::Allocate(8);
+  const std::string path = (TestHome() / "mouse.ogg").string();
+  soundgen::ToneSpec spec;
+  spec.durationMs = 2000;
+  ASSERT_TRUE(soundgen::WriteTone(path, spec));
+  const char16_t* names[] = {u"over", u"down", u"up", u"click"};
+  std::vector<std::unique_ptr<Sound>> sounds;
+  Sound::Group group;
+  for (const char16_t* name : names) {
+    sounds.emplace_back(new Sound(wstr::FromUtf8(path), false));
+    group[name] = sounds.back().get();
+  }
+  Sound::RegisterSounds(group);
+  // The names of the sounds playing now, in channel order.
+  auto playing = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < Channel::ChannelCount(); ++i) {
+      if (!Mix_Playing(i)) continue;
+      for (size_t k = 0; k < sounds.size(); ++k)
+        if (Mix_GetChunk(i) == sounds[k]->GetChunk()) out.push_back(wstr::ToUtf8(names[k]));
+    }
+    return out;
+  };
+  struct Enabled : InputMember {
+    using InputMember::InputMember;
+    bool GetEnabled() override { return enabled; }
+    bool enabled = true;
+  };
+  for (bool enabled : {true, false}) {
+    Channel::StopAll();
+    auto* m = new Enabled(&cast, 0, 0, 50, 50);
+    m->enabled = enabled;
+    m->AllowTracking(true);
+    m->SetMouseOverSound(u"over");
+    m->SetMouseDownSound(u"down");
+    m->SetMouseUpSound(u"up");
+    m->SetMouseClickSound(u"click");
+    clock.Advance(100);
+    cast.MouseMove(10, 10);
+    EXPECT_EQ(enabled ? 1u : 0u, playing().size()) << "entering";
+    clock.Advance(100);
+    cast.MouseDown(10, 10, 1);
+    clock.Advance(100);
+    cast.MouseUp(11, 11, 1);
+    const std::vector<std::string> all =
+        enabled ? std::vector<std::string>{"over", "down", "up", "click"} : std::vector<std::string>{};
+    EXPECT_EQ(all, playing()) << (enabled ? "enabled" : "disabled");
+    cast.Remove(m, true);
+    delete m;
+  }
+  Channel::StopAll();
+  ResetAudioTables();
+  sounds.clear();
+  Audio::Close();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 TEST_F(MemberInputTest, GroupSafeDeleteDeletesGroupsOfGroupsOnceEvenInCycles) {
   int deaths = 0;

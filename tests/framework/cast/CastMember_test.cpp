@@ -51,6 +51,17 @@ TEST_F(CastMemberTest, JoiningACastMakesEvenAnEmptyMemberVisible) {
   EXPECT_EQ(1, loose.GetPriority());
 }
 
+// The default manager is the manager of the default cast; without a default
+// cast there is none.
+TEST_F(CastMemberTest, TheDefaultManagerIsTheDefaultCastsManager) {
+  CastMember loose;
+  EXPECT_EQ(nullptr, loose.GetDefaultAnimationManager());
+  CastMember::SetDefaultCast(&cast);
+  EXPECT_EQ(&cast, loose.GetDefaultCast());
+  EXPECT_EQ(&manager, loose.GetDefaultAnimationManager());
+  CastMember::SetDefaultCast(nullptr);
+}
+
 TEST_F(CastMemberTest, JoiningTakesTheManagersTime) {
   manager.curTime = 4242;
   auto* m = new CastMember(&cast, 0, 0, 1);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "framework/core/TickSource.h"
 #include "framework/media/Image.h"
 #include "framework/media/ImageResources.h"
+#include "framework/cast/FrameDoubles.h"
 #include "support/CountedImage.h"
 #include "support/TestEnv.h"
 
@@ -325,6 +327,34 @@ TEST_F(CastTest, PausedFramesSkipPauseableMembers) {
   cast.OnResume();
   EXPECT_TRUE(game->IsVisible());
   EXPECT_FALSE(game->IsHiddenByPause());
+}
+
+// "usecastanimatetrycatch": on (the default), a member that fails in its
+// animation step is logged and the pass goes on with the next member; off,
+// the failure reaches the caller and the pass stops there.
+TEST_F(CastTest, TheAnimateGuardFollowsTheGameSetting) {
+  FakeFramework fw;
+  manager.framework = &fw;
+  for (int guarded : {1, 0}) {
+    fw.game->usecastanimatetrycatch = guarded;
+    Cast cast(&manager, nullptr);
+    auto* near = new TestMember(&cast, 1, 1);
+    auto* failing = new TestMember(&cast, 2, 2);
+    failing->onAnimate = [] { throw std::runtime_error("broken member"); };
+    if (guarded) {
+      std::vector<std::string> errors;
+      Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+      EXPECT_NO_THROW(cast.Animate(10, false, 0));
+      Debug::SetErrorSink(nullptr);
+      EXPECT_EQ(1u, near->animated.size()) << "the pass goes on after the failure";
+      ASSERT_EQ(1u, errors.size());
+      EXPECT_NE(std::string::npos, errors[0].find("In Cast Animate")) << errors[0];
+    } else {
+      EXPECT_THROW(cast.Animate(10, false, 0), std::runtime_error);
+      EXPECT_TRUE(near->animated.empty()) << "the member after the failure was not reached";
+    }
+  }
+  manager.framework = nullptr;
 }
 
 TEST_F(CastTest, VelocityTicksRoundTheRunningClock) {

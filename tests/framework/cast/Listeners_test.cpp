@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,12 +16,51 @@ class NumberCues : public CueListener {
   std::vector<std::pair<int, int>> seen;
 };
 
+// Each default of CueListener does nothing: none of them passes its call on
+// to another operation (a listener overriding one form hears only that one).
 TEST(ListenersTest, DefaultsDoNothingAndRefuse) {
-  CueListener cue;
-  cue.Cue(nullptr, kCueMoveEnded, 0);
-  cue.Cue(nullptr, kCueSoundFinished, WString(u"AU_CLICK"));
-  cue.CuePoint(nullptr, kCueAnimationDone, 3);
-  cue.ChangeStateSound(4, 10);
+  // Records every operation except the one named by `skip`, which keeps its default.
+  struct AllBut : CueListener {
+    explicit AllBut(int s) : skip(s) {}
+    void Cue(CastMember* m, int type, WString text) override {
+      if (skip == 0) CueListener::Cue(m, type, text); else heard.push_back("text");
+    }
+    void Cue(CastMember* m, int type, int data) override {
+      if (skip == 1) CueListener::Cue(m, type, data); else heard.push_back("number");
+    }
+    void CuePoint(CastMember* m, int type, int n) override {
+      if (skip == 2) CueListener::CuePoint(m, type, n); else heard.push_back("point");
+    }
+    void ChangeStateSound(int state, int delay) override {
+      if (skip == 3) CueListener::ChangeStateSound(state, delay); else heard.push_back("sound");
+    }
+    void ScreenTransitionBegun() override {
+      if (skip == 4) CueListener::ScreenTransitionBegun(); else heard.push_back("begun");
+    }
+    void ScreenTransitionDoit(float f, int a, int b) override {
+      if (skip == 5) CueListener::ScreenTransitionDoit(f, a, b); else heard.push_back("doit");
+    }
+    void ScreenTransitionEnded() override {
+      if (skip == 6) CueListener::ScreenTransitionEnded(); else heard.push_back("ended");
+    }
+    int skip;
+    std::vector<std::string> heard;
+  };
+  const char* names[] = {"text", "number", "point", "sound", "begun", "doit", "ended"};
+  for (int skip = 0; skip < 7; ++skip) {
+    AllBut cue(skip);
+    cue.Cue(nullptr, kCueSoundFinished, WString(u"AU_CLICK"));
+    cue.Cue(nullptr, kCueMoveEnded, 0);
+    cue.CuePoint(nullptr, kCueAnimationDone, 3);
+    cue.ChangeStateSound(4, 10);
+    cue.ScreenTransitionBegun();
+    cue.ScreenTransitionDoit(0.5f, 1, 2);
+    cue.ScreenTransitionEnded();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 7; ++i)
+      if (i != skip) expected.push_back(names[i]);
+    EXPECT_EQ(expected, cue.heard) << "the default of " << names[skip];
+  }
 
   Receiver receiver;
   EXPECT_FALSE(receiver.ReceiverContains(0, 0));

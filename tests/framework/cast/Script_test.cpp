@@ -191,6 +191,33 @@ TEST(ScriptTest, SubScriptIsTickedFirstAndSharesPausesAndKeys) {
   EXPECT_EQ(nullptr, main.GetSubScript());
 }
 
+// Keys no member took reach the sub-script with all their values, down and
+// up; the script's own answer stays false whatever the sub-script answers.
+TEST(ScriptTest, KeysAreHandedToTheSubScript) {
+  class KeyScript : public Script {
+   public:
+    KeyScript() : Script(nullptr) {}
+    bool KeyDown(SDLKey key, SDLMod mod, uint16_t unicode, bool alpha) override {
+      keys.push_back("down " + std::to_string(key) + " " + std::to_string(mod) + " " +
+                     std::to_string(unicode) + " " + std::to_string(alpha));
+      return true;
+    }
+    bool KeyUp(SDLKey key, SDLMod mod, uint16_t unicode, bool alpha) override {
+      keys.push_back("up " + std::to_string(key) + " " + std::to_string(mod) + " " +
+                     std::to_string(unicode) + " " + std::to_string(alpha));
+      return true;
+    }
+    std::vector<std::string> keys;
+  };
+  KeyScript sub;
+  Script main(nullptr);
+  EXPECT_FALSE(main.KeyDown(SDLK_a, KMOD_NONE, u'a', true)) << "without a sub-script";
+  main.SetSubScript(&sub);
+  EXPECT_FALSE(main.KeyDown(SDLK_b, KMOD_LSHIFT, u'B', true));
+  EXPECT_FALSE(main.KeyUp(SDLK_ESCAPE, KMOD_NONE, 27, false));
+  EXPECT_EQ((std::vector<std::string>{"down 98 1 66 1", "up 27 0 27 0"}), sub.keys);
+}
+
 }  // namespace
 
 namespace {

@@ -262,6 +262,42 @@ TEST_F(ApplicationTest, SdlFailureSkipsTheLoop) {
   setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
 }
 
+// Without a display and without a chosen video driver the application does
+// not let SDL pick a text-mode or off-screen driver: it stops with -1 and
+// says why. A chosen driver (the tests' dummy one) runs.
+TEST_F(ApplicationTest, WithoutADisplayOrAChosenDriverItStopsSayingWhy) {
+  const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::map<std::string, std::string> saved;
+  for (const char* name : names) {
+    if (const char* v = getenv(name)) saved[name] = v;
+    unsetenv(name);
+  }
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  {
+    LoopApp app;
+    EXPECT_TRUE(Application::IsQuitting());
+    EXPECT_EQ(-1, Application::GetQuitCode());
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO)) << "SDL was not started";
+    EXPECT_EQ(-1, Application::Execute(0, nullptr));
+  }
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(std::string::npos, errors[0].find("No display")) << errors[0];
+  EXPECT_NE(std::string::npos, errors[0].find("SDL_VIDEODRIVER")) << errors[0];
+  errors.clear();
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  {
+    LoopApp app;
+    EXPECT_FALSE(Application::IsQuitting());
+  }
+  Debug::SetErrorSink(nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  for (const char* name : names) {
+    unsetenv(name);
+    if (saved.count(name)) setenv(name, saved[name].c_str(), 1);
+  }
+}
+
 // A pad back end with one pad connected at index 1.
 class OnePadBackend : public platform::GamePadBackend {
  public:

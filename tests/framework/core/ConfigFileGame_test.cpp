@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "framework/core/SDL_VideoWrapper.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -31,7 +34,6 @@ TEST_F(ConfigFileGameTest, MissingFileGivesEveryDefault) {
       {"stretchwidescreen", g.stretchwidescreen, 1}, {"splashbypass", g.splashbypass, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual) << c.key;
-  EXPECT_EQ(1, ConfigFileGame::_forceStretch);
   EXPECT_FALSE(Debug::GetUseDebugVar());
 }
 
@@ -55,9 +57,7 @@ TEST_F(ConfigFileGameTest, ValuesAreClampedAndConverted) {
       {"splashbypass=1", [](const ConfigFileGame& g) { return g.splashbypass; }, 1},
       {"fullscreen=0", [](const ConfigFileGame& g) { return g.fullscreen; }, 0},
       {"fps=0.5", [](const ConfigFileGame& g) { return g.fps; }, 1},
-      {"appwidth=abc", [](const ConfigFileGame& g) { return g.appwidth; }, 0},
       {"appwidth =1024", [](const ConfigFileGame& g) { return g.appwidth; }, 800},
-      {"stretchwidescreen=0", [](const ConfigFileGame&) { return ConfigFileGame::_forceStretch; }, 0},
       {"usedebugvar=2", [](const ConfigFileGame&) { return Debug::GetUseDebugVar() ? 1 : 0; }, 0},
       {"usedebugvar=1", [](const ConfigFileGame&) { return Debug::GetUseDebugVar() ? 1 : 0; }, 1},
   };
@@ -68,6 +68,75 @@ TEST_F(ConfigFileGameTest, ValuesAreClampedAndConverted) {
     Debug::UseDebugVar(false);
   }
   EXPECT_FALSE(UserFileExists("game.cfge")) << "game.cfg is never enciphered";
+}
+
+// Settings that would break the window or mean nothing: each is logged as an
+// error and read as its default.
+TEST_F(ConfigFileGameTest, UnusableValuesAreLoggedAndReadAsTheirDefaults) {
+  const GameCase cases[] = {
+      {"appwidth=abc", [](const ConfigFileGame& g) { return g.appwidth; }, 800},
+      {"appwidth=100000", [](const ConfigFileGame& g) { return g.appwidth; }, 800},
+      {"appwidth=10", [](const ConfigFileGame& g) { return g.appwidth; }, 800},
+      {"appheight=-600", [](const ConfigFileGame& g) { return g.appheight; }, 600},
+      {"appheight=", [](const ConfigFileGame& g) { return g.appheight; }, 600},
+      {"appbytesperpixel=24", [](const ConfigFileGame& g) { return g.appbytesperpixel; }, 32},
+      {"fullscreen=yes", [](const ConfigFileGame& g) { return g.fullscreen; }, 1},
+      {"windowsdelay=x5", [](const ConfigFileGame& g) { return g.windowsdelay; }, 1},
+  };
+  for (const GameCase& c : cases) {
+    WriteUserFile("game.cfg", std::string("[game]\r\n") + c.line + "\r\n");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ConfigFileGame g;
+    Debug::SetErrorSink(nullptr);
+    EXPECT_EQ(c.expected, c.field(g)) << c.line;
+    ASSERT_EQ(1u, errors.size()) << c.line;
+    const std::string key = std::string(c.line).substr(0, std::string(c.line).find('='));
+    EXPECT_NE(std::string::npos, errors[0].find(key)) << errors[0];
+  }
+  // Usable values are taken as they are, silently.
+  WriteUserFile("game.cfg", "[game]\r\nappwidth=1024\r\nappheight=768\r\nappbytesperpixel=16\r\n");
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  ConfigFileGame g;
+  Debug::SetErrorSink(nullptr);
+  EXPECT_EQ(1024, g.appwidth);
+  EXPECT_EQ(768, g.appheight);
+  EXPECT_EQ(16, g.appbytesperpixel);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// "stretchwidescreen" reaches the video wrapper: with the default (1) full
+// screen on a 16:9 desktop is a mode of the picture's own size; with 0 the
+// desktop keeps its size and the picture is centred.
+TEST_F(ConfigFileGameTest, StretchWideScreenDecidesTheFullScreenMode) {
+  struct Case {
+    const char* file;
+    int w, h, xo, yo;
+  } cases[] = {
+      {"[game]\r\n", 800, 600, 0, 0},
+      {"[game]\r\nstretchwidescreen=1\r\n", 800, 600, 0, 0},
+      {"[game]\r\nstretchwidescreen=0\r\n", 1920, 1080, 560, 240},
+  };
+  ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+  SDL_VideoWrapper::SetScreenSizeSource([](int* w, int* h) {
+    *w = 1920;
+    *h = 1080;
+  });
+  for (const Case& c : cases) {
+    WriteUserFile("game.cfg", c.file);
+    ConfigFileGame g;
+    SDL_Surface* screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(
+        true, g.appwidth, g.appheight, 32, SDL_FULLSCREEN);
+    ASSERT_NE(nullptr, screen) << SDL_GetError();
+    EXPECT_EQ(c.w, screen->w) << c.file;
+    EXPECT_EQ(c.h, screen->h) << c.file;
+    EXPECT_EQ(c.xo, SDL_VideoWrapper::GetOffsetX()) << c.file;
+    EXPECT_EQ(c.yo, SDL_VideoWrapper::GetOffsetY()) << c.file;
+  }
+  SDL_VideoWrapper::SetScreenSizeSource(nullptr);
+  SDL_VideoWrapper::ForceStretch(0);
+  SDL_VideoWrapper::SDL_Quit();
 }
 
 TEST_F(ConfigFileGameTest, ClampedValueIsNotWrittenBackWithoutASetter) {

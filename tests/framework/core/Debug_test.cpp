@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/core/LogFile.h"
 #include "framework/core/TickSource.h"
 #include "support/FileFixture.h"
@@ -91,6 +94,36 @@ TEST(Debug, NoLogFileUnlessAllowedAndVendorSet) {
   EXPECT_EQ(Debug::GetLogFile(), nullptr);
   b.DebugVar2(0, u"nothing happens %d", 1);
   File::ResetForTesting();
+}
+
+// Error lines reach the error sink (standard error by default) whether a log
+// file exists or not, with the object's prefix; other lines never do.
+TEST(Debug, ErrorLinesReachTheErrorSinkWithOrWithoutALog) {
+  ASSERT_EQ(nullptr, Debug::GetLogFile());
+  std::vector<std::string> lines;
+  Debug::SetErrorSink([&lines](const std::string& line) { lines.push_back(line); });
+  Debug font(u"Font");
+  font.DebugVar2(-1, u"Cannot create %s font of size: %d", WString(u"missing.ttf"), 16);
+  font.DebugVar2(-2, u"caught %S", "it");
+  font.DebugVar2(0, u"an ordinary line");
+  font.DebugVar2(1, u"a detail line");
+  Debug::SetErrorSink(nullptr);
+  font.DebugVar2(-1, u"to standard error, not to the list");
+  ASSERT_EQ(2u, lines.size());
+  const std::string prefix = wstr::ToUtf8(font.GetFullName()) + ": ";
+  EXPECT_EQ(prefix + "Cannot create missing.ttf font of size: 16", lines[0]);
+  EXPECT_EQ(prefix + "caught it", lines[1]);
+}
+
+TEST_F(DebugLog, ErrorLinesGoToTheLogAndTheErrorSink) {
+  std::vector<std::string> lines;
+  Debug::SetErrorSink([&lines](const std::string& line) { lines.push_back(line); });
+  Debug d(u"Cfg");
+  d.DebugVar2(-1, u"FILE NOT FOUND! - %s", WString(u"cfg/x.cfg"));
+  Debug::SetErrorSink(nullptr);
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_EQ(wstr::ToUtf8(d.GetFullName()) + ": FILE NOT FOUND! - cfg/x.cfg", lines[0]);
+  EXPECT_TRUE(Has(Log(), "FILE NOT FOUND! - cfg/x.cfg"));
 }
 
 TEST_F(DebugLog, OpensTheLogAndWritesTheBanner) {

@@ -241,6 +241,14 @@ TEST_F(FileTest, NamesThatLeaveTheFolderAreRefusedEverywhere) {
     }
   }
   EXPECT_FALSE(File::Delete(victim));
+  // The same climbs written with "\", and one into the program folder.
+  std::string back = (rel / "victim.txt").string();
+  for (char& ch : back) if (ch == '/') ch = '\\';
+  EXPECT_FALSE(File::Delete(wstr::FromUtf8(back))) << back;
+  std::string toProgram = fsys::relative(prog_ / "src.txt", user_).string();
+  for (char& ch : toProgram) if (ch == '/') ch = '\\';
+  EXPECT_FALSE(File::Delete(wstr::FromUtf8(toProgram))) << toProgram;
+  EXPECT_FALSE(File::Delete(wstr::FromUtf8(fsys::relative(prog_ / "src.txt", user_).string())));
   EXPECT_FALSE(File::Delete(wstr::FromUtf8((outside / "victim.txt").string())));
   Put(user_ / "mine.txt", "mine");
   EXPECT_FALSE(File::Delete(wstr::FromUtf8((user_ / "mine.txt").string())))

@@ -87,6 +87,24 @@ TEST_F(FlashBinding, VersionLineAndVolume) {
   EXPECT_EQ(41942, host.volume);
 }
 
+void Heard(platform::FlashWindow, void*, const platform::FlashNotifyHeader*) {}
+
+// A window's listener is set through the library while it is bound, with the
+// library's answer; unbound, nothing is set and the answer is 0.
+TEST_F(FlashBinding, SetFlashWindowListenerGoesThroughTheBoundLibrary) {
+  const platform::FlashWindow window = host.CreatePlayerWindow(0, 0, 8, 8, 0);
+  ASSERT_NE(0u, window);
+  int parameter = 0;
+  EXPECT_EQ(0, flashbinding::SetFlashWindowListener(window, &Heard, &parameter));
+  EXPECT_EQ(nullptr, host.windows[window].listener);
+  ASSERT_TRUE(flashbinding::LoadFlashPlayerControl());
+  EXPECT_EQ(1, flashbinding::SetFlashWindowListener(window, &Heard, &parameter));
+  EXPECT_EQ(&Heard, host.windows[window].listener);
+  EXPECT_EQ(&parameter, host.windows[window].parameter);
+  EXPECT_EQ(0, flashbinding::SetFlashWindowListener(window + 99, &Heard, nullptr))
+      << "the library's answer for a window it does not know";
+}
+
 TEST(FlashShipped, TheShippedHostReportsTheLibraryMissing) {
   EXPECT_FALSE(flashbinding::LoadFlashPlayerControl());
   EXPECT_FALSE(flashbinding::InitFlashPlayer());

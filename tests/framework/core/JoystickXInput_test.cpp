@@ -257,17 +257,26 @@ TEST(PadBinding, DisconnectedPadsAndTheStateAliases) {
   for (const Case& c : cases) EXPECT_EQ(JoystickXInput::GetStateAlias(c.code), c.alias) << c.code;
 }
 
+// The SDL joystick back end binds on any machine; a pad it does not have, a
+// disabled back end and an index outside 0 to 3 all answer "not connected".
 TEST(PadBinding, TheShippedBackEndBindsWithoutPads) {
-  // The SDL joystick back end: no pads in a test machine, nothing crashes.
   platform::GamePadBackend* sdl = platform::SdlGamePads();
-  if (sdl->Bind()) {
-    sdl->Enable(true);
-    platform::GamePadState s;
-    for (int i = 0; i < 4; ++i) (void)sdl->GetState(i, &s);
-    EXPECT_EQ(sdl->GetState(7, &s), platform::kGamePadNotConnected);
-    sdl->Enable(false);
-  }
+  ASSERT_TRUE(sdl->Bind()) << SDL_GetError();
+  platform::GamePadState s;
+  sdl->Enable(false);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(platform::kGamePadNotConnected, sdl->GetState(i, &s)) << i;
+  sdl->Enable(true);
+  const int present = SDL_NumJoysticks();
+  for (int i = present; i < 4; ++i)
+    EXPECT_EQ(platform::kGamePadNotConnected, sdl->GetState(i, &s)) << "no pad " << i;
+  EXPECT_EQ(platform::kGamePadNotConnected, sdl->GetState(7, &s));
+  EXPECT_EQ(platform::kGamePadNotConnected, sdl->GetState(-1, &s));
+  sdl->Enable(false);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  // Once SDL's joysticks are gone the back end answers "not connected" too.
+  sdl->Enable(true);
+  EXPECT_EQ(platform::kGamePadNotConnected, sdl->GetState(0, &s));
+  sdl->Enable(false);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include "framework/core/TickSource.h"
 #include "platform/Socket.h"
+#include "framework/core/File.h"
+#include "support/FakeProcessService.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -21,66 +24,6 @@ using Clock = std::chrono::steady_clock;
 long long MsSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
-
-// A one-connection HTTP server on 127.0.0.1: reads the request up to its
-// empty line, then sends the reply (unless silent) and closes. Bounded in time.
-class TestServer {
- public:
-  explicit TestServer(std::string reply, bool silent = false)
-      : listener_(platform::ListenLoopback()), reply_(std::move(reply)), silent_(silent) {
-    if (listener_ == nullptr) return;
-    worker_ = std::thread([this] { Run(); });
-  }
-  ~TestServer() {
-    stop_ = true;
-    if (worker_.joinable()) worker_.join();
-  }
-  int Port() const { return listener_ != nullptr ? listener_->Port() : 0; }
-  bool Ok() const { return listener_ != nullptr; }
-  // The request once the server saw it (read after the updater ended).
-  std::string Request() {
-    for (int i = 0; i < 300 && !gotRequest_; ++i) SDL_Delay(10);
-    std::lock_guard<std::mutex> hold(lock_);
-    return request_;
-  }
-  bool Connected() const { return connected_; }
-
- private:
-  void Run() {
-    // Waits up to 3 s for the updater, in short steps, so a test whose
-    // updater never connects (by design) ends as soon as it is done.
-    std::unique_ptr<platform::TcpConnection> conn;
-    for (int i = 0; i < 60 && conn == nullptr && !stop_; ++i) conn = listener_->Accept(50);
-    if (conn == nullptr) return;
-    connected_ = true;
-    std::string got;
-    char buf[512];
-    for (int i = 0; i < 300 && got.find("\r\n\r\n") == std::string::npos; ++i) {
-      long n = conn->Receive(buf, sizeof(buf), 10);
-      if (n > 0) got.append(buf, static_cast<size_t>(n));
-      if (n == 0 || n == -1) break;
-    }
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      request_ = got;
-    }
-    gotRequest_ = true;
-    if (silent_) {
-      // Holds the connection open without a word, until told to stop or 10 s.
-      for (int i = 0; i < 1000 && !stop_; ++i) SDL_Delay(10);
-      return;
-    }
-    conn->SendAll(reply_.data(), reply_.size(), 2000);
-  }
-
-  std::unique_ptr<platform::TcpListener> listener_;
-  std::string reply_;
-  bool silent_;
-  std::thread worker_;
-  std::atomic<bool> stop_{false}, gotRequest_{false}, connected_{false};
-  std::mutex lock_;
-  std::string request_;
-};
 
 class WebUpdaterTest : public ::testing::Test {
  protected:
@@ -344,6 +287,26 @@ TEST(AutoUpdater, StartsTheUpdaterWithAnArgumentVector) {
   std::getline(in, got);
   EXPECT_EQ(got, "[-update][new version][;id]");
   EXPECT_FALSE(AutoUpdater::StartUpdater(dir.string(), "WebUpdateSvc.exe", u""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutoUpdater, TheUpdaterGetsTheAddressAsOneArgumentAndAFailedStartIsAFailure) {
+  File::ResetForTesting();
+  File::SetProgramFolder(u"/game folder");
+  FakeProcessService processes;
+  EXPECT_EQ(u"/game folder/WebUpdater", AutoUpdater::UpdaterFile());
+  // Blanks, quotes and shell words stay inside the one argument.
+  const WString address = u"http://h/x y\"z\";rm -rf ~/updater21.ini";
+  EXPECT_TRUE(AutoUpdater::HandleUpdateNew(address));
+  processes.startSucceeds = false;
+  EXPECT_FALSE(AutoUpdater::HandleUpdateNew(u"http://h/u.ini"));
+  ASSERT_EQ(2u, processes.started.size());
+  EXPECT_EQ("/game folder/WebUpdater [" + wstr::ToUtf8(address) + "]", processes.started[0]);
+  EXPECT_EQ("/game folder/WebUpdater [http://h/u.ini]", processes.started[1]);
+  File::ResetForTesting();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/core/Rand15.h"
 #include "framework/core/SDL_VideoWrapper.h"
 
@@ -259,24 +261,48 @@ TEST_F(CanvasTest, NoShadowWhileShadowsAreOff) {
   Application::AllowDropShadows(true);
 }
 
+// Zoom and rotation keep the picture: a canvas red on its left half and blue
+// on its right comes out stretched, and turned a quarter counter-clockwise
+// with its left half at the bottom.
 TEST_F(CanvasTest, ZoomAndRotation) {
   Canvas c(10, 6, Canvas::PerPixelFormat());
+  c.FillRect(Fr::Rectangle(0, 0, 5, 6), Color(255, 0, 0, 255));
+  c.FillRect(Fr::Rectangle(5, 0, 5, 6), Color(0, 0, 255, 255));
+  auto colour = [](SDL_Surface* z, int x, int y) {
+    const Color p = Canvas::GetPixel(z, x, y);
+    return p.GetR() > 200 && p.GetB() < 50 ? 'r' : (p.GetB() > 200 && p.GetR() < 50 ? 'b' : '?');
+  };
   struct Case {
     float angle, zx, zy;
     int w, h;
+    // Two points and the colour each must have.
+    int x1, y1;
+    char c1;
+    int x2, y2;
+    char c2;
   } cases[] = {
-      {0, 2, 2, 20, 12},   // equal zooms: rotozoom, even at angle 0
-      {0, 2, 1, 20, 6},    // angle 0: zoom
-      {90, 2, 1, 6, 20},   // zoom, then rotate
+      {0, 2, 2, 20, 12, 4, 6, 'r', 15, 6, 'b'},    // equal zooms: rotozoom, even at angle 0
+      {0, 2, 1, 20, 6, 8, 3, 'r', 11, 3, 'b'},     // angle 0: zoom
+      {0, 1, 3, 10, 18, 2, 16, 'r', 7, 1, 'b'},
+      {90, 2, 1, 6, 20, 3, 16, 'r', 3, 3, 'b'},    // zoom, then a quarter turn
   };
   for (const Case& k : cases) {
     SDL_Surface* z = c.SuperZoomSurface(k.angle, k.zx, k.zy, false);
     ASSERT_NE(z, nullptr);
-    EXPECT_NEAR(z->w, k.w, 2) << k.angle << " " << k.zx << " " << k.zy;
-    EXPECT_NEAR(z->h, k.h, 2) << k.angle << " " << k.zx << " " << k.zy;
+    const std::string what = std::to_string(k.angle) + " " + std::to_string(k.zx) + " " +
+                             std::to_string(k.zy);
+    EXPECT_NEAR(z->w, k.w, 2) << what;
+    EXPECT_NEAR(z->h, k.h, 2) << what;
+    EXPECT_EQ(k.c1, colour(z, k.x1, k.y1)) << what << " at " << k.x1 << "," << k.y1;
+    EXPECT_EQ(k.c2, colour(z, k.x2, k.y2)) << what << " at " << k.x2 << "," << k.y2;
+    // Decoding a run-length encoded copy for locking fills the clip
+    // rectangle, so it must not reach past the pixels.
+    EXPECT_EQ(z->w, z->clip_rect.w) << what;
+    EXPECT_EQ(z->h, z->clip_rect.h) << what;
     SDL_FreeSurface(z);
   }
   EXPECT_EQ(c.GetW(), 10) << "the canvas is unchanged";
+  EXPECT_EQ('r', colour(c.GetSurface(), 0, 0));
 }
 
 TEST_F(CanvasTest, FrameCopiesMirrorAndCheckTheirBounds) {

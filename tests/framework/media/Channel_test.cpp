@@ -173,6 +173,48 @@ TEST_F(ChannelTest, PausedChannelsStopInsteadOfFadingAndARefusedPlayStillCues) {
   Channel::OnChannelFinished(-1);
 }
 
+// The pool's own operations on every channel: pausing and resuming all
+// keeps their cues, fading all stops the paused ones and fades the others,
+// stopping one channel drops its cue; a channel pans and expires through
+// the mixer, which refuses a number it has not allocated.
+TEST_F(ChannelTest, ThePoolPausesResumesFadesAndStopsEveryChannel) {
+  RecordingListener listener;
+  Channel* a = StartLong(&listener);
+  Channel* b = StartLong(&listener);
+  Channel* c = StartLong(&listener);
+  Channel::PauseAll();
+  EXPECT_TRUE(a->IsPaused() && b->IsPaused() && c->IsPaused());
+  Channel::ResumeAll();
+  EXPECT_FALSE(a->IsPaused() || b->IsPaused() || c->IsPaused());
+  EXPECT_TRUE(a->IsPlaying() && b->IsPlaying() && c->IsPlaying());
+  EXPECT_TRUE(a->HasCue() && b->HasCue() && c->HasCue()) << "the cues stay";
+
+  b->Pause();
+  Channel::FadeAll(400);
+  EXPECT_TRUE(a->IsFadingOut());
+  EXPECT_FALSE(b->IsPlaying()) << "a paused channel cannot fade: it stops";
+  EXPECT_TRUE(c->IsFadingOut());
+
+  Channel::StopChannel(c->GetChannelNum());
+  EXPECT_FALSE(c->IsPlaying());
+  EXPECT_FALSE(c->HasCue()) << "a stopped channel sends no end cue";
+  Channel::StopChannel(-1);  // no channel: nothing happens
+  EXPECT_TRUE(a->IsPlaying());
+
+  EXPECT_TRUE(a->Pan(255, 0));
+  EXPECT_TRUE(a->Expire(10000));
+  Channel beyond(Channel::kMaxChannels + 5);
+  EXPECT_FALSE(beyond.Pan(128, 128)) << "the mixer has no such channel";
+  EXPECT_FALSE(beyond.Expire(10));
+
+  // Each play keeps the repeats it asked for.
+  Channel* d = Channel::GetChannel(-1);
+  ASSERT_TRUE(d->Play(long_.get(), 2, -1, nullptr, u"long"));
+  EXPECT_EQ(2, d->GetLoops());
+  ASSERT_TRUE(d->FadeIn(long_.get(), 100, -1, -1, nullptr, u"long"));
+  EXPECT_EQ(-1, d->GetLoops());
+}
+
 // The one slow test: a real short sound ends through SDL_mixer's own notification.
 TEST_F(ChannelTest, SmokeARealShortSoundEndsWithItsCue) {
   Sound blip(MakeOgg("blip.ogg", 40), false);

@@ -9,6 +9,7 @@
 
 #include "SoundGen.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileVendor.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Audio.h"
 #include "framework/media/Channel.h"
@@ -191,6 +192,36 @@ TEST_F(ConfigResourcesTest, ImagesAndSheetsFromValues) {
   ASSERT_NE(nullptr, smart) << "taken from the file key";
   EXPECT_EQ(nullptr, configresources::SmartNewImage(*cfg, u"pics", u"nokey", u"", false, 1, 1))
       << "no file key and no image cache";
+}
+
+// The distributor's logos load with its configuration, once this layer's
+// hooks are installed: a sheet of the four button looks, with per-pixel alpha
+// when "imgusecolorkey" is off; each record owns its logo (the leak check
+// sees them freed with the configuration).
+TEST_F(ConfigResourcesTest, TheDistributorsLogosLoadWithItsConfiguration) {
+  ConfigFile::TurnEncryption(false);
+  std::filesystem::create_directories(program_ / "img");
+  std::vector<uint8_t> rgba(32 * 8 * 4, 255);
+  ASSERT_TRUE(testpng::Write((program_ / "img" / "host.png").string(), 32, 8, rgba, true));
+  WriteProgramFile("cfg/vendor.cfg",
+                   "[vendor]\nname=Test\n"
+                   "[hostlink]\nurl=http://host.invalid/\nimg=img/host.png\n"
+                   "[distlink]\nimg=img/host.png\nimgusecolorkey=0\n");
+  {
+    ConfigFileVendor vendor(u"cfg/vendor.cfg");
+    ASSERT_NE(nullptr, vendor.hostLink.image);
+    ASSERT_NE(nullptr, vendor.hostLink.image->GetImageResource());
+    EXPECT_EQ(4, vendor.hostLink.image->GetNumFrames());
+    EXPECT_EQ(8, vendor.hostLink.image->GetW()) << "a view on the first look";
+    EXPECT_FALSE(vendor.hostLink.image->GetImageResource()->IsPerPixelFormat());
+    ASSERT_NE(nullptr, vendor.distLink.image);
+    EXPECT_TRUE(vendor.distLink.image->GetImageResource()->IsPerPixelFormat());
+  }
+  WriteProgramFile("cfg/vendor.cfg", "[vendor]\nname=Test\n[hostlink]\nimg=img/none.png\n");
+  ConfigFileVendor missing(u"cfg/vendor.cfg");
+  EXPECT_EQ(nullptr, missing.hostLink.image) << "a missing logo file gives no image";
+  EXPECT_EQ(nullptr, missing.distLink.image);
+  ConfigFile::TurnEncryption(true);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/Debug.h"
 #include "framework/core/SDL_VideoWrapper.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
 #include "support/FileFixture.h"
 
 namespace {
@@ -83,4 +86,103 @@ TEST_F(ImageResourceTest, ConstructedGridsAreBoundedToo) {
   column = 3;
   row = 1;
   EXPECT_NE(fine.GetThisFrame(column, row), nullptr);
+}
+
+namespace {
+
+// A 2 x 2 view over a plain canvas of one colour; the view owns its canvas.
+Image* Patch(const Color& colour) {
+  auto* canvas = new Canvas(2, 2, nullptr);
+  canvas->Clear(colour);
+  auto* image = new Image(canvas);
+  image->ForceCanvasDelete();
+  return image;
+}
+
+std::string Rgb(Canvas* c, int x, int y) {
+  const Color p = c->GetPixel(x, y);
+  return std::to_string(p.GetR()) + "," + std::to_string(p.GetG()) + "," + std::to_string(p.GetB());
+}
+
+}  // namespace
+
+// Compositing into a sheet: a picture into one frame of the grid (the sheet
+// itself, or the pre-cut frame), only when it lies inside the grid and fits
+// the frame at its offset; a picture into the whole sheet, reported when it
+// does not fit but drawn anyway.
+TEST_F(ImageResourceTest, CopyIntoGridAndBlitIntoComposeTheSheet) {
+  std::unique_ptr<Image> red(Patch(Color(200, 0, 0, 255)));
+  for (bool precut : {false, true}) {
+    ImageResource::SetUseNewSetFrame(precut);
+    ImageResource sheet(3, 2, 4, 4, nullptr, true);
+    sheet.Clear(Color(0, 0, 0, 255));
+    int column = 2, row = 1;
+    Canvas* target = precut ? sheet.GetThisFrame(column, row) : &sheet;
+    ASSERT_NE(nullptr, target);
+    const int ox = precut ? 0 : 8, oy = precut ? 0 : 4;  // where frame (2, 1) starts
+    if (precut) target->Clear(Color(0, 0, 0, 255));
+    sheet.CopyIntoGrid(2, 1, red.get(), 1, 1);
+    EXPECT_EQ("200,0,0", Rgb(target, ox + 1, oy + 1)) << (precut ? "pre-cut" : "sheet");
+    EXPECT_EQ("200,0,0", Rgb(target, ox + 2, oy + 2));
+    EXPECT_EQ("0,0,0", Rgb(target, ox, oy));
+    EXPECT_EQ("0,0,0", Rgb(target, ox + 3, oy + 3));
+    sheet.CopyIntoGrid(2, 1, red.get(), 3, 0);  // would pass the frame's right edge
+    sheet.CopyIntoGrid(3, 0, red.get(), 0, 0);  // no such column
+    sheet.CopyIntoGrid(0, 2, red.get(), 0, 0);  // no such row
+    EXPECT_EQ("0,0,0", Rgb(target, ox + 3, oy)) << "nothing drawn";
+    if (!precut) {
+      EXPECT_EQ("0,0,0", Rgb(&sheet, 0, 0));
+      EXPECT_EQ("0,0,0", Rgb(&sheet, 0, 8 - 1));
+    }
+  }
+  ImageResource::SetUseNewSetFrame(false);
+
+  ImageResource sheet(2, 1, 4, 4, nullptr, true);
+  sheet.Clear(Color(0, 0, 0, 255));
+  sheet.BlitInto(red.get(), 3, 1);
+  sheet.BlitInto(red.get(), 7, 3);  // passes the sheet's edges
+  EXPECT_EQ("200,0,0", Rgb(&sheet, 3, 1)) << "across the two frames";
+  EXPECT_EQ("200,0,0", Rgb(&sheet, 4, 2));
+  EXPECT_EQ("0,0,0", Rgb(&sheet, 5, 1));
+  EXPECT_EQ("200,0,0", Rgb(&sheet, 7, 3)) << "drawn as far as it goes";
+}
+
+// A view cuts its sheet again into a new grid; pre-cut frames take a key
+// colour all at once.
+TEST_F(ImageResourceTest, SetFramesRecutsAndSetAllTransparencyKeysEveryFrame) {
+  // Four 2 x 2 frames, frame f of blue 50 (f + 1).
+  auto* sheet = new ImageResource(4, 1, 2, 2, nullptr, true);
+  for (int f = 0; f < 4; ++f)
+    sheet->FillRect(Fr::Rectangle(f * 2, 0, 2, 2), Color(0, 0, static_cast<Uint8>(50 * (f + 1)), 255));
+  sheet->AllowImageDelete(true);
+  Image view(sheet, 0, 0);
+  EXPECT_EQ(4, view.GetNumFrames());
+  view.SetFrames(2, 1);
+  EXPECT_EQ(2, view.GetNumFrames());
+  EXPECT_EQ(4, sheet->GetMyW()) << "frames twice as wide";
+  ASSERT_TRUE(view.SetFrame(1, 0));
+  EXPECT_EQ(4, view.GetW());
+  ASSERT_NE(nullptr, view.GetCanvas());
+  EXPECT_EQ(150, view.GetCanvas()->GetPixel(view.SrcRect().GetX(), 0).GetB())
+      << "the new frame 1 begins with the old frame 2";
+  EXPECT_EQ(200, view.GetCanvas()->GetPixel(view.SrcRect().GetX() + 3, 1).GetB());
+
+  ImageResource::SetUseNewSetFrame(true);
+  ImageResource cut(3, 1, 2, 2, nullptr, true);
+  ASSERT_TRUE(cut.IsPrecut());
+  Color magenta(255, 0, 255, 255);
+  cut.SetAllTransparency(magenta, false);
+  for (int c = 0; c < 3; ++c) {
+    int column = c, row = 0;
+    Canvas* frame = cut.GetThisFrame(column, row);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(frame->HasColorKey()) << "frame " << c;
+    EXPECT_EQ(magenta.GetR(), frame->GetColorKey().GetR()) << "frame " << c;
+    EXPECT_EQ(magenta.GetG(), frame->GetColorKey().GetG()) << "frame " << c;
+  }
+  cut.SetAllTransparency(false, false);
+  for (int c = 0; c < 3; ++c) {
+    int column = c, row = 0;
+    EXPECT_FALSE(cut.GetThisFrame(column, row)->HasColorKey()) << "frame " << c;
+  }
 }

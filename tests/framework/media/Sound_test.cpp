@@ -175,4 +175,37 @@ TEST_F(SoundTest, PreventFlagRefusesEveryPlayUntilResume) {
   EXPECT_GE(Sound::FadeIn(u"a", 100), 0);
 }
 
+// A delayed family loads as a whole when asked: every member of the first
+// group that holds one, none of a later group, nothing for an unknown name.
+TEST_F(SoundTest, InitGroupLoadsTheWholeFamilyOfTheFirstGroupHoldingIt) {
+  Sound* one = Make();
+  Sound* two = Make();
+  Sound* later = Make();
+  Sound* other = Make();
+  Sound::RegisterSounds({{u"step1", one}, {u"step2", two}, {u"bell", other}});
+  Sound::RegisterSounds({{u"step3", later}});
+  ASSERT_EQ(nullptr, one->GetChunk()) << "delayed";
+  Sound::InitGroup(u"step");
+  EXPECT_NE(nullptr, one->GetChunk());
+  EXPECT_NE(nullptr, two->GetChunk());
+  EXPECT_EQ(nullptr, later->GetChunk()) << "the family is the first group's";
+  EXPECT_EQ(nullptr, other->GetChunk()) << "not of the family";
+  Sound::InitGroup(u"nothing");
+  Sound::Init(u"bell");
+  EXPECT_NE(nullptr, other->GetChunk()) << "one sound by its name";
+}
+
+// A channel's volume goes back to the system volume.
+TEST_F(SoundTest, ResetVolumeGivesTheChannelTheSystemVolume) {
+  Sound::SetSystemVolume(40);
+  Mix_Volume(3, 100);
+  Sound::ResetVolume(3);
+  EXPECT_EQ(40, Mix_Volume(3, -1));
+  Sound::SetSystemVolume(90);
+  Sound::ResetVolume(-1);
+  EXPECT_EQ(90, Mix_Volume(0, -1)) << "-1: every channel";
+  EXPECT_EQ(90, Mix_Volume(15, -1));
+  Sound::SetSystemVolume(Sound::kMaxVolume);
+}
+
 }  // namespace

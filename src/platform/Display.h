@@ -1,0 +1,23 @@
+// Whether the process has a graphical display to open windows on, and which video driver was chosen.
+#ifndef PLATFORM_DISPLAY_H
+#define PLATFORM_DISPLAY_H
+
+#include <string>
+
+// Read from the environment; any thread.
+namespace platform {
+
+// The video driver the user chose for SDL ($SDL_VIDEODRIVER); empty when none.
+std::string ChosenVideoDriver();
+
+// True when a graphical display is named ($DISPLAY or $WAYLAND_DISPLAY not empty).
+bool DisplayNamed();
+
+// True for the names of SDL video drivers that show windows on a desktop
+// ("x11", "wayland", "dga"); a driver SDL falls back to on its own (text
+// mode, frame buffer, off screen, dummy) is not one.
+bool IsDesktopVideoDriver(const std::string& name);
+
+}  // namespace platform
+
+#endif  // PLATFORM_DISPLAY_H

@@ -1,0 +1,25 @@
+// The display and video driver named in the environment.
+#include "platform/Display.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+}  // namespace
+
+std::string ChosenVideoDriver() { return Env("SDL_VIDEODRIVER"); }
+
+bool DisplayNamed() { return !Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty(); }
+
+bool IsDesktopVideoDriver(const std::string& name) {
+  return name == "x11" || name == "wayland" || name == "dga";
+}
+
+}  // namespace platform

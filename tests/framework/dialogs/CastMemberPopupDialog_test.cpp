@@ -1,0 +1,113 @@
+// Tests of the pop-up dialog: the limits of its opening, the scale through the grow, hold and settle steps on a fake clock, nothing drawn while small, and an opening that ends on full size exactly.
+#include "framework/dialogs/CastMemberPopupDialog.h"
+
+#include "DialogTestEnv.h"
+
+namespace {
+
+// The dialog over a plain picture (its cast owns it); scaleToError makes every timed scale
+// aim that far off its target, as arithmetic that does not end exactly would.
+class Popup : public CastMemberPopupDialog {
+ public:
+  explicit Popup(Cast* cast) : CastMemberPopupDialog(cast, 61, nullptr) {}
+  void ScaleTo(float s, int ms, CueListener* listener, float sy) override {
+    ++scaleTos;
+    CastMemberPopupDialog::ScaleTo(s + scaleToError, ms, listener, sy);
+  }
+  using CastMemberPopupDialog::ScaleTo;
+  int scaleTos = 0;
+  float scaleToError = 0.0f;
+};
+
+class PopupTest : public DialogTest {
+ protected:
+  Popup* Make() {
+    auto* popup = new Popup(cast);
+    popup->SetBackImage(Solid(200, 100, Color(200, 60, 60)));
+    return popup;
+  }
+};
+
+TEST_F(PopupTest, TheOpeningIsStoredWithinItsLimits) {
+  Popup* popup = Make();
+  EXPECT_EQ(200, popup->GetGrowTime());
+  EXPECT_EQ(150, popup->GetSettleTime());
+  EXPECT_FLOAT_EQ(0.1f, popup->GetStartScale());
+  EXPECT_FLOAT_EQ(1.1f, popup->GetOvershootScale());
+  struct Case {
+    int grow, hold, settle, delay;
+    int wantGrow, wantHold, wantSettle, wantDelay;
+  } const cases[] = {
+      {0, 5000, -3, 900, 1, 1000, 1, 500},
+      {250, 300, 80, 0, 250, 300, 80, 1},
+      {-1, -5, 1, 500, 1, -5, 1, 500},
+  };
+  for (const Case& c : cases) {
+    popup->InitScaleToOnShow(0.5f, 1.2f, c.grow, c.hold, c.settle, c.delay);
+    EXPECT_EQ(c.wantGrow, popup->GetGrowTime()) << c.grow;
+    EXPECT_EQ(c.wantHold, popup->GetHoldTime()) << c.hold;
+    EXPECT_EQ(c.wantSettle, popup->GetSettleTime()) << c.settle;
+    EXPECT_EQ(c.wantDelay, popup->GetStartDelay()) << c.delay;
+  }
+  EXPECT_FLOAT_EQ(0.5f, popup->GetStartScale());
+  EXPECT_FLOAT_EQ(1.2f, popup->GetOvershootScale());
+}
+
+TEST_F(PopupTest, ItGrowsPastFullSizeHoldsAndSettles) {
+  Popup* popup = Make();
+  popup->InitScaleToOnShow(0.1f, 1.1f, 200, 300, 150, 1);
+  popup->Show(0, 0, 100, 100, false);
+  EXPECT_FLOAT_EQ(0.1f, popup->GetScaleX()) << "shown small";
+  Frame(10);  // the opening is requested, then waits its start delay
+  Frame(10);
+  Frames(100);
+  EXPECT_GT(popup->GetScaleX(), 0.1f);
+  EXPECT_LT(popup->GetScaleX(), 1.1f);
+  Frames(150);
+  EXPECT_FLOAT_EQ(1.1f, popup->GetScaleX()) << "grown to the overshoot";
+  Frames(250);
+  EXPECT_FLOAT_EQ(1.1f, popup->GetScaleX()) << "held for 300 ms";
+  Frames(100);
+  EXPECT_LT(popup->GetScaleX(), 1.1f) << "settling after the hold";
+  Frames(200);
+  EXPECT_TRUE(popup->ScaleIsFullSize());
+  EXPECT_EQ(2, popup->scaleTos);
+}
+
+TEST_F(PopupTest, WithoutAHoldItSettlesRightAfterGrowing) {
+  Popup* popup = Make();
+  popup->Show(0, 0, 100, 100, false);
+  Frames(300);
+  EXPECT_LT(popup->GetScaleX(), 1.1f) << "no waiting at the overshoot";
+  EXPECT_GT(popup->GetScaleX(), 1.0f);
+  Frames(200);
+  EXPECT_TRUE(popup->ScaleIsFullSize());
+}
+
+TEST_F(PopupTest, NothingIsDrawnUntilAThirdOfTheSize) {
+  Popup* popup = Make();
+  popup->InitScaleToOnShow(0.1f, 1.1f, 1000, 0, 150, 1);
+  popup->Show(0, 0, 300, 200, false);
+  // The dialog's centre is red once drawn; the screen is black before.
+  auto centre = [&] { return Rgb(Screen(400, 250)); };
+  Frames(100);
+  ASSERT_LT(popup->GetScaleX(), 0.3f);
+  EXPECT_EQ("0,0,0", centre());
+  Frames(300);
+  ASSERT_GT(popup->GetScaleX(), 0.3f);
+  EXPECT_NE("0,0,0", centre());
+}
+
+TEST_F(PopupTest, ASettleThatEndsOffTargetStillEndsOnFullSizeAndStops) {
+  Popup* popup = Make();
+  popup->scaleToError = -0.0001f;
+  popup->InitScaleToOnShow(0.1f, 1.1f, 100, 200, 100, 1);
+  popup->Show(0, 0, 100, 100, false);
+  Frames(1000);
+  EXPECT_TRUE(popup->ScaleIsFullSize()) << popup->GetScaleX();
+  EXPECT_EQ(2, popup->scaleTos) << "grow and settle, nothing re-armed";
+  Frames(2000);
+  EXPECT_EQ(2, popup->scaleTos);
+}
+
+}  // namespace
