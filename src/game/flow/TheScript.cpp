@@ -72,6 +72,7 @@ TheScript::~TheScript() {
   fullTeardown_ = true;
   CountGamePlayed();
   WaitOnLoadingThread(true);
+  WaitOnGameResources();
   DestroyGame();
   // The cached search screens go too, and every screen is deleted now,
   // while what it borrows from the script is still here.
@@ -232,7 +233,10 @@ void TheScript::ChangeStateSound(int state, int delayMs) {
 void TheScript::ButtonClicked(int id, int value) {
   if (id == 11) {
     PlaySelect();
-    ShowQuitDialog();
+    if (!ShowQuitDialog()) {
+      DebugVar2(1, u"There is no quit dialog: the game quits");
+      ChangeState(AppStateQuitRequested);
+    }
     return;
   }
   if (id >= 1 && id <= 10) {
@@ -391,7 +395,7 @@ void TheScript::ShowHighScoresDialog() {
 
 void TheScript::OpenHighScoresDialog() {}
 void TheScript::ShowMenuDialog(const WString&, int) {}
-void TheScript::ShowQuitDialog() {}
+bool TheScript::ShowQuitDialog() { return false; }
 void TheScript::ShowMessagePopup(const WString&, int) {}
 
 void TheScript::WaitOnLoadingThread(bool kill) {
@@ -402,6 +406,15 @@ void TheScript::WaitOnLoadingThread(bool kill) {
     for (int i = 0; i < 30000 && assetThread_->IsRunning(); ++i) ticks::Delay(1);
   }
   if (kill) assetThread_.reset();
+}
+
+void TheScript::WaitOnGameResources() {
+  Thread* thread = GetGameLoadingThread();
+  if (thread == nullptr || thread->IsFinished()) return;
+  // The load is finite; a thread cannot be killed, and what it writes must
+  // outlive it, so the wait goes on, noted every few seconds.
+  while (!thread->WaitFinished(5000))
+    DebugVar2(1, u"The game resources are still loading: waiting for them before the teardown");
 }
 
 void TheScript::CountGamePlayed() {
@@ -682,6 +695,7 @@ void TheScript::DestroyGameObjects(bool full) {
   WaitOnLoadingThread(false);
   highScoreConfig_.reset();
   if (!full) return;
+  WaitOnGameResources();
   for (int type : {ScreenMatchTheFlyer, ScreenUnshredTheFlyer, ScreenJournal, ScreenMap})
     ReleaseScreen(screens_[type], false);
   ReleaseScreen(screens_[ScreenCutscene], true);
@@ -704,14 +718,17 @@ void TheScript::DestroyGame() {
 }
 
 void TheScript::SetPlayAsNames() {
-  WString name = GetPlayerLineText();
+  // The name is the chosen player's: the menu's line shows it together with
+  // the welcome text, which is no part of the name.
+  ConfigFilePlayers* players = GetPlayers();
+  WString name = players != nullptr ? players->currentPlayer : WString();
   const WString prefix = GetPlayerNamePrefix();
   const size_t at = prefix.empty() ? WString::npos : name.find(prefix);
   if (at != WString::npos) name.erase(at, prefix.size());
   if (app_ == nullptr) return;
-  WString file = name + u".plr";
+  WString file = name.empty() ? WString() : name + u".plr";
   StringUtils::ToLower(file);
-  app_->SetPlayerNames(file, name, app_->GetPlayerNameOnly());
+  app_->SetPlayerNames(file, name, name);
 }
 
 bool TheScript::PlayAsDialogClosed(bool chosen, const WString& name) {
