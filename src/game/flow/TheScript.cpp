@@ -432,7 +432,25 @@ void TheScript::RunDebugSearchOrder() {
 
 // --- screens ------------------------------------------------------------------------------
 
-CMDorsaScreen* TheScript::NewScreen(int) { return nullptr; }
+// Each screen is made here, one line a type; a type still without a screen
+// gives null and the switch to it lets the story go on.
+CMDorsaScreen* TheScript::NewScreen(int type) {
+  switch (type) {
+    case ScreenJournal:
+      return nullptr;
+    case ScreenMap:
+      return nullptr;
+    case ScreenCutscene:
+      return nullptr;
+    case ScreenMatchTheFlyer:
+      return nullptr;
+    case ScreenUnshredTheFlyer:
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
 CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
