@@ -4,8 +4,8 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
 #include "demo/DemoGame.h"
-#include "framework/appscript/AnimatedAppScript.h"
 #include "game/flow/TheGame.h"
+#include "game/flow/TheScript.h"
 
 namespace {
 
@@ -50,17 +50,17 @@ BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)
 // The game whose script notes the frame in which the splash begins (state 1:
 // the animation built, its background set, the fade-in started).
 bool splashShown = false;
-class SplashScript : public AnimatedAppScript {
+class SplashScript : public TheScript {
  public:
-  using AnimatedAppScript::AnimatedAppScript;
+  using TheScript::TheScript;
   void DoState(int state) override {
-    AnimatedAppScript::DoState(state);
+    TheScript::DoState(state);
     if (state == AppStateSplashStart) splashShown = true;
   }
 };
 class BenchGame : public TheGame {
  protected:
-  AnimatedAppScript* NewScript(GameTime* gameTime) override {
+  TheScript* NewScript(GameTime* gameTime) override {
     return new SplashScript(this, gameTime);
   }
 };

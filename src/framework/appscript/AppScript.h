@@ -236,6 +236,15 @@ class AppScript : public Script,
   // States from 100 on: the game script's.
   virtual void DoGameState(int /*state*/) {}
 
+  // --- the menu's player-name line, as the game script uses it ----------------------
+  // The line's text (empty while the menu has no line); the line set to show
+  // a player's name with the welcome text; the text kept before the
+  // player's name (the prefix), which the game script empties.
+  virtual WString GetPlayerLineText();
+  virtual void SetPlayerLineText(const WString& name);
+  virtual WString GetPlayerNamePrefix() { return playerNamePrefix_; }
+  virtual void SetPlayerNamePrefix(const WString& text) { playerNamePrefix_ = text; }
+
   // --- the interface parts -----------------------------------------------------------
   // The master-fade cues: 7 (fade-in done) and 8 (fade-out done).
   void Cue(CastMember* member, int type, int data) override;
@@ -334,6 +343,7 @@ class AppScript : public Script,
   CastMemberText* ratingLine_ = nullptr;
   // [text] "welcome" and "placement" (1) of the play-as configuration.
   WString welcomeText_;
+  WString playerNamePrefix_;
   int welcomePlacement_ = 1;
   std::vector<CastMemberImage*> menuAnimations_;
   bool menuAnimationsCreated_ = false;

@@ -115,6 +115,17 @@ void CastMemberAnimationManager::InitScene() {
   if (_startAtOnce) StartAnimationManager();
 }
 
+void CastMemberAnimationManager::ReleaseSceneImage() {
+  if (_sceneImage == nullptr) return;
+  AnimationManager* manager = GetSecondaryAnim();
+  if (manager != nullptr && manager->GetCast() != nullptr &&
+      manager->GetCast()->GetBackground() == _sceneImage)
+    manager->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+  if (_ownsSceneImage) delete _sceneImage;
+  _sceneImage = nullptr;
+  _ownsSceneImage = false;
+}
+
 void CastMemberAnimationManager::SetImage(Image* image) {
   if (_imageSet) return;  // ignored: the caller keeps what it passed
   _imageSet = true;

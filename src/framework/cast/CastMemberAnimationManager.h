@@ -81,6 +81,12 @@ class CastMemberAnimationManager : public CastMemberImage {
   bool IsStarted() const { return _started; }
   Image* GetSceneImage() const { return _sceneImage; }
 
+ protected:
+  // Takes the start picture off the scene's cast (no background then) and
+  // deletes it when the member made it; the scene keeps drawing on its
+  // surface. For sub-scenes that show only their members.
+  void ReleaseSceneImage();
+
  private:
   void InitScene();
   // The handled flag of the secondary manager's current cast.

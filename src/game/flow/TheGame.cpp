@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "framework/appscript/AnimatedAppScript.h"
 #include "framework/appscript/ConfigFileSplash.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/CastMemberCursor.h"
@@ -22,6 +21,7 @@
 #include "framework/media/ImageResource.h"
 #include "framework/media/Sound.h"
 #include "game/flow/J2KImageLoader.h"
+#include "game/flow/TheScript.h"
 #include "platform/Paths.h"
 
 const char16_t* const TheGame::kGameName = u"Dorsa Quell: Sleuthery";
@@ -70,8 +70,8 @@ TheGame::~TheGame() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-AnimatedAppScript* TheGame::NewScript(GameTime* gameTime) {
-  return new AnimatedAppScript(this, gameTime);
+TheScript* TheGame::NewScript(GameTime* gameTime) {
+  return new TheScript(this, gameTime);
 }
 
 bool TheGame::OnInit(int argc, char** argv) {

@@ -6,9 +6,9 @@
 
 #include "framework/app/Framework.h"
 
-class AnimatedAppScript;
 class CastMemberText;
 class GameTime;
+class TheScript;
 
 // One per process, made by the entry routine and deleted by it after the
 // main loop. It owns the game script (from the end of OnInit on). Main
@@ -68,7 +68,7 @@ class TheGame : public Framework {
   // The caller owns the surface. Any thread.
   SDL_Surface* LoadURIAsSDLSurface(const WString& name) override;
 
-  AnimatedAppScript* GetGameScript() const { return script_; }
+  TheScript* GetGameScript() const { return script_; }
   bool CheatMode() const { return cheatMode_; }
   bool LeftCtrlHeld() const { return leftCtrlHeld_; }
   int GetRandomSeed() const { return randomSeed_; }
@@ -76,7 +76,7 @@ class TheGame : public Framework {
 
  protected:
   // The game script on the main manager's clock (owned by the caller).
-  virtual AnimatedAppScript* NewScript(GameTime* gameTime);
+  virtual TheScript* NewScript(GameTime* gameTime);
   // The frame-rate text of the game script; null: none.
   virtual CastMemberText* FrameRateText() { return nullptr; }
   // Decodes a "j2k://" picture (LoadJ2KAsSDLSurface); null when it cannot.
@@ -90,7 +90,7 @@ class TheGame : public Framework {
  private:
   void KeepRegistryValues();
 
-  AnimatedAppScript* script_ = nullptr;
+  TheScript* script_ = nullptr;
   bool cheatMode_ = false;
   bool leftCtrlHeld_ = false;
   int randomSeed_ = 0;

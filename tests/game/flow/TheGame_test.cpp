@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "SoundGen.h"
-#include "framework/appscript/AnimatedAppScript.h"
+#include "game/flow/TheScript.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/core/Registry.h"
 #include "framework/core/TickSource.h"
@@ -75,7 +75,7 @@ TEST_F(GameTest, StartUpMakesTheScriptAndKeepsTheRegistryValuesOnce) {
     EXPECT_STREQ("Dorsa Quell: Sleuthery", caption) << "one name for the caption too";
     ASSERT_TRUE(game.OnInit(0, nullptr));
     ASSERT_NE(nullptr, game.GetGameScript());
-    EXPECT_EQ(game.GetGameScript(), game.GetMainManager()->GetScript());
+    EXPECT_EQ(static_cast<Script*>(game.GetGameScript()), game.GetMainManager()->GetScript());
     EXPECT_EQ(nullptr, game.GetFrameworkFont(1)) << "the game makes no framework fonts";
     Registry registry;
     registry.SetRootKey(HKEY_LOCAL_MACHINE);

@@ -1,0 +1,791 @@
+// The game script: its states, screen switching, search screens, resources, heads-up buttons, saved games and teardown.
+#include "game/flow/TheScript.h"
+
+#include "framework/app/Framework.h"
+#include "framework/app/LoadingThread.h"
+#include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberImage.h"
+#include "framework/core/Application.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/core/File.h"
+#include "framework/core/StringUtils.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/Channel.h"
+#include "framework/media/ImageResources.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
+#include "game/flow/TheConfigFile.h"
+#include "game/flow/TheGame.h"
+#include "game/screens/CMDorsaScreen.h"
+#include "game/state/CDQGameStateData.h"
+#include "game/state/CPetsInfo.h"
+
+namespace {
+
+// The image groups of the game, loaded in this order.
+const char16_t* const kGameImageGroups[] = {
+    u"gameimages", u"searchscreen", u"cutscenescreen", u"journalscreen", u"mapscreen",
+    u"FlyerMatch", u"leftpanel",    u"mainmenuimages", u"UnshredFlyer"};
+
+void PlaySelect() { Sound::Play(u"AU_DIALOG_SELECT", nullptr, -1, 1); }
+
+GameScreenEntry* EntryOf(CMDorsaScreen* screen) { return dynamic_cast<GameScreenEntry*>(screen); }
+
+SearchScreenEntry* SearchOf(CMDorsaScreen* screen) {
+  return dynamic_cast<SearchScreenEntry*>(screen);
+}
+
+}  // namespace
+
+bool TheScript::IsReservedSaveName(const WString& name) {
+  WString lower = name;
+  StringUtils::ToLower(lower);
+  return lower == u"players" || lower == u"scores" || lower == u"game";
+}
+
+// --- construction and shutdown ------------------------------------------------------------
+
+TheScript::TheScript(::Framework* framework, GameTime* gameTime)
+    : AnimatedAppScript(framework, gameTime), app_(framework) {
+  SetName(u"TheScript");
+  if (ConfigFileGame* game = GameConfig()) {
+    clueDebugging_ = game->Value(u"game", u"clue_debugging", 0).ToInt() != 0;
+    mapDebugging_ = game->Value(u"game", u"map_debugging", 0).ToInt() != 0;
+    const WString forced = game->Value(u"game", u"force_search_screen", u"");
+    if (!forced.empty()) {
+      const size_t colon = forced.find(u':');
+      forcedLocation_ = forced.substr(0, colon);
+      if (colon != WString::npos && forced.find(u':', colon + 1) == WString::npos)
+        forcedNumber_ = MultiType(forced.substr(colon + 1)).ToInt();
+    }
+  }
+  leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg", false);
+  petSlotAnimConfig_ =
+      std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg", false);
+  InitGame();
+  SetPlayerNamePrefix(WString());
+}
+
+TheScript::~TheScript() {
+  fullTeardown_ = true;
+  CountGamePlayed();
+  WaitOnLoadingThread(true);
+  WaitOnGameResources();
+  DestroyGame();
+  // The cached search screens go too, and every screen is deleted now,
+  // while what it borrows from the script is still here.
+  ReleaseSearchScreens();
+  if (Cast* cast = GetGameCast()) cast->EndAnimationCycle();
+  menuDialogConfig_.reset();
+  popupConfig_.reset();
+  quitConfig_.reset();
+  musicConfig_.reset();
+  leftPanelConfig_.reset();
+  petSlotAnimConfig_.reset();
+  gameConfig_.reset();
+}
+
+void TheScript::InitGame() {
+  gameCounted_ = false;
+  countingEnabled_ = false;
+  stopping_ = false;
+  leavingGame_ = false;
+  gameVariant_ = AppScript::GetGameVariant();
+  highScoreConfig_.reset();
+  highlightedScoreRow_ = 11;
+}
+
+bool TheScript::Paused() {
+  AnimationManager* manager = Manager();
+  return manager != nullptr && manager->PauseMode();
+}
+
+// --- the states -------------------------------------------------------------------------
+
+void TheScript::DoState(int state) {
+  AnimatedAppScript::DoState(state);
+  if (stopping_) return;
+  if (state < AppStateGameBegin) {
+    // The application script's own states are not run twice: what the game
+    // adds to 8 and 9 runs once, paused or not.
+    if (state == AppStateBuildMenu) {
+      // Made but not started; where the settings allow no loading threads
+      // there is none (a waiting thread polls the clock every 20 ms).
+      if (!assetThread_ && app_ != nullptr && app_->AllowLoadingThread())
+        assetThread_ = std::make_unique<LoadingThread>(app_, 3, false, u"common_images", u"");
+      SetPlayerNamePrefix(WString());
+    } else if (state == AppStateMenuReady) {
+      ConfigFilePlayers* players = GetPlayers();
+      if (players == nullptr || players->currentPlayer.empty()) ShowPlayAsDialog(0);
+      if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
+    }
+    return;
+  }
+  if (Paused()) {
+    SameState(10);
+    return;
+  }
+  switch (state) {
+    case AppStateGameBegin: {
+      if (!ResourcesLoaded()) {
+        // No thread is loading (none was made, or it ended without
+        // loading): load here rather than wait for ever.
+        Thread* thread = GetGameLoadingThread();
+        if (thread == nullptr || !thread->IsRunning()) LoadGameResources(false);
+      }
+      if (!ResourcesLoaded()) {
+        ShowLoadingText();
+        SameState(50);
+        return;
+      }
+      EndLoadingText();
+      if (Cast* cast = GetCast()) cast->SetDialogAttachListener(this);
+      if (ConfigFilePlayers* players = GetPlayers()) SetPlayerLineText(players->currentPlayer);
+      CreateLeftPanel();
+      if (ConfigFileGame* game = GameConfig())
+        gamesPlayed_ = game->Value(u"game", u"gamesplayed", 0).ToInt();
+      if (!highScoreConfig_)
+        highScoreConfig_ = std::make_unique<ConfigFile>(u"scores.cfg", false, false, true, true);
+      ChangeState(AppStateGameClearScreen);
+      break;
+    }
+    case AppStateGameClearScreen:
+      LeaveCurrentScreen();
+      ChangeState(AppStateGameFadeIn);
+      break;
+    case AppStateGameFadeIn:
+      if (Cast* cast = GetCast()) {
+        cast->DeleteBackground();
+        cast->SetBackground(static_cast<Image*>(nullptr));
+      }
+      if (AnimationManager* manager = Manager()) manager->SetFadePriority(3);
+      FadeIn(400);
+      break;
+    case AppStateGameFadedIn:
+      ChangeState(AppStateGameResume);
+      break;
+    case AppStateGameResume: {
+      screenType_ = ScreenNone;
+      ConfigFileGame* game = GameConfig();
+      const int quib = game != nullptr ? game->Value(u"game", u"quib_hack", 0).ToInt() : 0;
+      if (quib == 0) {
+        if (gameState_) gameState_->RestoreStory();
+      } else if (quib == 777) {
+        ShowMatchTheFlyer(true);
+      } else if (quib == 888) {
+        ShowUnshredTheFlyer(true);
+      } else {
+        RunDebugSearchOrder();
+      }
+      break;
+    }
+    case AppStateGameRestart:
+      WaitOnLoadingThread(false);
+      leavingGame_ = true;
+      ChangeState(AppStateRestartGame, 50);
+      ChangeStateLock(true);
+      break;
+    case AppStateGameToMenu:
+      StoreScreenState();
+      WaitOnLoadingThread(false);
+      gameVariant_ = -1;
+      UnsetGameVariant();
+      leavingGame_ = true;
+      ChangeState(AppStateLeaveGame, 50);
+      ChangeStateLock(true);
+      if (loadingPicture_ != nullptr) loadingPicture_->Hide();
+      break;
+    case AppStateGameEnterSearch:
+      EnterSearchScreen();
+      break;
+    default:
+      break;
+  }
+}
+
+void TheScript::DoScript(uint32_t now) {
+  AnimatedAppScript::DoScript(now);
+  if (!storyAdvancePending_ || stopping_ || Paused()) return;
+  storyAdvancePending_ = false;
+  if (gameState_) gameState_->AdvanceStory();
+}
+
+void TheScript::RequestStoryAdvance() { storyAdvancePending_ = true; }
+
+// --- cues and buttons -------------------------------------------------------------------
+
+void TheScript::Cue(CastMember* member, int type, int data) {
+  AppScript::Cue(member, type, data);
+  if (GetState() >= AppStateGameBegin && (type == kCueScreenFadeInDone || type == kCueScreenFadeOutDone))
+    ChangeState();
+}
+
+void TheScript::Cue(CastMember*, int, WString) {
+  // The music finished (type 14) goes to the music controller of the screens' playlists.
+}
+
+void TheScript::ChangeStateSound(int state, int delayMs) {
+  if (!leavingGame_) ChangeState(state, delayMs);
+}
+
+void TheScript::ButtonClicked(int id, int value) {
+  if (id == 11) {
+    PlaySelect();
+    if (!ShowQuitDialog()) {
+      DebugVar2(1, u"There is no quit dialog: the game quits");
+      ChangeState(AppStateQuitRequested);
+    }
+    return;
+  }
+  if (id >= 1 && id <= 10) {
+    ConfigFilePlayers* players = GetPlayers();
+    if (players == nullptr || players->currentPlayer.empty()) {
+      ShowPlayAsDialog(0);
+      return;
+    }
+  }
+  AppScript::ButtonClicked(id, value);
+  if (!ResourcesLoaded()) return;
+  switch (id) {
+    case 100:
+      if (loadingPicture_ != nullptr && loadingPicture_->IsVisible()) return;
+      if (screenType_ == ScreenSearch && (currentSearch_ == nullptr || currentSearch_->GetState() != 6))
+        return;
+      StoreScreenState();
+      Music::Pause();
+      PlaySelect();
+      ShowMenuDialog(u"dialog", 100);
+      break;
+    case 101:
+      StoreScreenState();
+      PlaySelect();
+      ShowJournal(true);
+      break;
+    case 103: {
+      PlaySelect();
+      TheGame* game = TheGame::Instance();
+      ConfigFileGame* settings = GameConfig();
+      const bool quib = settings != nullptr && settings->Value(u"game", u"quib_hack", 0).ToInt() != 0;
+      if ((game != nullptr && game->CheatMode() && game->LeftCtrlHeld()) || quib) {
+        RunDebugSearchOrder();
+      } else {
+        ShowMap(true);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TheScript::DialogButtonClicked(int dialog, int item, int value) {
+  AppScript::DialogButtonClicked(dialog, item, value);
+  switch (dialog) {
+    case 101:
+      PlaySelect();
+      ResumeAfterDialog(item != 1);
+      if (item == 1) ChangeState(AppStateQuitRequested);
+      break;
+    case 102:
+      PlaySelect();
+      ResumeAfterDialog(true);
+      if (item == 1) {
+        CountGamePlayed();
+        // A new game: the progress goes back to the start and is saved, so
+        // the restart's reload begins with the game's intro.
+        if (gameState_) {
+          gameState_->ResetToNewGame();
+          gameState_->Save();
+        }
+        ChangeState(AppStateGameRestart);
+        leavingGame_ = true;
+        ChangeStateLock(true);
+      }
+      break;
+    case 103:
+      PlaySelect();
+      if (item == 1) {
+        CountGamePlayed();
+        ChangeState(AppStateGameToMenu);
+        leavingGame_ = true;
+        ChangeStateLock(true);
+      }
+      ResumeAfterDialog(item != 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void TheScript::DialogDetached(CastMember*, int id, bool) {
+  if (id == 4 || id == 5 || id == 9) ResumeAfterDialog(true);
+}
+
+void TheScript::ResumeAfterDialog(bool resumeMusic) {
+  if (app_ != nullptr) app_->UnPauseGame(resumeMusic);
+  if (resumeMusic) Music::Resume();
+  if (leavingGame_) return;
+  if (AnimationManager* manager = Manager()) {
+    const int ms = gameConfig_ ? gameConfig_->screenFadeTime : 500;
+    manager->FadeTo(255, static_cast<uint32_t>(ms > 0 ? ms : 0), nullptr);
+  }
+}
+
+// --- resources ----------------------------------------------------------------------------
+
+int TheScript::LoadMenuResources(bool threaded) {
+  ImageResources::Load(u"mainmenuimages");
+  ConfigFile* theme = app_ != nullptr ? app_->GetThemeConfig() : nullptr;
+  if (!popupConfig_) popupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg", theme, threaded);
+  if (!quitConfig_) quitConfig_ = std::make_unique<ConfigFile>(u"cfg/dquit.cfg", theme, threaded);
+  SetPlayerNamePrefix(WString());
+  return AnimatedAppScript::LoadMenuResources(threaded);
+}
+
+int TheScript::LoadGameResources(bool threaded) {
+  if (ResourcesLoaded()) return 0;
+  ConfigFile* theme = app_ != nullptr ? app_->GetThemeConfig() : nullptr;
+  if (!gameConfig_) gameConfig_ = std::make_unique<TheConfigFile>(u"cfg/thegame.cfg", threaded);
+  if (!menuDialogConfig_)
+    menuDialogConfig_ = std::make_unique<ConfigFile>(u"cfg/menudialog.cfg", theme, threaded);
+  if (!musicConfig_) musicConfig_ = std::make_unique<ConfigFile>(u"cfg/music.cfg", theme, threaded);
+  for (const char16_t* group : kGameImageGroups) ImageResources::Load(group);
+  if (!pets_) {
+    pets_ = std::make_unique<CPetsInfo>();
+    pets_->Load(u"cfg/Pets.cfg");
+    // Every pet once, so that all pet pictures load here.
+    for (int i = 0; i < pets_->GetPetCount(); ++i) pets_->GetPetByIndex(i);
+  }
+  resourcesLoaded_.store(true, std::memory_order_release);
+  return 1;
+}
+
+void TheScript::ShowOptions() {
+  // The open options dialog borrows from the reader: it goes first.
+  ClearDialog(dialogs_[2]);
+  delete dialogConfigs_[1];
+  dialogConfigs_[1] = new ConfigFile(u"cfg/doptions.cfg",
+                                     app_ != nullptr ? app_->GetThemeConfig() : nullptr);
+  AnimatedAppScript::ShowOptions();
+}
+
+void TheScript::ShowRules() {
+  ClearDialog(dialogs_[1]);
+  delete dialogConfigs_[2];
+  dialogConfigs_[2] = NewRulesConfiguration();
+  AnimatedAppScript::ShowRules();
+}
+
+ConfigFile* TheScript::NewRulesConfiguration() {
+  return new ConfigFile(u"cfg/drules.cfg",
+                        app_ != nullptr ? app_->GetThemeConfig() : nullptr);
+}
+
+void TheScript::ClearDialog(CastMember*& dialog) { DeleteMember(dialog); }
+
+void TheScript::ShowHighScoresDialog() {
+  if (!highScoreConfig_) {
+    DebugVar2(1, u"No high scores outside a game: the high-score dialog is not opened");
+    return;
+  }
+  OpenHighScoresDialog();
+}
+
+void TheScript::OpenHighScoresDialog() {}
+void TheScript::ShowMenuDialog(const WString&, int) {}
+bool TheScript::ShowQuitDialog() { return false; }
+void TheScript::ShowMessagePopup(const WString&, int) {}
+
+void TheScript::WaitOnLoadingThread(bool kill) {
+  if (!assetThread_) return;
+  if (kill) assetThread_->Kill();
+  if (assetThread_->IsRunning() && assetThread_->WasStarted()) {
+    // Bounded like every wait: a thread that never ends is given up on.
+    for (int i = 0; i < 30000 && assetThread_->IsRunning(); ++i) ticks::Delay(1);
+  }
+  if (kill) assetThread_.reset();
+}
+
+void TheScript::WaitOnGameResources() {
+  Thread* thread = GetGameLoadingThread();
+  if (thread == nullptr || thread->IsFinished()) return;
+  // The load is finite; a thread cannot be killed, and what it writes must
+  // outlive it, so the wait goes on, noted every few seconds.
+  while (!thread->WaitFinished(5000))
+    DebugVar2(1, u"The game resources are still loading: waiting for them before the teardown");
+}
+
+void TheScript::CountGamePlayed() {
+  if (!countingEnabled_ || gameCounted_) return;
+  ConfigFileGame* game = GameConfig();
+  if (game == nullptr) return;
+  game->Write(u"game", u"gamesplayed", game->Value(u"game", u"gamesplayed", 0).ToInt() + 1);
+  game->Flush();
+  gameCounted_ = true;
+}
+
+void TheScript::RunDebugSearchOrder() {
+  DebugVar2(1, u"The debug search runner is not part of this game build");
+}
+
+// --- screens ------------------------------------------------------------------------------
+
+// Each screen is made here, one line a type; a type still without a screen
+// gives null and the switch to it lets the story go on.
+CMDorsaScreen* TheScript::NewScreen(int type) {
+  switch (type) {
+    case ScreenJournal:
+      return nullptr;
+    case ScreenMap:
+      return nullptr;
+    case ScreenCutscene:
+      return nullptr;
+    case ScreenMatchTheFlyer:
+      return nullptr;
+    case ScreenUnshredTheFlyer:
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
+
+CMDorsaScreen* TheScript::GetScreen(int type) const {
+  return type >= 0 && type < 7 ? screens_[type] : nullptr;
+}
+
+CMDorsaScreen* TheScript::CreateScreen(int type) {
+  CMDorsaScreen* screen = NewScreen(type);
+  if (screen == nullptr) return nullptr;
+  screen->CreateObjects();
+  screen->GroupShow(true);
+  // A screen is in a cast only while it is active.
+  screen->SetCast(nullptr);
+  return screen;
+}
+
+void TheScript::LeaveCurrentScreen() {
+  ShowLoadingSplash(true);
+  StopScreenMusic();
+  Channel::StopAll();
+  for (CMDorsaScreen* screen : screens_) {
+    if (screen == nullptr) continue;
+    screen->GroupShow(false);
+    screen->SetActive(false);
+  }
+  for (auto& cached : searchCache_) {
+    cached.second->GroupShow(false);
+    cached.second->SetActive(false);
+  }
+}
+
+void TheScript::StoreScreenState() {
+  if (screenType_ != ScreenMap && screenType_ != ScreenMatchTheFlyer) return;
+  if (GameScreenEntry* entry = EntryOf(screens_[screenType_])) entry->StoreProgress();
+}
+
+bool TheScript::SwitchScreen(int type, bool prepare) {
+  LeaveCurrentScreen();
+  StoreScreenState();
+  previousScreenType_ = screenType_;
+  screenType_ = type;
+  CMDorsaScreen*& screen = screens_[type];
+  if (screen == nullptr) screen = CreateScreen(type);
+  if (screen == nullptr) {
+    DebugVar2(1, u"There is no screen of type %d: the story goes on", type);
+    RequestStoryAdvance();
+    return false;
+  }
+  if (prepare) {
+    if (GameScreenEntry* entry = EntryOf(screen)) entry->PrepareEntry();
+  }
+  screen->ChangeState(1);
+  screen->SetActive(true);
+  return true;
+}
+
+void TheScript::ShowMap(bool refresh) {
+  if (SwitchScreen(ScreenMap, refresh)) PlayScreenMusic(u"map");
+}
+
+void TheScript::ShowJournal(bool refresh) {
+  if (SwitchScreen(ScreenJournal, refresh)) PlayScreenMusic(u"journal");
+}
+
+void TheScript::ShowCutscene(bool start) { SwitchScreen(ScreenCutscene, start); }
+
+void TheScript::SetCutscenePlayList(const WString& list) {
+  if (GameScreenEntry* entry = EntryOf(screens_[ScreenCutscene])) entry->SetPlayList(list);
+}
+
+void TheScript::ShowMatchTheFlyer(bool newGame) {
+  if (SwitchScreen(ScreenMatchTheFlyer, newGame)) PlayScreenMusic(u"match_the_flyer");
+}
+
+void TheScript::ShowUnshredTheFlyer(bool newGame) {
+  if (SwitchScreen(ScreenUnshredTheFlyer, newGame)) PlayScreenMusic(u"unshred_the_flyer");
+}
+
+void TheScript::ShowLoadingSplash(bool show) {
+  if (loadingPicture_ == nullptr) return;
+  loadingPicture_->SetAlpha(255);
+  loadingPicture_->Show(show);
+}
+
+MapLocations* TheScript::GetMapLocations() {
+  return dynamic_cast<MapLocations*>(screens_[ScreenMap]);
+}
+
+// --- search screens -----------------------------------------------------------------------
+
+void TheScript::StartSearch(const WString& location, int number, bool replay) {
+  LeaveCurrentScreen();
+  pendingSearch_ = SearchLocationKey(location, number, replay);
+  pendingSearchState_ = GetState();
+  ChangeState(AppStateGameEnterSearch);
+}
+
+void TheScript::EnterSearchScreen() {
+  SetState(pendingSearchState_);
+  StoreScreenState();
+  previousScreenType_ = screenType_;
+  screenType_ = ScreenSearch;
+  auto cached = searchCache_.find(pendingSearch_);
+  CMDorsaScreen* screen =
+      cached != searchCache_.end()
+          ? cached->second
+          : GetSearchScreen(pendingSearch_.location, pendingSearch_.number, pendingSearch_.replay);
+  currentSearch_ = screen;
+  if (screen == nullptr) {
+    DebugVar2(1, u"There is no search screen for %s %d: the story goes on", pendingSearch_.location,
+              pendingSearch_.number);
+    RequestStoryAdvance();
+    return;
+  }
+  screen->ChangeState(1);
+  screen->SetActive(true);
+}
+
+CMDorsaScreen* TheScript::GetSearchScreen(const WString& location, int number, bool replay) {
+  const SearchLocationKey key(location, number, replay);
+  auto cached = searchCache_.find(key);
+  if (cached != searchCache_.end()) return cached->second;
+  CMDorsaScreen* screen = NewSearchScreen();
+  if (screen == nullptr) return nullptr;
+  screen->SetCast(nullptr);
+  if (SearchScreenEntry* search = SearchOf(screen)) {
+    search->SetLocation(location, number, replay);
+    search->LoadImageGroup();
+    search->LoadSearch(location, number, replay);
+  }
+  searchCache_[key] = screen;
+  return screen;
+}
+
+void TheScript::ReleaseSearchScreens() {
+  std::map<SearchLocationKey, CMDorsaScreen*> cache;
+  cache.swap(searchCache_);
+  currentSearch_ = nullptr;
+  for (auto& cached : cache) ReleaseScreen(cached.second, false);
+}
+
+void TheScript::ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown) {
+  if (screen == nullptr) return;
+  CMDorsaScreen* gone = screen;
+  screen = nullptr;
+  gone->SetActive(false);
+  GameScreenEntry* entry = EntryOf(gone);
+  if (!(ownTeardown && entry != nullptr && entry->OwnTeardown())) gone->DestroyObjects();
+  gone->RemoveAllCastMembers();
+  // Through the game cast, which deletes it at the end of its cycle; a
+  // screen that is in no cast joins it for that.
+  gone->DeleteOnRemovedFromCast(true);
+  Cast* cast = GetGameCast();
+  if (cast == nullptr) {
+    delete gone;
+    return;
+  }
+  if (gone->GetCast() != cast) gone->SetCast(cast);
+  gone->GroupSafeDelete();
+}
+
+bool TheScript::LoadSearchScreen(const SearchLocationKey& key) {
+  return GetSearchScreen(key.location, key.number, key.replay) != nullptr;
+}
+
+int TheScript::CountRemainingClues(const SearchLocationKey& key) {
+  auto cached = searchCache_.find(key);
+  if (cached == searchCache_.end()) return 0;
+  SearchScreenEntry* search = SearchOf(cached->second);
+  return search != nullptr ? search->CountRemainingClues() : 0;
+}
+
+std::vector<WString> TheScript::GetSearchPets(const SearchLocationKey& key) {
+  auto cached = searchCache_.find(key);
+  if (cached == searchCache_.end()) return {};
+  SearchScreenEntry* search = SearchOf(cached->second);
+  return search != nullptr ? search->GetPets() : std::vector<WString>();
+}
+
+// --- the left panel and its found pets ----------------------------------------------------
+
+void TheScript::CreateLeftPanel() {
+  if (loadingPicture_ == nullptr && GetCast() != nullptr) {
+    loadingPicture_ = new CastMemberImage(GetCast(), u"img_loading_splash", 0, 0, 1, false);
+    loadingPicture_->SetName(u"LoadingSplash");
+    loadingPicture_->Hide();
+  }
+  CreateGameState();
+  RefreshFoundPets();
+}
+
+void TheScript::AddFoundPet(const WString& id) { foundPetList_.push_back(id); }
+
+void TheScript::RefreshFoundPets() {
+  foundPetList_.clear();
+  for (auto& cached : searchCache_) {
+    if (SearchScreenEntry* search = SearchOf(cached.second)) {
+      for (const WString& pet : search->GetFoundPets()) AddFoundPet(pet);
+    }
+  }
+  if (gameState_) {
+    for (const WString& pet : gameState_->GetFoundPets()) AddFoundPet(pet);
+  }
+}
+
+// --- music --------------------------------------------------------------------------------
+
+void TheScript::PlayScreenMusic(const WString& key) { musicKey_ = key; }
+
+void TheScript::StopMusic() {
+  if (Music::IsPlaying()) Music::Stop();
+}
+
+void TheScript::StopScreenMusic() {
+  musicKey_.clear();
+  StopMusic();
+}
+
+// --- the saved game and the players -------------------------------------------------------
+
+WString TheScript::GetSaveFileName() {
+  WString name = app_ != nullptr ? app_->GetPlayerName() : WString();
+  if (!name.empty() && name[0] == u' ') name.erase(0, 1);
+  if (!ConfigFilePlayers::IsTypedName(name) || IsReservedSaveName(name)) {
+    DebugVar2(1, u"The player name \"%s\" makes no saved-game file name: the game is not saved",
+              name);
+    return WString();
+  }
+  if (GetGameVariant() == 2) name += u"_ext";
+  return name + u".cfg";
+}
+
+void TheScript::CreateGameState() {
+  // The map is made here, not on its first switch, and builds its members
+  // only once the saved game is loaded, from which it takes its locations.
+  if (screens_[ScreenMap] == nullptr) {
+    screens_[ScreenMap] = NewScreen(ScreenMap);
+    if (screens_[ScreenMap] != nullptr) screens_[ScreenMap]->SetCast(nullptr);
+  }
+  const WString path = GetSaveFileName();
+  if (!gameState_) gameState_ = std::make_unique<CDQGameStateData>(this, path);
+  gameState_->Load(path);
+  if (screens_[ScreenMap] != nullptr) screens_[ScreenMap]->CreateObjects();
+}
+
+bool TheScript::IsDeletedPlayersSave(const WString& path) {
+  if (lastDeletedPlayer_.empty()) return false;
+  // A player made again under the deleted name has a game to keep.
+  if (ConfigFilePlayers* players = GetPlayers()) {
+    if (!players->ContainsPlayer(lastDeletedPlayer_).empty()) {
+      lastDeletedPlayer_.clear();
+      return false;
+    }
+  }
+  // Both variants: deleting a player removes both files.
+  return path == lastDeletedPlayer_ + u".cfg" || path == lastDeletedPlayer_ + u"_ext.cfg";
+}
+
+void TheScript::DestroyGameObjects(bool full) {
+  WaitOnLoadingThread(false);
+  highScoreConfig_.reset();
+  if (!full) return;
+  WaitOnGameResources();
+  for (int type : {ScreenMatchTheFlyer, ScreenUnshredTheFlyer, ScreenJournal, ScreenMap})
+    ReleaseScreen(screens_[type], false);
+  ReleaseScreen(screens_[ScreenCutscene], true);
+  if (gameState_ && !IsDeletedPlayersSave(gameState_->GetSavePath())) gameState_->Save();
+  gameState_.reset();
+  pets_.reset();
+  StopMusic();
+}
+
+void TheScript::DestroyGame() {
+  stopping_ = true;
+  DestroyGameObjects(fullTeardown_);
+  if (Cast* cast = GetGameCast()) {
+    cast->DeleteBackground();
+    cast->SetBackground(static_cast<Image*>(nullptr));
+  }
+  CastMember* picture = loadingPicture_;
+  loadingPicture_ = nullptr;
+  DeleteMember(picture);
+}
+
+void TheScript::SetPlayAsNames() {
+  // The name is the chosen player's: the menu's line shows it together with
+  // the welcome text, which is no part of the name.
+  ConfigFilePlayers* players = GetPlayers();
+  WString name = players != nullptr ? players->currentPlayer : WString();
+  const WString prefix = GetPlayerNamePrefix();
+  const size_t at = prefix.empty() ? WString::npos : name.find(prefix);
+  if (at != WString::npos) name.erase(at, prefix.size());
+  if (app_ == nullptr) return;
+  WString file = name.empty() ? WString() : name + u".plr";
+  StringUtils::ToLower(file);
+  app_->SetPlayerNames(file, name, name);
+}
+
+bool TheScript::PlayAsDialogClosed(bool chosen, const WString& name) {
+  if (name.empty()) {
+    if (app_ != nullptr)
+      app_->SetPlayerNames(app_->GetPlayerFileName(), WString(),
+                                 app_->GetPlayerNameOnly());
+    return false;
+  }
+  if (chosen) {
+    SetPlayerLineText(name);
+    if (ConfigFilePlayers* players = GetPlayers()) players->SetCurrentPlayer(name);
+    if (app_ != nullptr)
+      app_->SetPlayerNames(app_->GetPlayerFileName(), name,
+                                 app_->GetPlayerNameOnly());
+    if (gameState_) {
+      if (!IsDeletedPlayersSave(gameState_->GetSavePath())) {
+        gameState_->Save();
+      } else {
+        gameState_.reset();
+        const WString path = GetSaveFileName();
+        gameState_ = std::make_unique<CDQGameStateData>(this, path);
+        gameState_->Load(path);
+      }
+    }
+  }
+  return true;
+}
+
+void TheScript::DeletedPlayer(const WString& name) {
+  if (!ConfigFilePlayers::IsTypedName(name)) {
+    DebugVar2(1, u"The player \"%s\" breaks the name rule: nothing is deleted", name);
+    return;
+  }
+  lastDeletedPlayer_ = name;
+  // A reserved name never had a saved game of its own: its file is the game's.
+  // The plain names too: with the cipher off the saves are written plain.
+  if (!IsReservedSaveName(name)) {
+    for (const char16_t* end : {u".cfge", u"_ext.cfge", u".cfg", u"_ext.cfg"}) File::Delete(name + end);
+  }
+  if (ConfigFilePlayers* players = GetPlayers()) players->DeletePlayer(name);
+}

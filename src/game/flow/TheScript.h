@@ -1,0 +1,242 @@
+// The game's application script: the game states from 100 on, the game screens and their switching, the search-screen cache, the game resources, the heads-up buttons, the player's saved game and the game's teardown.
+#ifndef GAME_FLOW_THESCRIPT_H
+#define GAME_FLOW_THESCRIPT_H
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "framework/appscript/AnimatedAppScript.h"
+#include "framework/cast/Listeners.h"
+#include "framework/core/WString.h"
+#include "game/screens/GameScreenServices.h"
+#include "game/state/SearchLocationKey.h"
+
+class CastMemberImage;
+class CDQGameStateData;
+class CMDorsaScreen;
+class ConfigFile;
+class CPetsInfo;
+class Framework;
+class LoadingThread;
+class TheConfigFile;
+
+// The game's states, after the application script's.
+enum GameScriptState {
+  AppStateGameClearScreen = 101,
+  AppStateGameFadeIn = 102,
+  AppStateGameFadedIn = 103,
+  AppStateGameResume = 104,
+  AppStateGameRestart = 105,
+  AppStateGameToMenu = 106,
+  AppStateGameEnterSearch = 107,
+};
+
+// Takes over from the application script at state 100 and runs the game
+// until it hands back through 17 (a new game), 18 (the menu) or 21 (quit):
+// 100 waits for the game resources and loads the player's saved game, 101
+// to 103 clear the screen and fade in, 104 resumes the story, 105 and 106
+// leave, 107 enters a search. The screens, the game state and the story
+// switch screens through the Show operations, which leave the current
+// screen, store its progress and activate the next (made on first use).
+// A screen type that has no screen yet is logged and the story advances at
+// the next frame instead.
+//
+// Ownership: the script owns the game state, the pets catalogue, its
+// configurations and the asset loading thread; the screens belong to the
+// game cast while they are in it and to the script otherwise, and are
+// deleted through the cast. Main thread only, except LoadGameResources and
+// LoadMenuResources, which the loading threads run (they touch only the
+// configurations, the image cache and the catalogue, and set their flags
+// last).
+class TheScript : public AnimatedAppScript,
+                  public DialogAttachListener,
+                  public GameScreenServices {
+ public:
+  // The players whose file names collide with the game's own files.
+  static bool IsReservedSaveName(const WString& name);
+
+  TheScript(::Framework* framework, GameTime* gameTime);
+  ~TheScript() override;
+
+  // --- the application script's slots -------------------------------------------
+  void DoState(int state) override;
+  // The script's tick, then a story advance asked for by a missing screen.
+  void DoScript(uint32_t now) override;
+  int LoadMenuResources(bool threaded) override;
+  int LoadGameResources(bool threaded) override;
+  void InitGame() override;
+  void DestroyGame() override;
+  void SetPlayAsNames() override;
+  // Only while the high-score configuration exists (during a game).
+  void ShowHighScoresDialog() override;
+  void ShowOptions() override;
+  void ShowRules() override;
+  // The play-as dialog closed: a chosen player becomes the current one and
+  // the previous player's game is saved (or, for a player just deleted,
+  // replaced by the new player's). False for an empty name.
+  bool PlayAsDialogClosed(bool chosen, const WString& name) override;
+  // The player's saved games (both variants) are deleted and the player
+  // leaves the list; the name is remembered as the last deleted player.
+  // Names that break the typed-name rule are refused (nothing deleted).
+  void DeletedPlayer(const WString& name) override;
+  int GetGameVariant() override { return AppScript::GetGameVariant(); }
+  Cast* GetCast() override { return AppScript::GetCast(); }
+
+  // --- interface parts ---------------------------------------------------------------
+  void ButtonClicked(int id, int value) override;
+  void Cue(CastMember* member, int type, int data) override;
+  void Cue(CastMember* member, int type, WString text) override;
+  void ChangeStateSound(int state, int delayMs) override;
+  void DialogButtonClicked(int dialog, int item, int value) override;
+  void DialogDetached(CastMember* dialog, int id, bool top) override;
+  using DialogListener::DialogDetached;
+
+  // --- the script's own operations ------------------------------------------------
+  virtual void DestroyGameObjects(bool full);
+  // kill: the asset thread is told to stop and deleted after the wait.
+  virtual void WaitOnLoadingThread(bool kill);
+  virtual void LeaveCurrentScreen();
+  virtual void StoreScreenState();
+  void ShowMap(bool refresh) override;
+  void ShowJournal(bool refresh) override;
+  void ShowCutscene(bool start) override;
+  void SetCutscenePlayList(const WString& list) override;
+  void ShowMatchTheFlyer(bool newGame) override;
+  void ShowUnshredTheFlyer(bool newGame) override;
+  void StartSearch(const WString& location, int number, bool replay) override;
+  // The cached search screen, made and loaded when missing; null when no
+  // search screen can be made.
+  virtual CMDorsaScreen* GetSearchScreen(const WString& location, int number, bool replay);
+  void ReleaseSearchScreens() override;
+  void ShowLoadingSplash(bool show) override;
+  virtual void ResumeAfterDialog(bool resumeMusic);
+  virtual void AddFoundPet(const WString& id);
+  void RefreshFoundPets() override;
+  virtual void PlayScreenMusic(const WString& key);
+  virtual void StopMusic();
+  virtual void StopScreenMusic();
+  // "<player>.cfg", or "<player>_ext.cfg" in game variant 2, the player's
+  // first blank dropped; empty when the name breaks the typed-name rule or
+  // is one of the game's own file names (nothing is then saved).
+  virtual WString GetSaveFileName();
+  virtual void CountGamePlayed();
+  virtual void RunDebugSearchOrder();
+  // Creates the map screen when missing, the game state when missing, and
+  // loads the player's saved game into it (every game entry).
+  virtual void CreateGameState();
+  // The loading picture, the game state and the found pets of the heads-up panel.
+  virtual void CreateLeftPanel();
+
+  // --- GameStateServices and GameScreenServices ------------------------------------
+  bool MapDebugging() override { return mapDebugging_; }
+  WString GetForcedSearchLocation() override { return forcedLocation_; }
+  int GetForcedSearchNumber() override { return forcedNumber_; }
+  void ReturnToMenuAccepted() override { DialogButtonClicked(103, 1, 0); }
+  bool LoadSearchScreen(const SearchLocationKey& key) override;
+  int CountRemainingClues(const SearchLocationKey& key) override;
+  std::vector<WString> GetSearchPets(const SearchLocationKey& key) override;
+  MapLocations* GetMapLocations() override;
+  ::Framework* GetFramework() override { return app_; }
+  CDQGameStateData* GetGameState() override { return gameState_.get(); }
+  CPetsInfo* GetPetsInfo() override { return pets_.get(); }
+  int GetScreenType() override { return screenType_; }
+  bool ClueDebugging() override { return clueDebugging_; }
+
+  // --- what tests and the screens read --------------------------------------------
+  bool ResourcesLoaded() const { return resourcesLoaded_.load(std::memory_order_acquire); }
+  int GetPreviousScreenType() const { return previousScreenType_; }
+  // The screen of a type (1, 2, 4, 5, 6); null while it has not been made.
+  CMDorsaScreen* GetScreen(int type) const;
+  CMDorsaScreen* GetCurrentSearchScreen() const { return currentSearch_; }
+  const std::map<SearchLocationKey, CMDorsaScreen*>& GetSearchCache() const { return searchCache_; }
+  CastMemberImage* GetLoadingPicture() const { return loadingPicture_; }
+  TheConfigFile* GetGameConfigFile() const { return gameConfig_.get(); }
+  ConfigFile* GetHighScoreConfig() const { return highScoreConfig_.get(); }
+  LoadingThread* GetAssetThread() const { return assetThread_.get(); }
+  const std::vector<WString>& GetFoundPetList() const { return foundPetList_; }
+  const WString& GetLastDeletedPlayer() const { return lastDeletedPlayer_; }
+  int GetGamesPlayed() const { return gamesPlayed_; }
+  bool IsStopping() const { return stopping_; }
+  bool IsLeavingGame() const { return leavingGame_; }
+  const WString& GetMusicKey() const { return musicKey_; }
+
+ protected:
+  // The screens of later parts of the game are made here: null while a
+  // type has none (the switch then logs and the story goes on).
+  virtual CMDorsaScreen* NewScreen(int type);
+  // A search screen, not yet built; null while there is none.
+  virtual CMDorsaScreen* NewSearchScreen();
+  // The game's dialogs (the in-game menu, the quit dialog, the
+  // confirmations, the high-score dialog, the play-as dialog).
+  virtual void ShowMenuDialog(const WString& section, int id);
+  // The quit confirmation of the menu's quit button; false while the game
+  // has none (the quit then goes on at once, as in the application script).
+  virtual bool ShowQuitDialog();
+  virtual void OpenHighScoresDialog();
+  virtual void ShowMessagePopup(const WString& section, int id);
+  // The configuration of the rules dialog.
+  virtual ConfigFile* NewRulesConfiguration();
+
+ private:
+  // The common course of the five screen switches; false when the type has
+  // no screen.
+  bool SwitchScreen(int type, bool prepare);
+  // Makes a screen of the type, builds it and takes it out of the cast.
+  CMDorsaScreen* CreateScreen(int type);
+  void EnterSearchScreen();
+  // Deactivates the screen and deletes it through the game cast.
+  void ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown);
+  void RequestStoryAdvance();
+  // Waits (real time) for the game-resource loading thread to end: what it
+  // fills (the configurations, the catalogue) is not deleted under it.
+  void WaitOnGameResources();
+  bool Paused();
+  // The save path of the game state is the last deleted player's.
+  bool IsDeletedPlayersSave(const WString& path);
+  void ClearDialog(CastMember*& dialog);
+
+  ::Framework* app_;
+  int gamesPlayed_ = 0;
+  bool gameCounted_ = false;
+  bool countingEnabled_ = false;
+  bool stopping_ = false;
+  bool leavingGame_ = false;
+  bool fullTeardown_ = false;
+  std::atomic<bool> resourcesLoaded_{false};
+  bool clueDebugging_ = false;
+  bool mapDebugging_ = false;
+  WString forcedLocation_;
+  int forcedNumber_ = 1;
+  std::unique_ptr<TheConfigFile> gameConfig_;
+  std::unique_ptr<ConfigFile> menuDialogConfig_;
+  std::unique_ptr<ConfigFile> popupConfig_;
+  std::unique_ptr<ConfigFile> quitConfig_;
+  std::unique_ptr<ConfigFile> musicConfig_;
+  std::unique_ptr<ConfigFile> leftPanelConfig_;
+  std::unique_ptr<ConfigFile> petSlotAnimConfig_;
+  std::unique_ptr<ConfigFile> highScoreConfig_;
+  CastMemberImage* loadingPicture_ = nullptr;
+  std::unique_ptr<LoadingThread> assetThread_;
+  int gameVariant_ = -1;
+  int highlightedScoreRow_ = 11;
+  WString lastDeletedPlayer_;
+  // The search StartSearch asked for and the state to return to.
+  SearchLocationKey pendingSearch_;
+  int pendingSearchState_ = 0;
+  bool storyAdvancePending_ = false;
+  WString musicKey_;
+  std::vector<WString> foundPetList_;
+  // The screens by type (index 1 journal, 2 map, 4 cut-scene, 5 match the
+  // flyer, 6 unshred the flyer); null until made.
+  CMDorsaScreen* screens_[7] = {};
+  std::map<SearchLocationKey, CMDorsaScreen*> searchCache_;
+  CMDorsaScreen* currentSearch_ = nullptr;
+  int screenType_ = ScreenNone;
+  int previousScreenType_ = ScreenNone;
+  std::unique_ptr<CDQGameStateData> gameState_;
+  std::unique_ptr<CPetsInfo> pets_;
+};
+
+#endif  // GAME_FLOW_THESCRIPT_H

@@ -1,0 +1,431 @@
+// The game state: the story machine, the level set-up, found pets, the journal and the saved game.
+#include "game/state/CDQGameStateData.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Format.h"
+#include "framework/core/StringUtils.h"
+#include "game/state/GameStateServices.h"
+
+namespace {
+
+// A bound on the steps of one AdvanceStory, far above what any story of
+// kMaxLevels levels takes (about four steps a level): screens that would
+// advance the story for ever in one call stop here.
+constexpr int kMaxStorySteps = 8 * CDQGameStateData::kMaxLevels + 16;
+
+std::vector<WString> SplitAt(const WString& text, const char16_t* separator) {
+  std::vector<WString> parts;
+  StringUtils::SplitString(text, separator, parts);
+  return parts;
+}
+
+// A whole number written in decimal, with an optional sign and blanks around.
+bool ParseWholeNumber(const WString& text, int* out) {
+  const WString t = StringUtils::Trim(text);
+  size_t i = (!t.empty() && (t[0] == u'-' || t[0] == u'+')) ? 1 : 0;
+  if (i >= t.size()) return false;
+  long long value = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < u'0' || t[i] > u'9') return false;
+    value = value * 10 + (t[i] - u'0');
+    if (value > INT_MAX) return false;
+  }
+  *out = t[0] == u'-' ? -static_cast<int>(value) : static_cast<int>(value);
+  return true;
+}
+
+// A number of milliseconds from seconds, kept within the int range.
+int SecondsToMs(double seconds) {
+  const double ms = seconds * 1000.0;
+  if (std::isnan(ms)) return 0;
+  if (ms >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (ms <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(ms);
+}
+
+}  // namespace
+
+CDQGameStateData::CDQGameStateData(GameStateServices* script, const WString& savePath,
+                                   const WString& storyFile, const WString& journalFile)
+    : script_(script),
+      savePath_(savePath),
+      journalFile_(journalFile),
+      story_(std::make_unique<ConfigFile>(storyFile, false)),
+      donations_(std::make_unique<CGameDonations>()),
+      clock_(std::make_unique<CGameTime>()),
+      hints_(std::make_unique<CGameHints>()) {
+  SetName(u"CDQGameStateData");
+  // The progress parts exist from the start (Load makes them anew), so
+  // nothing that reads them before the first load finds none.
+  Clear();
+}
+
+CDQGameStateData::~CDQGameStateData() = default;
+
+WString CDQGameStateData::LevelSection(int level) const { return Format(u"Level%d", level); }
+
+int CDQGameStateData::LevelsCount() {
+  const int count = story_->Value(u"Main", u"LevelsCount", ConfigFile::kNoDefault).ToInt();
+  if (count > kMaxLevels) {
+    DebugVar2(1, u"LevelsCount %d is above %d: %d levels are played", count, kMaxLevels,
+              kMaxLevels);
+    return kMaxLevels;
+  }
+  return count;
+}
+
+void CDQGameStateData::RefreshMapButtons() {
+  if (MapLocations* map = script_ != nullptr ? script_->GetMapLocations() : nullptr)
+    map->DisableAllSearches();
+}
+
+void CDQGameStateData::ShowCutsceneList(const WString& list) {
+  if (script_ == nullptr) return;
+  script_->ShowCutscene(true);
+  script_->SetCutscenePlayList(list);
+}
+
+// --- the story ------------------------------------------------------------------------
+
+void CDQGameStateData::AdvanceStory() {
+  if (advancing_) {
+    // A screen shown by this step already ended it: one more step follows.
+    advanceRequested_ = true;
+    return;
+  }
+  advancing_ = true;
+  bool again = true;
+  for (int steps = 0; again; ++steps) {
+    if (steps >= kMaxStorySteps) {
+      DebugVar2(1, u"The story did not come to rest after %d steps", steps);
+      break;
+    }
+    again = StoryStep();
+    if (advanceRequested_) {
+      advanceRequested_ = false;
+      again = true;
+    }
+  }
+  advancing_ = false;
+}
+
+bool CDQGameStateData::StoryStep() {
+  // The game's final cut-scene has been shown: back to the menu, as a new game.
+  if (level_ < 0) {
+    level_ = 0;
+    levelState_ = 1;
+    if (script_ != nullptr) script_->ReturnToMenuAccepted();
+    Save();
+    return false;
+  }
+  // A new game: the game's intro.
+  if (level_ == 0 && levelState_ == 1) {
+    levelState_ = 3;
+    const WString list = story_->Value(u"Main", u"IntroCutscene", u"");
+    if (list.empty()) return true;
+    ShowCutsceneList(list);
+    Save();
+    return false;
+  }
+  switch (levelState_) {
+    case 0:
+      levelState_ = 1;
+      if (IsLevelComplete()) return true;
+      if (script_ != nullptr) script_->ShowMap(true);
+      Save();
+      return false;
+    case 1: {
+      if (!IsLevelComplete()) {
+        levelState_ = 1;
+        if (script_ != nullptr) script_->ShowMap(true);
+        return false;
+      }
+      levelState_ = 2;
+      if (script_ != nullptr) script_->ReleaseSearchScreens();
+      const WString list = story_->Value(LevelSection(level_), u"FinalCutscene", u"");
+      if (list.empty()) return true;
+      ShowCutsceneList(list);
+      Save();
+      return false;
+    }
+    case 2: {
+      levelState_ = 3;
+      if (foundPets_.empty()) return true;
+      const int kind =
+          story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt();
+      if (kind == 0) {
+        miniGameKind_ = 0;
+        if (script_ != nullptr) script_->ShowMatchTheFlyer(true);
+      } else if (kind == 1) {
+        miniGameKind_ = 1;
+        if (script_ != nullptr) script_->ShowUnshredTheFlyer(true);
+      } else {
+        return true;
+      }
+      Save();
+      return false;
+    }
+    case 3: {
+      ++level_;
+      levelState_ = 0;
+      if (level_ > LevelsCount()) {
+        if (script_ != nullptr) script_->ReleaseSearchScreens();
+        RefreshMapButtons();
+        level_ = -1;
+        const WString list = story_->Value(u"Main", u"FinalCutscene", u"");
+        if (list.empty()) return true;
+        ShowCutsceneList(list);
+        Save();
+        return false;
+      }
+      const WString list = StartLevel(level_, false);
+      if (list.empty()) return true;
+      ShowCutsceneList(list);
+      return false;
+    }
+    default:
+      DebugVar2(1, u"Level state %d has no story step", levelState_);
+      return false;
+  }
+}
+
+void CDQGameStateData::RestoreStory() {
+  const WString forced = script_ != nullptr ? script_->GetForcedSearchLocation() : WString();
+  if (!forced.empty()) {
+    script_->ReleaseSearchScreens();
+    script_->StartSearch(forced, script_->GetForcedSearchNumber(), false);
+    return;
+  }
+  if (level_ >= 0) {
+    --levelState_;
+    if (levelState_ < 0) {
+      --level_;
+      levelState_ = 3;
+    }
+  }
+  AdvanceStory();
+}
+
+WString CDQGameStateData::StartLevel(int level, bool replay) {
+  replay_ = replay;
+  const WString section = LevelSection(level);
+  const int variant = script_ != nullptr ? script_->GetGameVariant() : -1;
+  double minTime = story_->Value(section, u"MinTime", 0).ToDouble();
+  if (variant == 2) minTime *= 2;
+  clock_->SetValue(SecondsToMs(minTime));
+  const int minHints = story_->Value(section, u"MinHints", 0).ToInt();
+  if (hints_->GetValue() < minHints) hints_->SetValue(minHints);
+
+  map_->locations.clear();
+  if (script_ != nullptr) script_->ReleaseSearchScreens();
+  RefreshMapButtons();
+
+  const int count = story_->Value(section, u"SearchLocations", 0).ToInt();
+  for (int i = 0; i < count; ++i) {
+    const std::vector<WString> parts =
+        SplitAt(story_->Value(section, Format(u"SearchLocation%d", i), u""), u",");
+    if (parts.size() != 2) {
+      DebugVar2(1, u"%s: SearchLocation%d is not \"location,number\": the level set-up stops",
+                section, i);
+      return WString();
+    }
+    const WString location = parts[0];
+    const int number = MultiType(parts[1]).ToInt();
+    MapLocations* map = script_ != nullptr ? script_->GetMapLocations() : nullptr;
+    if (map == nullptr || map->FindButton(location) < 0 || !map->IsSearchClosed(location, number))
+      continue;
+    const SearchLocationKey key(location, number, replay_);
+    if (!script_->LoadSearchScreen(key)) continue;
+    map_->locations.emplace_back(location, number);
+    if (replay_) {
+      for (const WString& pet : script_->GetSearchPets(key)) RemoveFoundPet(pet);
+    }
+  }
+  if (script_ != nullptr) script_->RefreshFoundPets();
+  if (!replay_) {
+    const int records = story_->Value(section, u"JournalRecordsCount", 0).ToInt();
+    for (int i = 0; i < records; ++i) {
+      const WString id = story_->Value(section, Format(u"JournalRecord%d", i), u"");
+      if (!id.empty()) AddJournalRecord(id);
+    }
+  }
+  Save();
+  return replay_ ? WString() : WString(story_->Value(section, u"IntroCutscene", u""));
+}
+
+void CDQGameStateData::ResumeLevel() {
+  StartLevel(level_, true);
+  if (script_ != nullptr) script_->ShowMap(true);
+}
+
+int CDQGameStateData::GetRemainingClues() {
+  if (script_ == nullptr) return 0;
+  int sum = 0;
+  for (const auto& location : map_->locations)
+    sum += script_->CountRemainingClues(SearchLocationKey(location.first, location.second, replay_));
+  return sum;
+}
+
+bool CDQGameStateData::IsLevelComplete() {
+  if (script_ != nullptr && script_->MapDebugging()) return false;
+  return GetRemainingClues() <= 0;
+}
+
+// --- found pets -----------------------------------------------------------------------
+
+void CDQGameStateData::AddFoundPet(const WString& id) {
+  if (id.empty() || FindFoundPet(id) >= 0) return;
+  foundPets_.push_back(id);
+}
+
+void CDQGameStateData::RemoveFoundPet(const WString& id) {
+  auto it = std::find(foundPets_.begin(), foundPets_.end(), id);
+  if (it != foundPets_.end()) foundPets_.erase(it);
+}
+
+WString CDQGameStateData::GetFoundPet(int index) const {
+  if (index < 0 || index >= GetFoundPetCount()) return WString();
+  return foundPets_[static_cast<size_t>(index)];
+}
+
+int CDQGameStateData::FindFoundPet(const WString& id) const {
+  auto it = std::find(foundPets_.begin(), foundPets_.end(), id);
+  return it == foundPets_.end() ? -1 : static_cast<int>(it - foundPets_.begin());
+}
+
+// --- the journal ----------------------------------------------------------------------
+
+JournalRecord CDQGameStateData::SplitJournalValue(const WString& id, const WString& value) {
+  JournalRecord record;
+  record.id = id;
+  const std::vector<WString> parts = SplitAt(value, u"|");
+  if (parts.size() >= 2) {
+    record.first = parts[0];
+    record.second = parts[1];
+  } else if (parts.size() == 1) {
+    record.second = parts[0];
+  }
+  return record;
+}
+
+void CDQGameStateData::AddJournalRecord(const WString& id) {
+  if (id.empty()) return;
+  // A record is in the journal once, however often its level starts (a game
+  // resumed during an intro, a second play-through).
+  for (const JournalRecord& record : journal_->records) {
+    if (record.id == id) return;
+  }
+  WString value;
+  {
+    ConfigFile journal(journalFile_, false);
+    value = journal.Value(u"Records", id, u"").GetText();
+  }
+  journal_->records.push_back(SplitJournalValue(id, value));
+}
+
+// --- the saved game -------------------------------------------------------------------
+
+void CDQGameStateData::Clear() {
+  level_ = 0;
+  levelState_ = 0;
+  foundPets_.clear();
+  donations_->SetValue(0);
+  clock_->SetValue(0);
+  hints_->SetValue(0);
+  search_ = std::make_unique<Search_GameStateData>();
+  map_ = std::make_unique<Map_GameStateData>();
+  journal_ = std::make_unique<Journal_GameStateData>();
+  cutscene_ = std::make_unique<Cutscene_GameStateData>();
+  unshred_ = std::make_unique<UTF_GameStateData>();
+  match_ = std::make_unique<MTF_GameStateData>();
+  replay_ = false;
+}
+
+void CDQGameStateData::ResetToNewGame() {
+  Clear();
+  levelState_ = 1;
+}
+
+void CDQGameStateData::Load(const WString& path) {
+  replay_ = false;
+  savePath_ = path;
+  Clear();
+  // A new player has no saved game yet: a missing file is quietly a new game.
+  ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true);
+  auto count = [&](const char16_t* section) {
+    const int n = file.Value(section, u"Count", 0).ToInt();
+    if (n > kMaxSavedCount) {
+      DebugVar2(1, u"%s: [%s] Count %d is above %d", path, section, n, kMaxSavedCount);
+      return kMaxSavedCount;
+    }
+    return n;
+  };
+  hints_->SetValue(file.Value(u"Main", u"Hints", 0).ToInt());
+  clock_->SetValue(SecondsToMs(file.Value(u"Main", u"Time", 0).ToDouble()));
+  donations_->SetValue(file.Value(u"Main", u"Donations", 0).ToInt());
+  level_ = file.Value(u"Main", u"Level", 0).ToInt();
+  levelState_ = file.Value(u"Main", u"LevelState", 1).ToInt();
+  if (levelState_ < 0 || levelState_ > 3) {
+    DebugVar2(1, u"%s: LevelState %d is not 0 to 3; read as 1", path, levelState_);
+    levelState_ = 1;
+  }
+  const int pets = count(u"FoundPets");
+  for (int i = 0; i < pets; ++i) AddFoundPet(file.Value(u"FoundPets", Format(u"Pet%d", i), u""));
+  if (script_ != nullptr) {
+    script_->RefreshFoundPets();
+    script_->ReleaseSearchScreens();
+  }
+  RefreshMapButtons();
+  const int locations = count(u"SearchLocations");
+  for (int j = 0; j < locations; ++j) {
+    const WString value = file.Value(u"SearchLocations", Format(u"Loc%d", j), u"");
+    const std::vector<WString> parts = SplitAt(value, u",");
+    int number = 0;
+    if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number)) {
+      DebugVar2(1, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path, j, value);
+      continue;
+    }
+    if (script_ != nullptr) script_->LoadSearchScreen(SearchLocationKey(parts[0], number, false));
+    map_->locations.emplace_back(parts[0], number);
+  }
+  const int records = count(u"Journal");
+  for (int k = 0; k < records; ++k) AddJournalRecord(file.Value(u"Journal", Format(u"Record%d", k), u""));
+}
+
+bool CDQGameStateData::SaveToFile(const WString& path) {
+  if (script_ != nullptr && script_->MapDebugging()) return true;
+  if (path.empty()) {
+    DebugVar2(1, u"The game is not saved: it has no file name");
+    return false;
+  }
+  ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true);
+  for (const char16_t* section : {u"Main", u"MissingPets", u"FoundPets", u"SearchLocations", u"Journal"})
+    file.DeleteSection(section);
+  file.Write(u"Main", u"Donations", donations_->GetValue());
+  file.Write(u"Main", u"Time", clock_->GetValue() / 1000);
+  file.Write(u"Main", u"Hints", hints_->GetValue());
+  file.Write(u"Main", u"Level", level_);
+  file.Write(u"Main", u"LevelState", level_ == 0 ? 1 : levelState_);
+  file.Write(u"FoundPets", u"Count", level_ == 0 ? 0 : GetFoundPetCount());
+  if (level_ != 0) {
+    for (int i = 0; i < GetFoundPetCount(); ++i)
+      file.Write(u"FoundPets", Format(u"Pet%d", i), foundPets_[static_cast<size_t>(i)]);
+  }
+  file.Write(u"SearchLocations", u"Count", static_cast<int>(map_->locations.size()));
+  for (size_t j = 0; j < map_->locations.size(); ++j) {
+    file.Write(u"SearchLocations", Format(u"Loc%d", static_cast<int>(j)),
+               Format(u"%s,%d", map_->locations[j].first, map_->locations[j].second));
+  }
+  file.Write(u"Journal", u"Count", static_cast<int>(journal_->records.size()));
+  for (size_t k = 0; k < journal_->records.size(); ++k)
+    file.Write(u"Journal", Format(u"Record%d", static_cast<int>(k)), journal_->records[k].id);
+  if (!file.Flush()) {
+    DebugVar2(1, u"The game could not be saved to %s", path);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,188 @@
+// The progress of the current player's game: the story position, the heads-up counters, the level's search locations, the found pets and the journal, with the story machine of "cfg/storyline.cfg" and the saved game.
+#ifndef GAME_STATE_CDQGAMESTATEDATA_H
+#define GAME_STATE_CDQGAMESTATEDATA_H
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "framework/core/Debug.h"
+#include "framework/core/WString.h"
+#include "game/state/GameCounters.h"
+
+class ConfigFile;
+class GameStateServices;
+
+// The progress parts the screens keep in the game state. None has a base.
+class Search_GameStateData {
+ public:
+  virtual ~Search_GameStateData() = default;
+};
+
+// The level's search locations (name, search number) in story order.
+class Map_GameStateData {
+ public:
+  virtual ~Map_GameStateData() = default;
+  std::vector<std::pair<WString, int>> locations;
+};
+
+// One record of the case journal: its id and its two texts.
+struct JournalRecord {
+  WString id;
+  WString first;
+  WString second;
+  bool operator==(const JournalRecord& o) const {
+    return id == o.id && first == o.first && second == o.second;
+  }
+};
+
+class Journal_GameStateData {
+ public:
+  virtual ~Journal_GameStateData() = default;
+  std::vector<JournalRecord> records;
+};
+
+class Cutscene_GameStateData {
+ public:
+  virtual ~Cutscene_GameStateData() = default;
+};
+
+class UTF_GameStateData {
+ public:
+  virtual ~UTF_GameStateData() = default;
+};
+
+// The running match-the-flyer game, kept in memory only (never saved).
+class MTF_GameStateData {
+ public:
+  virtual ~MTF_GameStateData() = default;
+  int state = 0;  // 0 none, 1 new game set up, 2 running, 3 finished
+  std::vector<std::pair<WString, bool>> flyers;  // pet id, details shown
+  std::vector<std::pair<WString, bool>> cages;   // pet id, open
+  int secondsLeft = 0;
+};
+
+// Level 0 is before the first level, 1 to "LevelsCount" the levels, -1 after
+// the last; level state 0 the level has started, 1 on the map, 2 its final
+// cut-scene was shown, 3 its mini-game was played (at level 0: the game's
+// intro was shown). Level 0 with level state 1 is a new game.
+//
+// Ownership: the game script owns the game state and outlives it (the
+// services are borrowed); the game state owns its counters, its progress
+// parts and the story file. Main thread only.
+class CDQGameStateData : public Debug {
+ public:
+  // "LevelsCount" and the "Count" values of a saved game are capped here.
+  static constexpr int kMaxLevels = 1000;
+  static constexpr int kMaxSavedCount = 1000;
+
+  CDQGameStateData(GameStateServices* script, const WString& savePath,
+                   const WString& storyFile = u"cfg/storyline.cfg",
+                   const WString& journalFile = u"cfg/journal.cfg");
+  ~CDQGameStateData() override;
+  CDQGameStateData(const CDQGameStateData&) = delete;
+  CDQGameStateData& operator=(const CDQGameStateData&) = delete;
+
+  // --- the story ------------------------------------------------------------------
+  // Takes story steps until one shows a screen or returns to the menu. A
+  // call made while a step runs (a screen that ends at once) is taken as one
+  // more step after it.
+  void AdvanceStory();
+  // After loading: the forced search when one is set, otherwise the step
+  // that was current when the game was saved, taken again.
+  void RestoreStory();
+  // Sets up a level (clock, hints, search locations, journal; found pets of
+  // its searches dropped on replay) and saves; returns its intro cut-scene
+  // list ("" on replay, and when a "SearchLocation%d" is malformed, which
+  // stops the set-up there without journal records or save).
+  WString StartLevel(int level, bool replay);
+  // Starts the current level again in replay mode and shows the map.
+  void ResumeLevel();
+  int GetRemainingClues();
+  bool IsLevelComplete();
+
+  // --- found pets -----------------------------------------------------------------
+  void AddFoundPet(const WString& id);
+  void RemoveFoundPet(const WString& id);
+  // Empty when the index is out of range.
+  WString GetFoundPet(int index) const;
+  int GetFoundPetCount() const { return static_cast<int>(foundPets_.size()); }
+  int FindFoundPet(const WString& id) const;
+  const std::vector<WString>& GetFoundPets() const { return foundPets_; }
+
+  // --- the journal ----------------------------------------------------------------
+  // Looks the id up in [Records] of the journal file and appends it; an
+  // empty id, or one already in the journal, adds nothing.
+  void AddJournalRecord(const WString& id);
+  // A [Records] value split at "|": two or more parts give the first and
+  // the second text, one part the second text alone, none two empty texts.
+  static JournalRecord SplitJournalValue(const WString& id, const WString& value);
+
+  // --- the saved game -------------------------------------------------------------
+  // Replaces the whole state with the file's (a missing file: a new game).
+  // The file is "<player>.cfg" as a configuration file (enciphered on disk:
+  // ".cfge" in the per-user data folder).
+  void Load(const WString& path);
+  // Writes the state; nothing while map debugging is on (true then). False
+  // when the path is empty or the file could not be written (the old file
+  // then stays whole).
+  bool SaveToFile(const WString& path);
+  bool Save() { return SaveToFile(savePath_); }
+  const WString& GetSavePath() const { return savePath_; }
+  // A new game (level 0, level state 1, no found pets, locations or
+  // journal, counters 0), kept in memory; the caller saves it.
+  void ResetToNewGame();
+
+  // --- what the screens read and set ------------------------------------------------
+  int GetLevel() const { return level_; }
+  void SetLevel(int level) { level_ = level; }
+  int GetLevelState() const { return levelState_; }
+  void SetLevelState(int state) { levelState_ = state; }
+  bool IsReplay() const { return replay_; }
+  int GetMiniGameKind() const { return miniGameKind_; }
+  CGameDonations* GetDonations() const { return donations_.get(); }
+  CGameTime* GetClock() const { return clock_.get(); }
+  CGameHints* GetHints() const { return hints_.get(); }
+  Search_GameStateData* GetSearchData() const { return search_.get(); }
+  Map_GameStateData* GetMapData() const { return map_.get(); }
+  Journal_GameStateData* GetJournalData() const { return journal_.get(); }
+  Cutscene_GameStateData* GetCutsceneData() const { return cutscene_.get(); }
+  UTF_GameStateData* GetUnshredData() const { return unshred_.get(); }
+  MTF_GameStateData* GetMatchData() const { return match_.get(); }
+  ConfigFile* GetStory() const { return story_.get(); }
+  GameStateServices* GetScript() const { return script_; }
+
+ private:
+  // One step; true when the story is to advance again at once.
+  bool StoryStep();
+  // ShowCutscene, then the list to the cut-scene screen.
+  void ShowCutsceneList(const WString& list);
+  WString LevelSection(int level) const;
+  int LevelsCount();
+  // Level 0, level state 0, no found pets, counters 0, new progress parts.
+  void Clear();
+  void RefreshMapButtons();
+
+  GameStateServices* script_;
+  WString savePath_;
+  WString journalFile_;
+  std::unique_ptr<ConfigFile> story_;
+  bool replay_ = false;
+  int level_ = 0;
+  int levelState_ = 0;
+  int miniGameKind_ = 0;
+  std::unique_ptr<CGameDonations> donations_;
+  std::unique_ptr<CGameTime> clock_;
+  std::unique_ptr<CGameHints> hints_;
+  std::unique_ptr<Search_GameStateData> search_;
+  std::unique_ptr<Map_GameStateData> map_;
+  std::unique_ptr<Journal_GameStateData> journal_;
+  std::unique_ptr<Cutscene_GameStateData> cutscene_;
+  std::unique_ptr<UTF_GameStateData> unshred_;
+  std::unique_ptr<MTF_GameStateData> match_;
+  std::vector<WString> foundPets_;
+  bool advancing_ = false;
+  bool advanceRequested_ = false;
+};
+
+#endif  // GAME_STATE_CDQGAMESTATEDATA_H

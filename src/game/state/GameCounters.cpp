@@ -1,0 +1,31 @@
+// The heads-up counters and their views.
+#include "game/state/GameCounters.h"
+
+#include <algorithm>
+
+GameCounter::~GameCounter() {
+  for (GameCounterView* view : views_) view->counter_ = nullptr;
+  views_.clear();
+  value_ = 0;
+}
+
+bool GameCounter::Attach(GameCounterView* view) {
+  if (view == nullptr || view->counter_ != nullptr) return false;
+  view->counter_ = this;
+  views_.push_back(view);
+  return true;
+}
+
+bool GameCounter::Detach(GameCounterView* view) {
+  auto it = std::find(views_.begin(), views_.end(), view);
+  if (view == nullptr || it == views_.end()) return false;
+  view->counter_ = nullptr;
+  views_.erase(it);
+  return true;
+}
+
+int GameCounter::GetDisplayedValue() const {
+  long long shown = value_;
+  for (const GameCounterView* view : views_) shown += static_cast<long long>(sign_) * view->PendingAmount();
+  return shown <= 0 ? 0 : shown > 0x7fffffff ? 0x7fffffff : static_cast<int>(shown);
+}

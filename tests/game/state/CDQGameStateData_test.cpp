@@ -1,0 +1,548 @@
+// Tests of the game state: the story walked over a two-level storyline, resuming a saved story, the level set-up, found pets, the journal, and the saved game's round trips and limits.
+#include "game/state/CDQGameStateData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/core/ConfigFile.h"
+#include "game/state/GameStateServices.h"
+#include "support/ConfigFixture.h"
+
+namespace {
+
+// The game script as the story sees it: it notes every screen it is asked
+// for, holds search screens with a number of clues each, and a map whose
+// buttons hold the listed locations (each search closed).
+class FakeScript : public GameStateServices, public MapLocations {
+ public:
+  bool MapDebugging() override { return mapDebugging; }
+  WString GetForcedSearchLocation() override { return forced; }
+  int GetForcedSearchNumber() override { return forcedNumber; }
+  int GetGameVariant() override { return variant; }
+  void ShowMap(bool refresh) override { Show(refresh ? "map" : "map(no refresh)"); }
+  void ShowCutscene(bool) override { Show("cut"); }
+  void SetCutscenePlayList(const WString& list) override { shows.back() += ":" + wstr::ToUtf8(list); }
+  void ShowMatchTheFlyer(bool) override { Show("match"); }
+  void ShowUnshredTheFlyer(bool) override { Show("unshred"); }
+  void StartSearch(const WString& location, int number, bool replay) override {
+    Show("search " + wstr::ToUtf8(location) + "," + std::to_string(number) + (replay ? ",replay" : ""));
+  }
+  void ReturnToMenuAccepted() override { Show("menu"); }
+  void ReleaseSearchScreens() override {
+    ++released;
+    screens.clear();
+  }
+  bool LoadSearchScreen(const SearchLocationKey& key) override {
+    if (!loadable) return false;
+    if (!screens.count(key)) screens[key] = clues;
+    loads.push_back(key);
+    return true;
+  }
+  int CountRemainingClues(const SearchLocationKey& key) override {
+    auto it = screens.find(key);
+    return it == screens.end() ? 0 : it->second;
+  }
+  std::vector<WString> GetSearchPets(const SearchLocationKey& key) override {
+    return screens.count(key) ? searchPets : std::vector<WString>();
+  }
+  MapLocations* GetMapLocations() override { return hasMap ? this : nullptr; }
+  void RefreshFoundPets() override { ++refreshes; }
+  int FindButton(const WString& location) override { return buttons.count(location) ? 0 : -1; }
+  bool IsSearchClosed(const WString& location, int number) override {
+    return buttons.count(location) && number >= 1 && number <= 3;
+  }
+  void DisableAllSearches() override { ++disabled; }
+
+  // A show; with reenter, the screen ends at once and advances the story
+  // from inside the show (as a screen without anything to play would).
+  void Show(const std::string& what) {
+    shows.push_back(what);
+    if (depth > 0) nested = true;
+    if (reenter && state != nullptr && what != "menu") {
+      ++depth;
+      state->AdvanceStory();
+      --depth;
+    }
+  }
+  // The player searches every loaded location of the level.
+  void SearchAll() {
+    for (auto& screen : screens) screen.second = 0;
+  }
+
+  bool mapDebugging = false;
+  WString forced;
+  int forcedNumber = 1;
+  int variant = -1;
+  bool hasMap = true;
+  bool loadable = true;
+  int clues = 4;
+  std::set<WString> buttons{u"Park", u"Zoo", u"Harbour"};
+  std::map<SearchLocationKey, int> screens;
+  std::vector<SearchLocationKey> loads;
+  std::vector<WString> searchPets;
+  std::vector<std::string> shows;
+  int released = 0, refreshes = 0, disabled = 0;
+  CDQGameStateData* state = nullptr;
+  bool reenter = false;
+  int depth = 0;
+  bool nested = false;
+};
+
+std::string Join(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& x : v) s += (s.empty() ? "" : " | ") + x;
+  return s;
+}
+
+class GameStateTest : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    // Plain files: a test writes its story again, which an enciphered twin
+    // made from the first version would hide.
+    ConfigFile::TurnEncryption(false);
+    WriteProgramFile("cfg/journal.cfg",
+                     "[Records]\nrec1=Case one|The first case|extra\nrec2=Only the second\n"
+                     "rec3=\n");
+  }
+
+  struct Story {
+    std::string intro = "intro", finale = "finale";
+    std::string l1intro = "l1intro", l1final = "l1final", l2intro = "l2intro",
+                l2final = "l2final";
+    std::string mini1 = "0", mini2 = "1";
+    std::string levels = "2";
+    std::string l1locations = "SearchLocations=2\nSearchLocation0=Park,1\nSearchLocation1=Zoo,2\n";
+  };
+  void WriteStory(const Story& s) {
+    WriteProgramFile("cfg/storyline.cfg",
+                     "[Main]\nIntroCutscene=" + s.intro + "\nFinalCutscene=" + s.finale +
+                         "\nLevelsCount=" + s.levels +
+                         "\n[Level1]\nMinTime=300\nMinHints=3\n" + s.l1locations +
+                         "JournalRecordsCount=3\nJournalRecord0=rec1\nJournalRecord1=\n"
+                         "JournalRecord2=rec2\nIntroCutscene=" + s.l1intro +
+                         "\nFinalCutscene=" + s.l1final + "\nMiniGame=" + s.mini1 +
+                         "\n[Level2]\nMinTime=200\nMinHints=1\nSearchLocations=1\n"
+                         "SearchLocation0=Harbour,1\nIntroCutscene=" + s.l2intro +
+                         "\nFinalCutscene=" + s.l2final + "\nMiniGame=" + s.mini2 + "\n");
+  }
+  static std::string Cfg(ConfigFile& f, const char16_t* section, const char16_t* key) {
+    return wstr::ToUtf8(f.Value(section, key, u"-").GetText());
+  }
+  FakeScript script;
+};
+
+// A new game walked to its end: each map is searched whole, each search
+// finds one pet (unless pets is false).
+std::string Walk(CDQGameStateData& state, FakeScript& script, bool pets) {
+  state.Load(u"walker.cfg");
+  state.RestoreStory();
+  for (int i = 0; i < 40 && (script.shows.empty() || script.shows.back() != "menu"); ++i) {
+    if (!script.shows.empty() && script.shows.back() == "map") {
+      // Every search won: each leaves the level's list as it is won.
+      script.SearchAll();
+      state.GetMapData()->locations.clear();
+      if (pets) state.AddFoundPet(u"pet" + wstr::FromUtf8(std::to_string(i)));
+    }
+    state.AdvanceStory();
+  }
+  return Join(script.shows);
+}
+
+TEST_F(GameStateTest, TheStoryWalksBothLevelsToTheMenu) {
+  struct Row {
+    const char* name;
+    Story story;
+    bool pets;
+    std::string shows;
+  };
+  std::vector<Row> rows;
+  rows.push_back({"every step", Story(), true,
+                  "cut:intro | cut:l1intro | map | cut:l1final | match | cut:l2intro | map | "
+                  "cut:l2final | unshred | cut:finale | menu"});
+  Story empty;
+  empty.intro = empty.finale = empty.l1intro = empty.l1final = empty.l2intro = empty.l2final = "";
+  rows.push_back({"empty lists", empty, true, "map | match | map | unshred | menu"});
+  Story noFinale;
+  noFinale.finale = "";
+  rows.push_back({"no final cut-scene", noFinale, true,
+                  "cut:intro | cut:l1intro | map | cut:l1final | match | cut:l2intro | map | "
+                  "cut:l2final | unshred | menu"});
+  Story noMiniGame;
+  noMiniGame.mini1 = "2";
+  noMiniGame.mini2 = "";  // missing: "NoDefault", which reads 0
+  rows.push_back({"MiniGame 2 and missing", noMiniGame, true,
+                  "cut:intro | cut:l1intro | map | cut:l1final | cut:l2intro | map | "
+                  "cut:l2final | match | cut:finale | menu"});
+  rows.push_back({"no found pets", Story(), false,
+                  "cut:intro | cut:l1intro | map | cut:l1final | cut:l2intro | map | "
+                  "cut:l2final | cut:finale | menu"});
+  for (const Row& r : rows) {
+    WriteStory(r.story);
+    script = FakeScript();
+    CDQGameStateData state(&script, u"walker.cfg");
+    EXPECT_EQ(r.shows, Walk(state, script, r.pets)) << r.name;
+    // After the menu the game is a new game again, and saved so.
+    EXPECT_EQ(0, state.GetLevel()) << r.name;
+    EXPECT_EQ(1, state.GetLevelState()) << r.name;
+    ConfigFile saved(u"walker.cfg");
+    EXPECT_EQ("0", Cfg(saved, u"Main", u"Level")) << r.name;
+  }
+}
+
+TEST_F(GameStateTest, AStepThatEndsInsideItsShowIsTakenAfterItNotWithinIt) {
+  WriteStory(Story());
+  script.reenter = true;
+  CDQGameStateData state(&script, u"walker.cfg");
+  script.state = &state;
+  script.clues = 0;  // every search already done: the maps are passed over
+  state.Load(u"walker.cfg");
+  state.AddFoundPet(u"rex");
+  state.RestoreStory();
+  EXPECT_EQ(
+      "cut:intro | cut:l1intro | cut:l1final | match | cut:l2intro | cut:l2final | unshred | "
+      "cut:finale | menu",
+      Join(script.shows));
+  EXPECT_FALSE(script.nested) << "no show starts inside another";
+}
+
+TEST_F(GameStateTest, LevelsCountIsCappedAndTheStoryStillEnds) {
+  Story s;
+  s.intro = s.finale = "";
+  s.levels = "100000";
+  WriteStory(s);
+  script.hasMap = false;  // no level has locations: each is complete at once
+  CDQGameStateData state(&script, u"");
+  state.Load(u"");
+  state.RestoreStory();
+  EXPECT_EQ("cut:l1intro", Join(script.shows)) << "level 1 has an intro";
+  script.shows.clear();
+  // From level 3 on no level exists: one call runs through the rest, and
+  // ends only because the count is capped.
+  state.SetLevel(3);
+  state.SetLevelState(0);
+  const int releasedBefore = script.released;
+  state.AdvanceStory();
+  EXPECT_EQ("menu", Join(script.shows));
+  EXPECT_EQ(1 + 2 * (CDQGameStateData::kMaxLevels - 3) + 1, script.released - releasedBefore)
+      << "level 3 once after its search, levels 4 to 1000 at their start and after their "
+         "search, and once after the last";
+}
+
+TEST_F(GameStateTest, RestoreStoryTakesTheSavedStepAgain) {
+  WriteStory(Story());
+  struct Row {
+    const char* name;
+    const char* save;  // [Main] keys
+    bool locations;    // the saved game lists an open search
+    bool mapDebugging;
+    const char16_t* forced;
+    std::string first;
+  };
+  const Row rows[] = {
+      {"a new game", "Level=0\nLevelState=1\n", false, false, u"", "cut:intro"},
+      {"a new game with map debugging", "Level=0\nLevelState=1\n", false, true, u"", "map"},
+      {"no saved game", "", false, false, u"", "cut:intro"},
+      {"saved on the map", "Level=1\nLevelState=1\n", true, false, u"", "map"},
+      {"saved on the map, all searched", "Level=1\nLevelState=1\n", false, false, u"",
+       "cut:l1final"},
+      {"saved after the final cut-scene", "Level=1\nLevelState=2\n", false, false, u"",
+       "cut:l1final"},
+      {"saved after the mini-game", "Level=1\nLevelState=3\n", false, false, u"", "match"},
+      {"saved as the level started", "Level=1\nLevelState=0\n", true, false, u"",
+       "cut:l1intro"},
+      {"saved after the last level", "Level=-1\nLevelState=0\n", false, false, u"", "menu"},
+      {"a forced search", "Level=1\nLevelState=1\n", true, false, u"Zoo", "search Zoo,2"},
+  };
+  for (const Row& r : rows) {
+    script = FakeScript();
+    script.mapDebugging = r.mapDebugging;
+    script.forced = r.forced;
+    script.forcedNumber = 2;
+    WriteUserFile("saved.cfg", std::string(*r.save ? "[Main]\n" : "") + r.save +
+                                   (r.locations ? "[SearchLocations]\nCount=1\nLoc0=Park,1\n" : "") +
+                                   "[FoundPets]\nCount=1\nPet0=rex\n");
+    if (!*r.save) std::filesystem::remove(user_ + "saved.cfg");
+    CDQGameStateData state(&script, u"saved.cfg");
+    state.Load(u"saved.cfg");
+    const int releasedBefore = script.released;
+    state.RestoreStory();
+    ASSERT_FALSE(script.shows.empty()) << r.name;
+    EXPECT_EQ(r.first, script.shows.front()) << r.name;
+    if (*r.forced) {
+      EXPECT_EQ(releasedBefore + 1, script.released) << "released first";
+    }
+  }
+}
+
+TEST_F(GameStateTest, StartLevelSetsUpTheLevel) {
+  WriteStory(Story());
+  script.variant = 2;
+  CDQGameStateData state(&script, u"level.cfg");
+  state.Load(u"level.cfg");
+  state.GetHints()->SetValue(1);
+  EXPECT_EQ(u"l1intro", state.StartLevel(1, false));
+  EXPECT_EQ(600000, state.GetClock()->GetValue()) << "300 s, doubled in game variant 2";
+  EXPECT_EQ(3, state.GetHints()->GetValue()) << "raised to MinHints";
+  ASSERT_EQ(2u, state.GetMapData()->locations.size());
+  EXPECT_EQ(u"Zoo", state.GetMapData()->locations[1].first);
+  EXPECT_EQ(2, state.GetMapData()->locations[1].second);
+  EXPECT_EQ(2, script.disabled) << "the map's buttons are refreshed (by the load, then here)";
+  ASSERT_EQ(2u, state.GetJournalData()->records.size()) << "the empty record id adds nothing";
+  EXPECT_EQ(u"rec2", state.GetJournalData()->records[1].id);
+  EXPECT_EQ(4 + 4, state.GetRemainingClues());
+  EXPECT_FALSE(state.IsLevelComplete());
+  EXPECT_TRUE(std::filesystem::exists(user_ + "level.cfg")) << "saved";
+
+  // Hints above MinHints stay; variant 1 takes MinTime as it is.
+  script.variant = 1;
+  state.GetHints()->SetValue(9);
+  state.StartLevel(2, false);
+  EXPECT_EQ(200000, state.GetClock()->GetValue());
+  EXPECT_EQ(9, state.GetHints()->GetValue());
+  EXPECT_EQ(2u, state.GetJournalData()->records.size()) << "Level2 has no records";
+}
+
+TEST_F(GameStateTest, StartLevelStopsEarlyAndSkipsWhatTheMapOrTheScreensRefuse) {
+  struct Row {
+    const char* name;
+    std::string locations;
+    bool hasMap;
+    bool loadable;
+    std::string intro;
+    size_t kept;
+    bool journal;  // records added and saved
+  };
+  const Row rows[] = {
+      {"malformed second", "SearchLocations=3\nSearchLocation0=Park,1\nSearchLocation1=Zoo\n"
+                           "SearchLocation2=Harbour,1\n", true, true, "", 1, false},
+      {"three parts", "SearchLocations=1\nSearchLocation0=Park,1,2\n", true, true, "", 0, false},
+      {"not on the map", "SearchLocations=2\nSearchLocation0=Moon,1\nSearchLocation1=Zoo,9\n",
+       true, true, "l1intro", 0, true},
+      {"no map screen", "SearchLocations=1\nSearchLocation0=Park,1\n", false, true, "l1intro", 0,
+       true},
+      {"no search screen", "SearchLocations=1\nSearchLocation0=Park,1\n", true, false, "l1intro",
+       0, true},
+  };
+  for (const Row& r : rows) {
+    Story s;
+    s.l1locations = r.locations;
+    WriteStory(s);
+    script = FakeScript();
+    script.hasMap = r.hasMap;
+    script.loadable = r.loadable;
+    std::filesystem::remove(user_ + "early.cfg");
+    CDQGameStateData state(&script, u"early.cfg");
+    EXPECT_EQ(r.intro, wstr::ToUtf8(state.StartLevel(1, false))) << r.name;
+    EXPECT_EQ(r.kept, state.GetMapData()->locations.size()) << r.name;
+    EXPECT_EQ(r.journal, !state.GetJournalData()->records.empty()) << r.name;
+    EXPECT_EQ(r.journal, std::filesystem::exists(user_ + "early.cfg")) << r.name << ": saved";
+    EXPECT_EQ(r.journal ? 1 : 0, script.refreshes) << r.name;
+  }
+}
+
+TEST_F(GameStateTest, ReplayDropsTheSearchesPetsAddsNoJournalAndReturnsNoIntro) {
+  WriteStory(Story());
+  CDQGameStateData state(&script, u"replay.cfg");
+  for (const char16_t* pet : {u"rex", u"tom", u"kit"}) state.AddFoundPet(pet);
+  script.searchPets = {u"tom", u"nobody"};
+  EXPECT_EQ(u"", state.StartLevel(1, true));
+  EXPECT_TRUE(state.IsReplay());
+  EXPECT_EQ((std::vector<WString>{u"rex", u"kit"}), state.GetFoundPets());
+  EXPECT_TRUE(state.GetJournalData()->records.empty());
+  ASSERT_EQ(2u, script.loads.size());
+  EXPECT_TRUE(script.loads[0].replay) << "the replay's own search screens";
+  // ResumeLevel: the same in replay mode, then the map.
+  script.shows.clear();
+  state.SetLevel(1);
+  state.ResumeLevel();
+  EXPECT_EQ("map", Join(script.shows));
+  EXPECT_TRUE(state.IsReplay());
+}
+
+TEST_F(GameStateTest, FoundPetsAndLevelCompletion) {
+  WriteStory(Story());
+  CDQGameStateData state(&script, u"pets.cfg");
+  state.AddFoundPet(u"rex");
+  state.AddFoundPet(u"");
+  state.AddFoundPet(u"rex");
+  state.AddFoundPet(u"tom");
+  EXPECT_EQ(2, state.GetFoundPetCount());
+  EXPECT_EQ(1, state.FindFoundPet(u"tom"));
+  EXPECT_EQ(-1, state.FindFoundPet(u"kit"));
+  EXPECT_EQ(u"", state.GetFoundPet(2));
+  EXPECT_EQ(u"", state.GetFoundPet(-1));
+  state.RemoveFoundPet(u"rex");
+  EXPECT_EQ(u"tom", state.GetFoundPet(0));
+  EXPECT_TRUE(state.IsLevelComplete()) << "a level without locations is complete";
+  script.mapDebugging = true;
+  EXPECT_FALSE(state.IsLevelComplete()) << "never with map debugging";
+}
+
+TEST_F(GameStateTest, JournalValuesSplitAtTheBar) {
+  struct Row {
+    const char16_t* value;
+    const char16_t* first;
+    const char16_t* second;
+  };
+  const Row rows[] = {
+      {u"Case|Text", u"Case", u"Text"},
+      {u"Case|Text|more|again", u"Case", u"Text"},
+      {u"Text alone", u"", u"Text alone"},
+      {u"", u"", u""},
+      {u"|Text", u"", u"Text"},
+      {u"Case|", u"Case", u""},
+  };
+  for (const Row& r : rows) {
+    const JournalRecord record = CDQGameStateData::SplitJournalValue(u"id", r.value);
+    EXPECT_EQ(u"id", record.id);
+    EXPECT_EQ(r.first, record.first) << wstr::ToUtf8(r.value);
+    EXPECT_EQ(r.second, record.second) << wstr::ToUtf8(r.value);
+  }
+}
+
+TEST_F(GameStateTest, AJournalRecordIsAddedOnce) {
+  WriteStory(Story());
+  CDQGameStateData state(&script, u"journal.cfg");
+  state.AddJournalRecord(u"rec1");
+  state.AddJournalRecord(u"");
+  state.AddJournalRecord(u"rec1");
+  state.AddJournalRecord(u"unknown");
+  ASSERT_EQ(2u, state.GetJournalData()->records.size());
+  EXPECT_EQ((JournalRecord{u"rec1", u"Case one", u"The first case"}),
+            state.GetJournalData()->records[0]);
+  EXPECT_EQ((JournalRecord{u"unknown", u"", u""}), state.GetJournalData()->records[1]);
+  // A level started a second time (a second play-through) adds its records once.
+  state.StartLevel(1, false);
+  state.StartLevel(1, false);
+  EXPECT_EQ(3u, state.GetJournalData()->records.size());
+}
+
+TEST_F(GameStateTest, SavedGamesRoundTrip) {
+  WriteStory(Story());
+  WriteUserFile("round.cfg",
+                "[Main]\nExtra=1\n[FoundPets]\nPet7=stale\n[MissingPets]\nx=y\n"
+                "[SearchLocations]\nLoc9=Old,1\n[Journal]\nRecord5=old\n[Other]\nkeep=1\n");
+  {
+    CDQGameStateData state(&script, u"round.cfg");
+    state.SetLevel(2);
+    state.SetLevelState(3);
+    state.GetClock()->SetValue(90500);
+    state.GetDonations()->SetValue(1250);
+    state.GetHints()->SetValue(4);
+    state.AddFoundPet(u"rex");
+    state.AddFoundPet(u"tom");
+    state.GetMapData()->locations = {{u"Park", 1}, {u"Zoo", 3}};
+    state.AddJournalRecord(u"rec2");
+    state.AddJournalRecord(u"rec1");
+    ASSERT_TRUE(state.Save());
+  }
+  ConfigFile saved(u"round.cfg");
+  EXPECT_EQ("90", Cfg(saved, u"Main", u"Time")) << "whole seconds";
+  EXPECT_EQ("-", Cfg(saved, u"Main", u"Extra")) << "stale keys are gone";
+  EXPECT_EQ("-", Cfg(saved, u"FoundPets", u"Pet7"));
+  EXPECT_EQ("-", Cfg(saved, u"MissingPets", u"x"));
+  EXPECT_EQ("-", Cfg(saved, u"SearchLocations", u"Loc9"));
+  EXPECT_EQ("-", Cfg(saved, u"Journal", u"Record5"));
+  EXPECT_EQ("1", Cfg(saved, u"Other", u"keep")) << "other sections stay";
+  EXPECT_EQ("Zoo,3", Cfg(saved, u"SearchLocations", u"Loc1"));
+
+  script = FakeScript();
+  CDQGameStateData state(&script, u"other.cfg");
+  state.AddFoundPet(u"leftover");
+  state.Load(u"round.cfg");
+  EXPECT_EQ(u"round.cfg", state.GetSavePath());
+  EXPECT_EQ(2, state.GetLevel());
+  EXPECT_EQ(3, state.GetLevelState());
+  EXPECT_EQ(90000, state.GetClock()->GetValue());
+  EXPECT_EQ(1250, state.GetDonations()->GetValue());
+  EXPECT_EQ(4, state.GetHints()->GetValue());
+  EXPECT_EQ((std::vector<WString>{u"rex", u"tom"}), state.GetFoundPets());
+  ASSERT_EQ(2u, state.GetMapData()->locations.size());
+  EXPECT_EQ(3, state.GetMapData()->locations[1].second);
+  ASSERT_EQ(2u, script.loads.size()) << "each location's search screen is made";
+  EXPECT_FALSE(script.loads[0].replay);
+  ASSERT_EQ(2u, state.GetJournalData()->records.size());
+  EXPECT_EQ(u"Only the second", state.GetJournalData()->records[0].second)
+      << "the texts come from the journal file";
+  EXPECT_EQ(1, script.refreshes);
+  EXPECT_EQ(1, script.released);
+  EXPECT_EQ(1, script.disabled);
+}
+
+TEST_F(GameStateTest, AGameSavedAtLevelZeroReloadsAsANewGame) {
+  WriteStory(Story());
+  CDQGameStateData state(&script, u"zero.cfg");
+  state.Load(u"zero.cfg");
+  state.SetLevelState(3);  // during the game's intro
+  state.AddFoundPet(u"rex");
+  ASSERT_TRUE(state.Save());
+  ConfigFile saved(u"zero.cfg");
+  EXPECT_EQ("1", Cfg(saved, u"Main", u"LevelState"));
+  EXPECT_EQ("0", Cfg(saved, u"FoundPets", u"Count"));
+  EXPECT_EQ("-", Cfg(saved, u"FoundPets", u"Pet0"));
+  CDQGameStateData again(&script, u"zero.cfg");
+  again.Load(u"zero.cfg");
+  EXPECT_EQ(0, again.GetLevel());
+  EXPECT_EQ(1, again.GetLevelState());
+  EXPECT_EQ(0, again.GetFoundPetCount());
+}
+
+TEST_F(GameStateTest, NothingIsWrittenWhileMapDebuggingOrWithoutAName) {
+  WriteStory(Story());
+  script.mapDebugging = true;
+  CDQGameStateData state(&script, u"debug.cfg");
+  state.SetLevel(1);
+  EXPECT_TRUE(state.Save());
+  state.StartLevel(1, false);
+  EXPECT_FALSE(std::filesystem::exists(user_ + "debug.cfg"));
+  script.mapDebugging = false;
+  CDQGameStateData nameless(&script, u"");
+  EXPECT_FALSE(nameless.Save());
+}
+
+TEST_F(GameStateTest, BrokenSavedGamesLoadWhatIsSound) {
+  WriteStory(Story());
+  std::string pets = "[FoundPets]\nCount=5000\n";
+  for (int i = 0; i < 1500; ++i) pets += "Pet" + std::to_string(i) + "=p" + std::to_string(i) + "\n";
+  WriteUserFile("broken.cfg",
+                "[Main]\nLevel=1\nLevelState=9\nTime=1e12\n" + pets +
+                    "[SearchLocations]\nCount=7\nLoc0=Park\nLoc1=Park,1,2\nLoc2=,3\nLoc3=Park,x\n"
+                    "Loc4=Zoo,2\nLoc5=\nLoc6=Harbour, 1\n"
+                    "[Journal]\nCount=99999999\nRecord0=rec1\n");
+  CDQGameStateData state(&script, u"broken.cfg");
+  state.Load(u"broken.cfg");
+  EXPECT_EQ(1, state.GetLevelState()) << "a level state outside 0 to 3 reads as 1";
+  EXPECT_EQ(CDQGameStateData::kMaxSavedCount, state.GetFoundPetCount()) << "Count is capped";
+  EXPECT_EQ(INT_MAX, state.GetClock()->GetValue());
+  ASSERT_EQ(2u, state.GetMapData()->locations.size()) << "malformed locations are skipped";
+  EXPECT_EQ(u"Zoo", state.GetMapData()->locations[0].first);
+  EXPECT_EQ(1, state.GetMapData()->locations[1].second);
+  EXPECT_EQ(1u, state.GetJournalData()->records.size());
+}
+
+TEST_F(GameStateTest, ResetToNewGameClearsTheProgress) {
+  WriteStory(Story());
+  CDQGameStateData state(&script, u"reset.cfg");
+  state.StartLevel(1, false);
+  state.SetLevel(2);
+  state.AddFoundPet(u"rex");
+  state.GetDonations()->SetValue(70);
+  state.ResetToNewGame();
+  EXPECT_EQ(0, state.GetLevel());
+  EXPECT_EQ(1, state.GetLevelState());
+  EXPECT_EQ(0, state.GetFoundPetCount());
+  EXPECT_EQ(0, state.GetDonations()->GetValue());
+  EXPECT_EQ(0, state.GetClock()->GetValue());
+  EXPECT_EQ(0, state.GetHints()->GetValue());
+  EXPECT_TRUE(state.GetJournalData()->records.empty());
+  EXPECT_TRUE(state.GetMapData()->locations.empty());
+}
+
+}  // namespace
