@@ -5,7 +5,7 @@
 # that starts the launcher.
 # Variables: SRC (data/demo), OUT (the game folder), ENGINE (the game),
 # FWDEMO (the framework's demo program), LAUNCHER, CFGCRYPT, MKIMAGE,
-# MKSOUND, FONTS (the DejaVu folder).
+# MKSOUND, FONTS (the DejaVu folder), PNGTOJ2K (the JPEG 2000 converter).
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/music" "${OUT}/fonts")
 file(COPY "${ENGINE}" "${LAUNCHER}" DESTINATION "${OUT}")
@@ -83,6 +83,35 @@ run("${MKIMAGE}" "${OUT}/images/logo_host.png" label 120 40 110 80 160 HOST)
 run("${MKIMAGE}" "${OUT}/images/logo_shop.png" label 120 40 40 140 120 SHOP)
 run("${MKIMAGE}" "${OUT}/images/dialog_yes.png" label 100 32 60 160 80 YES)
 run("${MKIMAGE}" "${OUT}/images/dialog_no.png" label 100 32 170 70 70 NO)
+# The search scenes: each location's pictures drawn as PNG, then converted to
+# JPEG 2000 (the game reads a ".png" name of a location as its ".jp2" twin);
+# and the placeholder of a scenery picture still loading.
+function(search_picture location name)
+  set(dir "${OUT}/images/Search/${location}")
+  file(MAKE_DIRECTORY "${dir}")
+  run("${MKIMAGE}" "${dir}/${name}.png" ${ARGN})
+  run("${PNGTOJ2K}" "${dir}/${name}.png" "${dir}/${name}.jp2")
+  file(REMOVE "${dir}/${name}.png")
+endfunction()
+if(PNGTOJ2K)
+  search_picture(Park back background 800 600)
+  search_picture(Park bench panel 240 90 120 80 40)
+  search_picture(Park hedge tile 220 140 40 120 50)
+  search_picture(Park key label 56 24 230 200 60 KEY)
+  search_picture(Park ball star 40 1 220 60 60)
+  search_picture(Park ball2 star 36 1 60 90 220)
+  search_picture(Park star star 44 1 255 230 90)
+  search_picture(Park cup button 44 36 200 200 220)
+  search_picture(Park collar label 64 22 200 40 120 PET)
+  search_picture(Harbour back splash 800 600 30 80 140 rays)
+  search_picture(Harbour boat panel 260 110 150 90 50)
+  search_picture(Harbour crates tile 180 120 160 120 70)
+  search_picture(Harbour anchor star 48 1 90 90 110)
+  search_picture(Harbour rope label 70 24 190 160 100 ROPE)
+  search_picture(Harbour shell star 34 1 250 200 200)
+  search_picture(Harbour tag label 60 22 60 160 200 TAG)
+endif()
+run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 16 16 50 50 60)
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)
