@@ -2,6 +2,7 @@
 #include "game/search/CSearchScreen.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "framework/core/ConfigFileGame.h"
@@ -285,6 +286,32 @@ TEST_F(BuildTest, TeardownEmptiesTheSceneAndPurgesTheLocationsGroup) {
     Frames(1);
     ImageResources::Purge(u"GardenPics");
   }
+}
+
+// The demo's park, from the source tree's data files.
+TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
+  namespace fs = std::filesystem;
+  const fs::path demo = FW_DEMO_DIR;
+  fs::create_directories(program_ / "cfg/animations/Search");
+  fs::copy(demo / "cfg/searchscreen.cfg", program_ / "cfg/searchscreen.cfg",
+           fs::copy_options::overwrite_existing);
+  fs::copy(demo / "cfg/animations/Search/Park", program_ / "cfg/animations/Search/Park",
+           fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  Build("Park", 1);
+  EXPECT_EQ("item_001 item_002 item_005 item_006", ItemIds());
+  ASSERT_EQ(4u, screen->GetProps().size()) << "background, bench, hedge and the unasked cup";
+  EXPECT_EQ("j2k://images/Search/Park/back.jp2", wstr::ToUtf8(screen->GetProps()[0]->GetPath()));
+  std::string lines;
+  for (const auto& line : screen->GetClueLines()) lines += wstr::ToUtf8(line.second->GetText()) + ";";
+  EXPECT_EQ("Key;Ball (x2);Collar;", lines);
+  EXPECT_EQ(std::vector<WString>{u"whiskers"}, screen->GetPets());
+  EXPECT_EQ(screen->GetRegisteredPriority(u"bench") + 1, screen->GetItems()[0]->GetPriority())
+      << "the key lies below the bench";
+  EXPECT_EQ(screen->GetRegisteredPriority(u"hedge") - 1, screen->GetItems()[3]->GetPriority());
+  Build("Park", 2);
+  const std::list<WString>& required = screen->GetRequiredNames();
+  EXPECT_EQ(4u, required.size()) << "the star, the cup and two park things";
+  EXPECT_NE(nullptr, screen->FindClueLine(u"Lucky star")) << "the name of search 2";
 }
 
 }  // namespace
