@@ -51,6 +51,13 @@ TEST_F(PropTest, PicturesArriveOnTheMainThreadAndPlayStartsAfterTheLast) {
   EXPECT_EQ(0, Count17()) << "100 ms after the last";
   Frames(12);
   EXPECT_EQ(1, Count17());
+  // Drawn on the screen: the background alone, and the tree blended over it.
+  AnimationManager* main = fw->GetMainManager();
+  EXPECT_EQ(200, main->GetPixel(30, 25).GetB());
+  EXPECT_EQ(0, main->GetPixel(30, 25).GetG());
+  const Color blend = main->GetPixel(15, 20);
+  EXPECT_NEAR(63, blend.GetG(), 4) << "the tree at 100 of 255 over the background";
+  EXPECT_NEAR(121, blend.GetB(), 4);
 }
 
 TEST_F(PropTest, DeactivationReleasesThePicturesAndReactivationLoadsThemAgain) {
