@@ -19,6 +19,7 @@
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
 #include "game/screens/CMDorsaScreen.h"
+#include "game/search/CSearchScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 
@@ -451,7 +452,7 @@ CMDorsaScreen* TheScript::NewScreen(int type) {
   }
 }
 
-CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
+CMDorsaScreen* TheScript::NewSearchScreen() { return new CSearchScreen(this); }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
   return type >= 0 && type < 7 ? screens_[type] : nullptr;
