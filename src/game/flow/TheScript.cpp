@@ -110,7 +110,9 @@ void TheScript::DoState(int state) {
     // The application script's own states are not run twice: what the game
     // adds to 8 and 9 runs once, paused or not.
     if (state == AppStateBuildMenu) {
-      if (!assetThread_ && app_ != nullptr)
+      // Made but not started; where the settings allow no loading threads
+      // there is none (a waiting thread polls the clock every 20 ms).
+      if (!assetThread_ && app_ != nullptr && app_->AllowLoadingThread())
         assetThread_ = std::make_unique<LoadingThread>(app_, 3, false, u"common_images", u"");
       SetPlayerNamePrefix(WString());
     } else if (state == AppStateMenuReady) {
@@ -651,7 +653,12 @@ WString TheScript::GetSaveFileName() {
 }
 
 void TheScript::CreateGameState() {
-  if (screens_[ScreenMap] == nullptr) screens_[ScreenMap] = CreateScreen(ScreenMap);
+  // The map is made here, not on its first switch, and builds its members
+  // only once the saved game is loaded, from which it takes its locations.
+  if (screens_[ScreenMap] == nullptr) {
+    screens_[ScreenMap] = NewScreen(ScreenMap);
+    if (screens_[ScreenMap] != nullptr) screens_[ScreenMap]->SetCast(nullptr);
+  }
   const WString path = GetSaveFileName();
   if (!gameState_) gameState_ = std::make_unique<CDQGameStateData>(this, path);
   gameState_->Load(path);
