@@ -9,6 +9,8 @@
 #include "framework/core/StringUtils.h"
 #include "framework/media/ConfigResources.h"
 #include "framework/media/Sound.h"
+#include "game/screens/CCommonDonationBox.h"
+#include "game/screens/GameTimers.h"
 #include "game/state/CDQGameStateData.h"
 
 namespace {
@@ -290,13 +292,21 @@ void CMapScreen::CreateObjects() {
   }
   remainingNumber_->SetTextNumber(RemainingClues(), false);
 
-  CreateHeadsUpWidgets();
+  // The heads-up widgets on the game state's counters, in the script's cast.
+  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+  donationBox_ = new CCommonDonationBox(this, state != nullptr ? state->GetDonations() : nullptr);
+  donationBox_->Hide();
+  AddToGroup(donationBox_);
+  clockView_ = new CCommonGameTimer(this, state != nullptr ? state->GetClock() : nullptr);
+  clockView_->Hide();
+  AddToGroup(clockView_);
   built_ = true;
 }
 
 void CMapScreen::DestroyObjects() {
   if (!built_) return;
-  DestroyHeadsUpWidgets();
+  if (donationBox_ != nullptr) donationBox_->Detach();
+  if (clockView_ != nullptr) clockView_->Detach();
   for (CMapLocationButton* button : buttons_) {
     if (button == nullptr) continue;
     CastMemberTextImage* number = button->GetNumberText();
@@ -312,6 +322,8 @@ void CMapScreen::DestroyObjects() {
   Release(remainingCaption_);
   Release(remainingNumber_);
   Release(debugLine_);
+  Release(donationBox_);
+  Release(clockView_);
   layout_.reset();
   tabAnimation_.reset();
   shownPage_ = -1;
@@ -524,7 +536,24 @@ void CMapScreen::OnActivate(bool active) {
                                                              remainingCaption_, remainingNumber_}) {
     if (text != nullptr) text->Show(active);
   }
-  ShowHeadsUpWidgets(active);
+  if (clockView_ != nullptr) {
+    if (active) {
+      clockView_->Show();
+      clockView_->SetRebase();
+      clockView_->SetCountingEnabled(true);
+    } else {
+      clockView_->Hide();
+      clockView_->SetCountingEnabled(false);
+    }
+  }
+  if (donationBox_ != nullptr) {
+    if (active) {
+      donationBox_->Show();
+      donationBox_->UpdateText();
+    } else {
+      donationBox_->Hide();
+    }
+  }
   for (CastMemberImage* tab : tabs_) {
     if (tab->GetFrame() < kTabNoSearch) tab->ContinueAnimation(tabAnimation_.get(), nullptr, 0, 1);
   }

@@ -16,6 +16,8 @@
 class CastMemberImage;
 class CastMemberText;
 class CastMemberTextImage;
+class CCommonDonationBox;
+class CCommonGameTimer;
 class CMapScreen;
 class Font;
 
@@ -161,15 +163,8 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   CastMemberText* GetRemainingCaption() const { return remainingCaption_; }
   CastMemberText* GetRemainingNumber() const { return remainingNumber_; }
   CMapConfigFile* GetLayout() const { return layout_.get(); }
-
- protected:
-  // The heads-up donation box and clock view on the game state's counters:
-  // made in the script's cast, hidden (step 5 of the build), shown or
-  // hidden with the map, and detached and released at teardown. Nothing
-  // here while the map has none of its own.
-  virtual void CreateHeadsUpWidgets() {}
-  virtual void ShowHeadsUpWidgets(bool /*show*/) {}
-  virtual void DestroyHeadsUpWidgets() {}
+  CCommonDonationBox* GetDonationBox() const { return donationBox_; }
+  CCommonGameTimer* GetClockView() const { return clockView_; }
 
  private:
   int RemainingClues();
@@ -190,6 +185,8 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   CastMemberTextImage* caption2_ = nullptr;
   CastMemberText* remainingCaption_ = nullptr;
   CastMemberText* remainingNumber_ = nullptr;
+  CCommonDonationBox* donationBox_ = nullptr;
+  CCommonGameTimer* clockView_ = nullptr;
   bool built_ = false;
 };
 

@@ -13,7 +13,8 @@
 #include "framework/cast/CastMemberText.h"
 #include "framework/cast/CastMemberTextImage.h"
 #include "framework/core/Format.h"
-#include "framework/core/TextEncoding.h"
+#include "game/screens/CCommonDonationBox.h"
+#include "game/screens/GameTimers.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
 
@@ -183,6 +184,15 @@ TEST_F(MapTest, BuildsTabsPagesAndButtonsWithTheirIds) {
   EXPECT_EQ(u"Clues", map->GetCaption(0)->GetText());
   EXPECT_EQ(u"Remaining", map->GetRemainingCaption()->GetText());
   EXPECT_EQ(map->GetScreenCast(), park->GetCast());
+  // The donation box and the clock view: on the game state's counters, in
+  // the script's cast, hidden until the map is shown.
+  ASSERT_NE(nullptr, map->GetDonationBox());
+  ASSERT_NE(nullptr, map->GetClockView());
+  EXPECT_EQ(owner->state->GetDonations(), map->GetDonationBox()->GetCounter());
+  EXPECT_EQ(owner->state->GetClock(), map->GetClockView()->GetCounter());
+  EXPECT_TRUE(MainCast()->Contains(map->GetDonationBox()));
+  EXPECT_FALSE(map->GetDonationBox()->IsVisible());
+  EXPECT_FALSE(map->GetClockView()->IsVisible());
 }
 
 TEST_F(MapTest, MoreThan99PagesAreCutSoTabIdsNeverReachTheButtons) {
@@ -388,8 +398,14 @@ TEST_F(MapTest, ActivationShowsTheHeadsUpTextsAndStateOneHidesTheSplash) {
     EXPECT_TRUE(m->IsVisible());
   EXPECT_TRUE(map->GetPages()[0]->IsVisible());
   EXPECT_EQ(255, map->GetTabs()[0]->GetAlpha()) << "tabs start on state 0";
+  EXPECT_TRUE(map->GetDonationBox()->IsVisible());
+  EXPECT_TRUE(map->GetClockView()->IsVisible());
+  EXPECT_TRUE(map->GetClockView()->IsCountingEnabled());
   owner->calls.clear();
   map->SetActive(false);
+  EXPECT_FALSE(map->GetDonationBox()->IsVisible());
+  EXPECT_FALSE(map->GetClockView()->IsVisible());
+  EXPECT_FALSE(map->GetClockView()->IsCountingEnabled());
   EXPECT_EQ((std::vector<WString>{u"journal button 0"}), owner->calls);
   EXPECT_FALSE(map->GetCaption(0)->IsVisible());
   EXPECT_FALSE(map->GetRemainingNumber()->IsVisible());
@@ -406,13 +422,18 @@ TEST_F(MapTest, TeardownReleasesEveryMemberAndKeepsTheSelection) {
   map->UpdateFromState();
   Cast* screenCast = map->GetScreenCast();
   CastMember* caption = map->GetCaption(0);
+  CastMember* box = map->GetDonationBox();
   EXPECT_TRUE(MainCast()->Contains(caption));
   map->DestroyObjects();
+  EXPECT_TRUE(owner->state->GetDonations()->GetViews().empty()) << "the box is detached";
+  EXPECT_TRUE(owner->state->GetClock()->GetViews().empty()) << "the clock view is detached";
   Frames(1);
   screenCast->EndAnimationCycle();
   EXPECT_FALSE(map->IsBuilt());
   EXPECT_TRUE(screenCast->GetCastMembers().empty());
   EXPECT_FALSE(MainCast()->Contains(caption));
+  EXPECT_FALSE(MainCast()->Contains(box));
+  EXPECT_EQ(nullptr, map->GetDonationBox());
   EXPECT_TRUE(map->GetButtons().empty());
   EXPECT_EQ(nullptr, map->GetLayout());
   EXPECT_EQ(2, map->GetSelectedButton());
