@@ -6,6 +6,7 @@
 #include "framework/appscript/ConfigFilePlayers.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFileGame.h"
@@ -18,7 +19,9 @@
 #include "framework/media/Sound.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
+#include "game/screens/CJournalScreen.h"
 #include "game/screens/CMDorsaScreen.h"
+#include "game/screens/CMapScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 
@@ -419,7 +422,20 @@ void TheScript::RunDebugSearchOrder() {
 
 // --- screens ------------------------------------------------------------------------------
 
-CMDorsaScreen* TheScript::NewScreen(int) { return nullptr; }
+CMDorsaScreen* TheScript::NewScreen(int type) {
+  if (type == ScreenMap) return new CMapScreen(this);
+  if (type == ScreenJournal) return new CJournalScreen(this);
+  return nullptr;
+}
+
+void TheScript::EnableJournalButton(bool on) {
+  Cast* cast = GetCast();
+  if (cast == nullptr) return;
+  for (CastMember* member : cast->GetCastMembers()) {
+    if (member->GetID() != 101) continue;
+    if (auto* button = dynamic_cast<CastMemberButton*>(member)) button->SetEnabled(on);
+  }
+}
 CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {

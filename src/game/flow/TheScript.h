@@ -122,7 +122,7 @@ class TheScript : public AnimatedAppScript,
   // is one of the game's own file names (nothing is then saved).
   virtual WString GetSaveFileName();
   virtual void CountGamePlayed();
-  virtual void RunDebugSearchOrder();
+  void RunDebugSearchOrder() override;
   // Creates the map screen when missing, the game state when missing, and
   // loads the player's saved game into it (every game entry).
   virtual void CreateGameState();
@@ -143,6 +143,8 @@ class TheScript : public AnimatedAppScript,
   CPetsInfo* GetPetsInfo() override { return pets_.get(); }
   int GetScreenType() override { return screenType_; }
   bool ClueDebugging() override { return clueDebugging_; }
+  // The heads-up button 101 of the game cast, when there is one.
+  void EnableJournalButton(bool on) override;
 
   // --- what tests and the screens read --------------------------------------------
   bool ResourcesLoaded() const { return resourcesLoaded_.load(std::memory_order_acquire); }
