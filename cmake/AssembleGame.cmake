@@ -108,6 +108,20 @@ foreach(pet
   run("${MKIMAGE}" "${OUT}/images/pet_${id}_small.png" pet 64 64 ${rgb} ${kind} plain)
   run("${MKIMAGE}" "${OUT}/images/pet_${id}_thumb.png" pet 40 40 ${rgb} ${kind} plain)
 endforeach()
+# The map screen's tabs, pages and location buttons, and the journal's book
+# and buttons.
+run("${MKIMAGE}" "${OUT}/images/map_tab_mask.png" panel 160 40 255 255 255)
+run("${MKIMAGE}" "${OUT}/images/map_tab_town.png" maptabs 160 40 150 110 60 TOWN)
+run("${MKIMAGE}" "${OUT}/images/map_tab_harbour.png" maptabs 160 40 60 110 160 HARBOUR)
+run("${MKIMAGE}" "${OUT}/images/map_page_town.png" townmap 640 560 park)
+run("${MKIMAGE}" "${OUT}/images/map_page_harbour.png" townmap 640 560 harbour)
+run("${MKIMAGE}" "${OUT}/images/map_loc_park.png" label 130 40 60 150 70 PARK)
+run("${MKIMAGE}" "${OUT}/images/map_loc_market.png" label 130 40 190 110 50 MARKET)
+run("${MKIMAGE}" "${OUT}/images/map_loc_harbour.png" label 130 40 50 100 170 HARBOUR)
+run("${MKIMAGE}" "${OUT}/images/journal_bg.png" book 800 600)
+run("${MKIMAGE}" "${OUT}/images/journal_prev.png" label 100 36 120 80 50 PREV)
+run("${MKIMAGE}" "${OUT}/images/journal_next.png" label 100 36 120 80 50 NEXT)
+run("${MKIMAGE}" "${OUT}/images/journal_close.png" label 100 36 70 110 60 MAP)
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)
@@ -117,6 +131,9 @@ run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 40
 run("${MKSOUND}" "${OUT}/sounds/found.ogg" --wave triangle --hz 990 --to 1480 --ms 250)
 run("${MKSOUND}" "${OUT}/music/menu.ogg" --wave triangle --hz 262 --to 392 --ms 8000 --attack 600
     --release 1500 --amp 0.2 --quality 0.2)
+
+# Leaving the map for the journal and back.
+run("${MKSOUND}" "${OUT}/sounds/goto.ogg" --wave sine --hz 520 --to 780 --ms 180)
 
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
   if(EXISTS "${FONTS}/${font}")
