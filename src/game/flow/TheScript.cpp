@@ -120,7 +120,15 @@ void TheScript::DoState(int state) {
       SetPlayerNamePrefix(WString());
     } else if (state == AppStateMenuReady) {
       ConfigFilePlayers* players = GetPlayers();
-      if (players == nullptr || players->currentPlayer.empty()) ShowPlayAsDialog(0);
+      ConfigFileGame* settings = GameConfig();
+      const WString demo =
+          settings != nullptr ? settings->Value(u"game", u"demo_player", u"").GetText() : WString();
+      if (!demo.empty() && !demoStarted_) {
+        demoStarted_ = true;
+        StartDemoGame(demo);
+      } else if (players == nullptr || players->currentPlayer.empty()) {
+        ShowPlayAsDialog(0);
+      }
       if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
     }
     return;
@@ -426,6 +434,21 @@ CMDorsaScreen* TheScript::NewScreen(int type) {
   if (type == ScreenMap) return new CMapScreen(this);
   if (type == ScreenJournal) return new CJournalScreen(this);
   return nullptr;
+}
+
+void TheScript::StartDemoGame(const WString& name) {
+  ConfigFilePlayers* players = GetPlayers();
+  if (players == nullptr || !ConfigFilePlayers::IsTypedName(name)) {
+    DebugVar2(1, u"demo_player \"%s\" is no player name: the menu waits", name);
+    return;
+  }
+  WString found = players->ContainsPlayer(name);
+  if (found.empty()) {
+    players->AddPlayer(name);
+    found = name;
+  }
+  PlayAsDialogClosed(true, found);
+  ButtonClicked(1, 1);
 }
 
 void TheScript::EnableJournalButton(bool on) {

@@ -145,6 +145,10 @@ class TheScript : public AnimatedAppScript,
   bool ClueDebugging() override { return clueDebugging_; }
   // The heads-up button 101 of the game cast, when there is one.
   void EnableJournalButton(bool on) override;
+  // "demo_player" of the game settings, once the menu is ready (once a run):
+  // that player (added when missing) becomes the current one and the first
+  // start button is pressed. A name that breaks the typed-name rule does nothing.
+  virtual void StartDemoGame(const WString& name);
 
   // --- what tests and the screens read --------------------------------------------
   bool ResourcesLoaded() const { return resourcesLoaded_.load(std::memory_order_acquire); }
@@ -223,6 +227,7 @@ class TheScript : public AnimatedAppScript,
   SearchLocationKey pendingSearch_;
   int pendingSearchState_ = 0;
   bool storyAdvancePending_ = false;
+  bool demoStarted_ = false;
   WString musicKey_;
   std::vector<WString> foundPetList_;
   // The screens by type (index 1 journal, 2 map, 4 cut-scene, 5 match the
