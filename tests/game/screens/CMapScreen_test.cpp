@@ -42,6 +42,7 @@ class Owner : public GameScreenServices {
   void RunDebugSearchOrder() override { calls.push_back(u"debug order"); }
   void EnableJournalButton(bool on) override { calls.push_back(Format(u"journal button %d", on ? 1 : 0)); }
   void ShowLoadingSplash(bool show) override { calls.push_back(Format(u"splash %d", show ? 1 : 0)); }
+  void ShowCutscene(bool start) override { calls.push_back(Format(u"cutscene %d", start ? 1 : 0)); }
 
   Framework* fw;
   std::unique_ptr<CDQGameStateData> state;
@@ -414,6 +415,27 @@ TEST_F(MapTest, ActivationShowsTheHeadsUpTextsAndStateOneHidesTheSplash) {
   map->Cue(nullptr, 13, 0);
   Frames(2);
   EXPECT_EQ(state, map->GetState());
+}
+
+TEST_F(MapTest, EnteringTheMapOfACompleteLevelMovesTheStoryOn) {
+  WriteProgramFile("cfg/story.cfg", "[Main]\nLevelsCount=1\n[Level1]\nFinalCutscene=case_closed=x\n");
+  owner->state = std::make_unique<CDQGameStateData>(owner.get(), u"", u"cfg/story.cfg",
+                                                    u"cfg/nojournal.cfg");
+  Build();
+  owner->state->SetLevel(1);
+  owner->state->SetLevelState(0);
+  Enter();
+  EXPECT_EQ((std::vector<WString>{u"journal button 1", u"splash 0"}), owner->calls)
+      << "level state 0: the level is just starting";
+  owner->calls.clear();
+  map->SetActive(false);
+  // On the map (level state 1) with no clue left: the level's final cut-scene.
+  owner->state->SetLevelState(1);
+  Enter();
+  EXPECT_EQ((std::vector<WString>{u"journal button 0", u"journal button 1", u"splash 0",
+                                  u"cutscene 1"}),
+            owner->calls);
+  EXPECT_EQ(2, owner->state->GetLevelState());
 }
 
 TEST_F(MapTest, TeardownReleasesEveryMemberAndKeepsTheSelection) {
