@@ -75,6 +75,7 @@ TheScript::~TheScript() {
   fullTeardown_ = true;
   CountGamePlayed();
   WaitOnLoadingThread(true);
+  WaitOnGameResources();
   DestroyGame();
   // The cached search screens go too, and every screen is deleted now,
   // while what it borrows from the script is still here.
@@ -243,7 +244,10 @@ void TheScript::ChangeStateSound(int state, int delayMs) {
 void TheScript::ButtonClicked(int id, int value) {
   if (id == 11) {
     PlaySelect();
-    ShowQuitDialog();
+    if (!ShowQuitDialog()) {
+      DebugVar2(1, u"There is no quit dialog: the game quits");
+      ChangeState(AppStateQuitRequested);
+    }
     return;
   }
   if (id >= 1 && id <= 10) {
@@ -402,7 +406,7 @@ void TheScript::ShowHighScoresDialog() {
 
 void TheScript::OpenHighScoresDialog() {}
 void TheScript::ShowMenuDialog(const WString&, int) {}
-void TheScript::ShowQuitDialog() {}
+bool TheScript::ShowQuitDialog() { return false; }
 void TheScript::ShowMessagePopup(const WString&, int) {}
 
 void TheScript::WaitOnLoadingThread(bool kill) {
@@ -413,6 +417,15 @@ void TheScript::WaitOnLoadingThread(bool kill) {
     for (int i = 0; i < 30000 && assetThread_->IsRunning(); ++i) ticks::Delay(1);
   }
   if (kill) assetThread_.reset();
+}
+
+void TheScript::WaitOnGameResources() {
+  Thread* thread = GetGameLoadingThread();
+  if (thread == nullptr || thread->IsFinished()) return;
+  // The load is finite; a thread cannot be killed, and what it writes must
+  // outlive it, so the wait goes on, noted every few seconds.
+  while (!thread->WaitFinished(5000))
+    DebugVar2(1, u"The game resources are still loading: waiting for them before the teardown");
 }
 
 void TheScript::CountGamePlayed() {
@@ -430,10 +443,23 @@ void TheScript::RunDebugSearchOrder() {
 
 // --- screens ------------------------------------------------------------------------------
 
+// Each screen is made here, one line a type; a type still without a screen
+// gives null and the switch to it lets the story go on.
 CMDorsaScreen* TheScript::NewScreen(int type) {
-  if (type == ScreenMap) return new CMapScreen(this);
-  if (type == ScreenJournal) return new CJournalScreen(this);
-  return nullptr;
+  switch (type) {
+    case ScreenJournal:
+      return new CJournalScreen(this);
+    case ScreenMap:
+      return new CMapScreen(this);
+    case ScreenCutscene:
+      return nullptr;
+    case ScreenMatchTheFlyer:
+      return nullptr;
+    case ScreenUnshredTheFlyer:
+      return nullptr;
+    default:
+      return nullptr;
+  }
 }
 
 void TheScript::StartDemoGame(const WString& name) {
@@ -459,6 +485,7 @@ void TheScript::EnableJournalButton(bool on) {
     if (auto* button = dynamic_cast<CastMemberButton*>(member)) button->SetEnabled(on);
   }
 }
+
 CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
@@ -721,6 +748,7 @@ void TheScript::DestroyGameObjects(bool full) {
   WaitOnLoadingThread(false);
   highScoreConfig_.reset();
   if (!full) return;
+  WaitOnGameResources();
   for (int type : {ScreenMatchTheFlyer, ScreenUnshredTheFlyer, ScreenJournal, ScreenMap})
     ReleaseScreen(screens_[type], false);
   ReleaseScreen(screens_[ScreenCutscene], true);
@@ -743,14 +771,17 @@ void TheScript::DestroyGame() {
 }
 
 void TheScript::SetPlayAsNames() {
-  WString name = GetPlayerLineText();
+  // The name is the chosen player's: the menu's line shows it together with
+  // the welcome text, which is no part of the name.
+  ConfigFilePlayers* players = GetPlayers();
+  WString name = players != nullptr ? players->currentPlayer : WString();
   const WString prefix = GetPlayerNamePrefix();
   const size_t at = prefix.empty() ? WString::npos : name.find(prefix);
   if (at != WString::npos) name.erase(at, prefix.size());
   if (app_ == nullptr) return;
-  WString file = name + u".plr";
+  WString file = name.empty() ? WString() : name + u".plr";
   StringUtils::ToLower(file);
-  app_->SetPlayerNames(file, name, app_->GetPlayerNameOnly());
+  app_->SetPlayerNames(file, name, name);
 }
 
 bool TheScript::PlayAsDialogClosed(bool chosen, const WString& name) {
