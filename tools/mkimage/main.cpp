@@ -721,7 +721,8 @@ Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text) {
   for (int i = 0; i < 3; ++i) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const unsigned char* c = &strip.rgba[(static_cast<size_t>(y) * strip.w + looks[i] * w + x) * 4];
+        const size_t at = (static_cast<size_t>(y) * strip.w + looks[i] * w + x) * 4;
+        const unsigned char* c = &strip.rgba[at];
         p.Set(i * w + x, y, c[0], c[1], c[2], c[3]);
       }
     }

@@ -103,10 +103,10 @@ void CJournalScreen::CreateObjects() {
                                        20, layout.recordsWidth, 0);
   leftText_->SetWrap(true);
   rightText_->SetWrap(true);
-  leftNumber_ =
-      new CastMemberTextImage(cast, WString(), layout.numbersFont, layout.textColor, 0, 0, 10, 0, 0);
-  rightNumber_ =
-      new CastMemberTextImage(cast, WString(), layout.numbersFont, layout.textColor, 0, 0, 10, 0, 0);
+  leftNumber_ = new CastMemberTextImage(cast, WString(), layout.numbersFont, layout.textColor, 0, 0,
+                                        10, 0, 0);
+  rightNumber_ = new CastMemberTextImage(cast, WString(), layout.numbersFont, layout.textColor, 0,
+                                         0, 10, 0, 0);
   for (CastMember* member : std::initializer_list<CastMember*>{
            leftCaption_, rightCaption_, leftText_, rightText_, leftNumber_, rightNumber_})
     AddToGroup(member);
@@ -145,9 +145,9 @@ void CJournalScreen::ShowSpread(int first) {
   }
   if (!built_) return;
   CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
-  const std::vector<JournalRecord>* records =
-      state != nullptr && state->GetJournalData() != nullptr ? &state->GetJournalData()->records
-                                                             : nullptr;
+  const std::vector<JournalRecord>* records = state != nullptr && state->GetJournalData() != nullptr
+                                                  ? &state->GetJournalData()->records
+                                                  : nullptr;
   auto fill = [&](int index, CastMemberTextImage* caption, CastMemberTextImage* text) {
     const bool has = records != nullptr && index >= 0 && index < n;
     caption->SetText(has ? (*records)[index].first : WString(), false);

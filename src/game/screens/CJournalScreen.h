@@ -23,12 +23,12 @@ class CJournalConfigFile : public ConfigFile {
   explicit CJournalConfigFile(const WString& fileName = u"cfg/journal.cfg");
   ~CJournalConfigFile() override;
 
-  int recordsWidth = 250;               // "RecordsWidth": both record texts
-  FrPoint leftCaptionPos;               // "LeftCaptionPos": right end of the left caption
-  FrPoint rightCaptionPos;              // "RightCaptionPos"
-  FrPoint leftRecordPos, rightRecordPos;              // "LeftRecordPos", "RightRecordPos"
+  int recordsWidth = 250;                 // "RecordsWidth": both record texts
+  FrPoint leftCaptionPos;                 // "LeftCaptionPos": right end of the left caption
+  FrPoint rightCaptionPos;                // "RightCaptionPos"
+  FrPoint leftRecordPos, rightRecordPos;  // "LeftRecordPos", "RightRecordPos"
   FrPoint leftNumberPos, rightNumberPos;  // "LeftRecordNumberPos", "RightRecordNumberPos": centres
-  Color textColor{0, 0, 0, 255};        // "TextColor": all six texts
+  Color textColor{0, 0, 0, 255};          // "TextColor": all six texts
   Font* textFont = nullptr;
   Font* captionFont = nullptr;
   Font* numbersFont = nullptr;
@@ -71,7 +71,9 @@ class CJournalScreen : public CMDorsaScreen, public GameScreenEntry {
   CastMemberButton* GetPrevButton() const { return prev_; }
   CastMemberButton* GetNextButton() const { return next_; }
   CastMemberButton* GetCloseButton() const { return close_; }
-  CastMemberTextImage* GetCaption(int side) const { return side == 0 ? leftCaption_ : rightCaption_; }
+  CastMemberTextImage* GetCaption(int side) const {
+    return side == 0 ? leftCaption_ : rightCaption_;
+  }
   CastMemberTextImage* GetText(int side) const { return side == 0 ? leftText_ : rightText_; }
   CastMemberTextImage* GetNumber(int side) const { return side == 0 ? leftNumber_ : rightNumber_; }
   CJournalConfigFile* GetLayout() const { return layout_.get(); }

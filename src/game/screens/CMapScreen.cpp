@@ -69,8 +69,8 @@ CMapConfigFile::~CMapConfigFile() {
 
 // --- a location button ----------------------------------------------------------------------
 
-CMapLocationButton::CMapLocationButton(CMapScreen* map, int page, int index,
-                                       const WString& picture, const FrPoint& pos)
+CMapLocationButton::CMapLocationButton(CMapScreen* map, int page, int index, const WString& picture,
+                                       const FrPoint& pos)
     : CastMemberButton(map->GetScreenCast(), picture, 599, pos.GetX(), pos.GetY(), 40),
       map_(map),
       page_(page) {
@@ -203,16 +203,16 @@ void CMapScreen::CreateObjects() {
   CMapConfigFile& layout = *layout_;
 
   if (layout.debug) {
-    debugLine_ = new CastMemberTextImage(cast, WString(), layout.font, layout.fontColor, 160, 570,
-                                         10, 0, 0);
+    debugLine_ =
+        new CastMemberTextImage(cast, WString(), layout.font, layout.fontColor, 160, 570, 10, 0, 0);
     debugLine_->SetName(u"MapDebugLine");
     AddToGroup(debugLine_);
   }
 
   int pages = layout.Value(u"Pages", u"Count", 0).ToInt();
   if (pages > kMaxPages) {
-    DebugVar2(1, u"%s: %d pages, at most %d are built (more would share button ids)",
-              layoutFile_, pages, kMaxPages);
+    DebugVar2(1, u"%s: %d pages, at most %d are built (more would share button ids)", layoutFile_,
+              pages, kMaxPages);
     pages = kMaxPages;
   }
   const FrPoint pagePos = layout.ValueAsPoint(u"Map", u"PagePos", FrPoint(0, 0));
@@ -244,9 +244,9 @@ void CMapScreen::CreateObjects() {
     const int buttons = layout.Value(section, u"Locations", 0).ToInt();
     for (int j = 0; j < buttons; ++j) {
       const WString buttonSection = Format(u"Page%d_Loc%d", i, j);
-      auto* button = new CMapLocationButton(
-          this, i, j, layout.Value(buttonSection, u"Img", u"").GetText(),
-          layout.ValueAsPoint(buttonSection, u"Pos", FrPoint(0, 0)));
+      auto* button =
+          new CMapLocationButton(this, i, j, layout.Value(buttonSection, u"Img", u"").GetText(),
+                                 layout.ValueAsPoint(buttonSection, u"Pos", FrPoint(0, 0)));
       button->SetID(kButtonIdBase + static_cast<int>(buttons_.size()));
       buttons_.push_back(button);
       AddToGroup(button);
@@ -263,12 +263,10 @@ void CMapScreen::CreateObjects() {
     }
   }
 
-  caption1_ = new CastMemberTextImage(hud, layout.cluesText1, layout.clueFont,
-                                      layout.clueTextColor, layout.cluesPos1.GetX(),
-                                      layout.cluesPos1.GetY(), 10, 115, 0);
-  caption2_ = new CastMemberTextImage(hud, layout.cluesText2, layout.clueFont,
-                                      layout.clueTextColor, layout.cluesPos2.GetX(),
-                                      layout.cluesPos2.GetY(), 10, 115, 0);
+  caption1_ = new CastMemberTextImage(hud, layout.cluesText1, layout.clueFont, layout.clueTextColor,
+                                      layout.cluesPos1.GetX(), layout.cluesPos1.GetY(), 10, 115, 0);
+  caption2_ = new CastMemberTextImage(hud, layout.cluesText2, layout.clueFont, layout.clueTextColor,
+                                      layout.cluesPos2.GetX(), layout.cluesPos2.GetY(), 10, 115, 0);
   for (CastMemberTextImage* caption : {caption1_, caption2_}) {
     caption->SetWrap(true);
     caption->CreateImage();
@@ -279,10 +277,9 @@ void CMapScreen::CreateObjects() {
   remainingCaption_ = new CastMemberText(
       hud, layout.cluesRemainingText, layout.clueFont, layout.clueTextColor, layout.clueTextColor,
       black, 150, layout.cluesRemainingPos.GetX(), layout.cluesRemainingPos.GetY(), 10);
-  remainingNumber_ = new CastMemberText(hud, WString(), layout.clueFont, layout.clueTextColor,
-                                        layout.clueTextColor, black, 150,
-                                        layout.cluesRemainingNumPos.GetX(),
-                                        layout.cluesRemainingNumPos.GetY(), 10);
+  remainingNumber_ = new CastMemberText(
+      hud, WString(), layout.clueFont, layout.clueTextColor, layout.clueTextColor, black, 150,
+      layout.cluesRemainingNumPos.GetX(), layout.cluesRemainingNumPos.GetY(), 10);
   for (CastMemberText* text : {remainingCaption_, remainingNumber_}) {
     text->Justify(2);
     text->SetNoShadow(true);
@@ -362,8 +359,8 @@ bool CMapScreen::IsSearchClosed(const WString& location, int number) {
 
 void CMapScreen::DisableAllSearches() {
   for (CMapLocationButton* button : buttons_) {
-    for (const CMapLocationButton::Location& record : std::vector<CMapLocationButton::Location>(
-             button->GetLocations())) {
+    for (const CMapLocationButton::Location& record :
+         std::vector<CMapLocationButton::Location>(button->GetLocations())) {
       for (size_t k = 0; k < record.open.size(); ++k)
         button->CloseSearch(record.name, static_cast<int>(k));
     }
@@ -372,8 +369,8 @@ void CMapScreen::DisableAllSearches() {
 
 void CMapScreen::EnableAllSearches() {
   for (CMapLocationButton* button : buttons_) {
-    for (const CMapLocationButton::Location& record : std::vector<CMapLocationButton::Location>(
-             button->GetLocations())) {
+    for (const CMapLocationButton::Location& record :
+         std::vector<CMapLocationButton::Location>(button->GetLocations())) {
       for (size_t k = 0; k < record.open.size(); ++k)
         button->OpenSearch(record.name, static_cast<int>(k));
     }
@@ -410,11 +407,11 @@ void CMapScreen::UpdateFromState() {
   }
   const int remaining = RemainingClues();
   if (debugLine_ != nullptr) {
-    debugLine_->SetText(Format(u"Level \u2116%d. Searches remained: %d. Clues remained: %d.",
-                               state != nullptr ? state->GetLevel() : 0,
-                               map != nullptr ? static_cast<int>(map->locations.size()) : 0,
-                               remaining),
-                        false);
+    debugLine_->SetText(
+        Format(u"Level \u2116%d. Searches remained: %d. Clues remained: %d.",
+               state != nullptr ? state->GetLevel() : 0,
+               map != nullptr ? static_cast<int>(map->locations.size()) : 0, remaining),
+        false);
   }
   if (remainingNumber_ != nullptr) remainingNumber_->SetTextNumber(remaining, false);
 

@@ -30,17 +30,17 @@ class CMapConfigFile : public ConfigFile {
   explicit CMapConfigFile(const WString& fileName = u"cfg/map.cfg");
   ~CMapConfigFile() override;
 
-  FrPoint shelterPos;                   // [Map] "ShelterPos" (read, not used)
-  bool debug = false;                   // [Map] "Debug": the debug line is built
-  Font* font = nullptr;                 // [Map] font: button numbers, debug line
-  Color fontColor{0, 0, 0, 255};        // [Map] "FontColor"
-  FrPoint cluesPos1, cluesPos2;         // [ClueList] "CluesPos1", "CluesPos2"
-  WString cluesText1, cluesText2;       // [ClueList] "CluesText1", "CluesText2"
-  FrPoint cluesRemainingPos;            // [ClueList] "CluesRemainingPos"
-  WString cluesRemainingText;           // [ClueList] "CluesRemainingText"
-  FrPoint cluesRemainingNumPos;         // [ClueList] "CluesRemainingNumPos"
-  Color clueTextColor{0, 0, 0, 255};    // [ClueHeader] "TextColor"
-  Font* clueFont = nullptr;             // [ClueHeader] font: the four clue-list texts
+  FrPoint shelterPos;                 // [Map] "ShelterPos" (read, not used)
+  bool debug = false;                 // [Map] "Debug": the debug line is built
+  Font* font = nullptr;               // [Map] font: button numbers, debug line
+  Color fontColor{0, 0, 0, 255};      // [Map] "FontColor"
+  FrPoint cluesPos1, cluesPos2;       // [ClueList] "CluesPos1", "CluesPos2"
+  WString cluesText1, cluesText2;     // [ClueList] "CluesText1", "CluesText2"
+  FrPoint cluesRemainingPos;          // [ClueList] "CluesRemainingPos"
+  WString cluesRemainingText;         // [ClueList] "CluesRemainingText"
+  FrPoint cluesRemainingNumPos;       // [ClueList] "CluesRemainingNumPos"
+  Color clueTextColor{0, 0, 0, 255};  // [ClueHeader] "TextColor"
+  Font* clueFont = nullptr;           // [ClueHeader] font: the four clue-list texts
 };
 
 // One location button of a map page: the locations it stands for, each with

@@ -26,8 +26,12 @@ class Owner : public GameScreenServices {
   Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
   CDQGameStateData* GetGameState() override { return state.get(); }
   void ShowMap(bool refresh) override { calls.push_back(Format(u"map %d", refresh ? 1 : 0)); }
-  void ShowLeftPanel(bool show) override { calls.push_back(Format(u"left panel %d", show ? 1 : 0)); }
-  void ShowLoadingSplash(bool show) override { calls.push_back(Format(u"splash %d", show ? 1 : 0)); }
+  void ShowLeftPanel(bool show) override {
+    calls.push_back(Format(u"left panel %d", show ? 1 : 0));
+  }
+  void ShowLoadingSplash(bool show) override {
+    calls.push_back(Format(u"splash %d", show ? 1 : 0));
+  }
   void SetRecords(int n) {
     auto& records = state->GetJournalData()->records;
     records.clear();
@@ -47,16 +51,18 @@ class JournalTest : public GameFixture {
     GameFixture::SetUp();
     WritePicture("images/bg.png", 800, 600, 120, 90, 40);
     WritePicture("images/btn.png", 160, 40, 255, 255, 255);
-    WriteProgramFile("cfg/images.cfg",
-                     "[images]\njournalscreen_bg=images/bg.png,1,1,opaque\njournal_prev=images/btn.png,4,1\n"
-                     "journal_next=images/btn.png,4,1\njournal_close=images/btn.png,4,1\n");
+    WriteProgramFile(
+        "cfg/images.cfg",
+        "[images]\njournalscreen_bg=images/bg.png,1,1,opaque\njournal_prev=images/btn.png,4,1\n"
+        "journal_next=images/btn.png,4,1\njournal_close=images/btn.png,4,1\n");
     const std::string font = "font=" + TestFontPath() + "\nfontsize=14\n";
     WriteProgramFile("cfg/journal.cfg",
                      "[Main]\nRecordsWidth=200\nLeftCaptionPos=380,80\nRightCaptionPos=420,80\n"
                      "LeftRecordPos=100,120\nRightRecordPos=420,120\nLeftRecordNumberPos=240,540\n"
                      "RightRecordNumberPos=560,540\nTextColor=20,20,20,255\nPrevBtnPos=40,540\n"
                      "NextBtnPos=720,540\nCloseBtnPos=700,20\n"
-                     "[TextFont]\n" + font + "[CaptionFont]\n" + font + "[RecordNumbersFont]\n" + font);
+                     "[TextFont]\n" +
+                         font + "[CaptionFont]\n" + font + "[RecordNumbersFont]\n" + font);
     fw = std::make_unique<Framework>();
     ASSERT_TRUE(fw->OnInit(0, nullptr));
     owner = std::make_unique<Owner>(fw.get());
@@ -126,8 +132,8 @@ TEST_F(JournalTest, SpreadTable) {
     } else {
       journal->ShowSpread(c.asked);
     }
-    const std::string what = "records " + std::to_string(c.records) + ", asked " +
-                             std::to_string(c.asked);
+    const std::string what =
+        "records " + std::to_string(c.records) + ", asked " + std::to_string(c.asked);
     EXPECT_EQ(c.first, journal->GetFirstRecord()) << what;
     EXPECT_EQ(c.texts[0], Text(journal->GetCaption(0))) << what;
     EXPECT_EQ(0u, journal->GetText(0)->GetText().find(c.texts[1])) << what;
@@ -159,8 +165,8 @@ TEST_F(JournalTest, PagingBackAndForthWithTheButtons) {
   Frames(4);
   ASSERT_EQ(4, journal->GetFirstRecord()) << "opens at the newest record";
   EXPECT_EQ(2, journal->GetState()) << "then waits for clicks";
-  const std::vector<std::pair<int, int>> clicks = {
-      {402, 2}, {402, 0}, {402, 0}, {403, 2}, {403, 4}, {403, 4}, {405, 4}};
+  const std::vector<std::pair<int, int>> clicks = {{402, 2}, {402, 0}, {402, 0}, {403, 2},
+                                                   {403, 4}, {403, 4}, {405, 4}};
   for (const auto& click : clicks) {
     journal->ButtonClicked(click.first, 0);
     EXPECT_EQ(click.second, journal->GetFirstRecord()) << "after id " << click.first;

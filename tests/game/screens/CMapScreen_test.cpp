@@ -38,10 +38,16 @@ class Owner : public GameScreenServices {
   void StartSearch(const WString& location, int number, bool replay) override {
     calls.push_back(Format(u"search %s %d %d", location, number, replay ? 1 : 0));
   }
-  void ShowJournal(bool refresh) override { calls.push_back(Format(u"journal %d", refresh ? 1 : 0)); }
+  void ShowJournal(bool refresh) override {
+    calls.push_back(Format(u"journal %d", refresh ? 1 : 0));
+  }
   void RunDebugSearchOrder() override { calls.push_back(u"debug order"); }
-  void EnableJournalButton(bool on) override { calls.push_back(Format(u"journal button %d", on ? 1 : 0)); }
-  void ShowLoadingSplash(bool show) override { calls.push_back(Format(u"splash %d", show ? 1 : 0)); }
+  void EnableJournalButton(bool on) override {
+    calls.push_back(Format(u"journal button %d", on ? 1 : 0));
+  }
+  void ShowLoadingSplash(bool show) override {
+    calls.push_back(Format(u"splash %d", show ? 1 : 0));
+  }
   void ShowCutscene(bool start) override { calls.push_back(Format(u"cutscene %d", start ? 1 : 0)); }
 
   Framework* fw;
@@ -78,7 +84,8 @@ class MapTest : public GameFixture {
     WritePicture("images/loc.png", 160, 40, 255, 0, 0);
     WriteProgramFile("cfg/images.cfg",
                      "[images]\ntab=images/tab.png,3,1\ntabs_mask=images/mask.png\n"
-                     "page0=images/page0.png,1,1,opaque\npage1=images/page1.png,1,1,opaque\nloc=images/loc.png,4,1\n");
+                     "page0=images/page0.png,1,1,opaque\npage1=images/page1.png,1,1,opaque\n"
+                     "loc=images/loc.png,4,1,perpixel\n");
     WriteProgramFile("cfg/animations/Map/tabs.cfg", "[State0]\nAlpha=255\n[State6]\nAlpha=128\n");
     WriteLayout(kLayout);
     fw = std::make_unique<Framework>();
@@ -197,9 +204,10 @@ TEST_F(MapTest, BuildsTabsPagesAndButtonsWithTheirIds) {
 }
 
 TEST_F(MapTest, MoreThan99PagesAreCutSoTabIdsNeverReachTheButtons) {
-  WriteLayout("[Map]\n[ClueList]\nCluesText1=a\nCluesText2=b\nCluesRemainingText=c\n"
-              "[Pages]\nCount=120\n[Page0]\nTabImg=tab\nLocations=1\n"
-              "[Page0_Loc0]\nImg=loc\nLocCount=1\nLoc0_Id=Park\nLoc0_Sets=1\n");
+  WriteLayout(
+      "[Map]\n[ClueList]\nCluesText1=a\nCluesText2=b\nCluesRemainingText=c\n"
+      "[Pages]\nCount=120\n[Page0]\nTabImg=tab\nLocations=1\n"
+      "[Page0_Loc0]\nImg=loc\nLocCount=1\nLoc0_Id=Park\nLoc0_Sets=1\n");
   Build();
   ASSERT_EQ(99, map->GetPageCount());
   EXPECT_EQ(598, map->GetTabMasks().back()->GetID());
@@ -217,16 +225,29 @@ TEST_F(MapTest, UpdateFromStateDropsEveryFailingPairAndOpensTheRest) {
     int page;
   };
   const std::vector<Case> cases = {
-      {"nothing listed: even the open-from-start search closes", {}, {}, {false, false, false},
-       {1, 2}, 0},
+      {"nothing listed: even the open-from-start search closes",
+       {},
+       {},
+       {false, false, false},
+       {1, 2},
+       0},
       {"two failing in a row, a duplicate and a number out of range",
-       {{u"Nowhere", 1}, {u"Park", 3}, {u"Park", 2}, {u"Park", 2}, {u"Harbour", 0}, {u"Harbour", 3}},
+       {{u"Nowhere", 1},
+        {u"Park", 3},
+        {u"Park", 2},
+        {u"Park", 2},
+        {u"Harbour", 0},
+        {u"Harbour", 3}},
        {{u"Park", 2}, {u"Harbour", 3}},
        {true, false, true},
        {1, 0},
        0},
-      {"the last pair fails", {{u"Harbour", 1}, {u"Bakery", 2}}, {{u"Harbour", 1}},
-       {false, false, true}, {2, 1}, 1},
+      {"the last pair fails",
+       {{u"Harbour", 1}, {u"Bakery", 2}},
+       {{u"Harbour", 1}},
+       {false, false, true},
+       {2, 1},
+       1},
   };
   for (const Case& c : cases) {
     List() = c.list;
@@ -284,7 +305,8 @@ TEST_F(MapTest, StoreStateListsExactlyTheOpenSearchesByButton) {
   List() = {{u"Harbour", 3}, {u"Pond", 1}, {u"Park", 2}, {u"Harbour", 1}, {u"Bakery", 1}};
   map->UpdateFromState();
   map->StoreState();
-  const Pairs stored = {{u"Park", 2}, {u"Pond", 1}, {u"Bakery", 1}, {u"Harbour", 1}, {u"Harbour", 3}};
+  const Pairs stored = {
+      {u"Park", 2}, {u"Pond", 1}, {u"Bakery", 1}, {u"Harbour", 1}, {u"Harbour", 3}};
   EXPECT_EQ(stored, List());
   // And back: the same searches open again.
   const std::vector<bool> enabled = Enabled();
@@ -302,9 +324,9 @@ TEST_F(MapTest, MapDebuggingOpensEverySearch) {
   owner->mapDebugging = true;
   map->UpdateFromState();
   map->StoreState();
-  const Pairs all = {{u"Park", 1},    {u"Park", 2},    {u"Pond", 1},    {u"Bakery", 1},
-                     {u"Harbour", 1}, {u"Harbour", 2}, {u"Harbour", 3}, {u"Park", 1},
-                     {u"Park", 2}};
+  const Pairs all = {{u"Park", 1},    {u"Park", 2},    {u"Pond", 1},
+                     {u"Bakery", 1},  {u"Harbour", 1}, {u"Harbour", 2},
+                     {u"Harbour", 3}, {u"Park", 1},    {u"Park", 2}};
   EXPECT_EQ(all, List()) << "every search of every button, the second Park included";
   EXPECT_FALSE(owner->state->IsLevelComplete());
 }
@@ -364,6 +386,29 @@ TEST_F(MapTest, ClickTable) {
   EXPECT_EQ((std::vector<WString>{u"journal 1"}), owner->calls);
 }
 
+TEST_F(MapTest, MouseClicksOnTheScreenReachTheTabsAndButtons) {
+  Build();
+  List() = {{u"Bakery", 1}, {u"Harbour", 2}};
+  Enter();
+  owner->calls.clear();
+  // As the player's presses come from the window.
+  auto click = [&](int x, int y) {
+    fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+    Frames(1);
+    fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+    Frames(2);
+  };
+  click(320 + 80, 20);  // the second tab
+  EXPECT_EQ(1, map->GetShownPage());
+  click(200 + 20, 300 + 20);  // the harbour button on page 1
+  EXPECT_EQ((std::vector<WString>{u"search Harbour 2 0"}), owner->calls);
+  owner->calls.clear();
+  click(160 + 80, 20);  // back to the first tab
+  EXPECT_EQ(0, map->GetShownPage());
+  click(100 + 20, 200 + 20);  // the park button: closed, so disabled
+  EXPECT_TRUE(owner->calls.empty());
+}
+
 TEST_F(MapTest, ATabWithoutSearchesIgnoresClicksAndPlaysItsState) {
   Build();
   List() = {{u"Bakery", 1}};
@@ -393,9 +438,9 @@ TEST_F(MapTest, ActivationShowsTheHeadsUpTextsAndStateOneHidesTheSplash) {
   List() = {{u"Park", 1}};
   Enter();
   EXPECT_EQ((std::vector<WString>{u"journal button 1", u"splash 0"}), owner->calls);
-  for (CastMember* m : std::vector<CastMember*>{map->GetCaption(0), map->GetCaption(1),
-                                                map->GetRemainingCaption(),
-                                                map->GetRemainingNumber()})
+  for (CastMember* m :
+       std::vector<CastMember*>{map->GetCaption(0), map->GetCaption(1), map->GetRemainingCaption(),
+                                map->GetRemainingNumber()})
     EXPECT_TRUE(m->IsVisible());
   EXPECT_TRUE(map->GetPages()[0]->IsVisible());
   EXPECT_EQ(255, map->GetTabs()[0]->GetAlpha()) << "tabs start on state 0";
@@ -418,9 +463,10 @@ TEST_F(MapTest, ActivationShowsTheHeadsUpTextsAndStateOneHidesTheSplash) {
 }
 
 TEST_F(MapTest, EnteringTheMapOfACompleteLevelMovesTheStoryOn) {
-  WriteProgramFile("cfg/story.cfg", "[Main]\nLevelsCount=1\n[Level1]\nFinalCutscene=case_closed=x\n");
-  owner->state = std::make_unique<CDQGameStateData>(owner.get(), u"", u"cfg/story.cfg",
-                                                    u"cfg/nojournal.cfg");
+  WriteProgramFile("cfg/story.cfg",
+                   "[Main]\nLevelsCount=1\n[Level1]\nFinalCutscene=case_closed=x\n");
+  owner->state =
+      std::make_unique<CDQGameStateData>(owner.get(), u"", u"cfg/story.cfg", u"cfg/nojournal.cfg");
   Build();
   owner->state->SetLevel(1);
   owner->state->SetLevelState(0);
@@ -432,9 +478,9 @@ TEST_F(MapTest, EnteringTheMapOfACompleteLevelMovesTheStoryOn) {
   // On the map (level state 1) with no clue left: the level's final cut-scene.
   owner->state->SetLevelState(1);
   Enter();
-  EXPECT_EQ((std::vector<WString>{u"journal button 0", u"journal button 1", u"splash 0",
-                                  u"cutscene 1"}),
-            owner->calls);
+  EXPECT_EQ(
+      (std::vector<WString>{u"journal button 0", u"journal button 1", u"splash 0", u"cutscene 1"}),
+      owner->calls);
   EXPECT_EQ(2, owner->state->GetLevelState());
 }
 
