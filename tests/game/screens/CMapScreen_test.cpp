@@ -207,11 +207,18 @@ TEST_F(MapTest, MoreThan99PagesAreCutSoTabIdsNeverReachTheButtons) {
   WriteLayout(
       "[Map]\n[ClueList]\nCluesText1=a\nCluesText2=b\nCluesRemainingText=c\n"
       "[Pages]\nCount=120\n[Page0]\nTabImg=tab\nLocations=1\n"
-      "[Page0_Loc0]\nImg=loc\nLocCount=1\nLoc0_Id=Park\nLoc0_Sets=1\n");
+      "[Page0_Loc0]\nImg=loc\nLocCount=2\nLoc0_Id=Park\nLoc0_Sets=1\n"
+      "Loc1_Id=Pond,1\nLoc1_Sets=-3\n");
   Build();
   ASSERT_EQ(99, map->GetPageCount());
   EXPECT_EQ(598, map->GetTabMasks().back()->GetID());
+  ASSERT_EQ(1u, map->GetButtons().size());
   EXPECT_EQ(600, map->GetButtons()[0]->GetID());
+  // A negative number of searches gives a location without any.
+  ASSERT_EQ(2u, map->GetButtons()[0]->GetLocations().size());
+  EXPECT_TRUE(map->GetButtons()[0]->GetLocations()[1].open.empty());
+  EXPECT_FALSE(map->GetButtons()[0]->GetEnabled());
+  EXPECT_FALSE(map->EnableSearch(u"Pond", 1));
 }
 
 TEST_F(MapTest, UpdateFromStateDropsEveryFailingPairAndOpensTheRest) {
