@@ -15,6 +15,7 @@
 #include "framework/core/File.h"
 #include "framework/core/TickSource.h"
 #include "game/flow/TheGame.h"
+#include "game/flow/TheScript.h"
 #include "platform/NamedMutex.h"
 #include "platform/Process.h"
 #include "support/TestEnv.h"
