@@ -51,7 +51,7 @@ class GameScreenServices : public GameStateServices {
   virtual void RunDebugSearchOrder() {}
   // The heads-up journal button (id 101) enabled or disabled.
   virtual void EnableJournalButton(bool /*on*/) {}
-  // The heads-up left panel shown or hidden.
+  // The heads-up left panel and its pet slots, shown or hidden.
   virtual void ShowLeftPanel(bool /*show*/) {}
 };
 
