@@ -667,6 +667,9 @@ Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string&
       }
     }
   }
+  return p;
+}
+
 // A pet's portrait, w x h: a round head of the colour with the ears (or beak)
 // of its kind, eyes and a nose. "plain" leaves the background transparent;
 // "flyer" lays it on a cream paper with a border and pale diagonal bands,
