@@ -640,6 +640,36 @@ Picture Icon(int size) {
   return p;
 }
 
+// A glyph sheet of the heads-up numbers: one cell per character of text,
+// side by side, the letter as large as fits, in the colour with a dark
+// outline on a transparent ground.
+Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string& text) {
+  const int n = std::max<int>(1, static_cast<int>(text.size()));
+  Picture p(cellW * n, cellH);
+  const int cell = std::max(1, std::min((cellW - 2) / 5, (cellH - 2) / 7));
+  const int x0 = (cellW - 5 * cell) / 2, y0 = (cellH - 7 * cell) / 2;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char* rows = GlyphRows(text[i]);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int row = 0; row < 7; ++row) {
+        for (int col = 0; col < 5; ++col) {
+          if (!(rows[row] & (0x10 >> col))) continue;
+          const int bx = static_cast<int>(i) * cellW + x0 + col * cell;
+          const int by = y0 + row * cell;
+          for (int dy = -1; dy <= cell; ++dy) {
+            for (int dx = -1; dx <= cell; ++dx) {
+              const bool inside = dx >= 0 && dy >= 0 && dx < cell && dy < cell;
+              if (pass == 0 && !inside) p.Set(bx + dx, by + dy, 10, 10, 20);
+              if (pass == 1 && inside) p.Set(bx + dx, by + dy, r, g, b);
+            }
+          }
+        }
+      }
+    }
+  }
+  return p;
+}
+
 // A pet's portrait, w x h: a round head of the colour with the ears (or beak)
 // of its kind, eyes and a nose. "plain" leaves the background transparent;
 // "flyer" lays it on a cream paper with a border and pale diagonal bands,
@@ -788,36 +818,6 @@ Picture Book(int w, int h) {
         if ((y - my) % 28 == 27 && spine > 0.1) r -= 25, g -= 20, b -= 10;
       }
       p.Set(x, y, r, g, b);
-    }
-  }
-  return p;
-}
-
-// A glyph sheet of the heads-up numbers: one cell per character of text,
-// side by side, the letter as large as fits, in the colour with a dark
-// outline on a transparent ground.
-Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string& text) {
-  const int n = std::max<int>(1, static_cast<int>(text.size()));
-  Picture p(cellW * n, cellH);
-  const int cell = std::max(1, std::min((cellW - 2) / 5, (cellH - 2) / 7));
-  const int x0 = (cellW - 5 * cell) / 2, y0 = (cellH - 7 * cell) / 2;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char* rows = GlyphRows(text[i]);
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int row = 0; row < 7; ++row) {
-        for (int col = 0; col < 5; ++col) {
-          if (!(rows[row] & (0x10 >> col))) continue;
-          const int bx = static_cast<int>(i) * cellW + x0 + col * cell;
-          const int by = y0 + row * cell;
-          for (int dy = -1; dy <= cell; ++dy) {
-            for (int dx = -1; dx <= cell; ++dx) {
-              const bool inside = dx >= 0 && dy >= 0 && dx < cell && dy < cell;
-              if (pass == 0 && !inside) p.Set(bx + dx, by + dy, 10, 10, 20);
-              if (pass == 1 && inside) p.Set(bx + dx, by + dy, r, g, b);
-            }
-          }
-        }
-      }
     }
   }
   return p;
