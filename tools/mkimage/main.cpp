@@ -250,6 +250,10 @@ const Glyph kGlyphs[] = {
     {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
     {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
     {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+    // The signs of the heads-up numbers (clock and dollars).
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}},
+    {'$', {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}},
+    {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
     {' ', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}
 };
 
@@ -636,6 +640,36 @@ Picture Icon(int size) {
   return p;
 }
 
+// A glyph sheet of the heads-up numbers: one cell per character of text,
+// side by side, the letter as large as fits, in the colour with a dark
+// outline on a transparent ground.
+Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string& text) {
+  const int n = std::max<int>(1, static_cast<int>(text.size()));
+  Picture p(cellW * n, cellH);
+  const int cell = std::max(1, std::min((cellW - 2) / 5, (cellH - 2) / 7));
+  const int x0 = (cellW - 5 * cell) / 2, y0 = (cellH - 7 * cell) / 2;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char* rows = GlyphRows(text[i]);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int row = 0; row < 7; ++row) {
+        for (int col = 0; col < 5; ++col) {
+          if (!(rows[row] & (0x10 >> col))) continue;
+          const int bx = static_cast<int>(i) * cellW + x0 + col * cell;
+          const int by = y0 + row * cell;
+          for (int dy = -1; dy <= cell; ++dy) {
+            for (int dx = -1; dx <= cell; ++dx) {
+              const bool inside = dx >= 0 && dy >= 0 && dx < cell && dy < cell;
+              if (pass == 0 && !inside) p.Set(bx + dx, by + dy, 10, 10, 20);
+              if (pass == 1 && inside) p.Set(bx + dx, by + dy, r, g, b);
+            }
+          }
+        }
+      }
+    }
+  }
+  return p;
+}
+
 // A pet's portrait, w x h: a round head of the colour with the ears (or beak)
 // of its kind, eyes and a nose. "plain" leaves the background transparent;
 // "flyer" lays it on a cream paper with a border and pale diagonal bands,
@@ -710,6 +744,85 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
   return p;
 }
 
+// --- the map and the journal -------------------------------------------------------------
+
+// A map tab strip of three looks taken from a labelled button: normal,
+// selected (the lifted look) and without open searches (the pale one).
+Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text) {
+  const Picture strip = LabelButton(w, h, r, g, b, text);
+  Picture p(w * 3, h);
+  const int looks[3] = {0, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t at = (static_cast<size_t>(y) * strip.w + looks[i] * w + x) * 4;
+        const unsigned char* c = &strip.rgba[at];
+        p.Set(i * w + x, y, c[0], c[1], c[2], c[3]);
+      }
+    }
+  }
+  return p;
+}
+
+// A page of the town map: paper-coloured land with blocks of houses between
+// streets, and a park (green with a pond) or a harbour (water with piers).
+Picture TownMap(int w, int h, const std::string& style) {
+  Picture p(w, h);
+  const bool harbour = style == "harbour";
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double grain = 6 * std::sin(x * 0.37 + y * 0.11) * std::sin(y * 0.29);
+      int r = Clamp(226 + grain), g = Clamp(212 + grain), b = Clamp(170 + grain);
+      const bool street = (x % 110) < 14 || (y % 90) < 12;
+      if (street) {
+        r = 245, g = 240, b = 225;
+      } else if (((x / 110) + (y / 90)) % 3 == 0) {
+        r = 196, g = 150, b = 120;  // a block of houses
+      }
+      if (harbour) {
+        const double shore = h * 0.55 + 18 * std::sin(x / 60.0);
+        if (y > shore) {
+          r = 70, g = 130, b = Clamp(190 + grain * 2);
+          const bool pier = (x % 160) > 60 && (x % 160) < 78 && y < shore + h * 0.25;
+          if (pier) r = 150, g = 110, b = 70;
+        }
+      } else {
+        const double dx = (x - w * 0.35) / (w * 0.22), dy = (y - h * 0.45) / (h * 0.25);
+        const double d = dx * dx + dy * dy;
+        if (d < 1.0) {
+          r = 90, g = Clamp(165 + grain * 2), b = 80;
+          const double px = (x - w * 0.32) / (w * 0.07), py = (y - h * 0.5) / (h * 0.06);
+          if (px * px + py * py < 1.0) r = 80, g = 140, b = 200;
+        }
+      }
+      if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) r = 90, g = 70, b = 50;
+      p.Set(x, y, r, g, b);
+    }
+  }
+  return p;
+}
+
+// The open case book on a dark desk: two cream pages with faint lines and a
+// shaded spine.
+Picture Book(int w, int h) {
+  Picture p(w, h);
+  const int mx = w / 14, my = h / 12;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double wood = 10 * std::sin(y * 0.05 + std::sin(x * 0.01) * 3);
+      int r = Clamp(70 + wood), g = Clamp(45 + wood), b = Clamp(30 + wood);
+      if (x >= mx && x < w - mx && y >= my && y < h - my) {
+        const double spine = std::abs(x - w / 2.0) / (w / 2.0 - mx);
+        const double shade = spine < 0.08 ? 60 * (0.08 - spine) / 0.08 : 0;
+        r = Clamp(244 - shade), g = Clamp(232 - shade), b = Clamp(200 - shade);
+        if ((y - my) % 28 == 27 && spine > 0.1) r -= 25, g -= 20, b -= 10;
+      }
+      p.Set(x, y, r, g, b);
+    }
+  }
+  return p;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: mkimage OUT.png background W H\n"
@@ -727,7 +840,11 @@ void Usage() {
                "       mkimage OUT.png tiles TILE R G B\n"
                "       mkimage OUT.png radio SIZE\n"
                "       mkimage OUT.png knob SIZE R G B\n"
+               "       mkimage OUT.png glyphs CELLW CELLH R G B CHARS\n"
                "       mkimage OUT.png pet W H R G B cat|dog|rabbit|hamster|bird plain|flyer\n"
+               "       mkimage OUT.png maptabs W H R G B TEXT\n"
+               "       mkimage OUT.png townmap W H park|harbour\n"
+               "       mkimage OUT.png book W H\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
 
@@ -784,11 +901,24 @@ int main(int argc, char** argv) {
     pic = Radio(Arg(argv, 3));
   } else if (kind == "knob" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
     pic = Knob(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
+  } else if (kind == "glyphs" && argc == 9 && Arg(argv, 3) >= 7 && Arg(argv, 3) <= 256 &&
+             Arg(argv, 4) >= 9 && Arg(argv, 4) <= 256 && std::strlen(argv[8]) <= 64) {
+    pic = GlyphSheet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
   } else if (kind == "pet" && argc == 10 && Arg(argv, 3) >= 8 && Arg(argv, 3) <= 1024 &&
              Arg(argv, 4) >= 8 && Arg(argv, 4) <= 1024 &&
              (std::strcmp(argv[9], "plain") == 0 || std::strcmp(argv[9], "flyer") == 0)) {
     pic = Pet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
               std::strcmp(argv[9], "flyer") == 0);
+  } else if (kind == "maptabs" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
+             Arg(argv, 4) > 1 && Arg(argv, 4) <= 1024) {
+    pic = MapTabs(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
+  } else if (kind == "townmap" && argc == 6 && Arg(argv, 3) > 6 && Arg(argv, 3) <= 4096 &&
+             Arg(argv, 4) > 6 && Arg(argv, 4) <= 4096 &&
+             (std::strcmp(argv[5], "park") == 0 || std::strcmp(argv[5], "harbour") == 0)) {
+    pic = TownMap(Arg(argv, 3), Arg(argv, 4), argv[5]);
+  } else if (kind == "book" && argc == 5 && Arg(argv, 3) > 28 && Arg(argv, 3) <= 4096 &&
+             Arg(argv, 4) > 24 && Arg(argv, 4) <= 4096) {
+    pic = Book(Arg(argv, 3), Arg(argv, 4));
   } else {
     Usage();
     return 2;

@@ -6,6 +6,7 @@
 #include "framework/appscript/ConfigFilePlayers.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFileGame.h"
@@ -16,10 +17,16 @@
 #include "framework/media/ImageResources.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
+#include "framework/dialogs/ConfigFileMenu.h"
+#include "game/flow/CLogoController.h"
+#include "game/flow/LeftPanel.h"
+#include "game/flow/ScreenMusic.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
+#include "game/screens/CJournalScreen.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/search/CSearchScreen.h"
+#include "game/screens/CMapScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 
@@ -65,6 +72,7 @@ TheScript::TheScript(::Framework* framework, GameTime* gameTime)
   leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg", false);
   petSlotAnimConfig_ =
       std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg", false);
+  music_ = std::make_unique<ScreenMusic>();
   InitGame();
   SetPlayerNamePrefix(WString());
 }
@@ -78,7 +86,9 @@ TheScript::~TheScript() {
   // The cached search screens go too, and every screen is deleted now,
   // while what it borrows from the script is still here.
   ReleaseSearchScreens();
+  music_.reset();
   if (Cast* cast = GetGameCast()) cast->EndAnimationCycle();
+  leftPanel_.reset();
   menuDialogConfig_.reset();
   popupConfig_.reset();
   quitConfig_.reset();
@@ -119,8 +129,17 @@ void TheScript::DoState(int state) {
       SetPlayerNamePrefix(WString());
     } else if (state == AppStateMenuReady) {
       ConfigFilePlayers* players = GetPlayers();
-      if (players == nullptr || players->currentPlayer.empty()) ShowPlayAsDialog(0);
+      ConfigFileGame* settings = GameConfig();
+      const WString demo =
+          settings != nullptr ? settings->Value(u"game", u"demo_player", u"").GetText() : WString();
+      if (!demo.empty() && !demoStarted_) {
+        demoStarted_ = true;
+        StartDemoGame(demo);
+      } else if (players == nullptr || players->currentPlayer.empty()) {
+        ShowPlayAsDialog(0);
+      }
       if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
+      if (logo_ != nullptr) logo_->ChangeState(1, 1000);
     }
     return;
   }
@@ -130,6 +149,7 @@ void TheScript::DoState(int state) {
   }
   switch (state) {
     case AppStateGameBegin: {
+      if (logo_ != nullptr) logo_->ChangeState(6);
       if (!ResourcesLoaded()) {
         // No thread is loading (none was made, or it ended without
         // loading): load here rather than wait for ever.
@@ -189,6 +209,7 @@ void TheScript::DoState(int state) {
       ChangeStateLock(true);
       break;
     case AppStateGameToMenu:
+      if (logo_ != nullptr) logo_->ChangeState(1, 1000);
       StoreScreenState();
       WaitOnLoadingThread(false);
       gameVariant_ = -1;
@@ -223,8 +244,9 @@ void TheScript::Cue(CastMember* member, int type, int data) {
     ChangeState();
 }
 
-void TheScript::Cue(CastMember*, int, WString) {
+void TheScript::Cue(CastMember*, int type, WString) {
   // The music finished (type 14) goes to the music controller of the screens' playlists.
+  if (type == kCueMusicFinished && music_) music_->OnMusicFinishedCue();
 }
 
 void TheScript::ChangeStateSound(int state, int delayMs) {
@@ -438,9 +460,9 @@ void TheScript::RunDebugSearchOrder() {
 CMDorsaScreen* TheScript::NewScreen(int type) {
   switch (type) {
     case ScreenJournal:
-      return nullptr;
+      return new CJournalScreen(this);
     case ScreenMap:
-      return nullptr;
+      return new CMapScreen(this);
     case ScreenCutscene:
       return nullptr;
     case ScreenMatchTheFlyer:
@@ -449,6 +471,30 @@ CMDorsaScreen* TheScript::NewScreen(int type) {
       return nullptr;
     default:
       return nullptr;
+  }
+}
+
+void TheScript::StartDemoGame(const WString& name) {
+  ConfigFilePlayers* players = GetPlayers();
+  if (players == nullptr || !ConfigFilePlayers::IsTypedName(name)) {
+    DebugVar2(1, u"demo_player \"%s\" is no player name: the menu waits", name);
+    return;
+  }
+  WString found = players->ContainsPlayer(name);
+  if (found.empty()) {
+    players->AddPlayer(name);
+    found = name;
+  }
+  PlayAsDialogClosed(true, found);
+  ButtonClicked(1, 1);
+}
+
+void TheScript::EnableJournalButton(bool on) {
+  Cast* cast = GetCast();
+  if (cast == nullptr) return;
+  for (CastMember* member : cast->GetCastMembers()) {
+    if (member->GetID() != 101) continue;
+    if (auto* button = dynamic_cast<CastMemberButton*>(member)) button->SetEnabled(on);
   }
 }
 
@@ -640,13 +686,21 @@ void TheScript::CreateLeftPanel() {
     loadingPicture_->Hide();
   }
   CreateGameState();
+  if (!leftPanel_) leftPanel_ = std::make_unique<LeftPanel>(this, this);
+  leftPanel_->CreateMembers();
+  DeleteVehicleNodes();
+  leftPanel_->CreateVehicleNodes();
   RefreshFoundPets();
 }
 
-void TheScript::AddFoundPet(const WString& id) { foundPetList_.push_back(id); }
+void TheScript::AddFoundPet(const WString& id) {
+  foundPetList_.push_back(id);
+  RefillPetSlots();
+}
 
 void TheScript::RefreshFoundPets() {
   foundPetList_.clear();
+  if (leftPanel_) leftPanel_->ClearSlots();
   for (auto& cached : searchCache_) {
     if (SearchScreenEntry* search = SearchOf(cached.second)) {
       for (const WString& pet : search->GetFoundPets()) AddFoundPet(pet);
@@ -657,17 +711,47 @@ void TheScript::RefreshFoundPets() {
   }
 }
 
+void TheScript::RefillPetSlots() {
+  if (leftPanel_) leftPanel_->RefillPetSlots(foundPetList_);
+}
+
+void TheScript::DeleteVehicleNodes() {
+  if (leftPanel_) leftPanel_->DeleteVehicleNodes();
+}
+
+void TheScript::ShowLeftPanel(bool show) {
+  if (leftPanel_) leftPanel_->Show(show);
+}
+
 // --- music --------------------------------------------------------------------------------
 
-void TheScript::PlayScreenMusic(const WString& key) { musicKey_ = key; }
+void TheScript::PlayScreenMusic(const WString& key) {
+  musicKey_ = key;
+  if (music_) music_->PlayScreenMusic(key, musicConfig_.get(), gameConfig_.get(), GetCast());
+}
+
+void TheScript::PlayMusic(const WString& track, int loops) {
+  if (music_) music_->PlayMusic(track, loops);
+}
+
+void TheScript::PlayNextTrack() {
+  if (music_) music_->PlayNextTrack();
+}
 
 void TheScript::StopMusic() {
-  if (Music::IsPlaying()) Music::Stop();
+  if (music_) music_->StopMusic();
 }
 
 void TheScript::StopScreenMusic() {
   musicKey_.clear();
-  StopMusic();
+  if (music_) music_->StopScreenMusic();
+}
+
+// --- the menu logo --------------------------------------------------------------------------
+
+void TheScript::CreateMenuObjects() {
+  if (logo_ == nullptr && GetCast() != nullptr) logo_ = new CLogoController(GetCast(), GetMenuConfig());
+  AppScript::CreateMenuObjects();
 }
 
 // --- the saved game and the players -------------------------------------------------------

@@ -21,6 +21,10 @@ class CPetsInfo;
 class Framework;
 class LoadingThread;
 class TheConfigFile;
+// The screens' music, the menu logo and the heads-up left panel.
+class CLogoController;
+class LeftPanel;
+class ScreenMusic;
 
 // The game's states, after the application script's.
 enum GameScriptState {
@@ -122,12 +126,23 @@ class TheScript : public AnimatedAppScript,
   // is one of the game's own file names (nothing is then saved).
   virtual WString GetSaveFileName();
   virtual void CountGamePlayed();
-  virtual void RunDebugSearchOrder();
+  void RunDebugSearchOrder() override;
   // Creates the map screen when missing, the game state when missing, and
   // loads the player's saved game into it (every game entry).
   virtual void CreateGameState();
   // The loading picture, the game state and the found pets of the heads-up panel.
   virtual void CreateLeftPanel();
+  // The music, the menu logo and the left panel.
+  virtual void PlayMusic(const WString& track, int loops);
+  virtual void PlayNextTrack();
+  void ShowLeftPanel(bool show) override;
+  virtual void DeleteVehicleNodes();
+  virtual void RefillPetSlots();
+  // The menu logo, then the application script's menu.
+  void CreateMenuObjects() override;
+  ScreenMusic* GetScreenMusic() const { return music_.get(); }
+  LeftPanel* GetLeftPanel() const { return leftPanel_.get(); }
+  CLogoController* GetLogo() const { return logo_; }
 
   // --- GameStateServices and GameScreenServices ------------------------------------
   bool MapDebugging() override { return mapDebugging_; }
@@ -143,6 +158,12 @@ class TheScript : public AnimatedAppScript,
   CPetsInfo* GetPetsInfo() override { return pets_.get(); }
   int GetScreenType() override { return screenType_; }
   bool ClueDebugging() override { return clueDebugging_; }
+  // The heads-up button 101 of the game cast, when there is one.
+  void EnableJournalButton(bool on) override;
+  // "demo_player" of the game settings, once the menu is ready (once a run):
+  // that player (added when missing) becomes the current one and the first
+  // start button is pressed. A name that breaks the typed-name rule does nothing.
+  virtual void StartDemoGame(const WString& name);
 
   // --- what tests and the screens read --------------------------------------------
   bool ResourcesLoaded() const { return resourcesLoaded_.load(std::memory_order_acquire); }
@@ -226,6 +247,7 @@ class TheScript : public AnimatedAppScript,
   SearchLocationKey pendingSearch_;
   int pendingSearchState_ = 0;
   bool storyAdvancePending_ = false;
+  bool demoStarted_ = false;
   WString musicKey_;
   std::vector<WString> foundPetList_;
   // The screens by type (index 1 journal, 2 map, 4 cut-scene, 5 match the
@@ -237,6 +259,10 @@ class TheScript : public AnimatedAppScript,
   int previousScreenType_ = ScreenNone;
   std::unique_ptr<CDQGameStateData> gameState_;
   std::unique_ptr<CPetsInfo> pets_;
+  // The music, the left panel and the menu logo (a member of its cast).
+  std::unique_ptr<ScreenMusic> music_;
+  std::unique_ptr<LeftPanel> leftPanel_;
+  CLogoController* logo_ = nullptr;
 };
 
 #endif  // GAME_FLOW_THESCRIPT_H

@@ -45,6 +45,14 @@ class GameScreenServices : public GameStateServices {
   virtual void ShowLoadingSplash(bool /*show*/) {}
   // "clue_debugging" of the game settings.
   virtual bool ClueDebugging() { return false; }
+
+  // --- what the map and the journal ask for --------------------------------
+  // The developer's run through every search of the story.
+  virtual void RunDebugSearchOrder() {}
+  // The heads-up journal button (id 101) enabled or disabled.
+  virtual void EnableJournalButton(bool /*on*/) {}
+  // The heads-up left panel and its pet slots, shown or hidden.
+  virtual void ShowLeftPanel(bool /*show*/) {}
 };
 
 // What the game script calls on a screen around a switch and at teardown,
