@@ -18,6 +18,7 @@
 #include "framework/media/Sound.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
+#include "game/screens/CCutsceneScreen.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
@@ -417,7 +418,10 @@ void TheScript::RunDebugSearchOrder() {
 
 // --- screens ------------------------------------------------------------------------------
 
-CMDorsaScreen* TheScript::NewScreen(int) { return nullptr; }
+CMDorsaScreen* TheScript::NewScreen(int type) {
+  if (type == ScreenCutscene) return new CCutsceneScreen(this);
+  return nullptr;
+}
 CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
@@ -494,6 +498,11 @@ void TheScript::ShowMatchTheFlyer(bool newGame) {
 
 void TheScript::ShowUnshredTheFlyer(bool newGame) {
   if (SwitchScreen(ScreenUnshredTheFlyer, newGame)) PlayScreenMusic(u"unshred_the_flyer");
+}
+
+bool TheScript::CheatMode() {
+  TheGame* game = TheGame::Instance();
+  return game != nullptr && game->CheatMode();
 }
 
 void TheScript::ShowLoadingSplash(bool show) {

@@ -89,12 +89,13 @@ void CMagicShop_BlinkingCat::OnBroadcast(CastMember* sender, const WString& text
 namespace dovepath {
 
 Step Next(int x, int baseY, uint32_t elapsed, int currentY) {
-  const float t = static_cast<float>(static_cast<double>(elapsed) / 10000.0 *
-                                     static_cast<double>(6.28f));
+  const float t =
+      static_cast<float>(static_cast<double>(elapsed) / 10000.0 * static_cast<double>(6.28f));
   const float a = static_cast<float>(std::sin(static_cast<double>(static_cast<float>(1.25 * t))));
   const float tx = static_cast<float>(static_cast<double>(a) * 445.0 + 400.0 - 21.0);
   const float toward = static_cast<float>(static_cast<double>(x) - tx);
-  const int nx = static_cast<int>(static_cast<double>(tx) + static_cast<double>(toward) * 0.25 + 0.5);
+  const int nx =
+      static_cast<int>(static_cast<double>(tx) + static_cast<double>(toward) * 0.25 + 0.5);
   if (nx == x) return {x, currentY, false};
   const float b = static_cast<float>(
       std::sin(static_cast<double>(static_cast<float>(static_cast<double>(0.123f) * t))));
@@ -184,19 +185,23 @@ void CMirroringItem::OnBroadcast(CastMember* sender, const WString& text,
   CSearchScreenItem::OnBroadcast(sender, text, args);
 }
 
-COffsiteStorage_ScarabBehavior::COffsiteStorage_ScarabBehavior(
-    SearchScreenServices* screen, const WString& key, int x, int y, int priority,
-    const WString& section, ConfigFile* cfg)
+COffsiteStorage_ScarabBehavior::COffsiteStorage_ScarabBehavior(SearchScreenServices* screen,
+                                                               const WString& key, int x, int y,
+                                                               int priority, const WString& section,
+                                                               ConfigFile* cfg)
     : CMirroringItem(screen, key, x, y, priority, section, cfg, u"event:flip_scarab") {}
 
-CWaterTreatment_OllieBehavior::CWaterTreatment_OllieBehavior(
-    SearchScreenServices* screen, const WString& key, int x, int y, int priority,
-    const WString& section, ConfigFile* cfg)
+CWaterTreatment_OllieBehavior::CWaterTreatment_OllieBehavior(SearchScreenServices* screen,
+                                                             const WString& key, int x, int y,
+                                                             int priority, const WString& section,
+                                                             ConfigFile* cfg)
     : CMirroringItem(screen, key, x, y, priority, section, cfg, u"event:flip_skateboard") {}
 
-CWaterTreatmentNight_DaisyBehavior::CWaterTreatmentNight_DaisyBehavior(
-    SearchScreenServices* screen, const WString& key, int x, int y, int priority,
-    const WString& section, ConfigFile* cfg)
+CWaterTreatmentNight_DaisyBehavior::CWaterTreatmentNight_DaisyBehavior(SearchScreenServices* screen,
+                                                                       const WString& key, int x,
+                                                                       int y, int priority,
+                                                                       const WString& section,
+                                                                       ConfigFile* cfg)
     : CMirroringItem(screen, key, x, y, priority, section, cfg, u"event:flip_skateboard") {}
 
 // --- the rocket and its fire --------------------------------------------------------------

@@ -121,8 +121,7 @@ class COffsiteStorage_ScarabBehavior : public CMirroringItem {
 class COldForestDay_RocketAndFireBehavior : public CSearchScreenItem {
  public:
   COldForestDay_RocketAndFireBehavior(SearchScreenServices* screen, const WString& key, int x,
-                                      int y, int priority, const WString& section,
-                                      ConfigFile* cfg);
+                                      int y, int priority, const WString& section, ConfigFile* cfg);
   void OnBroadcast(CastMember* sender, const WString& text, const BroadcastArgs& args) override;
 };
 
@@ -135,9 +134,8 @@ class CWaterTreatment_OllieBehavior : public CMirroringItem {
 
 class CWaterTreatmentNight_DaisyBehavior : public CMirroringItem {
  public:
-  CWaterTreatmentNight_DaisyBehavior(SearchScreenServices* screen, const WString& key, int x,
-                                     int y, int priority, const WString& section,
-                                     ConfigFile* cfg);
+  CWaterTreatmentNight_DaisyBehavior(SearchScreenServices* screen, const WString& key, int x, int y,
+                                     int priority, const WString& section, ConfigFile* cfg);
 };
 
 namespace dovepath {

@@ -109,8 +109,8 @@ TEST_F(SpecialItemTest, TheFactoryMakesExactlyTheNamedClass) {
 }
 
 TEST_F(SpecialItemTest, PigPassesEverythingOnToItsEvents) {
-  CSearchScreenItem* pig = Make(u"CFrenchRestaurant_PigPeekaboo", "pig",
-                                "events=ev\n[ev]\nevent:anything=state:5\n");
+  CSearchScreenItem* pig =
+      Make(u"CFrenchRestaurant_PigPeekaboo", "pig", "events=ev\n[ev]\nevent:anything=state:5\n");
   Run(20);
   FromOther(u"event:anything");
   Run(20);
@@ -147,7 +147,7 @@ TEST_F(SpecialItemTest, MuttFollowsItsOwnClickCount) {
     const char* actions;
     const char* ran;
   } cases[] = {
-      {"p", "300"},        {"cp", "30 20"},         {"ccp", "30 40 300"},
+      {"p", "300"},         {"cp", "30 20"},           {"ccp", "30 40 300"},
       {"ccc", "30 40 400"}, {"cccc", "30 40 400 400"}, {"co", "30"},
   };
   for (const auto& c : cases) {
@@ -212,10 +212,10 @@ TEST_F(SpecialItemTest, CatBehindTheCurtains) {
       {"rb", "11 22", false, -999, 22, false},
       {"br", "21 12", false, 13, 12, false},
       {"rbr", "11 22 12", false, 13, 12, false},
-      {"k", "", true, 0, 0, false},           // before any second click: state 0
+      {"k", "", true, 0, 0, false},  // before any second click: state 0
       {"rrek", "11 12 13", true, 13, 13, false},
       {"rbek", "11 22", true, -999, -999, false},  // a name the script lacks
-      {"rrekk", "11 12 13", true, 13, -1, true},  // collected: its state is the exit script's
+      {"rrekk", "11 12 13", true, 13, -1, true},   // collected: its state is the exit script's
   };
   for (const auto& c : cases) {
     auto* cat = static_cast<CMagicShop_BlinkingCat*>(Make(u"CMagicShop_BlinkingCat", "item_124"));
@@ -254,10 +254,8 @@ TEST_F(SpecialItemTest, MirroringItemsFlipOnTheirTextFromAnySender) {
     bool fromSelf;
     const char* expected;  // scarab, ollie, daisy
   } steps[] = {
-      {u"event:flip_skateboard", false, "LRR"},
-      {u"event:flip_scarab", true, "RRR"},
-      {u"event:flip_skateboard", true, "RLL"},
-      {u"event:flip_scarab", false, "LLL"},
+      {u"event:flip_skateboard", false, "LRR"}, {u"event:flip_scarab", true, "RRR"},
+      {u"event:flip_skateboard", true, "RLL"},  {u"event:flip_scarab", false, "LLL"},
       {u"event:flip_other", false, "LLL"},
   };
   EXPECT_EQ("LLL", shape(scarab) + shape(ollie) + shape(daisy));
