@@ -250,6 +250,10 @@ const Glyph kGlyphs[] = {
     {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
     {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
     {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+    // The signs of the heads-up numbers (clock and dollars).
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}},
+    {'$', {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}},
+    {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
     {' ', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}
 };
 
@@ -782,6 +786,36 @@ Picture Stamp(int w, int h, int r, int g, int b, const std::string& text) {
   return p;
 }
 
+// A glyph sheet of the heads-up numbers: one cell per character of text,
+// side by side, the letter as large as fits, in the colour with a dark
+// outline on a transparent ground.
+Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string& text) {
+  const int n = std::max<int>(1, static_cast<int>(text.size()));
+  Picture p(cellW * n, cellH);
+  const int cell = std::max(1, std::min((cellW - 2) / 5, (cellH - 2) / 7));
+  const int x0 = (cellW - 5 * cell) / 2, y0 = (cellH - 7 * cell) / 2;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char* rows = GlyphRows(text[i]);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int row = 0; row < 7; ++row) {
+        for (int col = 0; col < 5; ++col) {
+          if (!(rows[row] & (0x10 >> col))) continue;
+          const int bx = static_cast<int>(i) * cellW + x0 + col * cell;
+          const int by = y0 + row * cell;
+          for (int dy = -1; dy <= cell; ++dy) {
+            for (int dx = -1; dx <= cell; ++dx) {
+              const bool inside = dx >= 0 && dy >= 0 && dx < cell && dy < cell;
+              if (pass == 0 && !inside) p.Set(bx + dx, by + dy, 10, 10, 20);
+              if (pass == 1 && inside) p.Set(bx + dx, by + dy, r, g, b);
+            }
+          }
+        }
+      }
+    }
+  }
+  return p;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: mkimage OUT.png background W H\n"
@@ -803,6 +837,7 @@ void Usage() {
                "       mkimage OUT.png caption W H R G B TEXT\n"
                "       mkimage OUT.png pin SIZE R G B\n"
                "       mkimage OUT.png stamp W H R G B TEXT\n"
+               "       mkimage OUT.png glyphs CELLW CELLH R G B CHARS\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
 
@@ -871,6 +906,9 @@ int main(int argc, char** argv) {
               : Stamp(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
   } else if (kind == "pin" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
     pic = Pin(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
+  } else if (kind == "glyphs" && argc == 9 && Arg(argv, 3) >= 7 && Arg(argv, 3) <= 256 &&
+             Arg(argv, 4) >= 9 && Arg(argv, 4) <= 256 && std::strlen(argv[8]) <= 64) {
+    pic = GlyphSheet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
   } else {
     Usage();
     return 2;

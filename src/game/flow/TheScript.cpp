@@ -16,6 +16,10 @@
 #include "framework/media/ImageResources.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
+#include "framework/dialogs/ConfigFileMenu.h"
+#include "game/flow/CLogoController.h"
+#include "game/flow/LeftPanel.h"
+#include "game/flow/ScreenMusic.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
 #include "game/screens/CCutsceneScreen.h"
@@ -65,6 +69,7 @@ TheScript::TheScript(::Framework* framework, GameTime* gameTime)
   leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg", false);
   petSlotAnimConfig_ =
       std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg", false);
+  music_ = std::make_unique<ScreenMusic>();
   InitGame();
   SetPlayerNamePrefix(WString());
 }
@@ -78,7 +83,9 @@ TheScript::~TheScript() {
   // The cached search screens go too, and every screen is deleted now,
   // while what it borrows from the script is still here.
   ReleaseSearchScreens();
+  music_.reset();
   if (Cast* cast = GetGameCast()) cast->EndAnimationCycle();
+  leftPanel_.reset();
   menuDialogConfig_.reset();
   popupConfig_.reset();
   quitConfig_.reset();
@@ -121,6 +128,7 @@ void TheScript::DoState(int state) {
       ConfigFilePlayers* players = GetPlayers();
       if (players == nullptr || players->currentPlayer.empty()) ShowPlayAsDialog(0);
       if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
+      if (logo_ != nullptr) logo_->ChangeState(1, 1000);
     }
     return;
   }
@@ -130,6 +138,7 @@ void TheScript::DoState(int state) {
   }
   switch (state) {
     case AppStateGameBegin: {
+      if (logo_ != nullptr) logo_->ChangeState(6);
       if (!ResourcesLoaded()) {
         // No thread is loading (none was made, or it ended without
         // loading): load here rather than wait for ever.
@@ -189,6 +198,7 @@ void TheScript::DoState(int state) {
       ChangeStateLock(true);
       break;
     case AppStateGameToMenu:
+      if (logo_ != nullptr) logo_->ChangeState(1, 1000);
       StoreScreenState();
       WaitOnLoadingThread(false);
       gameVariant_ = -1;
@@ -223,8 +233,9 @@ void TheScript::Cue(CastMember* member, int type, int data) {
     ChangeState();
 }
 
-void TheScript::Cue(CastMember*, int, WString) {
+void TheScript::Cue(CastMember*, int type, WString) {
   // The music finished (type 14) goes to the music controller of the screens' playlists.
+  if (type == kCueMusicFinished && music_) music_->OnMusicFinishedCue();
 }
 
 void TheScript::ChangeStateSound(int state, int delayMs) {
@@ -645,13 +656,21 @@ void TheScript::CreateLeftPanel() {
     loadingPicture_->Hide();
   }
   CreateGameState();
+  if (!leftPanel_) leftPanel_ = std::make_unique<LeftPanel>(this, this);
+  leftPanel_->CreateMembers();
+  DeleteVehicleNodes();
+  leftPanel_->CreateVehicleNodes();
   RefreshFoundPets();
 }
 
-void TheScript::AddFoundPet(const WString& id) { foundPetList_.push_back(id); }
+void TheScript::AddFoundPet(const WString& id) {
+  foundPetList_.push_back(id);
+  RefillPetSlots();
+}
 
 void TheScript::RefreshFoundPets() {
   foundPetList_.clear();
+  if (leftPanel_) leftPanel_->ClearSlots();
   for (auto& cached : searchCache_) {
     if (SearchScreenEntry* search = SearchOf(cached.second)) {
       for (const WString& pet : search->GetFoundPets()) AddFoundPet(pet);
@@ -662,17 +681,47 @@ void TheScript::RefreshFoundPets() {
   }
 }
 
+void TheScript::RefillPetSlots() {
+  if (leftPanel_) leftPanel_->RefillPetSlots(foundPetList_);
+}
+
+void TheScript::DeleteVehicleNodes() {
+  if (leftPanel_) leftPanel_->DeleteVehicleNodes();
+}
+
+void TheScript::ShowLeftPanel(bool show) {
+  if (leftPanel_) leftPanel_->Show(show);
+}
+
 // --- music --------------------------------------------------------------------------------
 
-void TheScript::PlayScreenMusic(const WString& key) { musicKey_ = key; }
+void TheScript::PlayScreenMusic(const WString& key) {
+  musicKey_ = key;
+  if (music_) music_->PlayScreenMusic(key, musicConfig_.get(), gameConfig_.get(), GetCast());
+}
+
+void TheScript::PlayMusic(const WString& track, int loops) {
+  if (music_) music_->PlayMusic(track, loops);
+}
+
+void TheScript::PlayNextTrack() {
+  if (music_) music_->PlayNextTrack();
+}
 
 void TheScript::StopMusic() {
-  if (Music::IsPlaying()) Music::Stop();
+  if (music_) music_->StopMusic();
 }
 
 void TheScript::StopScreenMusic() {
   musicKey_.clear();
-  StopMusic();
+  if (music_) music_->StopScreenMusic();
+}
+
+// --- the menu logo --------------------------------------------------------------------------
+
+void TheScript::CreateMenuObjects() {
+  if (logo_ == nullptr && GetCast() != nullptr) logo_ = new CLogoController(GetCast(), GetMenuConfig());
+  AppScript::CreateMenuObjects();
 }
 
 // --- the saved game and the players -------------------------------------------------------

@@ -21,6 +21,10 @@ class CPetsInfo;
 class Framework;
 class LoadingThread;
 class TheConfigFile;
+// The screens' music, the menu logo and the heads-up left panel.
+class CLogoController;
+class LeftPanel;
+class ScreenMusic;
 
 // The game's states, after the application script's.
 enum GameScriptState {
@@ -129,6 +133,17 @@ class TheScript : public AnimatedAppScript,
   virtual void CreateGameState();
   // The loading picture, the game state and the found pets of the heads-up panel.
   virtual void CreateLeftPanel();
+  // The music, the menu logo and the left panel.
+  virtual void PlayMusic(const WString& track, int loops);
+  virtual void PlayNextTrack();
+  void ShowLeftPanel(bool show) override;
+  virtual void DeleteVehicleNodes();
+  virtual void RefillPetSlots();
+  // The menu logo, then the application script's menu.
+  void CreateMenuObjects() override;
+  ScreenMusic* GetScreenMusic() const { return music_.get(); }
+  LeftPanel* GetLeftPanel() const { return leftPanel_.get(); }
+  CLogoController* GetLogo() const { return logo_; }
 
   // --- GameStateServices and GameScreenServices ------------------------------------
   bool MapDebugging() override { return mapDebugging_; }
@@ -238,6 +253,10 @@ class TheScript : public AnimatedAppScript,
   int previousScreenType_ = ScreenNone;
   std::unique_ptr<CDQGameStateData> gameState_;
   std::unique_ptr<CPetsInfo> pets_;
+  // The music, the left panel and the menu logo (a member of its cast).
+  std::unique_ptr<ScreenMusic> music_;
+  std::unique_ptr<LeftPanel> leftPanel_;
+  CLogoController* logo_ = nullptr;
 };
 
 #endif  // GAME_FLOW_THESCRIPT_H

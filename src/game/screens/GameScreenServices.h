@@ -45,12 +45,12 @@ class GameScreenServices : public GameStateServices {
   virtual void ShowLoadingSplash(bool /*show*/) {}
   // "clue_debugging" of the game settings.
   virtual bool ClueDebugging() { return false; }
+  // The heads-up left panel and its pet slots, shown or hidden.
+  virtual void ShowLeftPanel(bool /*show*/) {}
 
   // --- what the cut-scene screen asks besides --------------------------------------
   // The music of a screen or a movie by its key; nothing without music.
   virtual void PlayScreenMusic(const WString& /*key*/) {}
-  // The heads-up left panel shown or hidden.
-  virtual void ShowLeftPanel(bool /*show*/) {}
   // The cheat chord has turned cheat mode on for this run.
   virtual bool CheatMode() { return false; }
 };
