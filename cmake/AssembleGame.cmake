@@ -5,7 +5,7 @@
 # that starts the launcher.
 # Variables: SRC (data/demo), OUT (the game folder), ENGINE (the game),
 # FWDEMO (the framework's demo program), LAUNCHER, CFGCRYPT, MKIMAGE,
-# MKSOUND, FONTS (the DejaVu folder).
+# MKSOUND, FONTS (the DejaVu folder), PNGTOJ2K (the JPEG 2000 converter).
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/music" "${OUT}/fonts")
 file(COPY "${ENGINE}" "${LAUNCHER}" DESTINATION "${OUT}")
@@ -140,6 +140,35 @@ run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RE
 run("${MKIMAGE}" "${OUT}/images/logo_dark.png" label 350 90 70 56 40 "PET RESCUE")
 run("${MKIMAGE}" "${OUT}/images/logo_flashlight.png" sheet 90 1 255 250 215)
 run("${MKIMAGE}" "${OUT}/images/logo_bg_restore.png" panel 384 110 36 70 120)
+# The search scenes: each location's pictures drawn as PNG, then converted to
+# JPEG 2000 (the game reads a ".png" name of a location as its ".jp2" twin);
+# and the placeholder of a scenery picture still loading.
+function(search_picture location name)
+  set(dir "${OUT}/images/Search/${location}")
+  file(MAKE_DIRECTORY "${dir}")
+  run("${MKIMAGE}" "${dir}/${name}.png" ${ARGN})
+  run("${PNGTOJ2K}" "${dir}/${name}.png" "${dir}/${name}.jp2")
+  file(REMOVE "${dir}/${name}.png")
+endfunction()
+if(PNGTOJ2K)
+  search_picture(Park back background 800 600)
+  search_picture(Park bench panel 240 90 120 80 40)
+  search_picture(Park hedge tile 220 140 40 120 50)
+  search_picture(Park key sheet 36 1 230 200 60)
+  search_picture(Park ball star 40 1 220 60 60)
+  search_picture(Park ball2 star 36 1 60 90 220)
+  search_picture(Park star star 44 1 255 230 90)
+  search_picture(Park cup panel 44 36 200 200 220)
+  search_picture(Park collar star 38 1 200 40 120)
+  search_picture(Harbour back splash 800 600 30 80 140 rays)
+  search_picture(Harbour boat panel 260 110 150 90 50)
+  search_picture(Harbour crates tile 180 120 160 120 70)
+  search_picture(Harbour anchor star 48 1 90 90 110)
+  search_picture(Harbour rope panel 70 20 190 160 100)
+  search_picture(Harbour shell star 34 1 250 200 200)
+  search_picture(Harbour tag sheet 30 1 60 160 200)
+endif()
+run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 16 16 50 50 60)
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)

@@ -24,6 +24,8 @@
 #include "game/flow/TheGame.h"
 #include "game/screens/CCutsceneScreen.h"
 #include "game/screens/CMDorsaScreen.h"
+#include "game/search/CSearchScreen.h"
+#include "game/search/SpecialItems.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 
@@ -70,6 +72,8 @@ TheScript::TheScript(::Framework* framework, GameTime* gameTime)
   petSlotAnimConfig_ =
       std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg", false);
   music_ = std::make_unique<ScreenMusic>();
+  // The scene-specific item classes that the search data name.
+  RegisterSpecialItems();
   InitGame();
   SetPlayerNamePrefix(WString());
 }
@@ -463,7 +467,7 @@ CMDorsaScreen* TheScript::NewScreen(int type) {
   }
 }
 
-CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
+CMDorsaScreen* TheScript::NewSearchScreen() { return new CSearchScreen(this); }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
   return type >= 0 && type < 7 ? screens_[type] : nullptr;

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberButton.h"
@@ -391,11 +393,12 @@ void CCutsceneScreen::PlayMusic(const WString& key) {
 }
 
 void CCutsceneScreen::ButtonClicked(int id, int /*value*/) {
-  const uint32_t fade = static_cast<uint32_t>(fadeTime_ > 0 ? fadeTime_ : 0);
+  // A state change takes at least 1 ms: one asked for in 0 would never come.
+  const int fade = std::max(1, fadeTime_);
   auto fadeOutPageButtons = [this, fade]() {
     for (CastMemberButton* button : {prevButton_, nextButton_}) {
       if (!button) continue;
-      button->FadeHide(fade, nullptr);
+      button->FadeHide(static_cast<uint32_t>(fade), nullptr);
       EnableButton(button, false);
     }
   };
@@ -411,12 +414,12 @@ void CCutsceneScreen::ButtonClicked(int id, int /*value*/) {
       if (movie_ && !movie_->IsFinalPage()) {
         movie_->AcceptNextPage();
       } else {
-        ChangeState(kStateNextItem, fadeTime_);
+        ChangeState(kStateNextItem, fade);
       }
       break;
     case kContinueButton:
       EnableButton(continueButton_, false);
-      ChangeState(kStateNextItem, fadeTime_);
+      ChangeState(kStateNextItem, fade);
       break;
     default:
       break;

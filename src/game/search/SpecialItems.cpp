@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/search/SearchEvents.h"
+#include "game/search/SearchItemFactory.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ const Named kClasses[] = {
 constexpr int kCollect = searchevents::kCollectState;
 
 }  // namespace
+
+void RegisterSpecialItems() {
+  for (const Named& named : kClasses) searchspecials::Register(named.name, named.make);
+}
 
 CSearchScreenItem* NewSpecialItem(const WString& special, SearchScreenServices* screen,
                                   const WString& key, int x, int y, int priority,

@@ -14,6 +14,12 @@
 // the texts are fixed; the scene data gives its items those ids. Ownership
 // as CSearchScreenItem. Main thread only.
 
+// Registers every class under its name with the search scenes' special
+// item makers (searchspecials), so that an item whose "special" names one
+// is made as that class. Once at start-up, before any search screen is
+// built; calling it again changes nothing. Main thread only.
+void RegisterSpecialItems();
+
 // Makes the item of the class named exactly special over the image-cache
 // picture key; null when special names none of the classes (nothing made).
 // The cast of the screen owns what is made.

@@ -312,6 +312,17 @@ TEST_F(CutsceneTest, PageButtonsShowOnlyWhileTheMovieWaitsAtAPageEnd) {
   EXPECT_FALSE(screen->GetMovie()->IsFinalPage()) << "cleared for the new movie";
 }
 
+TEST_F(CutsceneTest, AFadeTimeOfNothingStillMovesOn) {
+  WriteProgramFile("cfg/cutscenescreen.cfg", "[options]\nbutton_fade_delay=0\n");
+  Start();
+  screen->SetPlayList(u"a.swf|b.swf");
+  Call("<invoke name=\"RequestNextPage\"><arguments><string>page=FinalPage"
+       "</string></arguments></invoke>");
+  screen->ButtonClicked(CCutsceneScreen::kNextButton, 1);
+  Frames(3);
+  EXPECT_EQ("movie b.swf", Playing()) << "the next item comes after 1 ms";
+}
+
 TEST_F(CutsceneTest, CaseFilePagePinsLandThenContinue) {
   Start();
   screen->SetPlayList(u"case_opened=rex|b.swf");

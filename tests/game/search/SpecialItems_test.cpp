@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/media/Image.h"
+#include "game/search/SearchItemFactory.h"
 #include "game/search/SearchTestScene.h"
 
 namespace {
@@ -101,6 +102,16 @@ TEST_F(SpecialItemTest, TheFactoryMakesExactlyTheNamedClass) {
     EXPECT_NE(nullptr, item->GetAnimationScript()) << "it loads its script like any item";
     EXPECT_TRUE(screenCast->Contains(item));
   }
+  // The same classes through the search scenes' makers once registered.
+  RegisterSpecialItems();
+  for (const Case& c : cases) {
+    searchspecials::Maker maker = searchspecials::Find(c.name);
+    ASSERT_NE(nullptr, maker) << wstr::ToUtf8(c.name);
+    ConfigFile* cfg = Items("[thing]\nanimation=cfg/animations/Search/special.cfg\n");
+    EXPECT_TRUE(c.is(maker(&screen, u"item", 100, 100, 400, u"thing", cfg)))
+        << wstr::ToUtf8(c.name);
+  }
+  EXPECT_EQ(nullptr, searchspecials::Find(u"CMagicShop_falcon"));
   const size_t members = screenCast->GetCastMembers().size();
   for (const char16_t* wrong : {u"", u"CMagicShop_falcon", u"CMagicShop_Falcon ", u"Pig"}) {
     EXPECT_EQ(nullptr, Make(wrong, "thing")) << "\"" << wstr::ToUtf8(wrong) << "\"";

@@ -1,0 +1,81 @@
+// One line of the clue list.
+#include "game/search/CMClueText.h"
+
+#include "framework/app/Framework.h"
+#include "framework/cast/Cast.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/ConfigFileGame.h"
+#include "game/search/CSearchConfigFile.h"
+#include "game/search/CSearchScreen.h"
+
+namespace {
+
+ConfigFile* lineAnimations = nullptr;
+
+}  // namespace
+
+ConfigFile* CMClueText::ClueTextAnimations() {
+  if (!lineAnimations) {
+    Framework* app = Framework::GetApp();
+    ConfigFile* game = app ? app->GetGameConfig() : nullptr;
+    const WString folder = game ? game->Value(u"Defines", u"searchscreen", u"").GetText()
+                                : WString();
+    lineAnimations = new ConfigFile(u"cfg/animations/" + folder + u"/ClueTextAnimations.cfg");
+  }
+  return lineAnimations;
+}
+
+void CMClueText::ForgetClueTextAnimations() {
+  delete lineAnimations;
+  lineAnimations = nullptr;
+}
+
+CMClueText::CMClueText(CSearchScreen* screen, Cast* cast, const WString& text, Font* font,
+                       const Color& colour, int x, int y, int priority, int width, int height)
+    : CastMemberTextImage(cast, text, font, colour, x, y, priority, width, height),
+      screen_(screen) {}
+
+void CMClueText::FinishMove() {
+  if (!IsMoving()) return;
+  Move(static_cast<int>(_move.toX), static_cast<int>(_move.toY), true);
+  // The jump ends the move: its remaining steps would pull the line back.
+  _move.active = false;
+}
+
+void CMClueText::MoveUp(int delayMs) {
+  FinishMove();
+  CSearchConfigFile* cfg = screen_ ? screen_->GetSearchConfig() : nullptr;
+  pendingOffset_ -= cfg ? cfg->lineSpacing : 0;
+  ChangeState(1001, delayMs);
+}
+
+void CMClueText::StartRemoval(int delayMs) {
+  FinishMove();
+  leaving_ = true;
+  // The end of the script (state 999) takes the line out of its cast; it is
+  // deleted at the end of that frame.
+  DeleteOnRemovedFromCast(true);
+  ContinueAnimation(ClueTextAnimations(), this, 200, delayMs);
+}
+
+void CMClueText::DoState(int n) {
+  CastMemberImage::DoState(n);
+  if (n != 1001) return;
+  CSearchConfigFile* cfg = screen_ ? screen_->GetSearchConfig() : nullptr;
+  MoveTo(GetX(), GetY() + pendingOffset_, static_cast<uint32_t>(cfg ? cfg->moveUpTime : 0), false,
+         0.0f);
+  pendingOffset_ = 0;
+}
+
+void CMClueText::Cue(CastMember* member, int type, int data) {
+  if (member == this && type == kCueAnimationDone && leaving_) {
+    if (screen_) screen_->ClueLineReleased(this);
+    screen_ = nullptr;
+    if (GetCast()) {
+      DeleteOnRemovedFromCast(true);
+      GetCast()->Remove(this, false);
+    }
+    return;
+  }
+  CastMemberImage::Cue(member, type, data);
+}

@@ -1,0 +1,199 @@
+// The hidden-object search screen: its building from the location's data files, the drawing order of its scene, the clue list, the scenery loads and the teardown of its scene.
+#ifndef GAME_SEARCH_CSEARCHSCREEN_H
+#define GAME_SEARCH_CSEARCHSCREEN_H
+
+#include <list>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "framework/core/WString.h"
+#include "game/screens/CMDorsaScreen.h"
+#include "game/screens/GameScreenServices.h"
+#include "game/search/SearchScreenServices.h"
+
+class ConfigFile;
+class CMClueText;
+class CSearchConfigFile;
+class CSearchScreenItem;
+class CSearchScreenAnimation;
+class CSearchScreenProp;
+
+// One search of one location. The game script makes the screen, calls
+// SetLocation, LoadImageGroup and LoadSearch before it is first shown, and
+// activates it on every entry: activation starts one loading worker per
+// scenery picture and the screen goes to state 17 (play starts) 100 ms after
+// the last picture has arrived (at once when there is nothing to load);
+// deactivation releases the scenery pictures again.
+//
+// The location's four data files ("layout.cfg", "names.cfg", "items.cfg",
+// "searches.cfg") lie in "cfg/animations/" + the search folder + "/" +
+// location + "/"; pictures in "images/" + the search folder + "/" +
+// location + "/", where a ".png" name is read as its "j2k://….jp2" twin.
+//
+// Ownership: the screen's own cast owns every scene object; the vectors and
+// registries here only point at them. The clue lines are members of the
+// script's cast, which owns them. The screen owns its search configuration.
+// Main thread only.
+class CSearchScreen : public CMDorsaScreen,
+                      public SearchScreenServices,
+                      public SearchScreenEntry,
+                      public GameScreenEntry {
+ public:
+  // A section of "searches.cfg" that names itself or an ancestor is cut
+  // off at this depth (logged).
+  static constexpr int kMaxSectionDepth = 16;
+  static constexpr int kFirstPriority = 10000;
+  static constexpr int kPriorityStep = -10;
+  // The state that starts play once the scenery has arrived.
+  static constexpr int kPlayStartState = 17;
+
+  explicit CSearchScreen(GameScreenServices* owner);
+  ~CSearchScreen() override;
+
+  // --- building -------------------------------------------------------------------
+  // The forced location and number of the script's "force_search_screen"
+  // replace the given ones when set.
+  void SetLocation(const WString& location, int number, bool replay) override;
+  void LoadImageGroup() override;
+  void LoadSearch(const WString& location, int number, bool replay) override;
+  // Script folder: "cfg/animations/<folder>/<location>/<name>"; otherwise
+  // "images/<folder>/<location>/<name>", a ".png" there becoming ".jp2"
+  // behind "j2k://".
+  virtual WString BuildDataPath(const WString& name, bool scriptFolder);
+  virtual int NextPriority();
+  void RegisterPriority(const WString& id, int priority) override;
+  // 0 when the id is not registered.
+  virtual int GetRegisteredPriority(const WString& id);
+  void AddAboveRelation(CSearchCastMemberBase* member, const WString& id) override;
+  void AddBelowRelation(CSearchCastMemberBase* member, const WString& id) override;
+  // Four passes over the pending relations (above, then below, in order);
+  // then both lists are emptied.
+  void ApplyZOrder() override;
+  // The shown name of the item from the names file; the item joins the
+  // items, the clue list (a clue) and its pet the pets of the search.
+  virtual void RegisterItemNames(CSearchScreenItem* item, ConfigFile* names);
+  // Every scene object leaves the cast (deleted at the end of the frame),
+  // the location's image group is purged and every registry emptied.
+  virtual void ClearScene();
+
+  // The selection of the search's items (element list: (id, layout index),
+  // -1 for items built from "items.cfg" alone).
+  using ElementList = std::list<std::pair<WString, int>>;
+  virtual void SelectSearchItems(ElementList& elements, ConfigFile* searches, bool replay);
+  virtual void AddRequiredItems(ElementList& elements, ConfigFile* searches, const WString& spec,
+                                int depth);
+  virtual void RemoveExcludedItems(ElementList& elements, ConfigFile* searches,
+                                   const WString& spec, int depth);
+  // The keys of the section a spec names ("section" or "section:K", K keys
+  // kept at random, K below 0 counting as 0), trimmed, empty ones dropped.
+  static std::vector<WString> PickSectionKeys(const WString& spec, ConfigFile* searches);
+  // True when the key, cut at its first ":", names a section of the file.
+  static bool NamesSection(const WString& key, ConfigFile* searches);
+
+  // The element makers the factories use.
+  virtual void CreateElement(int index, ConfigFile* names, ConfigFile* layout, ConfigFile* items);
+  virtual void CreateItemElement(const WString& element, ConfigFile* names, ConfigFile* layout,
+                                 ConfigFile* items);
+  virtual void CreateProp(const WString& element, ConfigFile* names, ConfigFile* layout);
+  void AddItem(CSearchScreenItem* item) { items_.push_back(item); }
+  void AddAnimation(CSearchScreenAnimation* animation) { animations_.push_back(animation); }
+  bool IsRequired(const WString& name) const;
+
+  // --- the clue list ----------------------------------------------------------------
+  virtual void AddClueLine(CSearchScreenItem* item);
+  virtual void RemoveClueLine(CSearchScreenItem* item);
+  // "%s (x%d)" while the name's entry counts other than 1; else the name.
+  virtual WString ClueNameWithCount(const WString& name);
+  virtual CMClueText* FindClueLine(const WString& name);
+  // Active: the first "ClueLines" lines shown, the rest hidden; inactive:
+  // every line hidden.
+  virtual void ShowClueList();
+  virtual void ClearClueList();
+  // A leaving line that finished its animation and left its cast.
+  virtual void ClueLineReleased(CMClueText* line);
+  // The clue debugging clicks ("clue_debugging" of the game settings).
+  void OnMouseUp(int x, int y, int button) override;
+
+  // --- scenery loads ----------------------------------------------------------------
+  // Once per activation: StartLoading on every prop; nothing pending
+  // starts play at once.
+  virtual void StartPropLoading();
+  virtual void UnloadProps();
+  virtual void AddPendingLoad(CSearchScreenProp* prop);
+  // Removes the prop's first pending entry; the last one brings state 17
+  // after 100 ms. A prop not pending changes nothing.
+  virtual void PropLoaded(CSearchScreenProp* prop);
+
+  // --- the screen -------------------------------------------------------------------
+  void OnActivate(bool active) override;
+  void DestroyObjects() override;
+  int CountRemainingClues() override;
+  std::vector<WString> GetPets() override { return pets_; }
+  std::vector<WString> GetFoundPets() override { return foundPets_; }
+
+  // --- what scene objects ask of the screen ---------------------------------------
+  Cast* GetScreenCast() override { return CMDorsaScreen::GetScreenCast(); }
+  Cast* GetScreenHostCast() override { return GetCast(); }
+  int GetScreenState() override { return GetState(); }
+  void ChangeScreenState(int state) override { ChangeState(state); }
+  int GetRemovedCount() override { return removedCount_; }
+  void ResetPenalizer() override {}
+  CueListener* GetScreenCueListener() override { return this; }
+
+  // --- reading ---------------------------------------------------------------------
+  CSearchConfigFile* GetSearchConfig() const { return config_.get(); }
+  const WString& GetLocation() const { return location_; }
+  int GetSearchNumber() const { return searchNumber_; }
+  bool IsReplay() const { return replay_; }
+  const std::vector<CSearchScreenItem*>& GetItems() const { return items_; }
+  const std::vector<CSearchScreenProp*>& GetProps() const { return props_; }
+  const std::vector<CSearchScreenAnimation*>& GetAnimations() const { return animations_; }
+  const std::list<WString>& GetRequiredNames() const { return requiredNames_; }
+  const std::map<WString, int>& GetPriorityRegistry() const { return priorities_; }
+  const std::list<CSearchScreenProp*>& GetPendingLoads() const { return pendingLoads_; }
+  const std::vector<std::pair<WString, CMClueText*>>& GetClueLines() const { return clueLines_; }
+  // The items of a shown name (empty when it has no entry).
+  std::vector<CSearchScreenItem*> GetClueEntry(const WString& name) const;
+
+ protected:
+  // The developer setting "quib_hack" of "game.cfg" (666: nothing is excluded).
+  virtual int QuibHack();
+  // The cast of the clue lines: the script's cast.
+  virtual Cast* ClueCast();
+
+  int removedCount_ = 0;
+  int foundClueCount_ = 0;
+  std::vector<WString> foundPets_;
+
+ private:
+  using Relation = std::pair<CSearchCastMemberBase*, WString>;
+  void ApplyRelation(const Relation& relation, int offset);
+  void RemoveSceneMember(CastMember* member);
+
+  std::unique_ptr<CSearchConfigFile> config_;
+  WString location_;
+  int searchNumber_ = 0;
+  bool replay_ = false;
+  int nextPriority_ = kFirstPriority;
+  int priorityStep_ = kPriorityStep;
+  std::vector<CSearchScreenItem*> items_;
+  std::vector<CSearchScreenProp*> props_;
+  std::vector<CSearchScreenAnimation*> animations_;
+  std::list<WString> requiredNames_;
+  std::map<WString, int> priorities_;
+  std::vector<Relation> aboveRelations_;
+  std::vector<Relation> belowRelations_;
+  std::vector<WString> pets_;
+
+  std::map<WString, std::vector<CSearchScreenItem*>> clueEntries_;
+  std::vector<std::pair<WString, CMClueText*>> clueLines_;
+  // Lines that left the list and still run their leaving animation.
+  std::vector<CMClueText*> leavingLines_;
+
+  std::list<CSearchScreenProp*> pendingLoads_;
+  bool propsStarted_ = false;
+};
+
+#endif  // GAME_SEARCH_CSEARCHSCREEN_H

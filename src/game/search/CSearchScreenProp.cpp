@@ -1,0 +1,77 @@
+// A scenery element of a search scene.
+#include "game/search/CSearchScreenProp.h"
+
+#include "framework/app/Framework.h"
+#include "framework/media/Image.h"
+#include "game/search/CSearchScreen.h"
+#include "game/search/CSearchScreenLoadThread.h"
+
+namespace {
+
+Cast* ScreenCast(CSearchScreen* screen) { return screen ? screen->GetScreenCast() : nullptr; }
+
+}  // namespace
+
+CSearchScreenProp::CSearchScreenProp(CSearchScreen* screen, const WString& path, int x, int y,
+                                     int priority, const WString& elementName,
+                                     ConfigFile* /*layout*/)
+    : CastMemberImage(ScreenCast(screen), u"unloaded_visual", x, y, priority),
+      screen_(screen),
+      path_(path),
+      elementName_(elementName) {}
+
+CSearchScreenProp::~CSearchScreenProp() {
+  // Joins a running worker; its picture goes with it.
+  thread_.reset();
+  // The shown view refers to the loaded picture's canvas: it goes first.
+  DeleteImage();
+  loadedImage_.reset();
+}
+
+void CSearchScreenProp::Animate(uint32_t frameTime) {
+  CastMemberImage::Animate(frameTime);
+  if (!thread_ || handedOver_) return;
+  if (thread_->GetState() != CSearchScreenLoadThread::kDone) return;
+  handedOver_ = true;
+  loadedImage_.reset(thread_->TakeImage());
+  ChangeState(1004);
+}
+
+void CSearchScreenProp::DoState(int n) {
+  CastMemberImage::DoState(n);
+  if (n == 1004) {
+    thread_.reset();
+    handedOver_ = false;
+    OnLoaded();
+    ChangeState(1005);
+  } else if (n == 1005) {
+    if (screen_) screen_->PropLoaded(this);
+  }
+}
+
+void CSearchScreenProp::StartLoading() {
+  if (loaded_ || thread_) return;
+  if (screen_) screen_->AddPendingLoad(this);
+  CSearchScreenLoadThread::TLoadDesc desc;
+  desc.type = 3;
+  desc.path = path_;
+  desc.elementName = elementName_;
+  thread_ = std::make_unique<CSearchScreenLoadThread>(Framework::GetApp(), this, desc, true);
+}
+
+void CSearchScreenProp::OnLoaded() {
+  DeleteImage();
+  // The member shows its own view of the picture, which it keeps until unloaded.
+  SetImage(loadedImage_.get());
+  Show(true);
+  loaded_ = true;
+}
+
+void CSearchScreenProp::Unload() {
+  if (!loaded_) return;
+  loaded_ = false;
+  DeleteImage();
+  loadedImage_.reset();
+  SetImageResource(u"unloaded_visual");
+  ChangeState(1006);
+}

@@ -1,0 +1,61 @@
+// A scenery element of a search scene: a placeholder until its picture, decoded by its own worker, arrives on the main thread.
+#ifndef GAME_SEARCH_CSEARCHSCREENPROP_H
+#define GAME_SEARCH_CSEARCHSCREENPROP_H
+
+#include <memory>
+
+#include "framework/cast/CastMemberImage.h"
+#include "framework/core/WString.h"
+
+class ConfigFile;
+class CSearchScreen;
+class CSearchScreenLoadThread;
+class Image;
+
+// Made in the screen's own cast at its layout position with the image-cache
+// picture "unloaded_visual" as placeholder. StartLoading starts a worker;
+// the prop's animation step polls it each frame and, once the picture is
+// done, takes it and requests state 1004, which shows it (OnLoaded) and
+// requests 1005, which tells the screen (CSearchScreen::PropLoaded). Unload
+// brings the placeholder back and frees the picture.
+//
+// Ownership: the cast owns the prop; the prop owns its worker and the
+// picture it shows. The screen is borrowed and outlives the prop. A prop
+// deleted while its worker runs waits for it and discards its picture.
+// Main thread only.
+class CSearchScreenProp : public CastMemberImage {
+ public:
+  CSearchScreenProp(CSearchScreen* screen, const WString& path, int x, int y, int priority,
+                    const WString& elementName, ConfigFile* layout);
+  ~CSearchScreenProp() override;
+
+  // Polls the worker after the frame's own step.
+  void Animate(uint32_t frameTime) override;
+  // The base's step, then 1004 (picture taken: shown, then 1005) and 1005
+  // (the screen is told).
+  void DoState(int n) override;
+
+  // Nothing while loaded; otherwise puts the prop in the screen's pending
+  // loads and starts a worker, unless one is still running (then neither).
+  virtual void Unload();
+  virtual void StartLoading();
+  virtual void OnLoaded();
+
+  bool IsLoaded() const { return loaded_; }
+  bool IsLoading() const { return thread_ != nullptr; }
+  const WString& GetPath() const { return path_; }
+  const WString& GetElementName() const { return elementName_; }
+  CSearchScreenLoadThread* GetLoadThread() const { return thread_.get(); }
+
+ private:
+  CSearchScreen* screen_;
+  WString path_;
+  WString elementName_;
+  std::unique_ptr<CSearchScreenLoadThread> thread_;
+  // The picture taken from the worker (waiting for 1004) or shown.
+  std::unique_ptr<Image> loadedImage_;
+  bool handedOver_ = false;
+  bool loaded_ = false;
+};
+
+#endif  // GAME_SEARCH_CSEARCHSCREENPROP_H

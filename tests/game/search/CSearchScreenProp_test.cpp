@@ -1,0 +1,123 @@
+// Tests of the scenery props on a real screen: the workers' hand-over on the main thread, the start of play after the last picture, deactivation and re-activation, loads that outlive a deactivation, deletion while loading and a scene with nothing to load.
+#include "game/search/CSearchScreenProp.h"
+
+#include <algorithm>
+
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
+#include "game/search/SearchScreenTestScene.h"
+
+namespace {
+
+class PropTest : public SearchScreenTest {
+ protected:
+  void SetUp() override {
+    SearchScreenTest::SetUp();
+    WriteJp2("images/Search/Garden/back.jp2", 40, 30, 0, 0, 200);
+    WriteJp2("images/Search/Garden/tree.jp2", 12, 16, 0, 160, 0, 100);
+    WriteLocation("Garden", "layout.cfg",
+                  "[elements]\nelements=4\n[element_0]\nimg=back.png\n"
+                  "[element_1]\nimg=tree.png\npos=5,6\n[element_2]\nimg=tree.png\n"
+                  "[element_3]\nimg=missing.png\n");
+    Build("Garden", 1);
+  }
+  int Count17() {
+    return static_cast<int>(std::count(screen->states.begin(), screen->states.end(),
+                                       CSearchScreen::kPlayStartState));
+  }
+  CSearchScreenProp* Prop(int i) { return screen->GetProps()[static_cast<size_t>(i)]; }
+  // The colour of the shown picture at (x, y) of the prop.
+  Color Pixel(int i, int x, int y) {
+    return Canvas::GetPixel(Prop(i)->GetImage()->GetCanvas()->GetSurface(), x, y);
+  }
+};
+
+TEST_F(PropTest, PicturesArriveOnTheMainThreadAndPlayStartsAfterTheLast) {
+  EXPECT_EQ(4, Prop(0)->GetImage()->GetW()) << "the placeholder before activation";
+  screen->SetActive(true);
+  EXPECT_EQ(4u, screen->GetPendingLoads().size());
+  WaitForWorkers();
+  EXPECT_FALSE(Prop(1)->IsLoaded()) << "nothing changes before a frame polls the worker";
+  Frames(6);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Prop(i)->IsLoaded()) << i;
+  EXPECT_FALSE(Prop(0)->IsLoading());
+  EXPECT_TRUE(screen->GetPendingLoads().empty());
+  EXPECT_EQ(40, Prop(0)->GetImage()->GetW());
+  EXPECT_EQ(200, Pixel(0, 3, 3).GetB());
+  EXPECT_EQ(100, Pixel(1, 3, 3).GetA()) << "a scenery element keeps its alpha";
+  // Two props of one picture load it twice.
+  EXPECT_NE(Prop(1)->GetImage()->GetCanvas(), Prop(2)->GetImage()->GetCanvas());
+  EXPECT_EQ(nullptr, Prop(3)->GetImage()->GetCanvas()->GetSurface()) << "a missing picture";
+  EXPECT_EQ(0, Count17()) << "100 ms after the last";
+  Frames(12);
+  EXPECT_EQ(1, Count17());
+  // Drawn on the screen: the background alone, and the tree blended over it.
+  AnimationManager* main = fw->GetMainManager();
+  EXPECT_EQ(200, main->GetPixel(30, 25).GetB());
+  EXPECT_EQ(0, main->GetPixel(30, 25).GetG());
+  const Color blend = main->GetPixel(15, 20);
+  EXPECT_NEAR(63, blend.GetG(), 4) << "the tree at 100 of 255 over the background";
+  EXPECT_NEAR(121, blend.GetB(), 4);
+}
+
+TEST_F(PropTest, DeactivationReleasesThePicturesAndReactivationLoadsThemAgain) {
+  screen->SetActive(true);
+  WaitForWorkers();
+  Frames(15);
+  ASSERT_EQ(1, Count17());
+  screen->SetActive(false);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Prop(i)->IsLoaded()) << i;
+  EXPECT_EQ(4, Prop(0)->GetImage()->GetW()) << "the placeholder again";
+  screen->SetActive(true);
+  EXPECT_EQ(4u, screen->GetPendingLoads().size());
+  WaitForWorkers();
+  Frames(15);
+  EXPECT_TRUE(Prop(0)->IsLoaded());
+  EXPECT_EQ(40, Prop(0)->GetImage()->GetW());
+  EXPECT_EQ(2, Count17());
+}
+
+TEST_F(PropTest, ALoadRunningAtDeactivationIsShownWhenItArrives) {
+  screen->SetActive(true);
+  screen->SetActive(false);
+  EXPECT_TRUE(Prop(0)->IsLoading()) << "not unloaded";
+  CSearchScreenLoadThread* first = Prop(0)->GetLoadThread();
+  WaitForWorkers();
+  screen->SetActive(true);
+  EXPECT_EQ(first, Prop(0)->GetLoadThread()) << "no second worker";
+  EXPECT_EQ(4u, screen->GetPendingLoads().size()) << "no second pending entry";
+  Frames(15);
+  EXPECT_TRUE(Prop(0)->IsLoaded());
+  EXPECT_EQ(1, Count17());
+  screen->SetActive(false);
+  EXPECT_FALSE(Prop(0)->IsLoaded()) << "released at the next deactivation";
+}
+
+TEST_F(PropTest, PropsDeletedWhileLoadingJoinTheirWorkers) {
+  screen->SetActive(true);
+  screen->ClearScene();
+  Frames(1);
+  EXPECT_TRUE(screen->GetScreenCast()->GetCastMembers().empty());
+  EXPECT_TRUE(screen->GetPendingLoads().empty());
+  Frames(15);
+  EXPECT_EQ(0, Count17());
+  // And a whole screen deleted at once.
+  Build("Garden", 1);
+  screen->SetActive(true);
+  DropScreen();
+}
+
+TEST_F(PropTest, ASceneWithNothingToLoadStartsPlayAtOnce) {
+  Build("Nowhere", 1);
+  screen->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(1, Count17());
+}
+
+TEST_F(PropTest, AReportOfAPropNotPendingChangesNothing) {
+  screen->PropLoaded(Prop(0));
+  Frames(15);
+  EXPECT_EQ(0, Count17());
+}
+
+}  // namespace
