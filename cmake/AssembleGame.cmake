@@ -155,6 +155,19 @@ if(PNGTOJ2K)
   search_picture(Harbour shell star 34 1 250 200 200)
   search_picture(Harbour tag sheet 30 1 60 160 200)
 endif()
+# The cut-scene screen: its page buttons and the case-file pages (a cork
+# board, the headers and footer, four pins and the closed-case stamp).
+run("${MKIMAGE}" "${OUT}/images/cs_prev_button.png" label 120 44 70 110 200 BACK)
+run("${MKIMAGE}" "${OUT}/images/cs_next_button.png" label 120 44 60 150 80 NEXT)
+run("${MKIMAGE}" "${OUT}/images/case_background.png" splash 800 600 150 105 60 dots)
+run("${MKIMAGE}" "${OUT}/images/case_missing_header.png" caption 400 60 180 45 40 "MISSING PET")
+run("${MKIMAGE}" "${OUT}/images/case_found_header.png" caption 400 60 50 140 70 "PET FOUND")
+run("${MKIMAGE}" "${OUT}/images/case_footer.png" caption 400 50 60 80 140 "CASE FILE")
+run("${MKIMAGE}" "${OUT}/images/case_tack1.png" pin 28 210 40 40)
+run("${MKIMAGE}" "${OUT}/images/case_tack2.png" pin 28 40 90 210)
+run("${MKIMAGE}" "${OUT}/images/case_tack3.png" pin 28 230 190 40)
+run("${MKIMAGE}" "${OUT}/images/case_tack4.png" pin 28 40 170 80)
+run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 280 110 200 30 30 "CASE CLOSED")
 # The map screen's tabs, pages and location buttons, and the journal's book
 # and buttons.
 run("${MKIMAGE}" "${OUT}/images/map_tab_mask.png" panel 160 40 255 255 255)

@@ -21,6 +21,7 @@
 #include "framework/core/TickSource.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
+#include "game/screens/CCutsceneScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 #include "platform/NamedMutex.h"
@@ -131,10 +132,27 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     ASSERT_TRUE(runUntil([&] { return script->GetGameState() != nullptr; }, 10000));
     CDQGameStateData* state = script->GetGameState();
     int lastLevel = 0;
+    int casePages = 0;
     ASSERT_TRUE(runUntil([&] {
       lastLevel = std::max(lastLevel, state->GetLevel());
+      // A case-file page waits for its continue button once its pins have
+      // landed (the movies are skipped: there is no Flash player).
+      auto* cutscene = dynamic_cast<CCutsceneScreen*>(script->GetScreen(ScreenCutscene));
+      CastMemberButton* go = cutscene != nullptr ? cutscene->GetContinueButton() : nullptr;
+      if (go != nullptr && cutscene->IsActive() && go->IsVisible() && go->AllowClicks()) {
+        // The screen's own manager takes the click inside its scene.
+        AnimationManager* scene = cutscene->GetSecondaryAnim();
+        const int x = go->GetX() + go->GetW() / 2, y = go->GetY() + go->GetH() / 2;
+        scene->MouseMove(x, y);
+        scene->MouseDown(x, y, 1);
+        ticks.Advance(40);
+        game.DoIt();
+        scene->MouseUp(x, y, 1);
+        ++casePages;
+      }
       return script->GetState() == AppStateMenuIdle;
-    }, 60000)) << script->GetState();
+    }, 120000)) << script->GetState();
+    EXPECT_EQ(7, casePages) << "every case of the story opened and closed on its page";
     EXPECT_EQ(2, lastLevel) << "both levels were played";
     ConfigFile saved(u"Tester.cfg");
     EXPECT_EQ(0, saved.Value(u"Main", u"Level", -1).ToInt());

@@ -744,6 +744,78 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
   return p;
 }
 
+// --- the cut-scene screen's case-file pages -------------------------------------------
+
+// The letters of text in cells of cell pixels, top left at (x0, y0), in one colour.
+void DrawText(Picture& p, int x0, int y0, int cell, const std::string& text, int r, int g, int b) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char* rows = GlyphRows(text[i]);
+    for (int row = 0; row < 7; ++row)
+      for (int col = 0; col < 5; ++col) {
+        if (!(rows[row] & (0x10 >> col))) continue;
+        for (int dy = 0; dy < cell; ++dy)
+          for (int dx = 0; dx < cell; ++dx)
+            p.Set(x0 + (static_cast<int>(i) * 6 + col) * cell + dx, y0 + row * cell + dy, r, g, b);
+      }
+  }
+}
+
+// The largest letter cell that fits text in w x h with a margin.
+int TextCell(int w, int h, const std::string& text) {
+  const int len = std::max<int>(1, static_cast<int>(text.size()));
+  return std::max(1, std::min((h * 11 / 20) / 7, (w * 17 / 20) / (6 * len)));
+}
+
+// A one-look banner: a panel of the colour with its text centred, light on a
+// dark shadow.
+Picture Caption(int w, int h, int r, int g, int b, const std::string& text) {
+  Picture p = Panel(w, h, r, g, b);
+  const int cell = TextCell(w, h, text);
+  const int len = static_cast<int>(text.size());
+  const int x0 = (w - (6 * len - 1) * cell) / 2, y0 = (h - 7 * cell) / 2;
+  const int shadow = std::max(1, cell / 2);
+  DrawText(p, x0 + shadow, y0 + shadow, cell, text, 20, 20, 30);
+  DrawText(p, x0, y0, cell, text, 255, 250, 235);
+  return p;
+}
+
+// A round push-pin head of the colour with a highlight and a soft shadow at
+// its lower right; transparent around it.
+Picture Pin(int size, int r, int g, int b) {
+  Picture p(size, size);
+  const double c = size / 2.0 - 1, radius = size * 0.4;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+      const double sx = dx - size * 0.08, sy = dy - size * 0.08;
+      if (dx * dx + dy * dy < radius * radius) {
+        const double hx = dx + radius * 0.35, hy = dy + radius * 0.35;
+        const double light = std::max(0.0, 1.0 - std::sqrt(hx * hx + hy * hy) / radius);
+        const double shade = 0.75 + 0.25 * (1 - std::sqrt(dx * dx + dy * dy) / radius);
+        p.Set(x, y, Clamp(r * shade + 200 * light * light), Clamp(g * shade + 200 * light * light),
+              Clamp(b * shade + 200 * light * light));
+      } else if (sx * sx + sy * sy < radius * radius) {
+        p.Set(x, y, 0, 0, 0, 90);
+      }
+    }
+  return p;
+}
+
+// A rubber stamp: a double frame and the text in the colour on a clear
+// ground, the ink a little uneven.
+Picture Stamp(int w, int h, int r, int g, int b, const std::string& text) {
+  Picture p(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+      if (edge < 5 || (edge >= 8 && edge < 10)) p.Set(x, y, r, g, b, 210 + (x * 7 + y * 13) % 40);
+    }
+  const int cell = TextCell(w - 24, h - 24, text);
+  const int len = static_cast<int>(text.size());
+  DrawText(p, (w - (6 * len - 1) * cell) / 2, (h - 7 * cell) / 2, cell, text, r, g, b);
+  return p;
+}
+
 // --- the map and the journal -------------------------------------------------------------
 
 // A map tab strip of three looks taken from a labelled button: normal,
@@ -909,6 +981,13 @@ int main(int argc, char** argv) {
              (std::strcmp(argv[9], "plain") == 0 || std::strcmp(argv[9], "flyer") == 0)) {
     pic = Pet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
               std::strcmp(argv[9], "flyer") == 0);
+  } else if ((kind == "caption" || kind == "stamp") && argc == 9 && Arg(argv, 3) > 0 &&
+             Arg(argv, 3) <= 1024 && Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024) {
+    pic = kind == "caption"
+              ? Caption(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8])
+              : Stamp(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
+  } else if (kind == "pin" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
+    pic = Pin(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else if (kind == "maptabs" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
              Arg(argv, 4) > 1 && Arg(argv, 4) <= 1024) {
     pic = MapTabs(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);

@@ -23,10 +23,12 @@
 #include "game/flow/ScreenMusic.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
+#include "game/screens/CCutsceneScreen.h"
 #include "game/screens/CJournalScreen.h"
 #include "game/screens/CMDorsaScreen.h"
-#include "game/search/CSearchScreen.h"
 #include "game/screens/CMapScreen.h"
+#include "game/search/CSearchScreen.h"
+#include "game/search/SpecialItems.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 
@@ -73,6 +75,8 @@ TheScript::TheScript(::Framework* framework, GameTime* gameTime)
   petSlotAnimConfig_ =
       std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg", false);
   music_ = std::make_unique<ScreenMusic>();
+  // The scene-specific item classes that the search data name.
+  RegisterSpecialItems();
   InitGame();
   SetPlayerNamePrefix(WString());
 }
@@ -464,7 +468,7 @@ CMDorsaScreen* TheScript::NewScreen(int type) {
     case ScreenMap:
       return new CMapScreen(this);
     case ScreenCutscene:
-      return nullptr;
+      return new CCutsceneScreen(this);
     case ScreenMatchTheFlyer:
       return nullptr;
     case ScreenUnshredTheFlyer:
@@ -574,6 +578,11 @@ void TheScript::ShowMatchTheFlyer(bool newGame) {
 
 void TheScript::ShowUnshredTheFlyer(bool newGame) {
   if (SwitchScreen(ScreenUnshredTheFlyer, newGame)) PlayScreenMusic(u"unshred_the_flyer");
+}
+
+bool TheScript::CheatMode() {
+  TheGame* game = TheGame::Instance();
+  return game != nullptr && game->CheatMode();
 }
 
 void TheScript::ShowLoadingSplash(bool show) {

@@ -115,6 +115,7 @@ class TheScript : public AnimatedAppScript,
   virtual CMDorsaScreen* GetSearchScreen(const WString& location, int number, bool replay);
   void ReleaseSearchScreens() override;
   void ShowLoadingSplash(bool show) override;
+  bool CheatMode() override;
   virtual void ResumeAfterDialog(bool resumeMusic);
   virtual void AddFoundPet(const WString& id);
   void RefreshFoundPets() override;

@@ -53,6 +53,12 @@ class GameScreenServices : public GameStateServices {
   virtual void EnableJournalButton(bool /*on*/) {}
   // The heads-up left panel and its pet slots, shown or hidden.
   virtual void ShowLeftPanel(bool /*show*/) {}
+
+  // --- what the cut-scene screen asks besides --------------------------------------
+  // The music of a screen or a movie by its key; nothing without music.
+  virtual void PlayScreenMusic(const WString& /*key*/) {}
+  // The cheat chord has turned cheat mode on for this run.
+  virtual bool CheatMode() { return false; }
 };
 
 // What the game script calls on a screen around a switch and at teardown,
