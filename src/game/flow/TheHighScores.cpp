@@ -42,8 +42,9 @@ TheHighScoresConfigFile::TheHighScoresConfigFile(SDL_PixelFormat* format, const 
                                          u"highscorestitlestyle");
     scoreFont = configresources::NewFont(look, s, u"highscores", u"highscoressize",
                                          u"highscoresstyle");
-    backImage = configresources::NewImage(look, s, u"backimg");
-    // The buttons' strips keep their alpha edges.
+    // The pictures keep their alpha: the dialog's canvas takes the back
+    // picture's as its own, and the buttons' strips have soft edges.
+    backImage = configresources::NewImage(look, s, u"backimg", true);
     clearImage = configresources::NewImage(look, s, u"clearimg", true);
     closeImage = configresources::NewImage(look, s, u"closeimg", true);
     clearPosition = look.ValueAsPoint(s, u"clearpos", FrPoint(0, 0));
@@ -155,7 +156,15 @@ TheHighScoresDialog::~TheHighScoresDialog() { ClearRows(); }
 void TheHighScoresDialog::UpdateBackground() {
   if (backImage_ == nullptr || canvas_ == nullptr) return;
   canvas_->Lock();
-  AlphaBackgroundBlitDispatcher(backImage_, canvas_, 0, 0);
+  // A canvas with an alpha channel takes the picture's own alpha: a
+  // blended blit leaves the new canvas's alpha at 0, and the dialog would
+  // not be seen.
+  SDL_Surface* surface = canvas_->GetSurface();
+  if (surface != nullptr && surface->format->Amask != 0) {
+    backImage_->RawBlit(canvas_, 0, 0);
+  } else {
+    AlphaBackgroundBlitDispatcher(backImage_, canvas_, 0, 0);
+  }
   canvas_->AddDirtyRect(static_cast<short>(0), 0, static_cast<short>(canvas_->GetW()),
                         static_cast<short>(canvas_->GetH()));
   canvas_->UpdateRects();

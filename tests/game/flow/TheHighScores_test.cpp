@@ -8,6 +8,7 @@
 #include "framework/appscript/AppScriptTestEnv.h"
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/media/Canvas.h"
 
 namespace {
 
@@ -179,6 +180,23 @@ TEST_F(HighScoresTest, TheHighlightedRowIsGreenAndTheBackPictureIsDrawn) {
   Open(11);
   for (const auto& row : dialog->GetRows())
     EXPECT_EQ("250,250,250", Rgb(row->score->GetTextColor())) << "11 highlights nothing";
+}
+
+TEST_F(HighScoresTest, OnACanvasWithAnAlphaChannelThePanelIsOpaque) {
+  // The game's canvases carry alpha: the back picture must bring its own.
+  SDL_Surface* argb = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF,
+                                           0xFF000000);
+  ASSERT_NE(nullptr, argb);
+  SDL_PixelFormat* before = Canvas::GetDefaultPixelFormat();
+  Canvas::SetDefaultPixelFormat(argb->format);
+  WriteScores({30});
+  TheHighScoresDialog& d = Open();
+  ASSERT_NE(nullptr, d.GetCanvas());
+  EXPECT_EQ(255, d.GetCanvas()->GetPixel(150, 60).GetA());
+  EXPECT_EQ("30,40,90", Rgb(Pixel(150, 60)));
+  Drop();
+  Canvas::SetDefaultPixelFormat(before);
+  SDL_FreeSurface(argb);
 }
 
 TEST_F(HighScoresTest, ClearReportsCloseClosesAndClearingEmptiesTheFile) {
