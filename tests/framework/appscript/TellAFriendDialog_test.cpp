@@ -30,6 +30,27 @@ class TellApp : public FakeAppFramework {
   int made = 0;
 };
 
+// The options dialog's side of a send, as it uses the dialog: the send
+// button's report sends, and 800 ms later (its state 100) the confirmation
+// replaces an earlier one.
+class SendingOpener : public CastMember, public DialogListener {
+ public:
+  SendingOpener(Cast* cast, AppScriptFrameworkServices* app) : CastMember(cast, 0, 0, 1), app(app) {}
+  void DialogButtonClicked(int dialog, int item, int) override {
+    if (dialog != TellAFriendDialog::kDialogId || item != TellAFriendDialog::kSendItem) return;
+    if (tell != nullptr && tell->Send(app)) ChangeState(100, TellAFriendDialog::kConfirmationDelayMs);
+  }
+  void DoState(int state) override {
+    if (state != 100) return;
+    if (confirmation != nullptr) confirmation->Release();
+    confirmation = TellAFriendDialog::ShowConfirmation(config, GetCast(), this);
+  }
+  AppScriptFrameworkServices* app;
+  TellAFriendDialog* tell = nullptr;
+  ConfigFileTellAFriendDialog* config = nullptr;
+  CastMemberDialogResizable* confirmation = nullptr;
+};
+
 class TellAFriendDialogTest : public AppScriptTest {
  protected:
   void SetUp() override {
@@ -256,6 +277,46 @@ TEST_F(TellAFriendDialogTest, TheConfirmationShowsOnTopAtItsBoxPosition) {
   EXPECT_EQ(30, confirmation->GetX());
   EXPECT_EQ(40, confirmation->GetY());
   EXPECT_EQ(u"Thanks", confirmation->GetText());
+}
+
+TEST_F(TellAFriendDialogTest, TheSendButtonSendsAndTheConfirmationFollows800msLaterEvenOnFailure) {
+  WriteTell();
+  // Nobody listens on the port: the request fails, the confirmation comes.
+  int closedPort = 0;
+  {
+    TestServer gone("");
+    ASSERT_TRUE(gone.Ok());
+    closedPort = gone.Port();
+  }
+  PointUpdaterAt(closedPort);
+  TellAFriendDialog& d = Open();
+  auto* opener = new SendingOpener(App().manager->GetCast(), &Tell());
+  opener->tell = &d;
+  opener->config = config.get();
+  d.SetListener(opener);
+  d.GetToInput()->SetText(u"pal@there.example");
+  DialogItem* send = d.GetItemByID(TellAFriendDialog::kSendItem);
+  ASSERT_NE(nullptr, send);
+  const int x = send->GetScreenX() + send->GetFrameWidth() / 2;
+  const int y = send->GetScreenY() + send->GetFrameHeight() / 2;
+  d.MouseDown(x, y, 1);
+  Frame();
+  d.MouseUp(x, y, 1);
+  const uint32_t sent = Now();
+  EXPECT_EQ(1, Tell().made) << "the send button sent";
+  while (Now() - sent < 780) Frame(10);
+  EXPECT_EQ(nullptr, opener->confirmation) << "not before 800 ms";
+  for (int i = 0; i < 5; ++i) Frame(10);
+  ASSERT_NE(nullptr, opener->confirmation) << "800 ms after the send";
+  EXPECT_EQ(TellAFriendDialog::kConfirmationId, opener->confirmation->GetID());
+  auto* updater = dynamic_cast<WebUpdater*>(Tell().updater.get());
+  ASSERT_NE(nullptr, updater);
+  ASSERT_TRUE(updater->WaitFinished(10000));
+  EXPECT_FALSE(updater->GetReplyReceived());
+  d.SetListener(nullptr);
+  opener->confirmation->Release();
+  App().manager->GetCast()->SafeDelete(opener);
+  Frame();
 }
 
 }  // namespace
