@@ -95,10 +95,9 @@ RulesDialog::RulesDialog(ConfigFileRulesDialog* configuration, Cast* cast, int i
 void RulesDialog::AddItems() {
   ConfigFileRulesDialog* cfg = configuration_;
   if (cfg == nullptr) return;
-  // The reader's buttons serve every rules dialog: this one only borrows them.
-  for (ControlButton* button : {cfg->doneButton.get(), cfg->nextButton.get(),
-                                cfg->prevButton.get()})
-    AddSharedControl(button);
+  // The reader's buttons serve every rules dialog: each adds its item to
+  // this one, which neither owns nor keeps them (so the dialog never
+  // touches them again, even when it outlives its reader).
   cfg->doneButton->AddTo(this, kDoneItem, 1);
   if (cfg->pages > 1) {
     cfg->nextButton->AddTo(this, kNextItem, 0);

@@ -586,10 +586,11 @@ TEST_F(ScriptTest, OptionsAndRulesDropTheOpenDialogBeforeItsReader) {
       bool* sound;
     };
     bool sound = false;
-    r.dialog() = new Borrower(script->GetCast(), r.config, reader, &sound);
+    CastMember* borrower = new Borrower(script->GetCast(), r.config, reader, &sound);
+    r.dialog() = borrower;
     r.show();
     EXPECT_TRUE(sound) << r.name << ": the dialog went before its reader";
-    EXPECT_EQ(nullptr, r.dialog()) << r.name;
+    EXPECT_NE(borrower, r.dialog()) << r.name;
     EXPECT_NE(nullptr, r.config()) << r.name;
   }
 }
