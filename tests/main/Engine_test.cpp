@@ -1,7 +1,9 @@
-// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; the game reaches the demo's main menu, whose buttons react.
+// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; the game reaches the demo's main menu, whose buttons react; the demo's standard dialogs open from their files.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +11,8 @@
 #include "framework/app/Framework.h"
 #include "framework/appscript/AnimatedAppScript.h"
 #include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/appscript/RulesDialog.h"
+#include "framework/appscript/TellAFriendDialog.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberText.h"
@@ -19,16 +23,26 @@
 #include "framework/media/ImageResource.h"
 #include "framework/media/ImageResources.h"
 #include "framework/core/TickSource.h"
+#include "framework/dialogs/DialogItem.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
 #include "game/screens/CCutsceneScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/flow/TheHighScores.h"
 #include "platform/NamedMutex.h"
 #include "platform/Process.h"
 #include "support/TestEnv.h"
 
 namespace {
+
+// The screen as a BMP file in the folder FW_SHOT_DIR names, when it is set
+// (to look at the dialogs by hand).
+void Shot(const char* name) {
+  const char* dir = std::getenv("FW_SHOT_DIR");
+  if (dir == nullptr || SDL_GetVideoSurface() == nullptr) return;
+  SDL_SaveBMP(SDL_GetVideoSurface(), (std::string(dir) + "/" + name + ".bmp").c_str());
+}
 
 TEST(Programs, ASecondCopyExitsZeroWithoutAMessage) {
   // The game and the framework's demo program, each against a first copy
@@ -161,6 +175,110 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     click(script->GetMenuButton(11));
     ASSERT_TRUE(runUntil([] { return Application::quit; }, 10000)) << "QUIT ends the loop";
     EXPECT_EQ(0, Application::quitCode);
+    game.OnExit();
+  }
+  Application::quit = false;
+  File::SetProgramFolder(u"");
+}
+
+// The demo's standard dialogs from their shipped files: RULES opens the
+// three-page rules dialog and Next turns its page; the tell-a-friend dialog
+// and its confirmation, and the high-score dialog with two scores, open
+// from their readers with every item.
+TEST(Programs, TheDemoStandardDialogsOpenFromTheirFiles) {
+  ScopedFakeTicks ticks;
+  File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+  ConfigFile::TurnEncryption(true);
+  Application::quit = false;
+  {
+    TheGame game;
+    ASSERT_TRUE(game.OnInit(0, nullptr));
+    AnimatedAppScript* script = game.GetGameScript();
+    ASSERT_NE(nullptr, script);
+    AnimationManager* manager = game.GetMainManager();
+    auto frames = [&](int ms) {
+      for (int t = 0; t < ms; t += 40) {
+        ticks.Advance(40);
+        game.DoIt();
+      }
+    };
+    auto click = [&](int x, int y) {
+      manager->MouseMove(x, y);
+      manager->MouseDown(x, y, 1);
+      frames(40);
+      manager->MouseUp(x, y, 1);
+      frames(400);
+    };
+    for (int t = 0; t < 60000 && script->GetState() != AppStateMenuIdle; t += 40) frames(40);
+    ASSERT_EQ(AppStateMenuIdle, script->GetState());
+    CastMember* rulesButton = script->GetMenuButton(kMenuButtonRules);
+    ASSERT_NE(nullptr, rulesButton);
+    click(rulesButton->GetX() + rulesButton->GetW() / 2, rulesButton->GetY() + rulesButton->GetH() / 2);
+    RulesDialog* rules = nullptr;
+    for (CastMember* m : manager->GetCast()->GetCastMembers())
+      if (auto* d = dynamic_cast<RulesDialog*>(m)) rules = d;
+    ASSERT_NE(nullptr, rules) << "RULES opens the rules dialog";
+    EXPECT_TRUE(rules->IsAttached());
+    EXPECT_EQ(u"Finding Things", rules->GetTitleItem()->GetText());
+    ASSERT_NE(nullptr, rules->GetPictureItem());
+    EXPECT_EQ(3, rules->GetPictureItem()->GetColumns());
+    DialogItem* next = rules->GetItemByID(RulesDialog::kNextItem);
+    ASSERT_NE(nullptr, next);
+    click(next->GetScreenX() + next->GetFrameWidth() / 2,
+          next->GetScreenY() + next->GetFrameHeight() / 2);
+    EXPECT_EQ(2, rules->GetPage());
+    EXPECT_EQ(u"Hints and the Clock", rules->GetTitleItem()->GetText());
+    Shot("rules");
+    rules->DetachDialog();
+    frames(400);
+
+    ConfigFileTellAFriendDialog tell(u"cfg/dtellfriend.cfg", game.GetThemeConfig());
+    auto* friendDialog = new TellAFriendDialog(&tell, manager->GetCast(), 7, nullptr);
+    ASSERT_TRUE(friendDialog->Init(&tell, u"dialog"));
+    friendDialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 0);
+    frames(400);
+    EXPECT_TRUE(friendDialog->IsAttached());
+    ASSERT_NE(nullptr, friendDialog->GetToInput());
+    ASSERT_NE(nullptr, friendDialog->GetItemByID(TellAFriendDialog::kSendItem));
+    EXPECT_EQ(u"Tell a friend about the game!", friendDialog->GetBodyItem()->GetText());
+    friendDialog->GetFromInput()->SetText(u"me@home.example");
+    friendDialog->GetToInput()->SetText(u"pal");
+    EXPECT_FALSE(friendDialog->CheckEMail());
+    frames(200);
+    Shot("tellafriend");
+    CastMemberDialogResizable* thanks =
+        TellAFriendDialog::ShowConfirmation(&tell, manager->GetCast(), nullptr);
+    ASSERT_NE(nullptr, thanks);
+    frames(600);
+    EXPECT_TRUE(thanks->IsAttached());
+    Shot("confirmation");
+    thanks->Release();
+    friendDialog->Release();
+    frames(400);
+
+    {
+      std::ofstream plain(TestHome() / "scores-plain.cfg");
+      plain << "[games]\nsc1=12500\npl1=Ann\nsc2=9800\npl2=Bo\n";
+    }
+    ASSERT_TRUE(ConfigFile::Encrypt(wstr::FromUtf8((TestHome() / "scores-plain.cfg").string()),
+                                    u"scores.cfge"));
+    {
+      TheHighScoresConfigFile scores(game.GetSWPixelFormat());
+      auto* board = new TheHighScoresDialog(&scores, manager->GetCast(), 9,
+                                            scores.GetAttributes(), nullptr, 1);
+      board->Show(0, 0, -1, -1, false, 200);
+      frames(800);
+      EXPECT_TRUE(board->IsAttached());
+      ASSERT_EQ(2u, board->GetRows().size());
+      EXPECT_EQ(u"12,500", board->GetRows()[0]->score->GetText());
+      // The panel over the menu's buttons.
+      const Color panel = manager->GetPixel(400, 450);
+      EXPECT_LT(panel.GetR(), 60) << "the high-score panel is seen";
+      EXPECT_GT(panel.GetB(), 80);
+      Shot("highscores");
+      board->Release();
+      frames(400);
+    }
     game.OnExit();
   }
   Application::quit = false;

@@ -917,12 +917,44 @@ void Usage() {
                "       mkimage OUT.png maptabs W H R G B TEXT\n"
                "       mkimage OUT.png townmap W H park|harbour\n"
                "       mkimage OUT.png book W H\n"
+               "       mkimage OUT.png pages W H PAGES R G B\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
 
 int Arg(char** argv, int i) { return std::atoi(argv[i]); }
 
 }  // namespace
+
+// A strip of numbered pages, one column per page: each a framed panel whose
+// colour turns a little from page to page, with its number drawn large.
+Picture Pages(int w, int h, int pages, int r, int g, int b) {
+  Picture p(w * pages, h);
+  for (int page = 0; page < pages; ++page) {
+    const int shift = pages > 1 ? 60 * page / (pages - 1) : 0;
+    Picture panel = Panel(w, h, Clamp(r + shift), g, Clamp(b - shift));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* src = &panel.rgba[(static_cast<size_t>(y) * w + x) * 4];
+        p.Set(page * w + x, y, src[0], src[1], src[2], src[3]);
+      }
+    const std::string number = std::to_string(page + 1);
+    const int cell = std::max(1, std::min(h / 10, w / (6 * static_cast<int>(number.size()) + 2)));
+    const int x0 = page * w + (w - (6 * static_cast<int>(number.size()) - 1) * cell) / 2;
+    const int y0 = (h - 7 * cell) / 2;
+    for (size_t i = 0; i < number.size(); ++i) {
+      const unsigned char* rows = GlyphRows(number[i]);
+      for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col) {
+          if (!(rows[row] & (0x10 >> col))) continue;
+          for (int dy = 0; dy < cell; ++dy)
+            for (int dx = 0; dx < cell; ++dx)
+              p.Set(x0 + (static_cast<int>(i) * 6 + col) * cell + dx, y0 + row * cell + dy, 250,
+                    245, 225);
+        }
+    }
+  }
+  return p;
+}
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -995,6 +1027,10 @@ int main(int argc, char** argv) {
              Arg(argv, 4) > 6 && Arg(argv, 4) <= 4096 &&
              (std::strcmp(argv[5], "park") == 0 || std::strcmp(argv[5], "harbour") == 0)) {
     pic = TownMap(Arg(argv, 3), Arg(argv, 4), argv[5]);
+  } else if (kind == "pages" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
+             Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024 && Arg(argv, 5) > 0 && Arg(argv, 5) <= 16) {
+    pic = Pages(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7),
+                Arg(argv, 8));
   } else if (kind == "book" && argc == 5 && Arg(argv, 3) > 28 && Arg(argv, 3) <= 4096 &&
              Arg(argv, 4) > 24 && Arg(argv, 4) <= 4096) {
     pic = Book(Arg(argv, 3), Arg(argv, 4));

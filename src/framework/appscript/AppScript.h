@@ -51,6 +51,8 @@ enum AppDialogId {
   kDialogPlayAs = 1,
   kDialogOptions = 4,
   kDialogRules = 5,
+  kDialogTellAFriend = 7,
+  kDialogTellAFriendConfirmation = 8,
   kDialogUpdate = 60,
   kDialogPromotion = 61,
   kDialogConnecting = 62,
@@ -172,7 +174,9 @@ class AppScript : public Script,
   virtual void ShowOptions() {}
   virtual void ShowPlayAsDialog(int /*unused*/) {}
   virtual void ShowReplayAnyBoard() {}
-  virtual void ShowRules() {}
+  // The rules dialog of the rules reader, centred (replacing an open one);
+  // nothing without the reader.
+  virtual void ShowRules();
   // With ok, the line shows the name and the name becomes the current player.
   virtual bool PlayAsDialogClosed(bool ok, const WString& name);
   virtual void DeletedPlayer(const WString& /*name*/) {}

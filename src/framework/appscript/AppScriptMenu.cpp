@@ -7,6 +7,9 @@
 #include "framework/appscript/ConfigFilePlayers.h"
 #include "framework/appscript/ConfigFileSplash.h"
 #include "framework/appscript/MenuTextRules.h"
+#include "framework/appscript/ConfigFileLoginDialog.h"
+#include "framework/appscript/RulesDialog.h"
+#include "framework/appscript/TellAFriendDialog.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberImage.h"
@@ -57,6 +60,14 @@ void AppScript::CreateMenuConfigurations(bool threaded) {
   }
   if (dialogConfigs_[1] == nullptr)
     dialogConfigs_[1] = new ConfigFile(u"cfg/doptions.cfg", theme, threaded);
+  // The rules and tell-a-friend dialogs' readers; the login dialog's only
+  // in a multiplayer game.
+  if (dialogConfigs_[2] == nullptr)
+    dialogConfigs_[2] = new ConfigFileRulesDialog(u"cfg/drules.cfg", theme, threaded);
+  if (dialogConfigs_[6] == nullptr)
+    dialogConfigs_[6] = new ConfigFileTellAFriendDialog(u"cfg/dtellfriend.cfg", theme, threaded);
+  if (dialogConfigs_[7] == nullptr && framework_ != nullptr && framework_->MultiplayerGame())
+    dialogConfigs_[7] = new ConfigFileLoginDialog(u"cfg/dlogin.cfg", theme, threaded);
 }
 
 void AppScript::PublishMenuResources() {
@@ -310,6 +321,20 @@ void AppScript::ShowURL(const WString& url) {
   }
   if (!platform::SystemProcesses()->OpenLink(link))
     DebugVar2(-1, u"The browser could not be started for a link");
+}
+
+// --- the standard dialogs ---------------------------------------------------------------------
+
+void AppScript::ShowRules() {
+  auto* configuration = dynamic_cast<ConfigFileRulesDialog*>(dialogConfigs_[2]);
+  if (configuration == nullptr) return;
+  // One rules dialog at a time: each opening starts at page 1.
+  DeleteMember(dialogs_[1]);
+  auto* dialog = new RulesDialog(configuration, GetCast(), kDialogRules, nullptr, nullptr);
+  dialogs_[1] = dialog;
+  dialog->Init(configuration, u"dialog");
+  dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 0);
+  OnDialogOpen(dialog);
 }
 
 // --- the web reply ----------------------------------------------------------------------------

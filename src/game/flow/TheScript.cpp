@@ -4,6 +4,7 @@
 #include "framework/app/Framework.h"
 #include "framework/app/LoadingThread.h"
 #include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/appscript/RulesDialog.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberButton.h"
@@ -25,6 +26,7 @@
 #include "game/flow/TheGame.h"
 #include "game/screens/CCutsceneScreen.h"
 #include "game/screens/CJournalScreen.h"
+#include "game/flow/TheHighScores.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/CMapScreen.h"
 #include "game/search/CSearchScreen.h"
@@ -108,6 +110,7 @@ void TheScript::InitGame() {
   stopping_ = false;
   leavingGame_ = false;
   gameVariant_ = AppScript::GetGameVariant();
+  DeleteMember(highScoresDialog_);
   highScoreConfig_.reset();
   highlightedScoreRow_ = 11;
 }
@@ -172,7 +175,8 @@ void TheScript::DoState(int state) {
       if (ConfigFileGame* game = GameConfig())
         gamesPlayed_ = game->Value(u"game", u"gamesplayed", 0).ToInt();
       if (!highScoreConfig_)
-        highScoreConfig_ = std::make_unique<ConfigFile>(u"scores.cfg", false, false, true, true);
+        highScoreConfig_ = std::make_unique<TheHighScoresConfigFile>(
+            app_ != nullptr ? app_->GetSWPixelFormat() : nullptr);
       ChangeState(AppStateGameClearScreen);
       break;
     }
@@ -341,6 +345,18 @@ void TheScript::DialogButtonClicked(int dialog, int item, int value) {
       }
       ResumeAfterDialog(item != 1);
       break;
+    case 9:
+      PlaySelect();
+      if (item == TheHighScoresDialog::kClearItem)
+        ShowMessagePopup(u"clearhighscoresconfirmation", 104);
+      break;
+    case 104:
+      PlaySelect();
+      if (item == 1) {
+        if (auto* scores = dynamic_cast<TheHighScoresDialog*>(highScoresDialog_))
+          scores->ClearHighScores();
+      }
+      break;
     default:
       break;
   }
@@ -406,8 +422,8 @@ void TheScript::ShowRules() {
 }
 
 ConfigFile* TheScript::NewRulesConfiguration() {
-  return new ConfigFile(u"cfg/drules.cfg",
-                        app_ != nullptr ? app_->GetThemeConfig() : nullptr);
+  return new ConfigFileRulesDialog(u"cfg/drules.cfg",
+                                   app_ != nullptr ? app_->GetThemeConfig() : nullptr);
 }
 
 void TheScript::ClearDialog(CastMember*& dialog) { DeleteMember(dialog); }
@@ -420,7 +436,20 @@ void TheScript::ShowHighScoresDialog() {
   OpenHighScoresDialog();
 }
 
-void TheScript::OpenHighScoresDialog() {}
+void TheScript::OptionsRulesCheck(CastMember* member) {
+  AnimatedAppScript::OptionsRulesCheck(member);
+  if (member != nullptr && member == highScoresDialog_) highScoresDialog_ = nullptr;
+}
+
+void TheScript::OpenHighScoresDialog() {
+  DeleteMember(highScoresDialog_);
+  auto* config = dynamic_cast<TheHighScoresConfigFile*>(highScoreConfig_.get());
+  if (config == nullptr) return;
+  auto* dialog = new TheHighScoresDialog(config, GetCast(), 9, config->GetAttributes(), this,
+                                         highlightedScoreRow_);
+  highScoresDialog_ = dialog;
+  dialog->Show(0, 0, -1, -1, false, 200);
+}
 void TheScript::ShowMenuDialog(const WString&, int) {}
 bool TheScript::ShowQuitDialog() { return false; }
 void TheScript::ShowMessagePopup(const WString&, int) {}
@@ -805,6 +834,7 @@ bool TheScript::IsDeletedPlayersSave(const WString& path) {
 
 void TheScript::DestroyGameObjects(bool full) {
   WaitOnLoadingThread(false);
+  DeleteMember(highScoresDialog_);
   highScoreConfig_.reset();
   if (!full) return;
   WaitOnGameResources();

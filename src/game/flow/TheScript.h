@@ -77,6 +77,8 @@ class TheScript : public AnimatedAppScript,
   void ShowHighScoresDialog() override;
   void ShowOptions() override;
   void ShowRules() override;
+  // Also forgets the high-score dialog when it is the member.
+  void OptionsRulesCheck(CastMember* member) override;
   // The play-as dialog closed: a chosen player becomes the current one and
   // the previous player's game is saved (or, for a player just deleted,
   // replaced by the new player's). False for an empty name.
@@ -176,6 +178,7 @@ class TheScript : public AnimatedAppScript,
   CastMemberImage* GetLoadingPicture() const { return loadingPicture_; }
   TheConfigFile* GetGameConfigFile() const { return gameConfig_.get(); }
   ConfigFile* GetHighScoreConfig() const { return highScoreConfig_.get(); }
+  CastMember* GetHighScoresDialog() const { return highScoresDialog_; }
   LoadingThread* GetAssetThread() const { return assetThread_.get(); }
   const std::vector<WString>& GetFoundPetList() const { return foundPetList_; }
   const WString& GetLastDeletedPlayer() const { return lastDeletedPlayer_; }
@@ -243,6 +246,7 @@ class TheScript : public AnimatedAppScript,
   std::unique_ptr<LoadingThread> assetThread_;
   int gameVariant_ = -1;
   int highlightedScoreRow_ = 11;
+  CastMember* highScoresDialog_ = nullptr;  // the cast's while shown; deleted through it
   WString lastDeletedPlayer_;
   // The search StartSearch asked for and the state to return to.
   SearchLocationKey pendingSearch_;

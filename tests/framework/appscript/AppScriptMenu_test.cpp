@@ -11,6 +11,7 @@
 #include "framework/appscript/AnimatedAppScript.h"
 #include "framework/appscript/AppScriptTestEnv.h"
 #include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/appscript/RulesDialog.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
@@ -493,6 +494,43 @@ TEST_F(MenuTest, ASavedGameOnTheCommandLineChoosesItsPlayerAndStarts) {
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_FALSE(other.Reached(AppStateStartGame));
   EXPECT_EQ(u"/home/a.b/saves/Nobody.sav", Menu().saveGame) << "an unknown player: kept";
+}
+
+TEST_F(MenuTest, TheRulesButtonOpensTheRulesDialogAtItsFirstPageEachTime) {
+  WriteProgramFile("cfg/drules.cfg",
+                   "[background]\npages=2\nrulesimgs=images/anim.png\n"
+                   "[donebutton]\ntype=button\nimg=images/button.png\npos=4,80\n"
+                   "[nextbutton]\ntype=button\nimg=images/button.png\npos=40,80\n"
+                   "[prevbutton]\ntype=button\nimg=images/button.png\npos=80,80\n"
+                   "[title]\nfont=" + TestFontPath() + "\nfontsize=8\nwidth=100\n"
+                   "[text]\nfont=" + TestFontPath() + "\nfontsize=8\ndim=100,30\npos=0,30\n"
+                   "[page1]\ntitle=One\nrule=First\n[page2]\ntitle=Two\nrule=Second\n"
+                   "[dialog]\ncontrols=dlg\ntext=0\nminsize=120,100\n"
+                   "[dlg]\n0=dlgbg\n[dlgbg]\ntype=background\nimg=images/tile.png\n"
+                   "headerheight=0\n");
+  MenuScript& s = StartMenu();
+  auto rules = [&] {
+    std::vector<RulesDialog*> found;
+    for (CastMember* m : s.GetMenuCast()->GetCastMembers())
+      if (auto* d = dynamic_cast<RulesDialog*>(m)) found.push_back(d);
+    return found;
+  };
+  ClickMember(s.GetMenuButton(kMenuButtonRules));
+  ASSERT_EQ(1u, rules().size());
+  RulesDialog* first = rules()[0];
+  EXPECT_EQ(kDialogRules, first->GetID());
+  EXPECT_TRUE(first->IsAttached());
+  EXPECT_EQ(u"One", first->GetTitleItem()->GetText());
+  first->DialogButtonClicked(kDialogRules, RulesDialog::kNextItem, 1);
+  EXPECT_EQ(2, first->GetPage());
+  first->DetachDialog();
+  for (int i = 0; i < 10; ++i) Frame();
+
+  ClickMember(s.GetMenuButton(kMenuButtonRules));
+  for (int i = 0; i < 10; ++i) Frame();
+  ASSERT_EQ(1u, rules().size()) << "the earlier rules dialog is replaced";
+  EXPECT_EQ(1, rules()[0]->GetPage());
+  EXPECT_EQ(u"One", rules()[0]->GetTitleItem()->GetText());
 }
 
 }  // namespace

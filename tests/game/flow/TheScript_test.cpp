@@ -614,7 +614,8 @@ TEST_F(ScriptTest, OptionsAndRulesDropTheOpenDialogBeforeItsReader) {
     r.dialog() = new Borrower(script->GetCast(), r.config, reader, &sound);
     r.show();
     EXPECT_TRUE(sound) << r.name << ": the dialog went before its reader";
-    EXPECT_EQ(nullptr, r.dialog()) << r.name;
+    // Told by its kind: the new dialog may well get the old one's address.
+    EXPECT_EQ(nullptr, dynamic_cast<Borrower*>(r.dialog())) << r.name;
     EXPECT_NE(nullptr, r.config()) << r.name;
   }
 }

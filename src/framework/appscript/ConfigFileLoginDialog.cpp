@@ -1,0 +1,74 @@
+// The reader of the login dialog's layout and texts ("cfg/dlogin.cfg"), made only in a multiplayer game.
+#include "framework/appscript/ConfigFileLoginDialog.h"
+
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Image.h"
+
+namespace {
+
+const Color kBlack(0, 0, 0, 255);
+
+int Required(ConfigFile& file, const WString& section, const WString& key) {
+  return static_cast<int>(file.Value(section, key, ConfigFile::kNoDefault).ToDouble());
+}
+
+ConfigFileLoginDialog::Button ReadButton(ConfigFile& file, const WString& section) {
+  ConfigFileLoginDialog::Button button;
+  button.image = configresources::SmartNewImage(file, section, u"imgname", u"img");
+  button.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
+  return button;
+}
+
+ConfigFileLoginDialog::Input ReadInput(ConfigFile& file, const WString& section) {
+  ConfigFileLoginDialog::Input input;
+  input.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
+  input.size = file.ValueAsDimension(section, u"dim", Dimension(0, 0));
+  input.limit = Required(file, section, u"limit");
+  input.font = configresources::GetFont(file, section);
+  input.color = file.ValueAsColor(section, u"col", kBlack);
+  input.boxColor = file.ValueAsColor(section, u"backcol", kBlack);
+  return input;
+}
+
+ConfigFileLoginDialog::Label ReadLabel(ConfigFile& file, const WString& section) {
+  ConfigFileLoginDialog::Label label;
+  label.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
+  label.width = Required(file, section, u"width");
+  label.font = configresources::GetFont(file, section);
+  label.color = file.ValueAsColor(section, u"col", kBlack);
+  label.shadowColor = file.ValueAsColor(section, u"shadowcol", kBlack);
+  return label;
+}
+
+}  // namespace
+
+ConfigFileLoginDialog::ConfigFileLoginDialog(const WString& fileName, ConfigFile* parent,
+                                             bool threaded)
+    : ConfigFile(fileName, parent, threaded) {
+  SetName(u"ConfigFileLoginDialog");
+  bodyPosition = ValueAsPoint(u"bodytext", u"pos", FrPoint(0, 0));
+  bodySize = ValueAsDimension(u"bodytext", u"dim", Dimension(0, 0));
+  bodyJustify = Required(*this, u"bodytext", u"justify");
+  bodyFont = configresources::GetFont(*this, u"bodytext");
+  bodyColor = ValueAsColor(u"bodytext", u"col", kBlack);
+  bodyShadowDepth = Required(*this, u"bodytext", u"shadowdepth");
+  bodyShadowColor = ValueAsColor(u"bodytext", u"shadowcol", kBlack);
+  okButton = ReadButton(*this, u"okbutton");
+  cancelButton = ReadButton(*this, u"cancelbutton");
+  userName = ReadInput(*this, u"textinput");
+  password = ReadInput(*this, u"textinput2");
+  info = ReadLabel(*this, u"info");
+  info2 = ReadLabel(*this, u"info2");
+  info3 = ReadLabel(*this, u"info3");
+  title = Value(u"text", u"title", kNoDefault).GetText();
+  notValid = Value(u"text", u"notvalid", kNoDefault).GetText();
+  userNameText = Value(u"text", u"username", kNoDefault).GetText();
+  passwordText = Value(u"text", u"password", kNoDefault).GetText();
+}
+
+ConfigFileLoginDialog::~ConfigFileLoginDialog() {
+  delete okButton.image;
+  delete cancelButton.image;
+  for (Font* font : {bodyFont, userName.font, password.font, info.font, info2.font, info3.font})
+    configresources::SafeFontDelete(font);
+}

@@ -1,0 +1,64 @@
+// The reader of the login dialog's layout and texts ("cfg/dlogin.cfg"), made only in a multiplayer game.
+#ifndef FRAMEWORK_APPSCRIPT_CONFIGFILELOGINDIALOG_H
+#define FRAMEWORK_APPSCRIPT_CONFIGFILELOGINDIALOG_H
+
+#include "framework/core/ConfigFile.h"
+#include "framework/core/Geometry.h"
+#include "framework/core/WString.h"
+
+class Font;
+class Image;
+
+// A login dialog's look: body text, OK and Cancel buttons, two inputs (user
+// name, password), three labels and the texts. Every key is read in the
+// constructor, in the order of the members below; "required" keys read "0"
+// when missing. The reader owns the two button pictures, its fonts
+// (released through the font registry's safe delete) and its texts. No
+// dialog of this program uses the values. Main thread, or a loading thread
+// while nobody else uses it.
+class ConfigFileLoginDialog : public ConfigFile {
+ public:
+  ConfigFileLoginDialog(const WString& fileName, ConfigFile* parent, bool threaded = false);
+  ~ConfigFileLoginDialog() override;
+
+  struct Button {
+    Image* image = nullptr;  // owned
+    FrPoint position{0, 0};
+  };
+  struct Input {
+    FrPoint position{0, 0};
+    Dimension size{0, 0};
+    int limit = 0;
+    Font* font = nullptr;  // owned
+    Color color{0, 0, 0, 255};
+    Color boxColor{0, 0, 0, 255};
+  };
+  struct Label {
+    FrPoint position{0, 0};
+    int width = 0;
+    Font* font = nullptr;  // owned
+    Color color{0, 0, 0, 255};
+    Color shadowColor{0, 0, 0, 255};
+  };
+
+  FrPoint bodyPosition{0, 0};
+  Dimension bodySize{0, 0};
+  int bodyJustify = 0;
+  Font* bodyFont = nullptr;  // owned
+  Color bodyColor{0, 0, 0, 255};
+  int bodyShadowDepth = 0;
+  Color bodyShadowColor{0, 0, 0, 255};
+  Button okButton;
+  Button cancelButton;
+  Input userName;  // [textinput]
+  Input password;  // [textinput2]
+  Label info;
+  Label info2;
+  Label info3;
+  WString title;
+  WString notValid;
+  WString userNameText;
+  WString passwordText;
+};
+
+#endif  // FRAMEWORK_APPSCRIPT_CONFIGFILELOGINDIALOG_H

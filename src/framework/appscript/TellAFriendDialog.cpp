@@ -1,0 +1,183 @@
+// The tell-a-friend dialog and its reader: the player's and a friend's e-mail addresses, checked and sent to the update server, and the confirmation shown afterwards.
+#include "framework/appscript/TellAFriendDialog.h"
+
+#include <algorithm>
+
+#include "framework/appscript/AppScriptFrameworkServices.h"
+#include "framework/core/StringUtils.h"
+#include "framework/core/Thread.h"
+#include "framework/core/WebUpdater.h"
+#include "framework/dialogs/Control.h"
+#include "framework/dialogs/DialogItem.h"
+#include "framework/media/ConfigResources.h"
+
+namespace {
+
+const Color kBlack(0, 0, 0, 255);
+
+int Required(ConfigFile& file, const WString& section, const WString& key) {
+  return static_cast<int>(file.Value(section, key, ConfigFile::kNoDefault).ToDouble());
+}
+
+ConfigFileTellAFriendDialog::Input ReadInput(ConfigFile& file, const WString& section) {
+  ConfigFileTellAFriendDialog::Input input;
+  input.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
+  input.size = file.ValueAsDimension(section, u"dim", Dimension(0, 0));
+  input.limit = Required(file, section, u"limit");
+  input.font = configresources::GetFont(file, section);
+  input.color = file.ValueAsColor(section, u"col", kBlack);
+  input.boxColor = file.ValueAsColor(section, u"backcol", kBlack);
+  return input;
+}
+
+ConfigFileTellAFriendDialog::Label ReadLabel(ConfigFile& file, const WString& section) {
+  ConfigFileTellAFriendDialog::Label label;
+  label.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
+  label.width = Required(file, section, u"width");
+  label.font = configresources::GetFont(file, section);
+  label.color = file.ValueAsColor(section, u"col", kBlack);
+  return label;
+}
+
+}  // namespace
+
+// --- the reader -------------------------------------------------------------------------------
+
+ConfigFileTellAFriendDialog::ConfigFileTellAFriendDialog(const WString& fileName,
+                                                         ConfigFile* parent, bool threaded)
+    : ConfigFile(fileName, parent, threaded) {
+  SetName(u"ConfigFileTellAFriendDialog");
+  bodyPosition = ValueAsPoint(u"bodytext", u"pos", FrPoint(0, 0));
+  bodySize = ValueAsDimension(u"bodytext", u"dim", Dimension(0, 0));
+  bodyJustify = Required(*this, u"bodytext", u"justify");
+  bodyFont = configresources::GetFont(*this, u"bodytext");
+  bodyColor = ValueAsColor(u"bodytext", u"col", kBlack);
+  bodyShadowDepth = Required(*this, u"bodytext", u"shadowdepth");
+  from = ReadInput(*this, u"textinput");
+  to = ReadInput(*this, u"textinput2");
+  fromLabel = ReadLabel(*this, u"info");
+  labelShadowColor = ValueAsColor(u"info", u"shadowcol", kBlack);
+  toLabel = ReadLabel(*this, u"info2");
+  title = Value(u"text", u"title", kNoDefault).GetText();
+  notValid = Value(u"text", u"notvalid", kNoDefault).GetText();
+  toText = Value(u"text", u"to", kNoDefault).GetText();
+  fromText = Value(u"text", u"from", kNoDefault).GetText();
+}
+
+ConfigFileTellAFriendDialog::~ConfigFileTellAFriendDialog() {
+  for (Font* font : {bodyFont, from.font, to.font, fromLabel.font, toLabel.font})
+    configresources::SafeFontDelete(font);
+}
+
+// --- the dialog -------------------------------------------------------------------------------
+
+TellAFriendDialog::TellAFriendDialog(ConfigFileTellAFriendDialog* configuration, Cast* cast,
+                                     int id, DialogListener* listener)
+    : CastMemberDialogResizable(configuration, cast, id, nullptr, listener) {
+  SetupDialog(configuration);
+}
+
+void TellAFriendDialog::DoState(int state) { CastMemberDialogResizable::DoState(state); }
+
+int TellAFriendDialog::LargestFittingLimit() {
+  const WebEndpoints endpoints = WebUpdater::GetEndpoints();
+  // "@" is encoded as three bytes, as much as any character an input takes.
+  int low = 0;
+  int high = static_cast<int>(WebUpdater::kRequestLimit);
+  while (low < high) {
+    const int n = (low + high + 1) / 2;
+    const WString text(static_cast<size_t>(n), u'@');
+    if (WebUpdater::BuildRequest(WebUpdater::kModeTellAFriend, text, text, endpoints).empty()) {
+      high = n - 1;
+    } else {
+      low = n;
+    }
+  }
+  return low;
+}
+
+void TellAFriendDialog::SetupDialog(ConfigFileTellAFriendDialog* configuration) {
+  SetName(u"TellAFriendDialog");
+  configuration_ = configuration;
+  if (configuration == nullptr) return;
+  const ConfigFileTellAFriendDialog& cfg = *configuration;
+  // Whatever the file allows, both addresses must fit in the one request.
+  const int fits = LargestFittingLimit();
+  auto limit = [fits](int configured) { return std::max(0, std::min(configured, fits)); };
+  fromInput_ = AddTextInput(u"", cfg.from.position.x, cfg.from.position.y, cfg.from.size.GetW(),
+                            cfg.from.size.GetH(), kFromItem, cfg.from.font, cfg.from.color,
+                            cfg.from.boxColor, limit(cfg.from.limit), false, 0);
+  toInput_ = AddTextInput(u"", cfg.to.position.x, cfg.to.position.y, cfg.to.size.GetW(),
+                          cfg.to.size.GetH(), kToItem, cfg.to.font, cfg.to.color,
+                          cfg.to.boxColor, limit(cfg.to.limit), false, 0);
+  bodyItem_ = AddText(u"", cfg.bodyPosition.x, cfg.bodyPosition.y, 0, cfg.bodyColor, cfg.bodyFont,
+                      cfg.bodyJustify, cfg.bodySize.GetW());
+  if (bodyItem_ != nullptr) {
+    bodyItem_->SetShadowDepth(cfg.bodyShadowDepth);
+    bodyItem_->SetText(cfg.title);
+  }
+  ConfigFile& file = *configuration;
+  const int justify = static_cast<int>(file.Value(u"info", u"justify", 1).ToDouble());
+  fromLabel_ = AddText(u"", cfg.fromLabel.position.x, cfg.fromLabel.position.y, 0,
+                       cfg.fromLabel.color, cfg.fromLabel.font, justify, cfg.fromLabel.width);
+  toLabel_ = AddText(u"", cfg.toLabel.position.x, cfg.toLabel.position.y, 0, cfg.toLabel.color,
+                     cfg.toLabel.font, justify, cfg.toLabel.width);
+  const int depth = cfg.labelShadowColor.GetA() != 0 ? 1 : 0;
+  if (fromLabel_ != nullptr) {
+    fromLabel_->SetShadowDepth(depth);
+    fromLabel_->SetText(cfg.fromText);
+  }
+  if (toLabel_ != nullptr) {
+    toLabel_->SetShadowDepth(depth);
+    toLabel_->SetText(cfg.toText);
+  }
+}
+
+WString TellAFriendDialog::GetFrom() {
+  return fromInput_ != nullptr ? StringUtils::Trim(fromInput_->GetText()) : WString();
+}
+
+WString TellAFriendDialog::GetTo() {
+  return toInput_ != nullptr ? StringUtils::Trim(toInput_->GetText()) : WString();
+}
+
+bool TellAFriendDialog::CheckEMail() {
+  const WString address = GetTo();
+  const size_t at = address.find(u'@', 1);
+  if (!address.empty() && at != WString::npos && address.find(u'.') != WString::npos)
+    return true;
+  if (toLabel_ != nullptr && configuration_ != nullptr) {
+    toLabel_->SetText(configuration_->notValid);
+    RepaintAll();
+  }
+  return false;
+}
+
+bool TellAFriendDialog::Send(AppScriptFrameworkServices* framework) {
+  if (!CheckEMail()) return false;
+  // The web updater percent-encodes every value it sends, once: the
+  // addresses go to it as typed, trimmed.
+  const WString from = GetFrom();
+  const WString to = GetTo();
+  if (framework != nullptr) {
+    Thread* earlier = framework->GetWebUpdater();
+    if (earlier != nullptr && earlier->IsRunning())
+      DebugVar2(0, u"Send E-Mail Failed! An earlier web request was still running");
+    framework->CreateNewWebUpdater(WebUpdater::kModeTellAFriend, from, to);
+  }
+  DetachDialog();
+  return true;
+}
+
+CastMemberDialogResizable* TellAFriendDialog::ShowConfirmation(
+    ConfigFileTellAFriendDialog* configuration, Cast* cast, DialogListener* listener) {
+  if (configuration == nullptr || cast == nullptr) return nullptr;
+  auto* dialog = new CastMemberDialogResizable(configuration, cast, kConfirmationId, nullptr,
+                                               listener);
+  dialog->SetName(u"TellAFriendConfirmation");
+  dialog->Init(configuration, u"confirmation");
+  FrPoint at(-1, -1);
+  if (Control* background = dialog->GetBackgroundControl()) at = background->position;
+  dialog->CastMemberDialogImage::Show(0, 0, at.x, at.y, true, 200);
+  return dialog;
+}
