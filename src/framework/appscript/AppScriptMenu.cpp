@@ -48,15 +48,7 @@ ConfigFileMenu* AppScript::GetMenuConfig() const {
 void AppScript::CreateMenuConfigurations(bool threaded) {
   ConfigFile* theme = framework_ != nullptr ? framework_->GetThemeConfig() : nullptr;
   if (menuConfig_ == nullptr) menuConfig_ = new ConfigFileMenu(u"cfg/menu.cfg", theme, threaded);
-  // The play-as settings give the player-name line its welcome text and
-  // placement; the options dialog's file is read for its dialog.
-  if (dialogConfigs_[0] == nullptr) {
-    dialogConfigs_[0] = new ConfigFile(u"cfg/dplayas.cfg", theme, threaded);
-    welcomeText_ = dialogConfigs_[0]->Value(u"text", u"welcome", WString()).GetText();
-    welcomePlacement_ = dialogConfigs_[0]->Value(u"text", u"placement", 1).ToInt();
-  }
-  if (dialogConfigs_[1] == nullptr)
-    dialogConfigs_[1] = new ConfigFile(u"cfg/doptions.cfg", theme, threaded);
+  CreatePlayerDialogConfigurations(theme, threaded);
 }
 
 void AppScript::PublishMenuResources() {

@@ -16,6 +16,7 @@
 #include "framework/media/ImageResources.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
+#include "game/flow/CDQPlayAsDialog.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
 #include "game/screens/CMDorsaScreen.h"
@@ -378,6 +379,10 @@ ConfigFile* TheScript::NewRulesConfiguration() {
 }
 
 void TheScript::ClearDialog(CastMember*& dialog) { DeleteMember(dialog); }
+
+PlayAsDialog* TheScript::NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast) {
+  return new CDQPlayAsDialog(GetPlayers(), config, this, cast, kDialogPlayAs, nullptr, app_);
+}
 
 void TheScript::ShowHighScoresDialog() {
   if (!highScoreConfig_) {
