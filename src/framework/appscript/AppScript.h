@@ -244,9 +244,9 @@ class AppScript : public Script,
   virtual void ShowConnectionProblemDialog();
   virtual void DeleteConnectDialogs();
   // Whether a start button with no player chosen opens the play-as dialog
-  // (through the Player button); false while there is no play-as dialog, so
-  // a start button then starts the game.
-  virtual bool PlayAsDialogAvailable() { return GetPlayAsConfig() != nullptr; }
+  // (through the Player button): its layout file lays out a dialog. While
+  // it does not, a start button starts the game.
+  virtual bool PlayAsDialogAvailable();
   // States from 100 on: the game script's.
   virtual void DoGameState(int /*state*/) {}
 

@@ -70,6 +70,11 @@ void AppScript::SetChildDialog(int slot, CastMember* dialog) {
 
 // --- opening ------------------------------------------------------------------------------------
 
+bool AppScript::PlayAsDialogAvailable() {
+  ConfigFilePlayAsDialog* config = GetPlayAsConfig();
+  return config != nullptr && config->ValueExists(u"dialog", u"controls");
+}
+
 void AppScript::ShowPlayAsDialog(int /*unused*/) {
   ConfigFilePlayAsDialog* config = GetPlayAsConfig();
   Cast* cast = GetCast();
@@ -80,7 +85,11 @@ void AppScript::ShowPlayAsDialog(int /*unused*/) {
   DeleteMember(dialogs_[kPlayAsSlot]);
   PlayAsDialog* dialog = NewPlayAsDialog(config, cast);
   dialogs_[kPlayAsSlot] = dialog;
-  dialog->Init(config, u"dialog");
+  if (!dialog->Init(config, u"dialog")) {
+    DebugVar2(-1, u"The play-as dialog has no box in cfg/dplayas.cfg: not opened");
+    DeleteMember(dialogs_[kPlayAsSlot]);
+    return;
+  }
   dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 0);
   OnDialogOpen(dialog);
 }
@@ -100,7 +109,11 @@ void AppScript::ShowOptions() {
   auto* dialog = new OptionsDialog(framework_, this, GameConfig(), config, GetHighDetailConfig(),
                                    GetTellAFriendConfig(), cast, kDialogOptions, nullptr, nullptr);
   dialogs_[kOptionsSlot] = dialog;
-  dialog->Init(config, u"dialog");
+  if (!dialog->Init(config, u"dialog")) {
+    DebugVar2(-1, u"The options dialog has no box in cfg/doptions.cfg: not opened");
+    DeleteMember(dialogs_[kOptionsSlot]);
+    return;
+  }
   dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 0);
   OnDialogOpen(dialog);
 }
