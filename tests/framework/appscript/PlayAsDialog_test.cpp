@@ -52,6 +52,19 @@ TEST_F(PlayAsTest, WithNoPlayersTheFirstActiveFrameOpensTheEnterNameDialogOnce) 
   Settle();
   EXPECT_EQ(first, EnterName());
   EXPECT_EQ(&dialog, ActiveDialog());
+  // Add replaces the old enter-name dialog with a new one, which adds.
+  ClickItem(dialog.GetAddItem());
+  ASSERT_NE(nullptr, EnterName());
+  Settle();
+  EXPECT_EQ(EnterName(), ActiveDialog());
+  Type("Ann");
+  Key(SDLK_RETURN, 13);
+  Settle();
+  EXPECT_EQ(&dialog, ActiveDialog());
+  EXPECT_EQ("Ann", Names(dialog.GetNameList()));
+  EXPECT_EQ("Ann", Names(StoredPlayers()));
+  EXPECT_FALSE(dialog.GetDeleteItem()->GetInactive());
+  EXPECT_EQ(AppStateMenuIdle, Script().GetState()) << "no start button waits: nothing starts";
 }
 
 TEST_F(PlayAsTest, WithoutAnAddButtonTheClickHereLineAddsAndOnlyNamesEnableDelete) {
