@@ -91,6 +91,31 @@ run("${MKIMAGE}" "${OUT}/images/player_delete.png" label 100 32 170 110 60 DELET
 run("${MKIMAGE}" "${OUT}/images/player_up.png" label 40 32 70 110 200 UP)
 run("${MKIMAGE}" "${OUT}/images/player_down.png" label 40 32 70 110 200 DN)
 run("${MKIMAGE}" "${OUT}/images/player_info.png" label 100 32 70 110 200 INFO)
+# The pets of cfg/Pets.cfg: the flyer (a sheet of eight strips), the picture
+# of the flyers and cages, the left panel's small picture and the thumbnail.
+foreach(pet
+    biscuit:dog:170:120:70
+    whiskers:cat:150:150:160
+    pepper:rabbit:90:80:80
+    nugget:hamster:230:180:90
+    mittens:cat:240:240:235
+    rusty:dog:190:90:40
+    clover:rabbit:225:215:190
+    peanut:hamster:200:150:110
+    sunny:bird:245:215:60
+    shadow:cat:50:50:60
+    bandit:dog:110:100:90
+    kiwi:bird:110:190:90
+  )
+  string(REPLACE ":" ";" pet "${pet}")
+  list(GET pet 0 id)
+  list(GET pet 1 kind)
+  list(SUBLIST pet 2 3 rgb)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_full.png" pet 400 300 ${rgb} ${kind} flyer)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_normal.png" pet 120 120 ${rgb} ${kind} plain)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_small.png" pet 64 64 ${rgb} ${kind} plain)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_thumb.png" pet 40 40 ${rgb} ${kind} plain)
+endforeach()
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)

@@ -251,11 +251,11 @@ class AppScript : public Script,
   virtual void DoGameState(int /*state*/) {}
 
   // --- the menu's player-name line, as the game script uses it ----------------------
-  // The line's text (empty, and nothing set, while the menu has no line)
-  // and the welcome text that stands before the player's name in it (the
-  // prefix).
+  // The line's text (empty while the menu has no line); the line set to show
+  // a player's name with the welcome text; the text kept before the
+  // player's name (the prefix), which the game script empties.
   virtual WString GetPlayerLineText();
-  virtual void SetPlayerLineText(const WString& text);
+  virtual void SetPlayerLineText(const WString& name);
   virtual WString GetPlayerNamePrefix() { return playerNamePrefix_; }
   virtual void SetPlayerNamePrefix(const WString& text) { playerNamePrefix_ = text; }
 
@@ -390,8 +390,8 @@ class AppScript : public Script,
   CastMemberText* ratingLine_ = nullptr;
   // [text] "welcome" and "placement" (1) of the play-as configuration.
   WString welcomeText_;
-  int welcomePlacement_ = 1;
   WString playerNamePrefix_;
+  int welcomePlacement_ = 1;
   std::vector<CastMemberImage*> menuAnimations_;
   bool menuAnimationsCreated_ = false;
   std::vector<CastMemberButton*> extraButtons_;

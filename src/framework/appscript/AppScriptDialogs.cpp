@@ -1,11 +1,10 @@
-// The application script's player and options dialogs: their layout readers, the child-dialog slots, opening them and the player-name line they change.
+// The application script's player and options dialogs: their layout readers, the child-dialog slots and opening them.
 #include "framework/appscript/AppScript.h"
 
 #include "framework/appscript/AppScriptFrameworkServices.h"
 #include "framework/appscript/NameDialogs.h"
 #include "framework/appscript/OptionsDialog.h"
 #include "framework/appscript/PlayAsDialog.h"
-#include "framework/cast/CastMemberText.h"
 
 namespace {
 
@@ -116,14 +115,4 @@ void AppScript::ShowOptions() {
   }
   dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 0);
   OnDialogOpen(dialog);
-}
-
-// --- the player-name line -------------------------------------------------------------------------
-
-WString AppScript::GetPlayerLineText() {
-  return playerNameLine_ != nullptr ? playerNameLine_->GetText() : WString();
-}
-
-void AppScript::SetPlayerLineText(const WString& text) {
-  if (playerNameLine_ != nullptr) playerNameLine_->SetText(text);
 }

@@ -412,9 +412,9 @@ void PlayAsDialog::DeleteChosenPlayer() {
     if (list->GetListBoxIndex() >= LineCount()) list->SetListBoxIndex(LineCount() - 1);
     list->SetListBoxScrollPos(std::max(0, LineCount() - VisibleLines()));
   }
-  const WString welcome = configuration_ != nullptr ? configuration_->welcome : WString();
+  // The player-name line without a name shows the welcome text alone.
   if (NoPlayerChosen()) {
-    if (script_ != nullptr) script_->SetPlayerLineText(welcome);
+    if (script_ != nullptr) script_->SetPlayerLineText(WString());
     SetDeleteActive(false);
     if (framework_ != nullptr) framework_->SetPlayerNames(WString(), WString(), WString());
   }
@@ -426,7 +426,7 @@ void PlayAsDialog::DeleteChosenPlayer() {
   DeletedPlayer(name);
   const bool current = players_ != nullptr && name == players_->currentPlayer;
   if (current && script_ != nullptr && !script_->GetPlayerLineText().empty())
-    script_->SetPlayerLineText(welcome);
+    script_->SetPlayerLineText(WString());
   // A deleted profile cannot stay the chosen one.
   if (current) players_->SetCurrentPlayer(WString());
 }

@@ -73,6 +73,7 @@ TheScript::~TheScript() {
   fullTeardown_ = true;
   CountGamePlayed();
   WaitOnLoadingThread(true);
+  WaitOnGameResources();
   DestroyGame();
   // The cached search screens go too, and every screen is deleted now,
   // while what it borrows from the script is still here.
@@ -111,7 +112,9 @@ void TheScript::DoState(int state) {
     // The application script's own states are not run twice: what the game
     // adds to 8 and 9 runs once, paused or not.
     if (state == AppStateBuildMenu) {
-      if (!assetThread_ && app_ != nullptr)
+      // Made but not started; where the settings allow no loading threads
+      // there is none (a waiting thread polls the clock every 20 ms).
+      if (!assetThread_ && app_ != nullptr && app_->AllowLoadingThread())
         assetThread_ = std::make_unique<LoadingThread>(app_, 3, false, u"common_images", u"");
       SetPlayerNamePrefix(WString());
     } else if (state == AppStateMenuReady) {
@@ -231,7 +234,10 @@ void TheScript::ChangeStateSound(int state, int delayMs) {
 void TheScript::ButtonClicked(int id, int value) {
   if (id == 11) {
     PlaySelect();
-    ShowQuitDialog();
+    if (!ShowQuitDialog()) {
+      DebugVar2(1, u"There is no quit dialog: the game quits");
+      ChangeState(AppStateQuitRequested);
+    }
     return;
   }
   if (id >= 1 && id <= 10) {
@@ -394,7 +400,7 @@ void TheScript::ShowHighScoresDialog() {
 
 void TheScript::OpenHighScoresDialog() {}
 void TheScript::ShowMenuDialog(const WString&, int) {}
-void TheScript::ShowQuitDialog() {}
+bool TheScript::ShowQuitDialog() { return false; }
 void TheScript::ShowMessagePopup(const WString&, int) {}
 
 void TheScript::WaitOnLoadingThread(bool kill) {
@@ -405,6 +411,15 @@ void TheScript::WaitOnLoadingThread(bool kill) {
     for (int i = 0; i < 30000 && assetThread_->IsRunning(); ++i) ticks::Delay(1);
   }
   if (kill) assetThread_.reset();
+}
+
+void TheScript::WaitOnGameResources() {
+  Thread* thread = GetGameLoadingThread();
+  if (thread == nullptr || thread->IsFinished()) return;
+  // The load is finite; a thread cannot be killed, and what it writes must
+  // outlive it, so the wait goes on, noted every few seconds.
+  while (!thread->WaitFinished(5000))
+    DebugVar2(1, u"The game resources are still loading: waiting for them before the teardown");
 }
 
 void TheScript::CountGamePlayed() {
@@ -422,7 +437,25 @@ void TheScript::RunDebugSearchOrder() {
 
 // --- screens ------------------------------------------------------------------------------
 
-CMDorsaScreen* TheScript::NewScreen(int) { return nullptr; }
+// Each screen is made here, one line a type; a type still without a screen
+// gives null and the switch to it lets the story go on.
+CMDorsaScreen* TheScript::NewScreen(int type) {
+  switch (type) {
+    case ScreenJournal:
+      return nullptr;
+    case ScreenMap:
+      return nullptr;
+    case ScreenCutscene:
+      return nullptr;
+    case ScreenMatchTheFlyer:
+      return nullptr;
+    case ScreenUnshredTheFlyer:
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
 CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
@@ -656,7 +689,12 @@ WString TheScript::GetSaveFileName() {
 }
 
 void TheScript::CreateGameState() {
-  if (screens_[ScreenMap] == nullptr) screens_[ScreenMap] = CreateScreen(ScreenMap);
+  // The map is made here, not on its first switch, and builds its members
+  // only once the saved game is loaded, from which it takes its locations.
+  if (screens_[ScreenMap] == nullptr) {
+    screens_[ScreenMap] = NewScreen(ScreenMap);
+    if (screens_[ScreenMap] != nullptr) screens_[ScreenMap]->SetCast(nullptr);
+  }
   const WString path = GetSaveFileName();
   if (!gameState_) gameState_ = std::make_unique<CDQGameStateData>(this, path);
   gameState_->Load(path);
@@ -680,6 +718,7 @@ void TheScript::DestroyGameObjects(bool full) {
   WaitOnLoadingThread(false);
   highScoreConfig_.reset();
   if (!full) return;
+  WaitOnGameResources();
   for (int type : {ScreenMatchTheFlyer, ScreenUnshredTheFlyer, ScreenJournal, ScreenMap})
     ReleaseScreen(screens_[type], false);
   ReleaseScreen(screens_[ScreenCutscene], true);
@@ -702,14 +741,17 @@ void TheScript::DestroyGame() {
 }
 
 void TheScript::SetPlayAsNames() {
-  WString name = GetPlayerLineText();
+  // The name is the chosen player's: the menu's line shows it together with
+  // the welcome text, which is no part of the name.
+  ConfigFilePlayers* players = GetPlayers();
+  WString name = players != nullptr ? players->currentPlayer : WString();
   const WString prefix = GetPlayerNamePrefix();
   const size_t at = prefix.empty() ? WString::npos : name.find(prefix);
   if (at != WString::npos) name.erase(at, prefix.size());
   if (app_ == nullptr) return;
-  WString file = name + u".plr";
+  WString file = name.empty() ? WString() : name + u".plr";
   StringUtils::ToLower(file);
-  app_->SetPlayerNames(file, name, app_->GetPlayerNameOnly());
+  app_->SetPlayerNames(file, name, name);
 }
 
 bool TheScript::PlayAsDialogClosed(bool chosen, const WString& name) {

@@ -171,7 +171,9 @@ class TheScript : public AnimatedAppScript,
   // The game's dialogs (the in-game menu, the quit dialog, the
   // confirmations, the high-score dialog, the play-as dialog).
   virtual void ShowMenuDialog(const WString& section, int id);
-  virtual void ShowQuitDialog();
+  // The quit confirmation of the menu's quit button; false while the game
+  // has none (the quit then goes on at once, as in the application script).
+  virtual bool ShowQuitDialog();
   virtual void OpenHighScoresDialog();
   virtual void ShowMessagePopup(const WString& section, int id);
   // The configuration of the rules dialog.
@@ -189,6 +191,9 @@ class TheScript : public AnimatedAppScript,
   // Deactivates the screen and deletes it through the game cast.
   void ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown);
   void RequestStoryAdvance();
+  // Waits (real time) for the game-resource loading thread to end: what it
+  // fills (the configurations, the catalogue) is not deleted under it.
+  void WaitOnGameResources();
   bool Paused();
   // The save path of the game state is the last deleted player's.
   bool IsDeletedPlayersSave(const WString& path);

@@ -16,6 +16,7 @@
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/media/Canvas.h"
 
 // The application with a theme (its label defaults name the test font) and
 // the player texts it is given.
@@ -48,6 +49,9 @@ class PlayerDialogsTest : public AppScriptTest {
  protected:
   void SetUp() override {
     AppScriptTest::SetUp();
+    // An earlier test of the program may leave the pixel format of a screen
+    // it has closed as the default: these tests load with none.
+    Canvas::SetDefaultPixelFormat(nullptr);
     Debug::SetProductVersion(u"3.4");
     WriteGame("soundsvol=64\nmusicvol=127\nhighdetail=1\n");
     WriteSplash("");
