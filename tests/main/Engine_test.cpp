@@ -123,6 +123,11 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
       game.DoIt();
     }
     ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == playAs; }, 2000));
+    // The play-as dialog takes presses again once its cast's 350 ms are over.
+    for (int i = 0; i < 10; ++i) {
+      ticks.Advance(40);
+      game.DoIt();
+    }
     EXPECT_EQ(u"Tester", playAs->SelectedName());
     DialogItem* ok = playAs->GetItemByID(PlayAsDialog::kItemOk);
     ASSERT_NE(nullptr, ok);

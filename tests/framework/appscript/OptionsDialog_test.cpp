@@ -8,6 +8,7 @@
 #include "SoundGen.h"
 #include "framework/appscript/PlayerDialogsTestEnv.h"
 #include "framework/media/Channel.h"
+#include "framework/media/Music.h"
 
 namespace {
 
@@ -202,6 +203,31 @@ TEST_F(OptionsTest, DraggingTheSoundsSliderPlaysTheTestSoundUntilTheDialogGoes) 
   Script().ShowOptions();
   EXPECT_FALSE(channel->IsPlaying());
   App().manager->MouseUp(0, 0, 1);
+}
+
+TEST_F(OptionsTest, TheMusicSliderPlaysTheMenuMusicOnlyWhenNonePlays) {
+  ASSERT_TRUE(audio);
+  soundgen::ToneSpec spec;
+  spec.durationMs = 3000;
+  ASSERT_TRUE(soundgen::WriteTone((program_ / "tune.ogg").string(), spec));
+  WriteMenu("0", (program_ / "tune.ogg").string());
+  StartMenu();
+  ASSERT_NE(nullptr, Script().GetMenuMusic());
+  ASSERT_TRUE(Music::IsPlaying()) << "the menu music plays";
+  OptionsDialog& dialog = OpenOptions();
+  DialogItem* music = dialog.GetItemByID(OptionsDialog::kItemMusic);
+  PressSlider(music, 0.5);
+  EXPECT_FALSE(dialog.PreviewMusicPlaying()) << "the playing music is not started again";
+  Release(music);
+  EXPECT_TRUE(Music::IsPlaying());
+  EXPECT_FALSE(Music::IsFadingOut()) << "nor faded out on release";
+  Music::Stop();
+  PressSlider(music, 0.5);
+  EXPECT_TRUE(dialog.PreviewMusicPlaying());
+  EXPECT_TRUE(Music::IsPlaying()) << "no music: dragging plays the menu music";
+  Release(music);
+  EXPECT_FALSE(dialog.PreviewMusicPlaying());
+  EXPECT_TRUE(Music::IsFadingOut()) << "and the release fades it out";
 }
 
 TEST_F(OptionsTest, WhenTheSoundsSliderControlsTheMusicItMovesBothAndPlaysNoTestSound) {

@@ -76,13 +76,13 @@ class PlayerDialogsTest : public AppScriptTest {
     app = std::make_unique<PlayerDialogsApp>();
     FrameworkServices::SetApp(app.get());
   }
-  // The menu; click names its click sound ("0": none).
-  void WriteMenu(const std::string& click) {
+  // The menu; click names its click sound ("0": none), music its music.
+  void WriteMenu(const std::string& click, const std::string& music = "0") {
     const std::string font = "font=" + TestFontPath() + "\nfontsize=9\n";
     WriteProgramFile(
         "cfg/menu.cfg",
         "[background]\nimg=images/menubg.png\nfadetime=50\nvolumesound=" + click +
-        "\nnumstartbuttons=1\n"
+        "\nmusic=" + music + "\nnumstartbuttons=1\n"
         "[startbutton1]\nimg=images/button.png\npos=2,2\n"
         "[optionsbutton]\nimg=images/button.png\npos=2,14\npri=2\nalpha=255\n"
         "[quitbutton]\nimg=images/button.png\npos=2,26\npri=2\nalpha=255\n"
