@@ -80,6 +80,23 @@ void BM_PlainIMGLoadWithPauses(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainIMGLoadWithPauses)->Unit(benchmark::kMillisecond);
 
+// The like-for-like floor of the cache: the same decoding, the 1 ms pause
+// after each image, and the pictures kept alive until the section is done
+// (the cache holds its sheets, so their memory is fresh for every load).
+void BM_PlainIMGLoadKeptWithPauses(benchmark::State& state) {
+  std::vector<SDL_Surface*> kept;
+  kept.reserve(g_files.size());
+  for (auto _ : state) {
+    for (const std::string& f : g_files) {
+      kept.push_back(IMG_Load(f.c_str()));
+      SDL_Delay(1);
+    }
+    for (SDL_Surface* s : kept) SDL_FreeSurface(s);
+    kept.clear();
+  }
+}
+BENCHMARK(BM_PlainIMGLoadKeptWithPauses)->Unit(benchmark::kMillisecond);
+
 // Prints the usual table and then the two times and their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -105,6 +122,7 @@ int main(int argc, char** argv) {
   double cache = reporter.times["BM_CacheLoadSection"];
   double plain = reporter.times["BM_PlainIMGLoad"];
   double paused = reporter.times["BM_PlainIMGLoadWithPauses"];
+  double kept = reporter.times["BM_PlainIMGLoadKeptWithPauses"];
   if (cache > 0 && plain > 0 && paused > 0) {
     // The pauses as measured in this run (a 1 ms sleep takes a little more).
     const double pauses = paused - plain;
@@ -112,6 +130,12 @@ int main(int argc, char** argv) {
                 kImages, cache, plain, paused);
     std::printf("ratio cache / (IMG_Load + pauses) %.2f; without the pauses (cache - %.2f ms) / IMG_Load %.2f\n",
                 cache / paused, pauses, (cache - pauses) / plain);
+  }
+  if (cache > 0 && kept > 0) {
+    // The comparison of the target: the same decoding and pauses, the
+    // pictures kept alive as the cache keeps its sheets.
+    std::printf("ratio cache / (IMG_Load + pauses, pictures kept) %.2f (%.2f ms)\n", cache / kept,
+                kept);
   }
   std::error_code ec;
   fs::remove_all(g_dir, ec);

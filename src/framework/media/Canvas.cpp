@@ -740,7 +740,12 @@ namespace {
 // fills that clip rectangle when it decodes a run-length encoded surface for
 // locking, so the rows are clipped back here before anyone keys or blits it.
 SDL_Surface* ClipToSize(SDL_Surface* surface) {
-  if (surface) ::SDL_SetClipRect(surface, nullptr);
+  if (surface) {
+    // Given in full: sdl12-compat would take a null rectangle as the
+    // taller picture it keeps underneath.
+    SDL_Rect all = {0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
+    ::SDL_SetClipRect(surface, &all);
+  }
   return surface;
 }
 

@@ -1,6 +1,7 @@
 // The one road from an image name to a surface, with its hooks and the image-decoding lock.
 #include <SDL_image.h>
 
+#include <cstring>
 #include <vector>
 
 #include "framework/core/File.h"
@@ -33,6 +34,152 @@ std::string TypeOf(const std::string& name) {
   size_t dot = name.rfind('.');
   if (dot == std::string::npos) return std::string();
   return name.substr(dot + 1);
+}
+
+// --- conversion to a wanted format ---------------------------------------------------
+
+// Flags under which a blit does more than copy or convert pixel by pixel.
+constexpr Uint32 kNotPlain = SDL_SRCCOLORKEY | SDL_RLEACCEL | SDL_RLEACCELOK | SDL_HWSURFACE |
+                             SDL_PREALLOC | SDL_ASYNCBLIT;
+
+// Red, green and blue of 8 bits each, and no palette.
+bool ByteChannels(const SDL_PixelFormat* f) {
+  auto eight = [](Uint32 mask, Uint8 shift, Uint8 loss) {
+    return loss == 0 && (mask >> shift) == 0xFF;
+  };
+  return !f->palette && eight(f->Rmask, f->Rshift, f->Rloss) &&
+         eight(f->Gmask, f->Gshift, f->Gloss) && eight(f->Bmask, f->Bshift, f->Bloss);
+}
+
+// A loaded surface that a new surface of the format, blitted from it, would
+// only copy: the same layout, no key, no blending, nothing but pixels. It can
+// stand for the converted copy itself.
+bool AlreadyInFormat(const SDL_Surface* s, const SDL_PixelFormat* f) {
+  const SDL_PixelFormat* sf = s->format;
+  return sf->BitsPerPixel > 8 && sf->BitsPerPixel == f->BitsPerPixel &&
+         sf->BytesPerPixel == f->BytesPerPixel && sf->Rmask == f->Rmask &&
+         sf->Gmask == f->Gmask && sf->Bmask == f->Bmask && sf->Amask == f->Amask &&
+         (s->flags & (kNotPlain | SDL_SRCALPHA)) == 0 && sf->alpha == SDL_ALPHA_OPAQUE &&
+         sf->colorkey == 0 && !SDL_MUSTLOCK(s) &&
+         s->pitch == ((s->w * sf->BytesPerPixel + 3) & ~3);
+}
+
+// A 24- or 32-bit picture whose pixels a blit into a 32-bit format without
+// alpha only reorders: no key, and no blending (a picture with per-pixel
+// alpha qualifies while every pixel is opaque, checked as it is converted).
+bool DirectConvertible(const SDL_Surface* s, const SDL_PixelFormat* f) {
+  const SDL_PixelFormat* sf = s->format;
+  if ((sf->BytesPerPixel != 3 && sf->BytesPerPixel != 4) || f->BytesPerPixel != 4 ||
+      f->Amask != 0 || !ByteChannels(sf) || !ByteChannels(f) || (s->flags & kNotPlain) ||
+      SDL_MUSTLOCK(s)) {
+    return false;
+  }
+  // Surface alpha without per-pixel alpha blends every pixel.
+  return !(s->flags & SDL_SRCALPHA) || sf->Amask != 0;
+}
+
+inline Uint32 Load24(const Uint8* p) {
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+  return (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
+#else
+  return p[0] | (Uint32(p[1]) << 8) | (Uint32(p[2]) << 16);
+#endif
+}
+
+inline Uint32 Load32(const Uint8* p) {
+  Uint32 v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// What SDL's own blit writes for one opaque pixel of the source's kind,
+// pixel value v, into a 32-bit surface of the format; false when it fails.
+bool BlitOnePixel(const SDL_Surface* src, const SDL_PixelFormat* f, Uint32 v, Uint32* got) {
+  const SDL_PixelFormat* sf = src->format;
+  SDL_Surface* one = ::SDL_CreateRGBSurface(0, 1, 1, sf->BitsPerPixel, sf->Rmask, sf->Gmask,
+                                            sf->Bmask, sf->Amask);
+  SDL_Surface* out = ::SDL_CreateRGBSurface(0, 1, 1, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+  bool ok = false;
+  if (one && out) {
+    ::SDL_SetAlpha(one, src->flags & SDL_SRCALPHA, sf->alpha);
+    Uint8* p = static_cast<Uint8*>(one->pixels);
+    if (sf->BytesPerPixel == 4) {
+      std::memcpy(p, &v, 4);
+    } else {
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+      p[0] = Uint8(v >> 16), p[1] = Uint8(v >> 8), p[2] = Uint8(v);
+#else
+      p[0] = Uint8(v), p[1] = Uint8(v >> 8), p[2] = Uint8(v >> 16);
+#endif
+    }
+    ok = ::SDL_UpperBlit(one, nullptr, out, nullptr) == 0;
+    if (ok) *got = Load32(static_cast<Uint8*>(out->pixels));
+  }
+  if (one) ::SDL_FreeSurface(one);
+  if (out) ::SDL_FreeSurface(out);
+  return ok;
+}
+
+// What SDL's own blit writes into the bits of the format that hold no
+// colour (implementations differ there: 0, or 255 as an alpha nobody
+// reads), found by converting one opaque pixel of the source's kind. False
+// when SDL would write another colour than the direct loop, would carry
+// bits of the source that hold nothing, or the probe fails.
+bool ProbeFill(const SDL_Surface* src, const SDL_PixelFormat* f, Uint32* fill) {
+  const SDL_PixelFormat* sf = src->format;
+  const Uint32 v = (0x12u << sf->Rshift) | (0x34u << sf->Gshift) | (0x56u << sf->Bshift) | sf->Amask;
+  const Uint32 rgb = f->Rmask | f->Gmask | f->Bmask;
+  const Uint32 want = (0x12u << f->Rshift) | (0x34u << f->Gshift) | (0x56u << f->Bshift);
+  Uint32 got = 0;
+  if (!BlitOnePixel(src, f, v, &got) || (got & rgb) != want) return false;
+  const Uint32 unused =
+      sf->BytesPerPixel == 4 ? ~(sf->Rmask | sf->Gmask | sf->Bmask | sf->Amask) : 0;
+  Uint32 again = got;
+  if (unused && (!BlitOnePixel(src, f, v | unused, &again) || again != got)) return false;
+  *fill = got & ~rgb;
+  return true;
+}
+
+// The pixels of src reordered into dst (same size, 32 bits, no alpha), with
+// fill in the other bits. False, with dst all zero again as it was made, at
+// the first pixel that is not opaque when opaqueOnly is set.
+template <int kBytes>
+bool ConvertPixels(const SDL_Surface* src, SDL_Surface* dst, Uint32 fill, bool opaqueOnly) {
+  const SDL_PixelFormat* sf = src->format;
+  const SDL_PixelFormat* df = dst->format;
+  const unsigned rs = sf->Rshift, gs = sf->Gshift, bs = sf->Bshift;
+  const unsigned rd = df->Rshift, gd = df->Gshift, bd = df->Bshift;
+  const Uint32 amask = sf->Amask;
+  for (int y = 0; y < src->h; ++y) {
+    const Uint8* p = static_cast<const Uint8*>(src->pixels) + y * src->pitch;
+    Uint32* q = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+    Uint32 opaque = amask;
+    for (int x = 0; x < src->w; ++x, p += kBytes) {
+      const Uint32 v = kBytes == 4 ? Load32(p) : Load24(p);
+      opaque &= v;
+      q[x] = (((v >> rs) & 0xFF) << rd) | (((v >> gs) & 0xFF) << gd) | (((v >> bs) & 0xFF) << bd) |
+             fill;
+    }
+    if (opaqueOnly && opaque != amask) {
+      for (int r = 0; r <= y; ++r) {
+        std::memset(static_cast<Uint8*>(dst->pixels) + r * dst->pitch, 0,
+                    static_cast<size_t>(dst->w) * 4);
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+// Converts src into the new surface dst as SDL's blit would, with a direct
+// loop where the result is the same; false when SDL must do it.
+bool ConvertDirect(const SDL_Surface* src, SDL_Surface* dst) {
+  if (!DirectConvertible(src, dst->format) || src->w != dst->w || src->h != dst->h) return false;
+  Uint32 fill = 0;
+  if (!ProbeFill(src, dst->format, &fill)) return false;
+  const bool opaqueOnly = (src->flags & SDL_SRCALPHA) && src->format->Amask;
+  return src->format->BytesPerPixel == 3 ? ConvertPixels<3>(src, dst, fill, false)
+                                         : ConvertPixels<4>(src, dst, fill, opaqueOnly);
 }
 
 }  // namespace
@@ -86,11 +233,15 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFo
     return nullptr;
   }
   if (!format) return loaded;
+  // A picture already in the format is not copied; one that converts without
+  // blending is converted by a direct loop; the decoded picture is freed as
+  // soon as its copy exists.
+  if (AlreadyInFormat(loaded, format)) return loaded;
   SDL_Surface* s = SDL_VideoWrapper::SDL_CreateRGBSurface(0, loaded->w, loaded->h,
                                                           format->BitsPerPixel, format->Rmask,
                                                           format->Gmask, format->Bmask, format->Amask);
   if (s) {
-    ::SDL_UpperBlit(loaded, nullptr, s, nullptr);
+    if (!ConvertDirect(loaded, s)) ::SDL_UpperBlit(loaded, nullptr, s, nullptr);
     SDL_VideoWrapper::SDL_UpdateRect(s, 0, 0, s->w, s->h);
   }
   SDL_VideoWrapper::SDL_FreeSurface(loaded);

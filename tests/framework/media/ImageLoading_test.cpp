@@ -1,6 +1,7 @@
 // Tests of the image-loading road: twins, trimming, the URI hooks and the compatible conversion.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -203,4 +204,105 @@ TEST_F(ImageLoadingTest, PerPixelLoadOfA24BitImageIsWidenedTo32Bits) {
   EXPECT_EQ(c.GetSurface()->format->BytesPerPixel, 4);
   EXPECT_NE(c.GetSurface()->format->Amask, 0u);
   EXPECT_EQ(c.GetPixel(4, 4), Color(0x40, 0x50, 0x60, 255));
+}
+
+namespace {
+
+// Hands out copies of a prepared picture for "mem://" names.
+struct PictureLoader : ImageURILoader {
+  SDL_Surface* picture = nullptr;
+  bool IsValidForLoadURI(const WString& name) override { return name.rfind(u"mem://", 0) == 0; }
+  SDL_Surface* LoadURIAsSDLSurface(const WString&) override {
+    SDL_Surface* copy = SDL_ConvertSurface(picture, picture->format, 0);
+    // A surface made with an alpha mask blends; the copy blends as the original does.
+    if (copy) SDL_SetAlpha(copy, picture->flags & SDL_SRCALPHA, picture->format->alpha);
+    if (copy && (picture->flags & SDL_SRCCOLORKEY))
+      SDL_SetColorKey(copy, SDL_SRCCOLORKEY, picture->format->colorkey);
+    return copy;
+  }
+};
+
+// A 13 x 5 picture (odd width, so rows of 24-bit pictures are padded) with
+// every pixel different; alpha 255 except where translucent is set.
+SDL_Surface* Picture(int bits, Uint32 r, Uint32 g, Uint32 b, Uint32 a, bool translucent) {
+  SDL_Surface* s = SDL_CreateRGBSurface(0, 13, 5, bits, r, g, b, a);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8 alpha = translucent && x == 7 && y == 3 ? 0x80 : 0xFF;
+      Uint32 v = SDL_MapRGBA(s->format, Uint8(x * 19 + 3), Uint8(y * 47 + x), Uint8(250 - x * y),
+                             alpha);
+      Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+      std::memcpy(p, &v, s->format->BytesPerPixel);  // little-endian test machines
+    }
+  return s;
+}
+
+}  // namespace
+
+// Loading into a wanted format gives exactly the pixels SDL's own blit gives,
+// whichever road the conversion takes.
+TEST_F(ImageLoadingTest, CompatibleLoadsGiveTheSamePixelsAsSdlsBlit) {
+  struct Case {
+    const char* what;
+    int bits;
+    Uint32 r, g, b, a;
+    bool translucent, srcAlpha, key;
+  } cases[] = {
+      {"24-bit BGR", 24, 0xFF0000, 0xFF00, 0xFF, 0, false, false, false},
+      {"24-bit RGB", 24, 0xFF, 0xFF00, 0xFF0000, 0, false, false, false},
+      {"32-bit xRGB", 32, 0xFF0000, 0xFF00, 0xFF, 0, false, false, false},
+      {"32-bit xBGR", 32, 0xFF, 0xFF00, 0xFF0000, 0, false, false, false},
+      {"32-bit ARGB opaque", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, false, true, false},
+      {"32-bit ABGR opaque", 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, false, true, false},
+      {"32-bit ARGB, one pixel translucent", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, true, true,
+       false},
+      {"32-bit ARGB without blending", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, true, false, false},
+      {"24-bit with a colour key", 24, 0xFF0000, 0xFF00, 0xFF, 0, false, false, true},
+      {"16-bit", 16, 0xF800, 0x07E0, 0x001F, 0, false, false, false},
+  };
+  struct Target {
+    const char* what;
+    int bits;
+    Uint32 r, g, b, a;
+  } targets[] = {
+      {"xRGB", 32, 0xFF0000, 0xFF00, 0xFF, 0},
+      {"ARGB", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+      {"RGB 565", 16, 0xF800, 0x07E0, 0x001F, 0},
+  };
+  PictureLoader loader;
+  imagehooks::SetURILoader(&loader);
+  for (const Target& t : targets) {
+    SDL_Surface* fmt = SDL_CreateRGBSurface(0, 1, 1, t.bits, t.r, t.g, t.b, t.a);
+    for (const Case& k : cases) {
+      SDL_Surface* picture = Picture(k.bits, k.r, k.g, k.b, k.a, k.translucent);
+      SDL_SetAlpha(picture, k.srcAlpha ? SDL_SRCALPHA : 0, 255);
+      if (k.key) SDL_SetColorKey(picture, SDL_SRCCOLORKEY, SDL_MapRGB(picture->format, 3, 0, 250));
+      loader.picture = picture;
+      // What SDL makes of it: a new surface of the format, blitted into.
+      SDL_Surface* want = SDL_CreateRGBSurface(0, 13, 5, t.bits, t.r, t.g, t.b, t.a);
+      SDL_BlitSurface(picture, nullptr, want, nullptr);
+      SDL_Surface* got = Canvas::LoadImgCompatibleToSurface(u"mem://p", fmt->format);
+      ASSERT_NE(got, nullptr) << k.what << " into " << t.what;
+      EXPECT_EQ(got->format->BitsPerPixel, t.bits) << k.what << " into " << t.what;
+      int differing = 0;
+      std::string first;
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x) {
+          Uint32 a = 0, b = 0;
+          std::memcpy(&a, static_cast<Uint8*>(want->pixels) + y * want->pitch + x * (t.bits / 8),
+                      t.bits / 8);
+          std::memcpy(&b, static_cast<Uint8*>(got->pixels) + y * got->pitch + x * (t.bits / 8),
+                      t.bits / 8);
+          if (a != b && differing++ == 0)
+            first = std::to_string(x) + "," + std::to_string(y) + ": expected " +
+                    std::to_string(a) + ", got " + std::to_string(b);
+        }
+      EXPECT_EQ(differing, 0) << k.what << " into " << t.what << "; first at " << first;
+      SDL_FreeSurface(got);
+      SDL_FreeSurface(want);
+      SDL_FreeSurface(picture);
+    }
+    SDL_FreeSurface(fmt);
+  }
+  imagehooks::SetURILoader(nullptr);
 }
