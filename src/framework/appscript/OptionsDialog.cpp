@@ -107,6 +107,10 @@ OptionsDialog::OptionsDialog(AppScriptFrameworkServices* framework, AppScript* s
     moreInfoButton_.Load(options, u"moreinfo");
   }
   okButton_.AddTo(this, kItemOk, 1);
+  // OK is the only way out: unless the file names other keys, Enter and Esc
+  // press it (Esc first puts the settings back).
+  if (GetEnterKeyItem() == nullptr) SetEnterKeyItem(okButton_.GetItem());
+  if (GetEscKeyItem() == nullptr) SetEscKeyItem(okButton_.GetItem());
 
   const int soundsPercent = optionsvolume::VolumeToSlider(game_ != nullptr ? game_->soundsvol : 64);
   const int musicPercent = optionsvolume::VolumeToSlider(game_ != nullptr ? game_->musicvol : 64);

@@ -149,7 +149,7 @@ class PlayerDialogsTest : public AppScriptTest {
         "[moreinfo]\ntype=button\nimg=images/add.png\npos=110,14\n"
         "[soundsslider]\n" + slider + "pos=4,30\n"
         "[musicslider]\n" + slider + "pos=4,50\n"
-        "[okbutton]\ntype=button\nimg=images/ok.png\npos=100,70\nenter=1\nesc=1\n"
+        "[okbutton]\ntype=button\nimg=images/ok.png\npos=100,70\n"
         "[tellafriend]\nuse=0\n" + optionsExtra);
     WriteProgramFile(
         "cfg/dhighdetail.cfg",
