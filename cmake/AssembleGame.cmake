@@ -102,6 +102,14 @@ run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RE
 run("${MKIMAGE}" "${OUT}/images/logo_dark.png" label 350 90 70 56 40 "PET RESCUE")
 run("${MKIMAGE}" "${OUT}/images/logo_flashlight.png" sheet 90 1 255 250 215)
 run("${MKIMAGE}" "${OUT}/images/logo_bg_restore.png" panel 384 110 36 70 120)
+# The player and options dialogs: labelled buttons and the list's scroll arrows.
+run("${MKIMAGE}" "${OUT}/images/player_ok.png" label 100 32 60 160 80 OK)
+run("${MKIMAGE}" "${OUT}/images/player_cancel.png" label 100 32 170 70 70 CANCEL)
+run("${MKIMAGE}" "${OUT}/images/player_add.png" label 100 32 70 110 200 ADD)
+run("${MKIMAGE}" "${OUT}/images/player_delete.png" label 100 32 170 110 60 DELETE)
+run("${MKIMAGE}" "${OUT}/images/player_up.png" label 40 32 70 110 200 UP)
+run("${MKIMAGE}" "${OUT}/images/player_down.png" label 40 32 70 110 200 DN)
+run("${MKIMAGE}" "${OUT}/images/player_info.png" label 100 32 70 110 200 INFO)
 # The pets of cfg/Pets.cfg: the flyer (a sheet of eight strips), the picture
 # of the flyers and cages, the left panel's small picture and the thumbnail.
 foreach(pet

@@ -13,6 +13,7 @@
 #include "framework/appscript/ConfigFilePlayers.h"
 #include "framework/appscript/RulesDialog.h"
 #include "framework/appscript/TellAFriendDialog.h"
+#include "framework/appscript/PlayAsDialog.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberText.h"
@@ -20,6 +21,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
 #include "framework/core/Thread.h"
+#include "framework/dialogs/DialogItem.h"
 #include "framework/media/ImageResource.h"
 #include "framework/media/ImageResources.h"
 #include "framework/core/TickSource.h"
@@ -117,16 +119,41 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     EXPECT_EQ(3u, script->GetMenuAnimations().size());
     EXPECT_EQ(255, manager->GetMasterAlpha());
 
-    // Without a player PLAY asks for one; the player is chosen as the
-    // play-as dialog would choose it.
-    click(script->GetMenuButton(1));
+    // Without a player the menu asks for one at once: the play-as dialog
+    // opens the enter-name dialog, which takes the typed name, and the
+    // play-as dialog's OK chooses the new player.
+    auto* playAs = dynamic_cast<PlayAsDialog*>(script->GetPlayAsDialog());
+    ASSERT_NE(nullptr, playAs);
+    CastMember* enterName = script->GetChildDialog(AppScript::kChildEnterName);
+    ASSERT_NE(nullptr, enterName);
+    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == enterName; }, 2000));
     for (int i = 0; i < 10; ++i) {
       ticks.Advance(40);
       game.DoIt();
     }
-    EXPECT_NE(AppStateGameBegin, script->GetState()) << "no game without a player";
-    script->GetPlayers()->AddPlayer(u"Tester");
-    script->PlayAsDialogClosed(true, u"Tester");
+    for (char c : std::string("Tester\r")) {
+      const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      manager->KeyDown(static_cast<SDLKey>(lower), KMOD_NONE, static_cast<unsigned short>(c));
+      ticks.Advance(40);
+      game.DoIt();
+    }
+    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == playAs; }, 2000));
+    // The play-as dialog takes presses again once its cast's 350 ms are over.
+    for (int i = 0; i < 10; ++i) {
+      ticks.Advance(40);
+      game.DoIt();
+    }
+    EXPECT_EQ(u"Tester", playAs->SelectedName());
+    DialogItem* ok = playAs->GetItemByID(PlayAsDialog::kItemOk);
+    ASSERT_NE(nullptr, ok);
+    const int okX = ok->GetScreenX() + ok->GetFrameWidth() / 2;
+    const int okY = ok->GetScreenY() + ok->GetFrameHeight() / 2;
+    manager->MouseMove(okX, okY);
+    manager->MouseDown(okX, okY, 1);
+    ticks.Advance(40);
+    game.DoIt();
+    manager->MouseUp(okX, okY, 1);
+    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == nullptr; }, 2000));
     click(script->GetMenuButton(1));
     ASSERT_TRUE(runUntil(inState(AppStateGameBegin), 10000)) << "PLAY hands over to the game";
     EXPECT_EQ(1, script->GetGameVariant());

@@ -87,8 +87,9 @@ AppScript::~AppScript() {
   // Members first, then what they borrow from: every dialog and loading
   // text goes through the cast that lists it and is deleted now, while the
   // configurations, pictures and fonts it uses still exist.
-  for (CastMember*& dialog : dialogs_) DeleteMember(dialog);
+  // The child dialogs first: they report to the play-as and options dialogs.
   for (CastMember*& dialog : childDialogs_) DeleteMember(dialog);
+  for (CastMember*& dialog : dialogs_) DeleteMember(dialog);
   DeleteMenuParts();
   DeleteLoadingTexts();
   if (gameCast_ != nullptr) gameCast_->EndAnimationCycle();

@@ -22,11 +22,16 @@ class CastMemberText;
 class CastMemberTextImage;
 class ConfigFile;
 class ConfigFileGame;
+class ConfigFileDeleteNameDialog;
+class ConfigFileEnterNameDialog;
+class ConfigFileHighDetailDialog;
 class ConfigFileMenu;
+class ConfigFilePlayAsDialog;
 class ConfigFilePlayers;
 class ConfigFileSplash;
 class CastMemberDialogResizable;
 class Control;
+class PlayAsDialog;
 class Font;
 class GameTime;
 class Image;
@@ -49,8 +54,11 @@ enum MenuButtonId {
 // The ids of the dialogs the script opens itself.
 enum AppDialogId {
   kDialogPlayAs = 1,
+  kDialogEnterName = 2,
+  kDialogDeleteName = 3,
   kDialogOptions = 4,
   kDialogRules = 5,
+  kDialogHighDetail = 6,
   kDialogTellAFriend = 7,
   kDialogTellAFriendConfirmation = 8,
   kDialogUpdate = 60,
@@ -169,10 +177,11 @@ class AppScript : public Script,
   virtual void ShowHighScoresDialog() {}
   // Acts only while ratings are in use and the rating line exists.
   virtual void UpdatePlayerRating(int rating);
-  // The standard dialogs (each replaced by its own dialog class; until
-  // then nothing opens).
-  virtual void ShowOptions() {}
-  virtual void ShowPlayAsDialog(int /*unused*/) {}
+  // The standard dialogs. The options and play-as dialogs replace the one
+  // open before (and its child dialogs), on the current cast, centred;
+  // nothing opens without their layout files.
+  virtual void ShowOptions();
+  virtual void ShowPlayAsDialog(int unused);
   virtual void ShowReplayAnyBoard() {}
   // The rules dialog of the rules reader, centred (replacing an open one);
   // nothing without the reader.
@@ -218,6 +227,10 @@ class AppScript : public Script,
   // menu loading thread). Nothing leaves the script from here: what the
   // process shares is published by state 8.
   virtual void CreateMenuConfigurations(bool threaded);
+  // The readers of the play-as, enter-name, delete-name, options and
+  // high-detail dialogs (each made once; the play-as reader's welcome text
+  // and placement are copied for the player-name line).
+  void CreatePlayerDialogConfigurations(ConfigFile* theme, bool threaded);
   // The menu's fade time (the menu configuration's; the splash fade time
   // while there is none), background picture (not owned; null: none), and
   // the names of its music and click sound (empty: none).
@@ -234,9 +247,9 @@ class AppScript : public Script,
   virtual void ShowConnectionProblemDialog();
   virtual void DeleteConnectDialogs();
   // Whether a start button with no player chosen opens the play-as dialog
-  // (through the Player button); false while there is no play-as dialog, so
-  // a start button then starts the game.
-  virtual bool PlayAsDialogAvailable() { return false; }
+  // (through the Player button): its layout file lays out a dialog. While
+  // it does not, a start button starts the game.
+  virtual bool PlayAsDialogAvailable();
   // States from 100 on: the game script's.
   virtual void DoGameState(int /*state*/) {}
 
@@ -248,6 +261,37 @@ class AppScript : public Script,
   virtual void SetPlayerLineText(const WString& name);
   virtual WString GetPlayerNamePrefix() { return playerNamePrefix_; }
   virtual void SetPlayerNamePrefix(const WString& text) { playerNamePrefix_ = text; }
+
+  // --- the standard dialogs' layouts and child dialogs ------------------------------
+  // The slots of the dialogs that the play-as and options dialogs open.
+  enum ChildDialogSlot {
+    kChildEnterName = 0,
+    kChildDeleteName = 1,
+    kChildHighDetail = 2,
+    kChildTellAFriend = 3,
+  };
+  // The layout readers (owned here; null before the menu resources are in,
+  // with "nomenu", or when the reader is of another kind).
+  ConfigFilePlayAsDialog* GetPlayAsConfig() const;
+  ConfigFileEnterNameDialog* GetEnterNameConfig() const;
+  ConfigFileDeleteNameDialog* GetDeleteNameConfig() const;
+  ConfigFileHighDetailDialog* GetHighDetailConfig() const;
+  ConfigFile* GetOptionsConfig() const { return dialogConfigs_[1]; }
+  ConfigFile* GetTellAFriendConfig() const { return dialogConfigs_[6]; }
+  // A child dialog (null when the slot is empty or out of range). Setting a
+  // slot deletes the dialog it held first (through its cast); the script
+  // owns the new one and deletes it when it is replaced or the script ends.
+  CastMember* GetChildDialog(int slot) const;
+  void SetChildDialog(int slot, CastMember* dialog);
+  // The open play-as and options dialogs (null: none).
+  CastMember* GetPlayAsDialog() const { return dialogs_[0]; }
+  CastMember* GetOptionsDialog() const { return dialogs_[2]; }
+  bool LocationsInUse() const { return locationsInUse_; }
+  bool RatingsInUse() const { return ratingsInUse_; }
+  CastMemberText* GetRatingLine() const { return ratingLine_; }
+  // The menu music and click sound (null while none is loaded).
+  Music* GetMenuMusic() const { return menuMusic_.get(); }
+  Sound* GetMenuClickSound() const { return menuClickSound_.get(); }
 
   // --- the interface parts -----------------------------------------------------------
   // The master-fade cues: 7 (fade-in done) and 8 (fade-out done).
@@ -319,6 +363,8 @@ class AppScript : public Script,
   // Deletes a member through the cast that lists it (or waits to delete it),
   // or at once when no cast knows it; the pointer becomes null.
   void DeleteMember(CastMember*& member);
+  // The play-as dialog ShowPlayAsDialog opens (the game makes its own kind).
+  virtual PlayAsDialog* NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast);
   // A new image from a file name, or null when the name is empty.
   static Image* LoadImage(const WString& name);
 

@@ -51,15 +51,9 @@ ConfigFileMenu* AppScript::GetMenuConfig() const {
 void AppScript::CreateMenuConfigurations(bool threaded) {
   ConfigFile* theme = framework_ != nullptr ? framework_->GetThemeConfig() : nullptr;
   if (menuConfig_ == nullptr) menuConfig_ = new ConfigFileMenu(u"cfg/menu.cfg", theme, threaded);
-  // The play-as settings give the player-name line its welcome text and
-  // placement; the options dialog's file is read for its dialog.
-  if (dialogConfigs_[0] == nullptr) {
-    dialogConfigs_[0] = new ConfigFile(u"cfg/dplayas.cfg", theme, threaded);
-    welcomeText_ = dialogConfigs_[0]->Value(u"text", u"welcome", WString()).GetText();
-    welcomePlacement_ = dialogConfigs_[0]->Value(u"text", u"placement", 1).ToInt();
-  }
-  if (dialogConfigs_[1] == nullptr)
-    dialogConfigs_[1] = new ConfigFile(u"cfg/doptions.cfg", theme, threaded);
+  // The player and options dialogs' readers (the play-as settings also give
+  // the player-name line its welcome text and placement).
+  CreatePlayerDialogConfigurations(theme, threaded);
   // The rules and tell-a-friend dialogs' readers; the login dialog's only
   // in a multiplayer game.
   if (dialogConfigs_[2] == nullptr)

@@ -22,6 +22,7 @@
 #include "game/flow/CLogoController.h"
 #include "game/flow/LeftPanel.h"
 #include "game/flow/ScreenMusic.h"
+#include "game/flow/CDQPlayAsDialog.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
 #include "game/screens/CCutsceneScreen.h"
@@ -427,6 +428,10 @@ ConfigFile* TheScript::NewRulesConfiguration() {
 }
 
 void TheScript::ClearDialog(CastMember*& dialog) { DeleteMember(dialog); }
+
+PlayAsDialog* TheScript::NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast) {
+  return new CDQPlayAsDialog(GetPlayers(), config, this, cast, kDialogPlayAs, nullptr, app_);
+}
 
 void TheScript::ShowHighScoresDialog() {
   if (!highScoreConfig_) {

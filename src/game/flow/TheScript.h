@@ -203,6 +203,8 @@ class TheScript : public AnimatedAppScript,
   virtual void ShowMessagePopup(const WString& section, int id);
   // The configuration of the rules dialog.
   virtual ConfigFile* NewRulesConfiguration();
+  // The game's play-as dialog.
+  PlayAsDialog* NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast) override;
 
  private:
   // The common course of the five screen switches; false when the type has

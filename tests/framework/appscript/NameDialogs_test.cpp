@@ -1,0 +1,149 @@
+// Tests of the enter-name and delete-name dialogs: the name rules, the info line and its 2000 ms, the limit clamp, the delete question and dialogs made one after another from one reader.
+#include "framework/appscript/NameDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/appscript/PlayerDialogsTestEnv.h"
+#include "framework/core/Format.h"
+
+namespace {
+
+using NameDialogsTest = PlayerDialogsTest;
+
+std::string U8(const WString& s) { return wstr::ToUtf8(s); }
+
+TEST_F(NameDialogsTest, TheNameRulesRefuseEmptyAndTakenNamesAndTrimAcceptedOnes) {
+  StartMenu();
+  ConfigFileEnterNameDialog* cfg = Script().GetEnterNameConfig();
+  ASSERT_NE(nullptr, cfg);
+  const std::vector<WString> taken = {u"New player", u"Ann"};
+  struct Case {
+    const char16_t* typed;
+    bool accepted;
+    const char16_t* info;  // what the info line shows afterwards
+    const char16_t* name;  // the name handed on
+  } const cases[] = {
+      {u"", false, u"Empty!", u""},
+      {u"    ", false, u"Empty!", u""},
+      {u"ann", false, u"Taken!", u"ann"},
+      {u"ANN", false, u"Taken!", u"ANN"},
+      {u"new PLAYER", false, u"Taken!", u"new PLAYER"},
+      {u"  Bob  ", true, u"", u"Bob"},
+      {u"Anna", true, u"", u"Anna"},
+  };
+  for (const Case& c : cases) {
+    EnterNameDialog dialog(cfg, nullptr, 2, u"", taken, nullptr);
+    ASSERT_NE(nullptr, dialog.GetInfoItem());
+    EXPECT_EQ(u"", dialog.GetInfoItem()->GetText()) << "the info line starts empty";
+    dialog.SetTextInputString(c.typed);
+    EXPECT_EQ(c.accepted, dialog.ValidateCloseDialog(1)) << U8(c.typed);
+    EXPECT_EQ(c.info, dialog.GetInfoItem()->GetText()) << U8(c.typed);
+    EXPECT_EQ(c.name, dialog.GetTextInputString()) << U8(c.typed);
+    EXPECT_EQ(c.typed, dialog.GetNameInput()->GetText()) << "the typed text stays for correction";
+  }
+}
+
+TEST_F(NameDialogsTest, TheLocationFormNeedsALocationButTakesBlanks) {
+  StartMenu();
+  ConfigFileEnterNameDialog* cfg = Script().GetEnterNameConfig();
+  struct Case {
+    const char16_t* location;
+    bool accepted;
+  } const cases[] = {{u"", false}, {u"   ", true}, {u"Oslo", true}};
+  for (const Case& c : cases) {
+    EnterNameDialog dialog(cfg, nullptr, 2, u"", {}, u"unused", nullptr);
+    EXPECT_EQ(2, dialog.GetType());
+    ASSERT_NE(nullptr, dialog.GetLocationInput());
+    dialog.SetTextInputString(u"Cy");
+    dialog.GetLocationInput()->SetText(c.location);
+    EXPECT_EQ(c.accepted, dialog.ValidateCloseDialog(1)) << U8(c.location);
+    const WString expected = c.accepted ? WString() : ConfigFile::GetString(u"CannotBeEmpty2");
+    EXPECT_EQ(expected, dialog.GetInfoItem()->GetText()) << U8(c.location);
+  }
+}
+
+TEST_F(NameDialogsTest, TheLimitIsClampedAndNamesTheInfoText) {
+  struct Case {
+    const char* limit;
+    int clamped;
+  } const cases[] = {{"-3", 1}, {"0", 1}, {"1", 1}, {"7.9", 7}, {"12", 12}, {"13", 12}, {"99", 12}};
+  for (const Case& c : cases) {
+    WriteProgramFile("cfg/dn.cfg", std::string("[textinput]\nlimit=") + c.limit +
+                                       "\n[text]\nenter1=Up to\nenter2=letters\n");
+    ConfigFileEnterNameDialog cfg(u"cfg/dn.cfg", nullptr);
+    EXPECT_EQ(c.clamped, cfg.input.limit) << c.limit;
+  }
+  StartMenu();
+  EnterNameDialog dialog(Script().GetEnterNameConfig(), nullptr, 2, u"", {}, nullptr);
+  EXPECT_EQ(u"Up to 12 letters", dialog.GetInfoText());
+  EXPECT_EQ(12, dialog.GetNameInput()->GetMaxChars());
+}
+
+TEST_F(NameDialogsTest, ARefusalShowsItsReasonFor2000MsThenTheInfoTextReturns) {
+  for (bool location : {false, true}) {
+    StartMenu();
+    auto* dialog = location ? new EnterNameDialog(Script().GetEnterNameConfig(), MenuCast(), 2,
+                                                  u"", {u"Ann"}, u"", nullptr)
+                            : new EnterNameDialog(Script().GetEnterNameConfig(), MenuCast(), 2,
+                                                  u"", {u"Ann"}, nullptr);
+    Script().SetChildDialog(AppScript::kChildEnterName, dialog);
+    ASSERT_TRUE(dialog->Init(Script().GetEnterNameConfig(), u"dialog"));
+    dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
+    Settle();
+    ASSERT_EQ(dialog, ActiveDialog());
+    Type("ann");
+    EXPECT_EQ(u"ann", dialog->GetNameInput()->GetText()) << "typing reaches the name input";
+    Key(SDLK_RETURN, 13);
+    EXPECT_EQ(dialog, ActiveDialog()) << "a taken name keeps the dialog open";
+    EXPECT_EQ(u"Taken!", dialog->GetInfoItem()->GetText());
+    const uint32_t refused = Now();
+    RunUntil([&] { return Now() >= refused + 1980; });
+    EXPECT_EQ(u"Taken!", dialog->GetInfoItem()->GetText()) << "still within the 2000 ms";
+    RunUntil([&] { return Now() >= refused + 2030; });
+    EXPECT_EQ(location ? u" " : u"Up to 12 letters", dialog->GetInfoItem()->GetText());
+    script.reset();
+  }
+}
+
+TEST_F(NameDialogsTest, TheDeleteQuestionUsesTheDefaultTextsAroundTheName) {
+  StartMenu();
+  ConfigFileDeleteNameDialog* cfg = Script().GetDeleteNameConfig();
+  ASSERT_NE(nullptr, cfg);
+  EXPECT_EQ(u"Delete ", cfg->beforeName);
+  EXPECT_EQ(u"?", cfg->afterName);
+  auto* dialog = new DeleteNameDialog(cfg, MenuCast(), 3, nullptr, u"Ann", nullptr);
+  ASSERT_NE(nullptr, cfg->deleteText->GetItem());
+  EXPECT_EQ(u"Delete Ann?", cfg->deleteText->GetItem()->GetText());
+  Script().SetChildDialog(AppScript::kChildDeleteName, dialog);
+}
+
+TEST_F(NameDialogsTest, DeleteDialogsOneAfterAnotherFromOneReaderEachHaveTheirButtons) {
+  StartMenu();
+  ConfigFileDeleteNameDialog* cfg = Script().GetDeleteNameConfig();
+  for (const char16_t* name : {u"Ann", u"Bob", u"Cy"}) {
+    auto* dialog = new DeleteNameDialog(cfg, MenuCast(), 3, nullptr, name, nullptr);
+    // The slot deletes the previous dialog: the reader's controls stay.
+    Script().SetChildDialog(AppScript::kChildDeleteName, dialog);
+    ASSERT_TRUE(dialog->Init(cfg, u"dialog"));
+    dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
+    Settle();
+    ASSERT_EQ(dialog, ActiveDialog()) << U8(name);
+    for (int id : {1, 2}) {
+      DialogItem* button = dialog->GetItemByID(id);
+      ASSERT_NE(nullptr, button) << U8(name) << " " << id;
+      EXPECT_EQ(id == 1 ? cfg->yesButton->image : cfg->noButton->image, button->GetImage());
+    }
+    ASSERT_NE(nullptr, cfg->yesButton->image) << "the reader keeps its pictures";
+    // Yes (the Enter item) closes it.
+    Key(SDLK_RETURN, 13);
+    Settle();
+    EXPECT_EQ(nullptr, ActiveDialog()) << U8(name);
+  }
+  // The yes button's look is drawn in the last dialog's box.
+  EXPECT_NE(nullptr, cfg->yesButton->GetItem());
+}
+
+}  // namespace
