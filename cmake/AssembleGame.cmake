@@ -101,7 +101,7 @@ run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 56 56 30 34 56)
 run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RESCUE")
 run("${MKIMAGE}" "${OUT}/images/logo_dark.png" label 350 90 70 56 40 "PET RESCUE")
 run("${MKIMAGE}" "${OUT}/images/logo_flashlight.png" sheet 90 1 255 250 215)
-run("${MKIMAGE}" "${OUT}/images/logo_bg_restore.png" panel 384 110 36 70 120)
+run("${MKIMAGE}" "${OUT}/images/logo_bg_restore.png" panel 384 4 120 150 200)
 # The pets of cfg/Pets.cfg: the flyer (a sheet of eight strips), the picture
 # of the flyers and cages, the left panel's small picture and the thumbnail.
 foreach(pet
