@@ -101,7 +101,7 @@ run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 56 56 30 34 56)
 run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RESCUE")
 run("${MKIMAGE}" "${OUT}/images/logo_dark.png" label 350 90 70 56 40 "PET RESCUE")
 run("${MKIMAGE}" "${OUT}/images/logo_flashlight.png" sheet 90 1 255 250 215)
-run("${MKIMAGE}" "${OUT}/images/logo_bg_restore.png" panel 384 110 36 70 120)
+run("${MKIMAGE}" "${OUT}/images/logo_bg_restore.png" panel 384 4 120 150 200)
 # The player and options dialogs: labelled buttons and the list's scroll arrows.
 run("${MKIMAGE}" "${OUT}/images/player_ok.png" label 100 32 60 160 80 OK)
 run("${MKIMAGE}" "${OUT}/images/player_cancel.png" label 100 32 170 70 70 CANCEL)
