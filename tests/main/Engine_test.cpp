@@ -29,6 +29,7 @@
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
 #include "game/screens/CCutsceneScreen.h"
+#include "game/screens/CMapScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 #include "game/flow/TheHighScores.h"
@@ -159,9 +160,8 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     EXPECT_EQ(1, script->GetGameVariant());
     EXPECT_EQ(u"Tester", game.GetPlayerName());
     EXPECT_EQ(u"Welcome Tester", script->GetPlayerNameLine()->GetText());
-    // The demo's story, on a game whose screens are not all there yet: a
-    // screen that is missing lets the story go on, through both levels and
-    // the game's end, back to the menu, where the saved game is a new game.
+    // The demo's story: the game's intro on its case-file page, then the
+    // first level's map with its searches to choose from.
     if (Thread* loading = script->GetGameLoadingThread()) loading->WaitFinished(60000);
     ASSERT_TRUE(runUntil([&] { return script->ResourcesLoaded(); }, 10000));
     CPetsInfo* pets = script->GetPetsInfo();
@@ -172,10 +172,8 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     EXPECT_EQ(8, flyer->GetNumFrames()) << "the flyer is a sheet of eight strips";
     ASSERT_TRUE(runUntil([&] { return script->GetGameState() != nullptr; }, 10000));
     CDQGameStateData* state = script->GetGameState();
-    int lastLevel = 0;
     int casePages = 0;
     ASSERT_TRUE(runUntil([&] {
-      lastLevel = std::max(lastLevel, state->GetLevel());
       // A case-file page waits for its continue button once its pins have
       // landed (the movies are skipped: there is no Flash player).
       auto* cutscene = dynamic_cast<CCutsceneScreen*>(script->GetScreen(ScreenCutscene));
@@ -191,17 +189,15 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
         scene->MouseUp(x, y, 1);
         ++casePages;
       }
-      return script->GetState() == AppStateMenuIdle;
-    }, 120000)) << script->GetState();
-    EXPECT_EQ(7, casePages) << "every case of the story opened and closed on its page";
-    EXPECT_EQ(2, lastLevel) << "both levels were played";
-    ConfigFile saved(u"Tester.cfg");
-    EXPECT_EQ(0, saved.Value(u"Main", u"Level", -1).ToInt());
-    EXPECT_EQ(1, saved.Value(u"Main", u"LevelState", -1).ToInt());
-    EXPECT_EQ(4, saved.Value(u"Journal", u"Count", -1).ToInt()) << "the records of both levels";
-    click(script->GetMenuButton(11));
-    ASSERT_TRUE(runUntil([] { return Application::quit; }, 10000)) << "QUIT ends the loop";
-    EXPECT_EQ(0, Application::quitCode);
+      CMDorsaScreen* map = script->GetScreen(ScreenMap);
+      return script->GetScreenType() == ScreenMap && map != nullptr && map->IsActive();
+    }, 120000)) << script->GetState() << " on screen " << script->GetScreenType();
+    EXPECT_GE(casePages, 1) << "the intro's case opened on its page";
+    EXPECT_EQ(1, state->GetLevel());
+    auto* map = dynamic_cast<CMapScreen*>(script->GetScreen(ScreenMap));
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(2, map->GetPageCount());
+    EXPECT_EQ(3u, map->GetButtons().size()) << "a button for every story location";
     game.OnExit();
   }
   Application::quit = false;
