@@ -314,4 +314,39 @@ TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
   EXPECT_NE(nullptr, screen->FindClueLine(u"Lucky star")) << "the name of search 2";
 }
 
+// The demo's harbour and market, from the source tree's data files: what
+// each search asks for, its clue lines and its pet.
+TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
+  namespace fs = std::filesystem;
+  const fs::path demo = FW_DEMO_DIR;
+  fs::create_directories(program_ / "cfg/animations/Search");
+  fs::copy(demo / "cfg/searchscreen.cfg", program_ / "cfg/searchscreen.cfg",
+           fs::copy_options::overwrite_existing);
+  struct Case {
+    const char* location;
+    const char* items;
+    const char* lines;
+    const char16_t* pet;
+    size_t props;
+  } cases[] = {
+      {"Harbour", "item_001 item_002 item_003 item_004", "Anchor;Rope;Shell;Pet tag;", u"biscuit",
+       3},
+      {"Market", "item_001 item_002 item_003 item_004 item_005", "Apple;Coin;Scarf;Bell;Leash;",
+       u"pepper", 3},
+  };
+  for (const Case& k : cases) {
+    fs::copy(demo / "cfg/animations/Search" / k.location,
+             program_ / "cfg/animations/Search" / k.location,
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    Build(k.location, 1);
+    EXPECT_EQ(k.items, ItemIds()) << k.location;
+    EXPECT_EQ(k.props, screen->GetProps().size()) << k.location << ": the back and two scenery";
+    std::string lines;
+    for (const auto& line : screen->GetClueLines())
+      lines += wstr::ToUtf8(line.second->GetText()) + ";";
+    EXPECT_EQ(k.lines, lines) << k.location;
+    EXPECT_EQ(std::vector<WString>{k.pet}, screen->GetPets()) << k.location;
+  }
+}
+
 }  // namespace
