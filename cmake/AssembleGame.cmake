@@ -110,6 +110,7 @@ run("${MKIMAGE}" "${OUT}/images/player_delete.png" label 100 32 170 110 60 DELET
 run("${MKIMAGE}" "${OUT}/images/player_up.png" label 40 32 70 110 200 UP)
 run("${MKIMAGE}" "${OUT}/images/player_down.png" label 40 32 70 110 200 DN)
 run("${MKIMAGE}" "${OUT}/images/player_info.png" label 100 32 70 110 200 INFO)
+run("${MKIMAGE}" "${OUT}/images/options_friend.png" label 140 32 60 140 170 "TELL A FRIEND")
 # The pets of cfg/Pets.cfg: the flyer (a sheet of eight strips), the picture
 # of the flyers and cages, the left panel's small picture and the thumbnail.
 foreach(pet

@@ -5,6 +5,7 @@
 
 #include "framework/appscript/AppScript.h"
 #include "framework/appscript/AppScriptFrameworkServices.h"
+#include "framework/appscript/TellAFriendDialog.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Debug.h"
@@ -173,8 +174,17 @@ bool OptionsDialog::Init(ConfigFile* file, const WString& section) {
 }
 
 void OptionsDialog::DoState(int state) {
-  // State 100 shows the tell-a-friend confirmation, which its own code adds.
   CastMemberDialogResizable::DoState(state);
+  // State 100, 800 ms after a valid send: the confirmation replaces any
+  // earlier one; the script's slot deletes it with this dialog or the script.
+  if (state == 100 && script_ != nullptr) {
+    DialogListener* self = this;
+    script_->SetChildDialog(AppScript::kChildTellAFriendConfirmation, nullptr);
+    script_->SetChildDialog(
+        AppScript::kChildTellAFriendConfirmation,
+        TellAFriendDialog::ShowConfirmation(
+            dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_), GetCast(), self));
+  }
 }
 
 // --- the settings as the dialog found them -------------------------------------------------------
@@ -361,9 +371,23 @@ void OptionsDialog::OpenHighDetailDialog() {
 }
 
 void OptionsDialog::OpenTellAFriendDialog() {
-  DebugVar2(1, u"The tell-a-friend dialog is not part of this build");
+  auto* config = dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_);
+  if (script_ == nullptr || config == nullptr) return;
+  script_->SetChildDialog(AppScript::kChildTellAFriend, nullptr);
+  DialogListener* self = this;
+  auto* dialog = new TellAFriendDialog(config, GetCast(), kDialogTellAFriend, self);
+  script_->SetChildDialog(AppScript::kChildTellAFriend, dialog);
+  dialog->SetListener(self);
+  dialog->Init(config, u"dialog");
+  Control* background = dialog->GetBackgroundControl();
+  const FrPoint at = background != nullptr ? background->position : FrPoint(-1, -1);
+  dialog->CastMemberDialogImage::Show(0, 0, at.x, at.y, true, 200);
 }
 
 void OptionsDialog::SendTellAFriend() {
-  DebugVar2(1, u"The tell-a-friend dialog is not part of this build: nothing is sent");
+  if (script_ == nullptr) return;
+  auto* dialog = dynamic_cast<TellAFriendDialog*>(script_->GetChildDialog(AppScript::kChildTellAFriend));
+  // An invalid friend's address sends nothing and keeps the dialog open.
+  if (dialog == nullptr || !dialog->Send(framework_)) return;
+  ChangeState(100, TellAFriendDialog::kConfirmationDelayMs);
 }

@@ -101,8 +101,8 @@ class OptionsDialog : public CastMemberDialogResizable {
   bool PreviewMusicPlaying() const { return previewMusic_; }
 
  protected:
-  // The tell-a-friend dialog (55) and its send (dialog 7, item 1); they
-  // belong to the tell-a-friend dialog's own code and log here.
+  // The tell-a-friend dialog (55) into the script's slot, and its send
+  // (dialog 7, item 1), followed by the confirmation (state 100).
   virtual void OpenTellAFriendDialog();
   virtual void SendTellAFriend();
   void OpenHighDetailDialog();

@@ -7,6 +7,7 @@
 
 #include "SoundGen.h"
 #include "framework/appscript/PlayerDialogsTestEnv.h"
+#include "framework/appscript/TellAFriendDialog.h"
 #include "framework/media/Channel.h"
 #include "framework/media/Music.h"
 
@@ -245,6 +246,63 @@ TEST_F(OptionsTest, WhenTheSoundsSliderControlsTheMusicItMovesBothAndPlaysNoTest
   EXPECT_EQ(127, App().soundsVolume);
   EXPECT_EQ(127, App().musicVolume);
   EXPECT_EQ(127, App().game->musicvol);
+}
+
+// The tell-a-friend button opens the dialog; its send button sends only a
+// valid friend's address, through the application's web request, and the
+// confirmation follows 800 ms later.
+TEST_F(OptionsTest, TellAFriendSendsAValidAddressAndConfirmsItLater) {
+  WriteLayouts("", "[tellafriend]\nuse=1\n[tellafriendbutton]\ntype=button\nimg=images/add.png\n"
+                   "pos=60,70\n");
+  const std::string font = "font=" + TestFontPath() + "\nfontsize=8\n";
+  const std::string input = "dim=100,12\nlimit=40\n" + font +
+                            "col=0,0,0,255\nbackcol=255,255,255,255\n";
+  WriteProgramFile(
+      "cfg/dtellfriend.cfg",
+      "[bodytext]\npos=2,2\ndim=140,12\njustify=1\n" + font + "col=255,255,255,255\n"
+      "shadowdepth=0\n[textinput]\npos=40,20\n" + input + "[textinput2]\npos=40,40\n" + input +
+      "[info]\npos=2,20\nwidth=36\n" + font + "col=255,255,0,255\nshadowcol=0,0,0,0\n"
+      "[info2]\npos=2,40\nwidth=36\n" + font + "col=255,255,0,255\n"
+      "[text]\ntitle=Tell\nnotvalid=Bad\nto=Friend\nfrom=You\n"
+      "[dialog]\ncontrols=list\ntext=0\nmargin=2\nminsize=150,80\npos=4,10\n[list]\n1=box\n"
+      "2=send\n[box]\ntype=background\nimg=images/tile.png\nheaderheight=0\n"
+      "[send]\ntype=button\nimg=images/ok.png\nid=1\nexitcode=0\npos=10,60\n"
+      "[confirmation]\ncontrols=clist\ntext=Thanks\nminsize=80,40\n" + font +
+      "[clist]\n1=cbox\n[cbox]\ntype=background\nimg=images/tile.png\nheaderheight=0\n"
+      "pos=30,40\n");
+  StartMenu();
+  OptionsDialog& dialog = OpenOptions();
+  ClickItem(dialog.GetItemByID(OptionsDialog::kItemTellAFriend));
+  auto* tell =
+      dynamic_cast<TellAFriendDialog*>(Script().GetChildDialog(AppScript::kChildTellAFriend));
+  ASSERT_NE(nullptr, tell) << "the button opens the dialog into the script's slot";
+  Settle();
+  EXPECT_EQ(tell, ActiveDialog());
+  auto confirmation = [&] {
+    return Script().GetChildDialog(AppScript::kChildTellAFriendConfirmation);
+  };
+
+  // An address without "@": nothing is sent and the dialog stays.
+  tell->GetToInput()->SetText(u"pal");
+  ClickItem(tell->GetItemByID(TellAFriendDialog::kSendItem));
+  for (int i = 0; i < 100; ++i) Frame();
+  EXPECT_TRUE(Players().webRequests.empty());
+  EXPECT_EQ(nullptr, confirmation());
+  EXPECT_EQ(tell, ActiveDialog());
+
+  tell->GetFromInput()->SetText(u" me@a.b ");
+  tell->GetToInput()->SetText(u"pal@c.d");
+  ClickItem(tell->GetItemByID(TellAFriendDialog::kSendItem));
+  ASSERT_EQ(1u, Players().webRequests.size());
+  EXPECT_EQ(1, Players().webRequests[0].mode);
+  EXPECT_EQ(u"me@a.b", Players().webRequests[0].first) << "trimmed";
+  EXPECT_EQ(u"pal@c.d", Players().webRequests[0].second);
+  for (int i = 0; i < 76; ++i) Frame();  // 770 ms after the send
+  EXPECT_EQ(nullptr, confirmation()) << "not before 800 ms";
+  for (int i = 0; i < 6; ++i) Frame();
+  CastMember* first = confirmation();
+  ASSERT_NE(nullptr, first) << "the confirmation follows the send";
+  EXPECT_EQ(TellAFriendDialog::kConfirmationId, first->GetID());
 }
 
 }  // namespace

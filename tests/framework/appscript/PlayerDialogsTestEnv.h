@@ -33,8 +33,17 @@ class PlayerDialogsApp : public FakeAppFramework {
     playerName = name;
     playerOnly = only;
   }
+  // The web requests asked for (mode, first and second text), none sent.
+  void CreateNewWebUpdater(int mode, const WString& first, const WString& second) override {
+    webRequests.push_back({mode, first, second});
+  }
+  struct WebRequest {
+    int mode;
+    WString first, second;
+  };
   std::unique_ptr<ConfigFile> theme;
   WString playerFile, playerName = u"unset", playerOnly;
+  std::vector<WebRequest> webRequests;
 };
 
 // A script that notes the start buttons it hears and the players it is told were deleted.
