@@ -272,12 +272,15 @@ TEST_F(ScriptTest, ANewGameRunsItsStoryOnStubScreensBackToTheMenu) {
             Events("cut list"));
   EXPECT_EQ("search at Park,1 | search at Zoo,2", Events("search at"));
   // The course of the script states: 100 to 104, the search entries, the
-  // return to the menu.
+  // return to the menu. A search entry sets the state it came from back
+  // without running it, so the two entries follow each other.
   std::vector<int> game;
   for (int s : script->states) {
     if (s >= AppStateGameBegin && (game.empty() || game.back() != s)) game.push_back(s);
   }
-  EXPECT_EQ((std::vector<int>{100, 101, 102, 103, 104, 107, 107, 106}), game);
+  EXPECT_EQ((std::vector<int>{100, 101, 102, 103, 104, 107, 106}), game);
+  EXPECT_EQ(2, std::count(script->states.begin(), script->states.end(), AppStateGameEnterSearch))
+      << "one entry per level's search";
   // After the story's end the saved game is a new game.
   EXPECT_EQ("0", Saved("Tester.cfg", u"Main", u"Level"));
   EXPECT_EQ("1", Saved("Tester.cfg", u"Main", u"LevelState"));
@@ -551,9 +554,12 @@ TEST_F(ScriptTest, NewGameFromTheMenuResetsTheSavedProgressBeforeTheRestart) {
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateRestartGame); }));
   const size_t restart = std::find(script->states.begin(), script->states.end(), AppStateRestartGame) -
                          script->states.begin();
-  ASSERT_TRUE(RunUntil([&] { return script->GetScreenType() == ScreenCutscene && !events.empty(); }));
+  // The screen type stays that of the screen left until state 104, so the
+  // wait is for the play list the story hands over.
+  ASSERT_TRUE(RunUntil([&] { return !Events("cut list").empty(); }));
   EXPECT_EQ(0, script->GetGameState()->GetLevel());
-  EXPECT_NE(std::string::npos, Events("cut list").find("cut list intro"));
+  EXPECT_EQ(ScreenCutscene, script->GetScreenType());
+  EXPECT_EQ("cut list intro", Events("cut list"));
   EXPECT_EQ(AppStateGameRestart, script->states[restart - 1]);
 }
 
