@@ -69,6 +69,10 @@ class StubScreen : public CMDorsaScreen, public GameScreenEntry {
 class StubMap : public StubScreen, public MapLocations {
  public:
   using StubScreen::StubScreen;
+  // Built only once the game state holds the saved game.
+  void CreateObjects() override {
+    Note(script_->GetGameState() != nullptr ? "create" : "create before the game state");
+  }
   int FindButton(const WString&) override { return 0; }
   bool IsSearchClosed(const WString&, int) override { return true; }
   void DisableAllSearches() override {}
@@ -431,6 +435,9 @@ TEST_F(ScriptTest, MenuButtonsNeedAPlayerAndTheHighScoresAGame) {
   script->ButtonClicked(3, 1);  // no player: the play-as dialog instead, the game stays
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_FALSE(script->Reached(AppStateGameBegin));
+  // QUIT without a quit dialog in the game: the application script's quit.
+  script->ButtonClicked(11, 1);
+  EXPECT_TRUE(RunUntil([&] { return script->Reached(AppStateQuitRequested); }, 20));
 }
 
 TEST_F(ScriptTest, SavedGameNamesFollowThePlayerAndTheVariant) {
@@ -451,6 +458,16 @@ TEST_F(ScriptTest, SavedGameNamesFollowThePlayerAndTheVariant) {
     script->SetGameVariant(r.variant);
     EXPECT_EQ(r.file, script->GetSaveFileName()) << wstr::ToUtf8(r.player) << " " << r.variant;
   }
+  // At a game's start the names are the chosen player's, whatever the
+  // menu's line shows around it.
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
+  script->GetPlayers()->AddPlayer(u"Anna Lee");
+  script->GetPlayers()->SetCurrentPlayer(u"Anna Lee");
+  script->SetPlayAsNames();
+  EXPECT_EQ(u"Anna Lee", game->GetPlayerName());
+  EXPECT_EQ(u"anna lee.plr", game->GetPlayerFileName());
+  script->SetGameVariant(1);
+  EXPECT_EQ(u"Anna Lee.cfg", script->GetSaveFileName());
   // On disk the saved game is enciphered, in the per-user folder.
   ConfigFile::TurnEncryption(true);
   CDQGameStateData state(script, u"Bob.cfg");
