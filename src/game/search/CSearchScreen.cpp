@@ -463,7 +463,9 @@ void CSearchScreen::PropLoaded(CSearchScreenProp* prop) {
   auto it = std::find(pendingLoads_.begin(), pendingLoads_.end(), prop);
   if (it == pendingLoads_.end()) return;
   pendingLoads_.erase(it);
-  if (pendingLoads_.empty()) ChangeState(kPlayStartState, 100);
+  // A search lost while its scenery loaded stays lost.
+  if (pendingLoads_.empty() && !(GetState() >= 9 && GetState() <= 15))
+    ChangeState(kPlayStartState, 100);
 }
 
 // --- the screen -------------------------------------------------------------------

@@ -145,7 +145,8 @@ class CSearchScreen : public CMDorsaScreen,
   // --- what scene objects ask of the screen ---------------------------------------
   Cast* GetScreenCast() override { return CMDorsaScreen::GetScreenCast(); }
   Cast* GetScreenHostCast() override { return GetCast(); }
-  int GetScreenState() override { return GetState(); }
+  // 6 only once play has begun (state 6 requested after a pause reads 0).
+  int GetScreenState() override { return GetState() != 6 || InPlay() ? GetState() : 0; }
   void ChangeScreenState(int state) override { ChangeState(state); }
   int GetRemovedCount() override { return removedCount_; }
   void ResetPenalizer() override;
@@ -165,6 +166,8 @@ class CSearchScreen : public CMDorsaScreen,
   void Cue(CastMember* member, int type, int data) override;
   // The hint (102) and map (103) buttons, in play only.
   void ButtonClicked(int id, int value) override;
+  // In state 6 with its step run: clicks and buttons count.
+  bool InPlay() { return GetState() == 6 && playing_; }
   virtual bool AllCluesFound();
   // A found item whose collection ended leaves the scene; the last clue wins.
   virtual void RemoveItem(CSearchScreenItem* item);
@@ -173,6 +176,9 @@ class CSearchScreen : public CMDorsaScreen,
   // none to point at.
   virtual bool ShowHint();
   virtual void RemoveHintSparkles();
+  // Where sparkle i of a burst of k with radius r flies from (x, y): the
+  // first k / 2 on one side, the rest on the other.
+  static FrPoint HintSparkleTarget(int i, int k, int r, int x, int y);
   virtual void UpdateHintCounter();
   // The result dialog of a win (kind 1) or a loss (kind 2).
   virtual void ShowResultDialog(int kind);
@@ -232,6 +238,7 @@ class CSearchScreen : public CMDorsaScreen,
   std::vector<WString> foundPets_;
 
   bool created_ = false;
+  bool playing_ = false;
   std::unique_ptr<CSearchConfigFile> playConfig_;
   std::unique_ptr<ConfigFile> winConfig_;
   std::unique_ptr<ConfigFile> lossConfig_;

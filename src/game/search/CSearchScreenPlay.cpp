@@ -182,6 +182,7 @@ void CSearchScreen::OnActivate(bool active) {
 
 void CSearchScreen::DoState(int state) {
   CastMemberImage::DoState(state);
+  playing_ = state == 6;
   CSearchConfigFile* cfg = GetPlayConfig();
   switch (state) {
     case 1: {
@@ -386,7 +387,7 @@ void CSearchScreen::Cue(CastMember* member, int type, int data) {
 }
 
 void CSearchScreen::ButtonClicked(int id, int value) {
-  if (GetState() != 6) return;
+  if (!InPlay()) return;
   if (id == kHudHintButton) {
     if (hintsAgent_ && hintsAgent_->GetHintsLeft() > 0 && ShowHint()) {
       hintsAgent_->UseHint();
@@ -403,7 +404,7 @@ void CSearchScreen::ButtonClicked(int id, int value) {
 
 bool CSearchScreen::Clicked(Receiver* receiver, int button) {
   const bool result = CastMemberImage::Clicked(receiver, button);
-  if (GetState() != 6 || penalizer_ == nullptr || receiver != nullptr || _mouseDownX <= 150)
+  if (!InPlay() || penalizer_ == nullptr || receiver != nullptr || _mouseDownX <= 150)
     return result;
   penalizer_->OnWrongClick();
   if (--wrongClickCountdown_ <= 0) {
@@ -414,6 +415,15 @@ bool CSearchScreen::Clicked(Receiver* receiver, int button) {
 }
 
 // --- hints -------------------------------------------------------------------------------
+
+FrPoint CSearchScreen::HintSparkleTarget(int i, int k, int r, int x, int y) {
+  if (k <= 0) return FrPoint(x, y);
+  const int half = k / 2;
+  const float sign = i < half ? 1.0f : -1.0f;
+  const float a = static_cast<float>((180 / k) * (i < half ? i : i - half)) / 90.0f * 3.14f;
+  return FrPoint(static_cast<int>(static_cast<float>(x) + sign * r * std::sin(a)),
+                 static_cast<int>(static_cast<float>(y) + sign * r * std::cos(a)));
+}
 
 bool CSearchScreen::ShowHint() {
   if (items_.empty()) return false;
@@ -449,21 +459,17 @@ bool CSearchScreen::ShowHint() {
     auto* sparkle = new CastMemberImage(cast, u"img_sparkle", cx, cy, 30);
     sparkle->SetName(u"HintSparkle");
     AddToGroup(sparkle);
-    const int step = 180 / k;
-    const int half = k / 2;
-    const float sign = i < half ? 1.0f : -1.0f;
-    const float a = static_cast<float>(step * (i < half ? i : i - half)) / 90.0f * 3.14f;
-    const int tx = static_cast<int>(static_cast<float>(cx) + sign * r * std::sin(a));
-    const int ty = static_cast<int>(static_cast<float>(cy) + sign * r * std::cos(a));
-    sparkle->MoveTo(tx, ty, static_cast<uint32_t>(life), false, 0.0f);
+    const FrPoint target = HintSparkleTarget(i, k, r, cx, cy);
+    sparkle->MoveTo(target.x, target.y, static_cast<uint32_t>(life), false, 0.0f);
     sparkle->FadeHide(static_cast<uint32_t>(life), i == 0 ? this : nullptr);
     sparkles_.push_back(sparkle);
   }
-  if (sparkles_.empty()) {
-    // Nothing to show: an unseen stand-in still ends the hint after its
-    // lifetime, so the hint button comes back.
+  if (sparkles_.empty() || !sparkles_[0]->IsVisible()) {
+    // No sparkle can show its fade: an unseen stand-in still ends the hint
+    // after its lifetime, so the hint button comes back.
     auto* timer = new CastMember(cast, cx, cy, 30);
     timer->SetName(u"HintSparkle");
+    timer->Show(true);
     timer->FadeHide(static_cast<uint32_t>(life), this);
     hintTimer_ = timer;
   }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "framework/cast/CastMemberText.h"
+#include "framework/core/ConfigFileGame.h"
 #include "game/screens/CCommonDonationBox.h"
 #include "game/screens/CGameHintsAgent.h"
 #include "game/screens/GameTimers.h"
@@ -91,6 +92,7 @@ class PlayTest : public SearchScreenTest {
     screen->ChangeState(1);
     screen->SetActive(true);
     RunToPlay();
+    Frames(2);
     return Screen();
   }
   // Frames until play (bounded), the workers waited for on the way.
@@ -107,20 +109,12 @@ class PlayTest : public SearchScreenTest {
     return s;
   }
   CSearchScreenItem* Item(int i) { return screen->GetItems()[i]; }
-  // A press and release of the left button through the application's
-  // event queue, and a frame.
+  // A press and a quick release at (x, y) in the script's cast, as its
+  // manager hands them on, with a frame after each.
   void MouseClick(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&e);
+    ScriptCast()->MouseDown(x, y, 1);
     Frames(1);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    ScriptCast()->MouseUp(x, y, 1);
     Frames(1);
   }
   int ClockMs() { return play->state->GetClock()->GetValue(); }
@@ -147,9 +141,11 @@ TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
   EXPECT_EQ("1", wstr::ToUtf8(screen->GetRemainingNumber()->GetText()));
   EXPECT_EQ("6", States());
   screen->RemoveItem(Item(0));
+  Frames(2);
+  EXPECT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  Screen()->ResultDialogClosed(1, true);
   Frames(60);
   EXPECT_EQ("6 10 12 13", States()) << "the last clue wins; item_003 is no clue";
-  EXPECT_EQ(std::vector<int>{1}, Screen()->dialogs);
   EXPECT_EQ(1u, screen->GetItems().size());
   EXPECT_FALSE(play->enabled[kHudHintButton]);
   ASSERT_EQ(1u, play->state->GetMapData()->locations.size()) << "the won search is removed";
@@ -211,17 +207,18 @@ TEST_F(PlayTest, ReEnteringAWonScreenKeepsItsHeadsUpObjects) {
   screen->SetActive(false);
   Frames(1);
   screen->states.clear();
+  play->state->GetClock()->SetValue(60000);
   screen->ChangeState(1);
   screen->SetActive(true);
-  Frames(20);
+  RunToPlay();
+  Frames(2);
   EXPECT_EQ("1 16 17 6", States());
   EXPECT_EQ(header, screen->GetHeaderText());
   EXPECT_EQ(clock, screen->GetClockView());
 }
 
 TEST_F(PlayTest, QuibHack666IgnoresTheClockAndStartsPlayLater) {
-  WriteProgramFile("game.cfg", "[game]\nfullscreen=0\nquib_hack=666\n");
-  fw->GetGameConfig()->Reload();
+  fw->GetGameConfig()->Write(u"game", u"quib_hack", 666);
   Enter(1, "", 0);
   Frames(80);
   EXPECT_TRUE(Screen()->dialogs.empty()) << States();
@@ -232,7 +229,7 @@ TEST_F(PlayTest, QuibHack666IgnoresTheClockAndStartsPlayLater) {
 
 TEST_F(PlayTest, AHintFallsOnAnUnhintedClueAndEndsWithItsSparkles) {
   WriteSearchConfig("[Hints]\nSparklesCount=8\nRadius=100\nLifetime=300\n");
-  fw->GetImageResources();
+  fw->GetImageCache()->GetAssetList()->Write(u"images", u"img_sparkle", u"images/unloaded.png");
   Enter(5, "");
   play->state->GetHints()->SetValue(2);
   for (int i = 0; i < 3; ++i) Item(i)->SetHinted(true);
@@ -251,18 +248,34 @@ TEST_F(PlayTest, AHintFallsOnAnUnhintedClueAndEndsWithItsSparkles) {
   // The hinted item's centre and the two halves of the ring.
   CSearchScreenItem* target = Item(3)->IsHinted() ? Item(3) : Item(4);
   const int cx = target->GetX() + target->GetW() / 2, cy = target->GetY() + target->GetH() / 2;
-  EXPECT_EQ(cx, screen->GetSparkles()[0]->GetX());
-  Frames(35);
-  EXPECT_EQ(cx, screen->GetSparkles()[0]->GetX()) << "angle 0: straight down";
-  EXPECT_EQ(cy + 100, screen->GetSparkles()[0]->GetY());
-  EXPECT_EQ(cy - 100, screen->GetSparkles()[4]->GetY());
-  const float a = 22.0f / 90.0f * 3.14f;
-  EXPECT_EQ(static_cast<int>(cx + 100 * std::sin(a)), screen->GetSparkles()[1]->GetX());
-  EXPECT_EQ(static_cast<int>(cx - 100 * std::sin(a)), screen->GetSparkles()[5]->GetX());
+  EXPECT_EQ(cx, screen->GetSparkles()[0]->GetX()) << "from the centre";
+  EXPECT_EQ(cy, screen->GetSparkles()[0]->GetY());
+  Frames(25);
+  EXPECT_EQ(8u, screen->GetSparkles().size()) << "still flying";
+  EXPECT_GT(screen->GetSparkles()[0]->GetY(), cy + 50) << "angle 0 flies straight down";
+  EXPECT_LT(screen->GetSparkles()[4]->GetY(), cy - 50) << "the second half flies up";
   Frames(10);
   EXPECT_TRUE(screen->GetSparkles().empty()) << "the first sparkle's fade ended the hint";
   EXPECT_TRUE(play->enabled[kHudHintButton]) << "one hint left";
   EXPECT_EQ(6, screen->GetState());
+}
+
+TEST_F(PlayTest, SparkleTargetsTable) {
+  struct Case {
+    int i, k, x, y;
+  } cases[] = {
+      // K = 8: angles 0, 22, 44, 66 (x 3.14 / 90) in each half.
+      {0, 8, 100, 200}, {1, 8, 169, 171}, {3, 8, 174, 33}, {4, 8, 100, 0}, {5, 8, 30, 28},
+      // K = 1: the only sparkle is in the second half and flies straight up.
+      {0, 1, 100, 0},
+      // K = 7: 180 / 7 = 25; sparkles 0..2 below, 3..6 above.
+      {2, 7, 198, 82}, {3, 7, 100, 0}, {6, 7, 49, 186},
+  };
+  for (const Case& c : cases) {
+    const FrPoint p = CSearchScreen::HintSparkleTarget(c.i, c.k, 100, 100, 100);
+    EXPECT_EQ(c.x, p.x) << "sparkle " << c.i << " of " << c.k;
+    EXPECT_EQ(c.y, p.y) << "sparkle " << c.i << " of " << c.k;
+  }
 }
 
 TEST_F(PlayTest, HintGuardsTable) {
@@ -284,19 +297,21 @@ TEST_F(PlayTest, HintGuardsTable) {
     EXPECT_EQ(c.shown ? 1 : 0, screen->GetHintsAgent()->GetUsedHints()) << c.config;
     Frames(40);
     EXPECT_TRUE(screen->GetSparkles().empty()) << c.config;
-    EXPECT_EQ(c.shown, play->enabled[kHudHintButton] || !c.shown) << c.config;
+    if (c.shown) EXPECT_TRUE(play->enabled[kHudHintButton]) << "back after the hint: " << c.config;
     EXPECT_EQ(6, screen->GetState()) << c.config;
     DropScreen();
   }
 }
 
 TEST_F(PlayTest, HintCounterReadsTheNumberAndTheHintText) {
-  WriteProgramFile("cfg/strings.cfg", "[strings]\nHint= hint\nHints= hints\n");
+  WriteProgramFile("cfg/strings.cfg", "[text]\nHint=Hint\nHints=Hints\n");
+  ConfigFile::DeleteGlobalConfigs();
+  ConfigFile::LoadGlobals();
   Enter(1);
   for (int left : {1, 0, 2}) {
     play->state->GetHints()->SetValue(left);
     screen->UpdateHintCounter();
-    EXPECT_EQ(std::to_string(left) + (left == 1 ? " hint" : " hints"),
+    EXPECT_EQ(std::to_string(left) + (left == 1 ? "Hint" : "Hints"),
               wstr::ToUtf8(screen->GetHintCounterText()->GetText()));
   }
 }
@@ -318,11 +333,12 @@ TEST_F(PlayTest, WrongClickTimeline) {
   for (const Case& c : cases) {
     Enter(1, "", 600000);
     screen->GetClockView()->SetCountingEnabled(false);
+    const int start = screen->GetClockView()->GetDisplayedTime();
     for (int i = 0; i < c.clicks; ++i) {
       MouseClick(c.x, 500);
       Frames(c.gapMs / 10 - 2);
     }
-    EXPECT_EQ(600000 - c.lostMs, screen->GetClockView()->GetDisplayedTime())
+    EXPECT_EQ(start - c.lostMs, screen->GetClockView()->GetDisplayedTime())
         << c.clicks << " clicks " << c.gapMs << " ms apart at x " << c.x;
     DropScreen();
   }
