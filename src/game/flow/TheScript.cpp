@@ -18,6 +18,7 @@
 #include "framework/media/Sound.h"
 #include "framework/dialogs/ConfigFileMenu.h"
 #include "game/flow/CLogoController.h"
+#include "framework/cast/CastMemberButton.h"
 #include "game/flow/LeftPanel.h"
 #include "game/flow/ScreenMusic.h"
 #include "game/flow/TheConfigFile.h"
@@ -689,6 +690,34 @@ void TheScript::ShowLeftPanel(bool show) {
 }
 
 // --- music --------------------------------------------------------------------------------
+
+// --- the search screen's heads-up buttons ---------------------------------------------------
+
+namespace {
+
+CastMemberButton* HudButton(LeftPanel* panel, int id) {
+  if (panel == nullptr) return nullptr;
+  for (CastMemberImage* member : panel->GetMembers()) {
+    auto* button = dynamic_cast<CastMemberButton*>(member);
+    if (button != nullptr && button->GetID() == id) return button;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TheScript::HasHudButton(int id) { return HudButton(leftPanel_.get(), id) != nullptr; }
+
+void TheScript::EnableHudButton(int id, bool on) {
+  if (CastMemberButton* button = HudButton(leftPanel_.get(), id)) button->SetEnabled(on);
+}
+
+void TheScript::RouteHudButtons(ButtonListener* listener) {
+  for (int id : {kHudHintButton, kHudMapButton}) {
+    if (CastMemberButton* button = HudButton(leftPanel_.get(), id))
+      button->SetButtonListener(listener != nullptr ? listener : this);
+  }
+}
 
 void TheScript::PlayScreenMusic(const WString& key) {
   musicKey_ = key;

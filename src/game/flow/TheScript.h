@@ -11,6 +11,7 @@
 #include "framework/cast/Listeners.h"
 #include "framework/core/WString.h"
 #include "game/screens/GameScreenServices.h"
+#include "game/search/SearchScriptServices.h"
 #include "game/state/SearchLocationKey.h"
 
 class CastMemberImage;
@@ -56,7 +57,8 @@ enum GameScriptState {
 // last).
 class TheScript : public AnimatedAppScript,
                   public DialogAttachListener,
-                  public GameScreenServices {
+                  public GameScreenServices,
+                  public SearchScriptServices {
  public:
   // The players whose file names collide with the game's own files.
   static bool IsReservedSaveName(const WString& name);
@@ -116,6 +118,12 @@ class TheScript : public AnimatedAppScript,
   void ReleaseSearchScreens() override;
   void ShowLoadingSplash(bool show) override;
   virtual void ResumeAfterDialog(bool resumeMusic);
+  // The search screen's heads-up buttons (the left panel's) and its way back.
+  bool HasHudButton(int id) override;
+  void EnableHudButton(int id, bool on) override;
+  void RouteHudButtons(ButtonListener* listener) override;
+  void HudButtonClicked(int id, int value) override { ButtonClicked(id, value); }
+  void ChangeScriptState(int state, int delayMs) override { ChangeState(state, delayMs); }
   virtual void AddFoundPet(const WString& id);
   void RefreshFoundPets() override;
   virtual void PlayScreenMusic(const WString& key);
