@@ -60,7 +60,7 @@ CSearchScreen::CSearchScreen(GameScreenServices* owner)
 
 CSearchScreen::~CSearchScreen() {
   // The heads-up members live in the script's cast and point back here.
-  if (created_) DestroyObjects();
+  if (created_ || resultDialog_ != nullptr) DestroyObjects();
   // The lines live in the script's cast, which outlives the screen.
   ClearClueList();
 }

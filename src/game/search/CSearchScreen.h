@@ -23,6 +23,7 @@ class ConfigFile;
 class Font;
 class CMClueText;
 class CPenalizer;
+class EndMatchDialog;
 class SearchScriptServices;
 class CSearchConfigFile;
 class CSearchScreenItem;
@@ -200,6 +201,7 @@ class CSearchScreen : public CMDorsaScreen,
   const std::vector<CastMemberImage*>& GetSparkles() const { return sparkles_; }
   int GetWrongClickCountdown() const { return wrongClickCountdown_; }
   int GetFoundClueCount() const { return foundClueCount_; }
+  EndMatchDialog* GetResultDialog() const { return resultDialog_; }
   ConfigFile* GetWinDialogConfig() const { return winConfig_.get(); }
   ConfigFile* GetLossDialogConfig() const { return lossConfig_.get(); }
 
@@ -242,6 +244,8 @@ class CSearchScreen : public CMDorsaScreen,
   std::unique_ptr<CSearchConfigFile> playConfig_;
   std::unique_ptr<ConfigFile> winConfig_;
   std::unique_ptr<ConfigFile> lossConfig_;
+  // The result dialog on show; released when replaced or torn down.
+  EndMatchDialog* resultDialog_ = nullptr;
   CastMemberText* hintText_ = nullptr;
   CastMemberText* headerText_ = nullptr;
   CastMemberText* remainingLabel_ = nullptr;

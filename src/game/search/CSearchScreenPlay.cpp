@@ -13,6 +13,7 @@
 #include "framework/media/Sound.h"
 #include "game/screens/CCommonDonationBox.h"
 #include "game/screens/CGameHintsAgent.h"
+#include "game/screens/EndMatchDialog.h"
 #include "game/screens/GameTimers.h"
 #include "game/search/CPenalizer.h"
 #include "game/search/CSearchConfigFile.h"
@@ -121,6 +122,10 @@ void CSearchScreen::RemoveHudMember(CastMember* member) {
 
 void CSearchScreen::DestroyObjects() {
   ClearClueList();
+  if (resultDialog_ != nullptr) {
+    resultDialog_->Release();
+    resultDialog_ = nullptr;
+  }
   if (!created_) {
     ClearScene();
     UnloadProps();
@@ -314,17 +319,21 @@ void CSearchScreen::Win() {
 }
 
 void CSearchScreen::ShowResultDialog(int kind) {
-  // Without a result dialog the search goes on as its OK would.
-  DebugVar2(1, u"No result dialog of kind %d: taken as its OK", kind);
-  ResultDialogClosed(kind, true);
+  if (resultDialog_ != nullptr) {
+    resultDialog_->Release();
+    resultDialog_ = nullptr;
+  }
+  ConfigFile* cfg = kind == 1 ? winConfig_.get() : lossConfig_.get();
+  resultDialog_ = new EndMatchDialog(kind, this, cfg, GetCast(), 4, nullptr, nullptr);
+  resultDialog_->Init(cfg, u"dialog");
+  resultDialog_->Show(0, 0, -1, -1, false);
 }
 
 void CSearchScreen::ResultDialogClosed(int kind, bool ok) {
-  if (kind == 1) {
-    if (ok) ChangeState(12);
-  } else {
-    ChangeState(ok ? 11 : 15, 500);
-  }
+  int state = 0, delay = 0;
+  if (EndMatchDialog::NextState(kind, ok ? EndMatchDialog::kOkItem : EndMatchDialog::kCancelItem,
+                                ScreenSearch, &state, &delay))
+    ChangeState(state, delay);
 }
 
 // --- collections, cues and buttons ----------------------------------------------------

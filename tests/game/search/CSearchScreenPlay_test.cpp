@@ -297,7 +297,9 @@ TEST_F(PlayTest, HintGuardsTable) {
     EXPECT_EQ(c.shown ? 1 : 0, screen->GetHintsAgent()->GetUsedHints()) << c.config;
     Frames(40);
     EXPECT_TRUE(screen->GetSparkles().empty()) << c.config;
-    if (c.shown) EXPECT_TRUE(play->enabled[kHudHintButton]) << "back after the hint: " << c.config;
+    if (c.shown) {
+      EXPECT_TRUE(play->enabled[kHudHintButton]) << "back after the hint: " << c.config;
+    }
     EXPECT_EQ(6, screen->GetState()) << c.config;
     DropScreen();
   }
