@@ -69,6 +69,14 @@ run("${MKIMAGE}" "${OUT}/images/slider_knob.png" knob 20 230 230 240)
 run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
 # The sparkle of a found item in a search scene.
 run("${MKIMAGE}" "${OUT}/images/found_sparkle.png" sheet 40 8 255 245 190)
+# The in-game menu's buttons.
+run("${MKIMAGE}" "${OUT}/images/menu_main.png" label 200 30 70 90 150 "MAIN MENU")
+run("${MKIMAGE}" "${OUT}/images/menu_options.png" label 200 30 70 90 150 OPTIONS)
+run("${MKIMAGE}" "${OUT}/images/menu_rules.png" label 200 30 70 90 150 RULES)
+run("${MKIMAGE}" "${OUT}/images/menu_scores.png" label 200 30 70 90 150 "HIGH SCORES")
+run("${MKIMAGE}" "${OUT}/images/menu_new.png" label 200 30 70 90 150 "NEW GAME")
+run("${MKIMAGE}" "${OUT}/images/menu_resume.png" label 200 30 60 150 80 RESUME)
+run("${MKIMAGE}" "${OUT}/images/menu_quit.png" label 200 30 170 70 70 QUIT)
 # The sparkle a hint bursts out of its item.
 run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 20 1 255 250 210)
 # The main menu: its background, labelled button strips, the logos and the

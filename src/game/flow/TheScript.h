@@ -199,6 +199,15 @@ class TheScript : public AnimatedAppScript,
   virtual bool ShowQuitDialog();
   virtual void OpenHighScoresDialog();
   virtual void ShowMessagePopup(const WString& section, int id);
+  // A confirmation of "cfg/popup.cfg" (the previous one released); x -1
+  // keeps the configured place.
+  virtual void ShowMessagePopup(const WString& section, int id, DialogListener* listener, int x,
+                                int y, bool topmost);
+  // The in-game menu's items (1 main menu, 2 options, 3 rules, 4 high
+  // scores, 5 new game, 6 resume, 7 quit).
+  virtual void OnMenuDialogItem(int item);
+  // Every dialog of the script's cast is disposed.
+  virtual void CloseDialogs();
   // The configuration of the rules dialog.
   virtual ConfigFile* NewRulesConfiguration();
 
@@ -240,6 +249,11 @@ class TheScript : public AnimatedAppScript,
   std::unique_ptr<ConfigFile> leftPanelConfig_;
   std::unique_ptr<ConfigFile> petSlotAnimConfig_;
   std::unique_ptr<ConfigFile> highScoreConfig_;
+  // The in-game menu, the confirmation and the quit dialog on show, each
+  // released when the next of its kind opens.
+  CastMember* menuDialog_ = nullptr;
+  CastMember* popup_ = nullptr;
+  CastMember* quitDialog_ = nullptr;
   CastMemberImage* loadingPicture_ = nullptr;
   std::unique_ptr<LoadingThread> assetThread_;
   int gameVariant_ = -1;

@@ -54,7 +54,7 @@ bool EndMatchDialog::NextState(int kind, int item, int screenType, int* state, i
 }
 
 void EndMatchDialog::Show(int buttons, int autoClose, int x, int y, bool top) {
-  CastMemberDialogResizable::Show(buttons, autoClose, x, y, top);
+  CastMemberDialogResizable::Show(buttons, autoClose, x, y, top, 200);
   Center();
 }
 

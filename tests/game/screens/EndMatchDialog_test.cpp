@@ -85,10 +85,15 @@ class EndMatchDialogTest : public GameFixture {
 };
 
 TEST_F(EndMatchDialogTest, OkOfAWonSearchMovesItsScreenAndIsCentred) {
-  ConfigFile cfg(u"cfg/none.cfg", false);
+  WritePicture("images/tiles.png", 48, 48, 40, 60, 90);
+  WriteProgramFile("cfg/dsscomp.cfg", "[dialog]\ncontrols=list\ntext=Won\n[list]\n01=box\n"
+                                      "[box]\ntype=background\nimg=images/tiles.png\n"
+                                      "tilecols=3\ntilerows=3\n");
+  ConfigFile cfg(u"cfg/dsscomp.cfg", false);
   auto* dialog = new EndMatchDialog(1, screen.get(), &cfg, owner->GetCast(), 4, nullptr, nullptr);
   dialog->Init(&cfg, u"dialog");
   dialog->Show(0, 0, -1, -1, false);
+  EXPECT_TRUE(dialog->IsAttached());
   EXPECT_EQ(475, dialog->GetX() + dialog->GetW() / 2);
   EXPECT_EQ(300, dialog->GetY() + dialog->GetH() / 2);
   EXPECT_EQ("EndMatchDialog", wstr::ToUtf8(dialog->GetName()));
