@@ -141,7 +141,16 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     EXPECT_EQ(1, saved.Value(u"Main", u"LevelState", -1).ToInt());
     EXPECT_EQ(4, saved.Value(u"Journal", u"Count", -1).ToInt()) << "the records of both levels";
     click(script->GetMenuButton(11));
-    ASSERT_TRUE(runUntil([] { return Application::quit; }, 10000)) << "QUIT ends the loop";
+    // QUIT asks first: the quit dialog's OK ends the loop.
+    CastMember* quitDialog = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+      for (CastMember* m : script->GetCast()->GetCastMembers())
+        if (m->IsADialog() && m->GetName() == u"QuitDialog") quitDialog = m;
+      return quitDialog != nullptr;
+    }, 10000)) << "QUIT opens the quit dialog";
+    EXPECT_FALSE(Application::quit);
+    dynamic_cast<DialogListener*>(quitDialog)->DialogButtonClicked(4, 1, 0);
+    ASSERT_TRUE(runUntil([] { return Application::quit; }, 10000)) << "its OK ends the loop";
     EXPECT_EQ(0, Application::quitCode);
     game.OnExit();
   }
