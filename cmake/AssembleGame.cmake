@@ -69,6 +69,16 @@ run("${MKIMAGE}" "${OUT}/images/slider_knob.png" knob 20 230 230 240)
 run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
 # The sparkle of a found item in a search scene.
 run("${MKIMAGE}" "${OUT}/images/found_sparkle.png" sheet 40 8 255 245 190)
+# The in-game menu's buttons.
+run("${MKIMAGE}" "${OUT}/images/menu_main.png" label 200 30 70 90 150 "MAIN MENU")
+run("${MKIMAGE}" "${OUT}/images/menu_options.png" label 200 30 70 90 150 OPTIONS)
+run("${MKIMAGE}" "${OUT}/images/menu_rules.png" label 200 30 70 90 150 RULES)
+run("${MKIMAGE}" "${OUT}/images/menu_scores.png" label 200 30 70 90 150 "HIGH SCORES")
+run("${MKIMAGE}" "${OUT}/images/menu_new.png" label 200 30 70 90 150 "NEW GAME")
+run("${MKIMAGE}" "${OUT}/images/menu_resume.png" label 200 30 60 150 80 RESUME)
+run("${MKIMAGE}" "${OUT}/images/menu_quit.png" label 200 30 170 70 70 QUIT)
+# The sparkle a hint bursts out of its item.
+run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 20 1 255 250 210)
 # The main menu: its background, labelled button strips, the logos and the
 # Yes and No of its dialogs.
 run("${MKIMAGE}" "${OUT}/images/menu_background.png" splash 800 600 36 70 120 rays)
@@ -224,6 +234,12 @@ run("${MKSOUND}" "${OUT}/music/menu.ogg" --wave triangle --hz 262 --to 392 --ms 
 # search's are playlists of two tracks).
 run("${MKSOUND}" "${OUT}/sounds/score.ogg" --wave square --hz 1320 --ms 35)
 run("${MKSOUND}" "${OUT}/sounds/time_deduction.ogg" --wave triangle --hz 660 --to 220 --ms 350)
+# The search screen in play: hint, wrong click, win, loss, leaving.
+run("${MKSOUND}" "${OUT}/sounds/hint.ogg" --wave sine --hz 1200 --to 1800 --ms 300)
+run("${MKSOUND}" "${OUT}/sounds/wrong_item.ogg" --wave square --hz 180 --ms 90)
+run("${MKSOUND}" "${OUT}/sounds/win.ogg" --wave triangle --hz 523 --to 1046 --ms 700)
+run("${MKSOUND}" "${OUT}/sounds/lose.ogg" --wave triangle --hz 392 --to 130 --ms 800)
+run("${MKSOUND}" "${OUT}/sounds/goto.ogg" --wave sine --hz 440 --to 660 --ms 200)
 run("${MKSOUND}" "${OUT}/music/map1.ogg" --wave sine --hz 196 --to 294 --ms 6000 --attack 500
     --release 1200 --amp 0.2 --quality 0.2)
 run("${MKSOUND}" "${OUT}/music/map2.ogg" --wave triangle --hz 294 --to 220 --ms 6000 --attack 500

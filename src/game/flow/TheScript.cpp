@@ -20,6 +20,10 @@
 #include "framework/media/Sound.h"
 #include "framework/dialogs/ConfigFileMenu.h"
 #include "game/flow/CLogoController.h"
+#include "framework/cast/CastMemberButton.h"
+#include "framework/dialogs/ImageControls.h"
+#include "framework/dialogs/MenuDialog.h"
+#include "game/flow/GameDialogs.h"
 #include "game/flow/LeftPanel.h"
 #include "game/flow/ScreenMusic.h"
 #include "game/flow/CDQPlayAsDialog.h"
@@ -96,6 +100,7 @@ TheScript::~TheScript() {
   music_.reset();
   if (Cast* cast = GetGameCast()) cast->EndAnimationCycle();
   leftPanel_.reset();
+  for (CastMember** dialog : {&menuDialog_, &popup_, &quitDialog_}) DeleteMember(*dialog);
   menuDialogConfig_.reset();
   popupConfig_.reset();
   quitConfig_.reset();
@@ -315,6 +320,9 @@ void TheScript::ButtonClicked(int id, int value) {
 void TheScript::DialogButtonClicked(int dialog, int item, int value) {
   AppScript::DialogButtonClicked(dialog, item, value);
   switch (dialog) {
+    case 100:
+      OnMenuDialogItem(item);
+      break;
     case 101:
       PlaySelect();
       ResumeAfterDialog(item != 1);
@@ -349,7 +357,7 @@ void TheScript::DialogButtonClicked(int dialog, int item, int value) {
     case 9:
       PlaySelect();
       if (item == TheHighScoresDialog::kClearItem)
-        ShowMessagePopup(u"clearhighscoresconfirmation", 104);
+        ShowMessagePopup(u"clearhighscoresconfirmation", 104, this, -1, -1, true);
       break;
     case 104:
       PlaySelect();
@@ -455,9 +463,98 @@ void TheScript::OpenHighScoresDialog() {
   highScoresDialog_ = dialog;
   dialog->Show(0, 0, -1, -1, false, 200);
 }
-void TheScript::ShowMenuDialog(const WString&, int) {}
-bool TheScript::ShowQuitDialog() { return false; }
-void TheScript::ShowMessagePopup(const WString&, int) {}
+
+// --- the in-game menu, the confirmations and the quit dialog ---------------------------------
+
+void TheScript::ShowMenuDialog(const WString& section, int id) {
+  DeleteMember(menuDialog_);
+  Cast* cast = GetCast();
+  if (cast == nullptr) return;
+  auto* menu = new MenuDialog(menuDialogConfig_.get(), cast, id, this);
+  menuDialog_ = menu;
+  menu->Init(menuDialogConfig_.get(), section);
+  menu->DisposeOnMouseDownOutside();
+  if (app_ != nullptr) app_->PauseGame(true, true);
+  auto* box = dynamic_cast<ControlBackground*>(menu->GetBackgroundControl());
+  if (AnimationManager* manager = Manager()) {
+    const int ms = gameConfig_ ? gameConfig_->screenFadeTime : 500;
+    manager->FadeTo(box != nullptr ? box->dimAlpha : 160, static_cast<uint32_t>(ms > 0 ? ms : 0),
+                    nullptr);
+  }
+  menu->Show(0, 0, -1, -1, false, 200);
+}
+
+void TheScript::OnMenuDialogItem(int item) {
+  PlaySelect();
+  switch (item) {
+    case 1:
+      CloseDialogs();
+      ShowMessagePopup(u"mainmenuconfirmation", 103, this, -1, -1, false);
+      break;
+    case 2:
+    case 3: {
+      CloseDialogs();
+      // The time the dialog is up inside the call does not count against
+      // the menu's fade.
+      const uint32_t before = ticks::Now();
+      if (item == 2) {
+        ShowOptions();
+      } else {
+        ShowRules();
+      }
+      if (AnimationManager* manager = Manager()) manager->SetPauseShift(static_cast<int>(ticks::Now() - before));
+      break;
+    }
+    case 4:
+      CloseDialogs();
+      ShowHighScoresDialog();
+      break;
+    case 5:
+      CloseDialogs();
+      ShowMessagePopup(u"newgameconfirmation", 102, this, -1, -1, false);
+      break;
+    case 6:
+      ResumeAfterDialog(true);
+      break;
+    case 7:
+      CloseDialogs();
+      ShowMessagePopup(u"quitconfirmation", 101, this, -1, -1, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void TheScript::CloseDialogs() {
+  if (Cast* cast = GetCast()) cast->ForceDialogsDispose(true);
+}
+
+bool TheScript::ShowQuitDialog() {
+  DeleteMember(quitDialog_);
+  Cast* cast = GetCast();
+  if (cast == nullptr) return false;
+  auto* dialog = new QuitDialog(app_, this, quitConfig_.get(), cast, 4, nullptr, nullptr);
+  quitDialog_ = dialog;
+  dialog->Init(quitConfig_.get(), u"dialog");
+  dialog->Show(0, 0, -1, -1, false, 200);
+  return true;
+}
+
+void TheScript::ShowMessagePopup(const WString& section, int id) {
+  ShowMessagePopup(section, id, this, -1, -1, false);
+}
+
+void TheScript::ShowMessagePopup(const WString& section, int id, DialogListener* listener, int x,
+                                 int y, bool topmost) {
+  DeleteMember(popup_);
+  Cast* cast = GetCast();
+  if (cast == nullptr) return;
+  auto* popup = new CDQMessagePopup(popupConfig_.get(), cast, id, listener);
+  popup_ = popup;
+  popup->Init(popupConfig_.get(), section);
+  popup->Show(topmost ? 1 : 0, 0, -1, -1, topmost, 200);
+  if (x != -1) popup->Move(x, y, true);
+}
 
 void TheScript::WaitOnLoadingThread(bool kill) {
   if (!assetThread_) return;
@@ -767,6 +864,34 @@ void TheScript::ShowLeftPanel(bool show) {
 }
 
 // --- music --------------------------------------------------------------------------------
+
+// --- the search screen's heads-up buttons ---------------------------------------------------
+
+namespace {
+
+CastMemberButton* HudButton(LeftPanel* panel, int id) {
+  if (panel == nullptr) return nullptr;
+  for (CastMemberImage* member : panel->GetMembers()) {
+    auto* button = dynamic_cast<CastMemberButton*>(member);
+    if (button != nullptr && button->GetID() == id) return button;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TheScript::HasHudButton(int id) { return HudButton(leftPanel_.get(), id) != nullptr; }
+
+void TheScript::EnableHudButton(int id, bool on) {
+  if (CastMemberButton* button = HudButton(leftPanel_.get(), id)) button->SetEnabled(on);
+}
+
+void TheScript::RouteHudButtons(ButtonListener* listener) {
+  for (int id : {kHudHintButton, kHudMapButton}) {
+    if (CastMemberButton* button = HudButton(leftPanel_.get(), id))
+      button->SetButtonListener(listener != nullptr ? listener : this);
+  }
+}
 
 void TheScript::PlayScreenMusic(const WString& key) {
   musicKey_ = key;

@@ -11,6 +11,7 @@
 #include "framework/cast/Listeners.h"
 #include "framework/core/WString.h"
 #include "game/screens/GameScreenServices.h"
+#include "game/search/SearchScriptServices.h"
 #include "game/state/SearchLocationKey.h"
 
 class CastMemberImage;
@@ -56,7 +57,8 @@ enum GameScriptState {
 // last).
 class TheScript : public AnimatedAppScript,
                   public DialogAttachListener,
-                  public GameScreenServices {
+                  public GameScreenServices,
+                  public SearchScriptServices {
  public:
   // The players whose file names collide with the game's own files.
   static bool IsReservedSaveName(const WString& name);
@@ -119,6 +121,12 @@ class TheScript : public AnimatedAppScript,
   void ShowLoadingSplash(bool show) override;
   bool CheatMode() override;
   virtual void ResumeAfterDialog(bool resumeMusic);
+  // The search screen's heads-up buttons (the left panel's) and its way back.
+  bool HasHudButton(int id) override;
+  void EnableHudButton(int id, bool on) override;
+  void RouteHudButtons(ButtonListener* listener) override;
+  void HudButtonClicked(int id, int value) override { ButtonClicked(id, value); }
+  void ChangeScriptState(int state, int delayMs) override { ChangeState(state, delayMs); }
   virtual void AddFoundPet(const WString& id);
   void RefreshFoundPets() override;
   virtual void PlayScreenMusic(const WString& key);
@@ -201,6 +209,15 @@ class TheScript : public AnimatedAppScript,
   virtual bool ShowQuitDialog();
   virtual void OpenHighScoresDialog();
   virtual void ShowMessagePopup(const WString& section, int id);
+  // A confirmation of "cfg/popup.cfg" (the previous one released); x -1
+  // keeps the configured place.
+  virtual void ShowMessagePopup(const WString& section, int id, DialogListener* listener, int x,
+                                int y, bool topmost);
+  // The in-game menu's items (1 main menu, 2 options, 3 rules, 4 high
+  // scores, 5 new game, 6 resume, 7 quit).
+  virtual void OnMenuDialogItem(int item);
+  // Every dialog of the script's cast is disposed.
+  virtual void CloseDialogs();
   // The configuration of the rules dialog.
   virtual ConfigFile* NewRulesConfiguration();
   // The game's play-as dialog.
@@ -244,6 +261,11 @@ class TheScript : public AnimatedAppScript,
   std::unique_ptr<ConfigFile> leftPanelConfig_;
   std::unique_ptr<ConfigFile> petSlotAnimConfig_;
   std::unique_ptr<ConfigFile> highScoreConfig_;
+  // The in-game menu, the confirmation and the quit dialog on show, each
+  // released when the next of its kind opens.
+  CastMember* menuDialog_ = nullptr;
+  CastMember* popup_ = nullptr;
+  CastMember* quitDialog_ = nullptr;
   CastMemberImage* loadingPicture_ = nullptr;
   std::unique_ptr<LoadingThread> assetThread_;
   int gameVariant_ = -1;

@@ -11,6 +11,7 @@
 #include "framework/core/Format.h"
 #include "framework/core/StringUtils.h"
 #include "framework/media/ImageResources.h"
+#include "game/screens/CGameHintsAgent.h"
 #include "game/search/CMClueText.h"
 #include "game/search/CSearchConfigFile.h"
 #include "game/search/CSearchScreenAnimation.h"
@@ -48,13 +49,18 @@ bool CutItemVariant(const WString& key, WString* cut) {
 }  // namespace
 
 CSearchScreen::CSearchScreen(GameScreenServices* owner)
-    : CMDorsaScreen(owner), config_(std::make_unique<CSearchConfigFile>()) {
+    : CMDorsaScreen(owner),
+      config_(std::make_unique<CSearchConfigFile>()) {
   SetName(u"CSearchScreen");
+  winConfig_ = std::make_unique<ConfigFile>(u"cfg/dsscomp.cfg", false);
+  lossConfig_ = std::make_unique<ConfigFile>(u"cfg/dssfail.cfg", false);
   AllowInput(true);
   AllowClicks(true);
 }
 
 CSearchScreen::~CSearchScreen() {
+  // The heads-up members live in the script's cast and point back here.
+  if (created_ || resultDialog_ != nullptr) DestroyObjects();
   // The lines live in the script's cast, which outlives the screen.
   ClearClueList();
 }
@@ -457,25 +463,12 @@ void CSearchScreen::PropLoaded(CSearchScreenProp* prop) {
   auto it = std::find(pendingLoads_.begin(), pendingLoads_.end(), prop);
   if (it == pendingLoads_.end()) return;
   pendingLoads_.erase(it);
-  if (pendingLoads_.empty()) ChangeState(kPlayStartState, 100);
+  // A search lost while its scenery loaded stays lost.
+  if (pendingLoads_.empty() && !(GetState() >= 9 && GetState() <= 15))
+    ChangeState(kPlayStartState, 100);
 }
 
 // --- the screen -------------------------------------------------------------------
-
-void CSearchScreen::OnActivate(bool active) {
-  if (active) {
-    StartPropLoading();
-  } else {
-    UnloadProps();
-  }
-  ShowClueList();
-  CMDorsaScreen::OnActivate(active);
-}
-
-void CSearchScreen::DestroyObjects() {
-  ClearScene();
-  UnloadProps();
-}
 
 int CSearchScreen::CountRemainingClues() {
   return static_cast<int>(

@@ -8,13 +8,23 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
 #include "game/search/SearchScreenServices.h"
 
+class CastMemberImage;
+class CastMemberText;
+class CCommonDonationBox;
+class CCommonGameTimer;
+class CGameHintsAgent;
 class ConfigFile;
+class Font;
 class CMClueText;
+class CPenalizer;
+class EndMatchDialog;
+class SearchScriptServices;
 class CSearchConfigFile;
 class CSearchScreenItem;
 class CSearchScreenAnimation;
@@ -136,11 +146,64 @@ class CSearchScreen : public CMDorsaScreen,
   // --- what scene objects ask of the screen ---------------------------------------
   Cast* GetScreenCast() override { return CMDorsaScreen::GetScreenCast(); }
   Cast* GetScreenHostCast() override { return GetCast(); }
-  int GetScreenState() override { return GetState(); }
+  // 6 only once play has begun (state 6 requested after a pause reads 0).
+  int GetScreenState() override { return GetState() != 6 || InPlay() ? GetState() : 0; }
   void ChangeScreenState(int state) override { ChangeState(state); }
   int GetRemovedCount() override { return removedCount_; }
-  void ResetPenalizer() override {}
+  void ResetPenalizer() override;
   CueListener* GetScreenCueListener() override { return this; }
+
+  // --- play ------------------------------------------------------------------------
+  // States: 1 entry, 16 waiting for the scenery, 17 play starts, 6 play,
+  // 7 after a collection, 8 after a hint, 9 the loss, 10 the win, 11 and 15
+  // the loss dialog's OK and Cancel, 12 and 13 the win dialog's OK.
+  void DoState(int state) override;
+  // The heads-up objects (once until DestroyObjects).
+  void CreateObjects() override;
+  bool PreventInput() override { return false; }
+  // A click beside every item: the wrong-click rules.
+  bool Clicked(Receiver* receiver, int button) override;
+  using CMDorsaScreen::Cue;
+  void Cue(CastMember* member, int type, int data) override;
+  // The hint (102) and map (103) buttons, in play only.
+  void ButtonClicked(int id, int value) override;
+  // In state 6 with its step run: clicks and buttons count.
+  bool InPlay() { return GetState() == 6 && playing_; }
+  virtual bool AllCluesFound();
+  // A found item whose collection ended leaves the scene; the last clue wins.
+  virtual void RemoveItem(CSearchScreenItem* item);
+  // --- hints ------------------------------------------------------------------------
+  // A burst of sparkles from the centre of a clue item; false when there is
+  // none to point at.
+  virtual bool ShowHint();
+  virtual void RemoveHintSparkles();
+  // Where sparkle i of a burst of k with radius r flies from (x, y): the
+  // first k / 2 on one side, the rest on the other.
+  static FrPoint HintSparkleTarget(int i, int k, int r, int x, int y);
+  virtual void UpdateHintCounter();
+  // The result dialog of a win (kind 1) or a loss (kind 2).
+  virtual void ShowResultDialog(int kind);
+  // The loss dialog's OK (true) or Cancel, the win dialog's OK.
+  virtual void ResultDialogClosed(int kind, bool ok);
+
+  // The configuration of play: the one CreateObjects read, else the
+  // building one.
+  CSearchConfigFile* GetPlayConfig() const;
+  bool IsCreated() const { return created_; }
+  CCommonGameTimer* GetClockView() const { return clockView_; }
+  CCommonDonationBox* GetDonationBox() const { return donationBox_; }
+  CGameHintsAgent* GetHintsAgent() const { return hintsAgent_.get(); }
+  CPenalizer* GetPenalizer() const { return penalizer_; }
+  CastMemberText* GetHintCounterText() const { return hintText_; }
+  CastMemberText* GetHeaderText() const { return headerText_; }
+  CastMemberText* GetRemainingLabel() const { return remainingLabel_; }
+  CastMemberText* GetRemainingNumber() const { return remainingNumber_; }
+  const std::vector<CastMemberImage*>& GetSparkles() const { return sparkles_; }
+  int GetWrongClickCountdown() const { return wrongClickCountdown_; }
+  int GetFoundClueCount() const { return foundClueCount_; }
+  EndMatchDialog* GetResultDialog() const { return resultDialog_; }
+  ConfigFile* GetWinDialogConfig() const { return winConfig_.get(); }
+  ConfigFile* GetLossDialogConfig() const { return lossConfig_.get(); }
 
   // --- reading ---------------------------------------------------------------------
   CSearchConfigFile* GetSearchConfig() const { return config_.get(); }
@@ -163,9 +226,38 @@ class CSearchScreen : public CMDorsaScreen,
   // The cast of the clue lines: the script's cast.
   virtual Cast* ClueCast();
 
+  // The script's search services; null when the owner has none.
+  SearchScriptServices* ScriptServices();
+  void EnableHintButton();
+  void Lose();
+  void Win();
+  void StartPlay();
+  void RemoveHudMember(CastMember* member);
+  CastMemberText* NewHudText(const WString& text, Font* font, const Color& colour, FrPoint pos);
+
   int removedCount_ = 0;
   int foundClueCount_ = 0;
   std::vector<WString> foundPets_;
+
+  bool created_ = false;
+  bool playing_ = false;
+  std::unique_ptr<CSearchConfigFile> playConfig_;
+  std::unique_ptr<ConfigFile> winConfig_;
+  std::unique_ptr<ConfigFile> lossConfig_;
+  // The result dialog on show; released when replaced or torn down.
+  EndMatchDialog* resultDialog_ = nullptr;
+  CastMemberText* hintText_ = nullptr;
+  CastMemberText* headerText_ = nullptr;
+  CastMemberText* remainingLabel_ = nullptr;
+  CastMemberText* remainingNumber_ = nullptr;
+  CCommonGameTimer* clockView_ = nullptr;
+  CCommonDonationBox* donationBox_ = nullptr;
+  std::unique_ptr<CGameHintsAgent> hintsAgent_;
+  CPenalizer* penalizer_ = nullptr;
+  int wrongClickCountdown_ = 5;
+  std::vector<CastMemberImage*> sparkles_;
+  // Ends a hint that has no sparkle to show.
+  CastMember* hintTimer_ = nullptr;
 
  private:
   using Relation = std::pair<CSearchCastMemberBase*, WString>;

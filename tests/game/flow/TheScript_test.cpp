@@ -435,9 +435,9 @@ TEST_F(ScriptTest, MenuButtonsNeedAPlayerAndTheHighScoresAGame) {
   script->ButtonClicked(3, 1);  // no player: the play-as dialog instead, the game stays
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_FALSE(script->Reached(AppStateGameBegin));
-  // QUIT without a quit dialog in the game: the application script's quit.
+  // QUIT opens the game's quit dialog: nothing quits before its OK.
   script->ButtonClicked(11, 1);
-  EXPECT_TRUE(RunUntil([&] { return script->Reached(AppStateQuitRequested); }, 20));
+  EXPECT_FALSE(RunUntil([&] { return script->Reached(AppStateQuitRequested); }, 20));
 }
 
 TEST_F(ScriptTest, SavedGameNamesFollowThePlayerAndTheVariant) {

@@ -1,0 +1,76 @@
+// The result dialog of searches and mini-games.
+#include "game/screens/EndMatchDialog.h"
+
+#include <SDL_mixer.h>
+
+#include "framework/media/Sound.h"
+#include "game/screens/CMDorsaScreen.h"
+#include "game/screens/GameScreenServices.h"
+
+namespace {
+
+struct Outcome {
+  int kind;
+  int item;
+  int screenType;
+  int state;
+  int delayMs;
+};
+
+// What each result leads to on its screen.
+constexpr Outcome kOutcomes[] = {
+    {1, EndMatchDialog::kOkItem, ScreenSearch, 12, 1},
+    {2, EndMatchDialog::kOkItem, ScreenSearch, 11, 500},
+    {2, EndMatchDialog::kCancelItem, ScreenSearch, 15, 500},
+    {3, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, 9, 500},
+    {4, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, 10, 500},
+    {5, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, 10, 500},
+    {6, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, 9, 500},
+    {6, EndMatchDialog::kNextItem, ScreenUnshredTheFlyer, 11, 500},
+};
+
+}  // namespace
+
+EndMatchDialog::EndMatchDialog(int kind, CMDorsaScreen* owner, ConfigFile* config, Cast* cast,
+                               int id, DialogAttributes* attributes, DialogListener* listener)
+    : CastMemberDialogResizable(config, cast, id, attributes, listener),
+      kind_(kind),
+      owner_(owner),
+      config_(config) {
+  SetName(u"EndMatchDialog");
+}
+
+EndMatchDialog::~EndMatchDialog() = default;
+
+bool EndMatchDialog::NextState(int kind, int item, int screenType, int* state, int* delayMs) {
+  for (const Outcome& o : kOutcomes) {
+    if (o.kind == kind && o.item == item && o.screenType == screenType) {
+      *state = o.state;
+      *delayMs = o.delayMs;
+      return true;
+    }
+  }
+  return false;
+}
+
+void EndMatchDialog::Show(int buttons, int autoClose, int x, int y, bool top) {
+  CastMemberDialogResizable::Show(buttons, autoClose, x, y, top, 200);
+  Center();
+}
+
+void EndMatchDialog::Center() { Move(475 - GetW() / 2, 300 - GetH() / 2, true); }
+
+void EndMatchDialog::DialogButtonClicked(int dialog, int item, int value) {
+  CastMemberDialogResizable::DialogButtonClicked(dialog, item, value);
+  // Every channel falls silent (nothing happens while no audio is open).
+  Mix_HaltChannel(-1);
+  Sound::Play(u"AU_DIALOG_SELECT", nullptr, -1, 1);
+  if (dialog != GetID() || owner_ == nullptr) return;
+  GameScreenServices* script = owner_->GetScript();
+  const int type = script != nullptr ? script->GetScreenType() : ScreenNone;
+  int state = 0, delay = 0;
+  if (!NextState(kind_, item, type, &state, &delay)) return;
+  // A won search already closing does not close again.
+  if (kind_ == 1 && owner_->GetState() == 12) return;
+  owner_->ChangeState(state, delay);
+}

@@ -1,0 +1,50 @@
+// The result dialog of a search or a mini-game: OK (and Cancel or Next where the kind has them) move the screen that opened it to its next state.
+#ifndef GAME_SCREENS_ENDMATCHDIALOG_H
+#define GAME_SCREENS_ENDMATCHDIALOG_H
+
+#include "framework/dialogs/CastMemberDialogResizable.h"
+
+class CMDorsaScreen;
+class ConfigFile;
+class DialogAttributes;
+
+// Kinds: 1 search won, 2 search lost (OK and Cancel), 3 and 4 the
+// match-the-flyer results, 5 and 6 the unshred-the-flyer results (6 with
+// Next). The controls come from the configuration's dialog sections:
+// "okbutton" is item 1, "cancelbutton" item 2, "nextbutton" item 3.
+//
+// Ownership: a member of the cast given, which deletes it once released;
+// the owner screen and the configuration are borrowed and outlive it. Main
+// thread only.
+class EndMatchDialog : public CastMemberDialogResizable {
+ public:
+  static constexpr int kOkItem = 1;
+  static constexpr int kCancelItem = 2;
+  static constexpr int kNextItem = 3;
+
+  EndMatchDialog(int kind, CMDorsaScreen* owner, ConfigFile* config, Cast* cast, int id,
+                 DialogAttributes* attributes, DialogListener* listener);
+  ~EndMatchDialog() override;
+
+  // The base's showing, then centred on (475, 300).
+  void Show(int buttons, int autoClose, int x = -1, int y = -1, bool top = false) override;
+  using CastMemberDialogResizable::Show;
+  void Center() override;
+  // Every sound channel stops and the select sound plays; for this
+  // dialog's own id the owner screen moves on (see the table in the source)
+  // when the script's current screen is of the kind's type.
+  void DialogButtonClicked(int dialog, int item, int value) override;
+
+  int GetKind() const { return kind_; }
+
+  // The owner's next state and its delay for a kind, item and current screen
+  // type; false when the combination does nothing.
+  static bool NextState(int kind, int item, int screenType, int* state, int* delayMs);
+
+ private:
+  int kind_;
+  CMDorsaScreen* owner_;
+  ConfigFile* config_;
+};
+
+#endif  // GAME_SCREENS_ENDMATCHDIALOG_H

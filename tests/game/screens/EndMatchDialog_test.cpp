@@ -1,0 +1,112 @@
+// Tests of the result dialog: its outcome table, a dialog built from a configuration and clicked, and an owner that is not the current screen.
+#include "game/screens/EndMatchDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/app/Framework.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/core/ConfigFile.h"
+#include "game/screens/CMDorsaScreen.h"
+#include "game/screens/GameScreenServices.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class Owner : public GameScreenServices {
+ public:
+  explicit Owner(Framework* fw) : fw(fw) {}
+  Framework* GetFramework() override { return fw; }
+  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  int GetScreenType() override { return type; }
+  Framework* fw;
+  int type = ScreenSearch;
+};
+
+TEST(EndMatchDialogTable, EachKindItemAndScreenType) {
+  struct Case {
+    int kind, item, type;
+    bool moves;
+    int state, delay;
+  } cases[] = {
+      {1, 1, ScreenSearch, true, 12, 1},
+      {2, 1, ScreenSearch, true, 11, 500},
+      {2, 2, ScreenSearch, true, 15, 500},
+      {3, 1, ScreenMatchTheFlyer, true, 9, 500},
+      {4, 1, ScreenMatchTheFlyer, true, 10, 500},
+      {5, 1, ScreenUnshredTheFlyer, true, 10, 500},
+      {6, 1, ScreenUnshredTheFlyer, true, 9, 500},
+      {6, 3, ScreenUnshredTheFlyer, true, 11, 500},
+      {1, 2, ScreenSearch, false, 0, 0},          // no Cancel on a win
+      {1, 1, ScreenMap, false, 0, 0},             // not the search screen
+      {3, 1, ScreenSearch, false, 0, 0},
+      {6, 3, ScreenMatchTheFlyer, false, 0, 0},
+      {7, 1, ScreenSearch, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int state = 0, delay = 0;
+    EXPECT_EQ(c.moves, EndMatchDialog::NextState(c.kind, c.item, c.type, &state, &delay))
+        << "kind " << c.kind << " item " << c.item << " screen " << c.type;
+    EXPECT_EQ(c.state, state) << "kind " << c.kind << " item " << c.item;
+    EXPECT_EQ(c.delay, delay) << "kind " << c.kind << " item " << c.item;
+  }
+}
+
+class EndMatchDialogTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    fw = std::make_unique<Framework>();
+    ASSERT_TRUE(fw->OnInit(0, nullptr));
+    owner = std::make_unique<Owner>(fw.get());
+    screen = std::make_unique<CMDorsaScreen>(owner.get());
+    screen->SetCast(nullptr);
+    Frames(1);
+  }
+  void TearDown() override {
+    Frames(1);
+    screen.reset();
+    owner.reset();
+    fw->OnExit();
+    fw.reset();
+    GameFixture::TearDown();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.Advance(10);
+      fw->DoIt();
+    }
+  }
+  std::unique_ptr<Framework> fw;
+  std::unique_ptr<Owner> owner;
+  std::unique_ptr<CMDorsaScreen> screen;
+};
+
+TEST_F(EndMatchDialogTest, OkOfAWonSearchMovesItsScreenAndIsCentred) {
+  WritePicture("images/tiles.png", 48, 48, 40, 60, 90);
+  WriteProgramFile("cfg/dsscomp.cfg", "[dialog]\ncontrols=list\ntext=Won\n[list]\n01=box\n"
+                                      "[box]\ntype=background\nimg=images/tiles.png\n"
+                                      "tilecols=3\ntilerows=3\n");
+  ConfigFile cfg(u"cfg/dsscomp.cfg", false);
+  auto* dialog = new EndMatchDialog(1, screen.get(), &cfg, owner->GetCast(), 4, nullptr, nullptr);
+  dialog->Init(&cfg, u"dialog");
+  dialog->Show(0, 0, -1, -1, false);
+  EXPECT_TRUE(dialog->IsAttached());
+  EXPECT_EQ(475, dialog->GetX() + dialog->GetW() / 2);
+  EXPECT_EQ(300, dialog->GetY() + dialog->GetH() / 2);
+  EXPECT_EQ("EndMatchDialog", wstr::ToUtf8(dialog->GetName()));
+  screen->ChangeState(6);
+  dialog->DialogButtonClicked(5, 1, 0);
+  EXPECT_EQ(6, screen->GetState()) << "another dialog's id";
+  dialog->DialogButtonClicked(4, 1, 0);
+  EXPECT_EQ(12, screen->GetState());
+  owner->type = ScreenMap;
+  screen->ChangeState(6);
+  dialog->DialogButtonClicked(4, 1, 0);
+  EXPECT_EQ(6, screen->GetState()) << "the owner is not the current screen";
+  dialog->Release();
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+// Tests of the search screen in play: entry to play, collections and the win, the loss, the win's arithmetic, re-entry, the developer setting, the hints and their sparkles, and the wrong-click rules on real clicks.
+#include <cmath>
+
+#include "framework/cast/CastMemberText.h"
+#include "framework/core/ConfigFileGame.h"
+#include "game/screens/CCommonDonationBox.h"
+#include "game/screens/CGameHintsAgent.h"
+#include "game/screens/GameTimers.h"
+#include "game/search/CPenalizer.h"
+#include "game/search/CSearchConfigFile.h"
+#include "game/search/SearchScreenTestScene.h"
+#include "game/search/SearchScriptServices.h"
+#include "game/state/CDQGameStateData.h"
+
+namespace {
+
+// The script with a game state and heads-up buttons.
+class PlayOwner : public SearchOwner, public SearchScriptServices {
+ public:
+  using SearchOwner::SearchOwner;
+  CDQGameStateData* GetGameState() override { return state.get(); }
+  int GetScreenType() override { return ScreenSearch; }
+  bool HasHudButton(int) override { return true; }
+  void EnableHudButton(int id, bool on) override { enabled[id] = on; }
+  void AddFoundPet(const WString& id) override { shownPets.push_back(wstr::ToUtf8(id)); }
+  void HudButtonClicked(int id, int) override { passedOn.push_back(id); }
+  void ChangeScriptState(int state, int) override { scriptState = state; }
+  std::unique_ptr<CDQGameStateData> state;
+  std::map<int, bool> enabled;
+  std::vector<std::string> shownPets;
+  std::vector<int> passedOn;
+  int scriptState = 0;
+};
+
+// Records the result dialogs in place of showing them.
+class PlayScreen : public RecordingSearchScreen {
+ public:
+  using RecordingSearchScreen::RecordingSearchScreen;
+  void ShowResultDialog(int kind) override { dialogs.push_back(kind); }
+  std::vector<int> dialogs;
+};
+
+class PlayTest : public SearchScreenTest {
+ protected:
+  void SetUp() override {
+    SearchScreenTest::SetUp();
+    play = std::make_unique<PlayOwner>(fw.get());
+    play->state = std::make_unique<CDQGameStateData>(play.get(), u"");
+    WriteJp2("images/Search/Garden/back.jp2", 40, 30, 0, 0, 200);
+    WriteJp2("images/Search/Garden/key.jp2", 20, 20, 200, 0, 0);
+  }
+  void TearDown() override {
+    DropScreen();
+    SearchScreenTest::TearDown();
+  }
+  void DropScreen() {
+    if (!screen) return;
+    screen->SetActive(false);
+    Frames(1);
+    screen->DestroyObjects();
+    Frames(1);
+    screen.reset();
+    Frames(1);
+  }
+  // A garden of n items (item_001.. at x = 200 + 60 i, y 100, 20 x 20),
+  // clue items unless listed in nonClues, item_002 with the pet "cat".
+  PlayScreen* Enter(int n, const std::string& nonClues = "", int clockMs = 60000) {
+    std::string layout = "[elements]\nelements=" + std::to_string(n + 1) +
+                         "\n[element_0]\nimg=back.png\n";
+    std::string items, required = "[search_1_required]\n";
+    for (int i = 1; i <= n; ++i) {
+      const std::string id = "item_00" + std::to_string(i);
+      layout += "[element_" + std::to_string(i) + "]\nid=" + id + "\ntype=item\nimg=key.png\npos=" +
+                std::to_string(200 + 60 * i) + ",100\n";
+      const bool clue = nonClues.find(id) == std::string::npos;
+      items += "[" + id + "]\nclue=" + (clue ? "1" : "0") + (i == 2 ? "\npet_id=cat\n" : "\n");
+      required += id + "\n";
+    }
+    WriteLocation("Garden", "layout.cfg", layout);
+    WriteLocation("Garden", "items.cfg", items);
+    WriteLocation("Garden", "names.cfg", "[names]\n");
+    WriteLocation("Garden", "searches.cfg", required);
+    play->state->GetClock()->SetValue(clockMs);
+    play->state->GetMapData()->locations = {{u"Garden", 1}, {u"Pond", 1}};
+    screen.reset(new PlayScreen(play.get()));
+    screen->SetCast(nullptr);
+    Frames(1);
+    screen->SetLocation(u"Garden", 1, false);
+    screen->LoadImageGroup();
+    screen->LoadSearch(u"Garden", 1, false);
+    screen->SetCast(ScriptCast());
+    screen->ChangeState(1);
+    screen->SetActive(true);
+    RunToPlay();
+    Frames(2);
+    return Screen();
+  }
+  // Frames until play (bounded), the workers waited for on the way.
+  void RunToPlay() {
+    for (int i = 0; i < 200 && screen->GetState() != 6; ++i) {
+      WaitForWorkers();
+      Frames(1);
+    }
+  }
+  PlayScreen* Screen() { return static_cast<PlayScreen*>(screen.get()); }
+  std::string States() {
+    std::string s;
+    for (int n : screen->states) s += (s.empty() ? "" : " ") + std::to_string(n);
+    return s;
+  }
+  CSearchScreenItem* Item(int i) { return screen->GetItems()[i]; }
+  // A press and a quick release at (x, y) in the script's cast, as its
+  // manager hands them on, with a frame after each.
+  void MouseClick(int x, int y) {
+    ScriptCast()->MouseDown(x, y, 1);
+    Frames(1);
+    ScriptCast()->MouseUp(x, y, 1);
+    Frames(1);
+  }
+  int ClockMs() { return play->state->GetClock()->GetValue(); }
+
+  std::unique_ptr<PlayOwner> play;
+};
+
+TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
+  Enter(3, "item_003");
+  EXPECT_EQ("1 16 17 6", States());
+  ASSERT_TRUE(screen->IsCreated());
+  EXPECT_FALSE(screen->GetClockView()->IsStopped()) << "counting from the start of play";
+  EXPECT_TRUE(screen->GetPenalizer()->IsEnabled());
+  EXPECT_EQ("2", wstr::ToUtf8(screen->GetRemainingNumber()->GetText()));
+  EXPECT_TRUE(play->enabled[kHudMapButton]);
+  EXPECT_FALSE(play->enabled[kHudJournalButton]);
+
+  screen->states.clear();
+  CSearchScreenItem* withPet = Item(1);
+  screen->RemoveItem(withPet);
+  Frames(1);
+  EXPECT_EQ(1, screen->GetFoundClueCount());
+  EXPECT_EQ(std::vector<std::string>{"cat"}, play->shownPets);
+  EXPECT_EQ("1", wstr::ToUtf8(screen->GetRemainingNumber()->GetText()));
+  EXPECT_EQ("6", States());
+  screen->RemoveItem(Item(0));
+  Frames(2);
+  EXPECT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  Screen()->ResultDialogClosed(1, true);
+  Frames(60);
+  EXPECT_EQ("6 10 12 13", States()) << "the last clue wins; item_003 is no clue";
+  EXPECT_EQ(1u, screen->GetItems().size());
+  EXPECT_FALSE(play->enabled[kHudHintButton]);
+  ASSERT_EQ(1u, play->state->GetMapData()->locations.size()) << "the won search is removed";
+  EXPECT_EQ("Pond", wstr::ToUtf8(play->state->GetMapData()->locations[0].first));
+  EXPECT_EQ(1, play->state->GetFoundPetCount());
+  EXPECT_TRUE(screen->GetFoundPets().empty());
+}
+
+TEST_F(PlayTest, ASearchWithoutCluesIsWonByItsFirstRemoval) {
+  Enter(2, "item_001 item_002");
+  screen->states.clear();
+  screen->RemoveItem(Item(0));
+  Frames(2);
+  EXPECT_EQ("10", States().substr(0, 2));
+}
+
+TEST_F(PlayTest, AClockRunningOutInTheCollectionPauseLosesAndALaterRemovalDoesNotUndoIt) {
+  Enter(1, "", 200);
+  play->state->GetDonations()->SetValue(80);
+  screen->ChangeState(7);
+  Frames(40);
+  ASSERT_EQ(std::vector<int>{2}, Screen()->dialogs) << States();
+  EXPECT_EQ(0, ClockMs());
+  EXPECT_EQ(30, play->state->GetDonations()->GetValue()) << "50 deducted";
+  EXPECT_FALSE(screen->GetPenalizer()->IsEnabled());
+  screen->states.clear();
+  screen->RemoveItem(Item(0));
+  Frames(60);
+  EXPECT_EQ("", States()) << "no win after the loss";
+  EXPECT_EQ(2u, play->state->GetMapData()->locations.size()) << "nothing is saved as won";
+  Screen()->ResultDialogClosed(2, false);
+  Frames(60);
+  EXPECT_EQ(106, play->scriptState) << "Cancel: back to the menu";
+}
+
+TEST_F(PlayTest, ASearchEnteredWithNoTimeLeftIsLost) {
+  Enter(1, "", 0);
+  Frames(5);
+  EXPECT_EQ(std::vector<int>{2}, Screen()->dialogs) << States();
+}
+
+TEST_F(PlayTest, TheLevelsLastSearchTurnsTheTimeLeftIntoDonations) {
+  WriteSearchConfig("[SearchScreen]\nDonationsPerSecond=10\n");
+  Enter(1, "", 42500);
+  play->state->GetMapData()->locations = {{u"Garden", 1}};
+  screen->GetClockView()->Stop();  // no time runs off before the win
+  screen->RemoveItem(Item(0));
+  Frames(2);
+  EXPECT_EQ(0, ClockMs());
+  EXPECT_EQ(420, play->state->GetDonations()->GetValue());
+}
+
+TEST_F(PlayTest, ReEnteringAWonScreenKeepsItsHeadsUpObjects) {
+  Enter(1);
+  CastMemberText* header = screen->GetHeaderText();
+  CCommonGameTimer* clock = screen->GetClockView();
+  screen->RemoveItem(Item(0));
+  Frames(60);
+  screen->SetActive(false);
+  Frames(1);
+  screen->states.clear();
+  play->state->GetClock()->SetValue(60000);
+  screen->ChangeState(1);
+  screen->SetActive(true);
+  RunToPlay();
+  Frames(2);
+  EXPECT_EQ("1 16 17 6", States());
+  EXPECT_EQ(header, screen->GetHeaderText());
+  EXPECT_EQ(clock, screen->GetClockView());
+}
+
+TEST_F(PlayTest, QuibHack666IgnoresTheClockAndStartsPlayLater) {
+  fw->GetGameConfig()->Write(u"game", u"quib_hack", 666);
+  Enter(1, "", 0);
+  Frames(80);
+  EXPECT_TRUE(Screen()->dialogs.empty()) << States();
+  EXPECT_EQ(6, screen->GetState());
+}
+
+// --- hints ---------------------------------------------------------------------------
+
+TEST_F(PlayTest, AHintFallsOnAnUnhintedClueAndEndsWithItsSparkles) {
+  WriteSearchConfig("[Hints]\nSparklesCount=8\nRadius=100\nLifetime=300\n");
+  fw->GetImageCache()->GetAssetList()->Write(u"images", u"img_sparkle", u"images/unloaded.png");
+  Enter(5, "");
+  play->state->GetHints()->SetValue(2);
+  for (int i = 0; i < 3; ++i) Item(i)->SetHinted(true);
+  for (int round = 0; round < 10; ++round) {
+    Item(3)->SetHinted(false);
+    Item(4)->SetHinted(false);
+    ASSERT_TRUE(screen->ShowHint());
+    EXPECT_TRUE(Item(3)->IsHinted() != Item(4)->IsHinted()) << "one of the two unhinted";
+    screen->RemoveHintSparkles();
+  }
+  // Both unhinted again, so the button's hint is the one hinted afterwards.
+  Item(3)->SetHinted(false);
+  Item(4)->SetHinted(false);
+  Frames(60);
+  screen->ButtonClicked(kHudHintButton, 0);
+  ASSERT_EQ(8u, screen->GetSparkles().size());
+  EXPECT_EQ(1, screen->GetHintsAgent()->GetUsedHints());
+  EXPECT_FALSE(play->enabled[kHudHintButton]) << "off while the hint shows";
+  // The hinted item's centre and the two halves of the ring.
+  CSearchScreenItem* target = Item(3)->IsHinted() ? Item(3) : Item(4);
+  const int cx = target->GetX() + target->GetW() / 2, cy = target->GetY() + target->GetH() / 2;
+  EXPECT_EQ(cx, screen->GetSparkles()[0]->GetX()) << "from the centre";
+  EXPECT_EQ(cy, screen->GetSparkles()[0]->GetY());
+  Frames(25);
+  EXPECT_EQ(8u, screen->GetSparkles().size()) << "still flying";
+  EXPECT_GT(screen->GetSparkles()[0]->GetY(), cy + 50) << "angle 0 flies straight down";
+  EXPECT_LT(screen->GetSparkles()[4]->GetY(), cy - 50) << "the second half flies up";
+  Frames(10);
+  EXPECT_TRUE(screen->GetSparkles().empty()) << "the first sparkle's fade ended the hint";
+  EXPECT_TRUE(play->enabled[kHudHintButton]) << "one hint left";
+  EXPECT_EQ(6, screen->GetState());
+}
+
+TEST_F(PlayTest, SparkleTargetsTable) {
+  struct Case {
+    int i, k, x, y;
+  } cases[] = {
+      // K = 8: angles 0, 22, 44, 66 (x 3.14 / 90) in each half.
+      {0, 8, 100, 200}, {1, 8, 169, 171}, {3, 8, 174, 33}, {4, 8, 100, 0}, {5, 8, 30, 28},
+      // K = 1: the only sparkle is in the second half and flies straight up.
+      {0, 1, 100, 0},
+      // K = 7: 180 / 7 = 25; sparkles 0..2 below, 3..6 above.
+      {2, 7, 198, 82}, {3, 7, 100, 0}, {6, 7, 49, 186},
+  };
+  for (const Case& c : cases) {
+    const FrPoint p = CSearchScreen::HintSparkleTarget(c.i, c.k, 100, 100, 100);
+    EXPECT_EQ(c.x, p.x) << "sparkle " << c.i << " of " << c.k;
+    EXPECT_EQ(c.y, p.y) << "sparkle " << c.i << " of " << c.k;
+  }
+}
+
+TEST_F(PlayTest, HintGuardsTable) {
+  struct Case {
+    const char* config;
+    const char* nonClues;
+    bool shown;
+  } cases[] = {
+      {"[Hints]\nSparklesCount=0\nLifetime=100\n", "", true},   // no sparkle: still ends
+      {"[Hints]\nSparklesCount=3\nLifetime=100\n", "", true},   // no "img_sparkle"
+      {"[ClueList]\nClueLines=0\n[Hints]\nLifetime=100\n", "", true},
+      {"[Hints]\nLifetime=100\n", "item_001 item_002", false},  // no clue items
+  };
+  for (const Case& c : cases) {
+    WriteSearchConfig(c.config);
+    Enter(2, c.nonClues);
+    play->state->GetHints()->SetValue(3);
+    screen->ButtonClicked(kHudHintButton, 0);
+    EXPECT_EQ(c.shown ? 1 : 0, screen->GetHintsAgent()->GetUsedHints()) << c.config;
+    Frames(40);
+    EXPECT_TRUE(screen->GetSparkles().empty()) << c.config;
+    if (c.shown) {
+      EXPECT_TRUE(play->enabled[kHudHintButton]) << "back after the hint: " << c.config;
+    }
+    EXPECT_EQ(6, screen->GetState()) << c.config;
+    DropScreen();
+  }
+}
+
+TEST_F(PlayTest, HintCounterReadsTheNumberAndTheHintText) {
+  WriteProgramFile("cfg/strings.cfg", "[text]\nHint=Hint\nHints=Hints\n");
+  ConfigFile::DeleteGlobalConfigs();
+  ConfigFile::LoadGlobals();
+  Enter(1);
+  for (int left : {1, 0, 2}) {
+    play->state->GetHints()->SetValue(left);
+    screen->UpdateHintCounter();
+    EXPECT_EQ(std::to_string(left) + (left == 1 ? "Hint" : "Hints"),
+              wstr::ToUtf8(screen->GetHintCounterText()->GetText()));
+  }
+}
+
+// --- wrong clicks ---------------------------------------------------------------------
+
+TEST_F(PlayTest, WrongClickTimeline) {
+  struct Case {
+    int clicks;
+    int gapMs;
+    int x;
+    int lostMs;  // off the clock
+  } cases[] = {
+      {6, 1000, 400, 30000},           // six: only the countdown's 30 s
+      {7, 1000, 400, 30000 + 60000},   // the seventh of the run costs 60 s
+      {10, 2500, 400, 2 * 30000},      // too slow for a run: every fifth
+      {5, 1000, 150, 0},               // presses at x 150 or less count for nothing
+  };
+  for (const Case& c : cases) {
+    Enter(1, "", 600000);
+    screen->GetClockView()->SetCountingEnabled(false);
+    const int start = screen->GetClockView()->GetDisplayedTime();
+    for (int i = 0; i < c.clicks; ++i) {
+      MouseClick(c.x, 500);
+      Frames(c.gapMs / 10 - 2);
+    }
+    EXPECT_EQ(start - c.lostMs, screen->GetClockView()->GetDisplayedTime())
+        << c.clicks << " clicks " << c.gapMs << " ms apart at x " << c.x;
+    DropScreen();
+  }
+}
+
+TEST_F(PlayTest, WrongClicksOutsidePlayCountForNeither) {
+  Enter(1, "", 600000);
+  screen->GetClockView()->SetCountingEnabled(false);
+  screen->ChangeStateLock(false);
+  for (int i = 0; i < 7; ++i) {
+    screen->ChangeState(8, 1);
+    Frames(1);
+    MouseClick(400, 500);
+  }
+  EXPECT_EQ(5, screen->GetWrongClickCountdown());
+  EXPECT_EQ(0, screen->GetPenalizer()->GetCount());
+}
+
+}  // namespace
