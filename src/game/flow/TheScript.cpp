@@ -18,6 +18,8 @@
 #include "framework/media/Sound.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
+#include "game/minigames/CMatchFlyerScreen.h"
+#include "game/minigames/CUnshredFlyerScreen.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
@@ -417,7 +419,11 @@ void TheScript::RunDebugSearchOrder() {
 
 // --- screens ------------------------------------------------------------------------------
 
-CMDorsaScreen* TheScript::NewScreen(int) { return nullptr; }
+CMDorsaScreen* TheScript::NewScreen(int type) {
+  if (type == ScreenMatchTheFlyer) return new CMatchFlyerScreen(this);
+  if (type == ScreenUnshredTheFlyer) return new CUnshredFlyerScreen(this);
+  return nullptr;
+}
 CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
