@@ -636,6 +636,30 @@ Picture Icon(int size) {
   return p;
 }
 
+// A pet cage of the mini-game, two frames of size x size side by side: the
+// cage itself (a framed dark inside, opaque) and its front (the frame and
+// vertical bars over a transparent inside).
+Picture Cage(int size, int r, int g, int b) {
+  Picture p(size * 2, size);
+  const int border = std::max(3, size / 16);
+  const int step = std::max(6, size / 7);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int edge = std::min(std::min(x, size - 1 - x), std::min(y, size - 1 - y));
+      const double t = static_cast<double>(y) / size;
+      if (edge < border) {
+        const double shade = edge == 0 ? -80 : 30 * (0.5 - t);
+        p.Set(x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
+        p.Set(size + x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
+        continue;
+      }
+      p.Set(x, y, Clamp(r * 0.3), Clamp(g * 0.3), Clamp(b * 0.3 + 10));
+      const int bar = (x - border) % step;
+      if (bar < 2) p.Set(size + x, y, Clamp(r + 40 - 60 * t), Clamp(g + 40 - 60 * t), Clamp(b + 40 - 60 * t));
+    }
+  return p;
+}
+
 void Usage() {
   std::fprintf(stderr,
                "usage: mkimage OUT.png background W H\n"
@@ -653,6 +677,7 @@ void Usage() {
                "       mkimage OUT.png tiles TILE R G B\n"
                "       mkimage OUT.png radio SIZE\n"
                "       mkimage OUT.png knob SIZE R G B\n"
+               "       mkimage OUT.png cage SIZE R G B\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
 
@@ -709,6 +734,8 @@ int main(int argc, char** argv) {
     pic = Radio(Arg(argv, 3));
   } else if (kind == "knob" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
     pic = Knob(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
+  } else if (kind == "cage" && argc == 7 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 512) {
+    pic = Cage(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else {
     Usage();
     return 2;

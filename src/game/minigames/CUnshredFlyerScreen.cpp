@@ -268,9 +268,12 @@ void CUnshredFlyerScreen::StripClicked(int id, int /*button*/) {
 
 void CUnshredFlyerScreen::CheckJoinsAndSolved() {
   if (joinsPending_) {
-    for (int i = 0; i < static_cast<int>(groups_.size()); ++i) {
-      if (i > 0) TryJoin(i, i - 1);
-      if (i + 1 < static_cast<int>(groups_.size())) TryJoin(i + 1, i);
+    // Until no neighbours continue each other: a single sweep that moves on
+    // after a join would leave a whole row in two groups.
+    bool joined = true;
+    while (joined) {
+      joined = false;
+      for (int i = 1; i < static_cast<int>(groups_.size()) && !joined; ++i) joined = TryJoin(i, i - 1);
     }
     joinsPending_ = false;
   }
@@ -284,17 +287,18 @@ void CUnshredFlyerScreen::CheckJoinsAndSolved() {
   }
 }
 
-void CUnshredFlyerScreen::TryJoin(int right, int left) {
+bool CUnshredFlyerScreen::TryJoin(int right, int left) {
   const int count = static_cast<int>(groups_.size());
-  if (right < 0 || left < 0 || right >= count || left >= count || right == left) return;
+  if (right < 0 || left < 0 || right >= count || left >= count || right == left) return false;
   CFlyerStripsGroup* r = groups_[static_cast<size_t>(right)];
   CFlyerStripsGroup* l = groups_[static_cast<size_t>(left)];
-  if (r->strips.empty() || l->strips.empty()) return;
-  if (r->strips.front()->GetStripIndex() != l->strips.back()->GetStripIndex() + 1) return;
+  if (r->strips.empty() || l->strips.empty()) return false;
+  if (r->strips.front()->GetStripIndex() != l->strips.back()->GetStripIndex() + 1) return false;
   l->strips.insert(l->strips.end(), r->strips.begin(), r->strips.end());
   r->strips.clear();
   delete r;
   groups_.erase(groups_.begin() + right);
+  return true;
 }
 
 // --- messages and results -----------------------------------------------------------------

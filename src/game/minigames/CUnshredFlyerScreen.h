@@ -58,7 +58,8 @@ class CUnshredFlyerScreen : public CMDorsaScreen, public DialogListener, public 
   // A click on strip id (600 + its index); other ids are ignored.
   void StripClicked(int id, int button);
   void CheckJoinsAndSolved();
-  void TryJoin(int right, int left);
+  // The right group joins the left one when it continues it; true when it did.
+  bool TryJoin(int right, int left);
   void ShowMessageBox(const WString& text);
 
   // --- what the strips and tests read -------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "game/minigames/CFlyerStrip.h"
 #include "game/minigames/CUtfConfigFile.h"
+#include "game/minigames/MiniGameResultDialog.h"
 #include "game/minigames/MiniGameFixture.h"
 
 namespace {
@@ -27,7 +28,9 @@ class UnshredFlyerTest : public MiniGameFixture {
   }
   CUnshredFlyerScreen* Start(const std::vector<std::string>& found) {
     StartApp(found, 1);
-    return Enter<CUnshredFlyerScreen>(ScreenUnshredTheFlyer);
+    auto* screen = Enter<CUnshredFlyerScreen>(ScreenUnshredTheFlyer);
+    Frames(1);  // state 1 deals
+    return screen;
   }
   bool AtRest(CUnshredFlyerScreen* screen) {
     for (CFlyerStripsGroup* g : screen->GetGroups())
@@ -84,6 +87,7 @@ class UnshredFlyerTest : public MiniGameFixture {
   void LoseByTime(CUnshredFlyerScreen* screen) {
     Frames(1, 61000);
     ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 5; }, 5));
+    Frames(2);  // the state's own step
   }
 };
 
@@ -187,29 +191,50 @@ TEST_F(UnshredFlyerTest, SolvedByMouseTheFlyerSlidesIntoPlaceAndPays) {
   EXPECT_EQ(left / 1000 * 5, script->state->GetDonations()->GetValue());
 }
 
+// Deals of every kind end whole: a swap that makes two joins at once (as in
+// 0-3 | 6 | 4 5 | 7 when 6 and 4 5 change places) leaves one group.
+TEST_F(UnshredFlyerTest, EveryDealSolvedByMouseEndsInOneGroup) {
+  CUnshredFlyerScreen* screen = Start({"p1"});
+  for (int game = 0; game < 8; ++game) {
+    DismissIntro(screen);
+    SolveByMouse(screen);
+    EXPECT_TRUE(screen->IsSolved()) << "game " << game;
+    script->ShowUnshredTheFlyer(true);
+    Frames(1);
+  }
+}
+
 TEST_F(UnshredFlyerTest, TheFirstLossReplaysAndTheSecondEndsWhateverWonBetween) {
   CUnshredFlyerScreen* screen = Start({"p1", "p2", "p3"});
+  script->state->GetDonations()->SetValue(1000);
   DismissIntro(screen);
   LoseByTime(screen);
   EXPECT_EQ(-50, Pending());
   ClickDialogItem(screen->GetResultDialog(), 1);
   ASSERT_TRUE(FramesUntil([&] { return script->switches[ScreenUnshredTheFlyer] == 2; }, 100))
       << "the mini-game step again";
+  Frames(2);
   EXPECT_EQ(1, screen->GetLosses());
-  EXPECT_EQ(-50, script->state->GetDonations()->GetValue()) << "committed";
+  EXPECT_EQ(950, script->state->GetDonations()->GetValue()) << "committed";
   EXPECT_EQ(3, script->state->GetFoundPetCount());
 
   // A win in between does not count the loss out.
   DismissIntro(screen);
   SolveByMouse(screen);
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 6; }, 50));
+  // The win comes after the flyer's glide and shows its dialog.
+  ASSERT_TRUE(FramesUntil([&] {
+    auto* d = dynamic_cast<MiniGameResultDialog*>(screen->GetResultDialog());
+    return d != nullptr && d->GetKind() == 5;
+  }, 50));
   ClickDialogItem(screen->GetResultDialog(), 1);
   ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
   EXPECT_EQ(1, screen->GetLosses());
   EXPECT_EQ(2, script->state->GetFoundPetCount());
 
+  script->state->SetLevel(1);
   script->state->SetLevelState(3);
   script->ShowUnshredTheFlyer(true);
+  Frames(2);
   const WString pet = screen->GetChosenPet();
   DismissIntro(screen);
   LoseByTime(screen);
@@ -231,28 +256,23 @@ TEST_F(UnshredFlyerTest, TheNextButtonEndsWithoutTakingThePet) {
 }
 
 TEST_F(UnshredFlyerTest, TimeRunningOutInTheFinalGlideLoses) {
+  // A glide of 500 ms: the win waits 1 s after the flyer is whole.
   WriteConfig(500);
-  CUnshredFlyerScreen* screen = Start({"p1"});
+  CUnshredFlyerScreen* screen = Start({"p14"});
   DismissIntro(screen);
-  while (screen->GetGroups().size() > 2) ASSERT_TRUE(SwapOnce(screen));
-  // The swap that makes the flyer whole, and the time up before the 1 s wait ends.
-  CFlyerStrip* target = nullptr;
-  CFlyerStrip* wanted = nullptr;
-  const auto& groups = screen->GetGroups();
-  if (groups[0]->strips.front()->GetStripIndex() == 0) {
-    // Two groups in order would have joined: 0.. is left, so swap is not needed.
-    FAIL() << "the row is whole already";
-  }
-  target = groups[0]->strips.front();
-  wanted = groups[1]->strips.front();
-  ClickStrip(screen, target);
-  ClickMember(wanted);
-  ASSERT_EQ(1u, screen->GetGroups().size());
-  Frames(1, 61000);
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 5; }, 5));
+  CFlyerStrip* strip = screen->GetGroups()[0]->strips.front();
+  ClickStrip(screen, strip);
+  // 0.4 s left when the flyer is whole.
+  Frames(1, screen->GetClock()->GetRemaining() - 400);
+  ClickMember(strip);
+  ASSERT_TRUE(screen->IsSolved());
+  EXPECT_EQ(6, screen->GetNextState()) << "the win is asked for";
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 5; }, 60));
   Frames(150);
   EXPECT_EQ(5, screen->GetState()) << "the win never comes";
   EXPECT_EQ(-50, Pending());
+  ASSERT_NE(nullptr, screen->GetResultDialog());
+  EXPECT_EQ(6, static_cast<MiniGameResultDialog*>(screen->GetResultDialog())->GetKind());
 }
 
 TEST_F(UnshredFlyerTest, AOneStripFlyerIsSolvedByItsDrop) {
@@ -280,6 +300,7 @@ TEST_F(UnshredFlyerTest, AFlyerWithoutStripsCountsAsSolved) {
   // Its teardown and a new game tear down and build whole.
   script->state->AddFoundPet(u"p3");
   script->ShowUnshredTheFlyer(true);
+  Frames(1);
   EXPECT_EQ(8, screen->GetStripCount());
   EXPECT_EQ(1, std::count_if(screen->GetScreenCast()->GetCastMembers().begin(),
                              screen->GetScreenCast()->GetCastMembers().end(),
@@ -300,6 +321,7 @@ TEST_F(UnshredFlyerTest, WithoutFoundPetsALastNonStoryDrawIsTaken) {
   WriteProgramFile("cfg/Pets.cfg", "[Pets]\nCount=1\n[Pet0]\nId=p12\nFullImage=p12_full\nStoryPet=1\n");
   script->pets->Load(u"cfg/Pets.cfg");
   script->ShowUnshredTheFlyer(true);
+  Frames(1);
   EXPECT_TRUE(screen->GetChosenPet().empty());
   EXPECT_EQ(0, screen->GetStripCount());
 }
