@@ -83,6 +83,50 @@ run("${MKIMAGE}" "${OUT}/images/logo_host.png" label 120 40 110 80 160 HOST)
 run("${MKIMAGE}" "${OUT}/images/logo_shop.png" label 120 40 40 140 120 SHOP)
 run("${MKIMAGE}" "${OUT}/images/dialog_yes.png" label 100 32 60 160 80 YES)
 run("${MKIMAGE}" "${OUT}/images/dialog_no.png" label 100 32 170 70 70 NO)
+# The heads-up left panel: its pictures and buttons, the clock and dollar
+# glyphs with their effects, the pet slots' empty look; the menu's logo.
+run("${MKIMAGE}" "${OUT}/images/searchui_bg.png" panel 110 600 44 52 86)
+run("${MKIMAGE}" "${OUT}/images/searchui_timerbg.png" panel 96 40 20 24 44)
+run("${MKIMAGE}" "${OUT}/images/searchui_donationbox.png" panel 96 40 24 44 30)
+run("${MKIMAGE}" "${OUT}/images/searchui_evidencecase.png" panel 96 80 90 64 40)
+run("${MKIMAGE}" "${OUT}/images/searchui_shelterbtn.png" label 96 38 70 110 200 JOURNAL)
+run("${MKIMAGE}" "${OUT}/images/searchui_mapbtn.png" label 96 38 60 150 80 MAP)
+run("${MKIMAGE}" "${OUT}/images/searchui_hintbtn.png" label 96 38 200 140 40 HINT)
+run("${MKIMAGE}" "${OUT}/images/searchui_menubtn.png" label 96 38 170 70 70 MENU)
+run("${MKIMAGE}" "${OUT}/images/timer_font.png" glyphs 14 22 255 230 120 0123456789:)
+run("${MKIMAGE}" "${OUT}/images/donation_font.png" glyphs 12 20 150 255 150 0123456789$,)
+run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" sheet 48 8 255 90 60)
+run("${MKIMAGE}" "${OUT}/images/donations_sfx.png" star 48 8 255 240 120)
+run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 56 56 30 34 56)
+run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RESCUE")
+run("${MKIMAGE}" "${OUT}/images/logo_dark.png" label 350 90 70 56 40 "PET RESCUE")
+run("${MKIMAGE}" "${OUT}/images/logo_flashlight.png" sheet 90 1 255 250 215)
+run("${MKIMAGE}" "${OUT}/images/logo_bg_restore.png" panel 384 4 120 150 200)
+# The pets of cfg/Pets.cfg: the flyer (a sheet of eight strips), the picture
+# of the flyers and cages, the left panel's small picture and the thumbnail.
+foreach(pet
+    biscuit:dog:170:120:70
+    whiskers:cat:150:150:160
+    pepper:rabbit:90:80:80
+    nugget:hamster:230:180:90
+    mittens:cat:240:240:235
+    rusty:dog:190:90:40
+    clover:rabbit:225:215:190
+    peanut:hamster:200:150:110
+    sunny:bird:245:215:60
+    shadow:cat:50:50:60
+    bandit:dog:110:100:90
+    kiwi:bird:110:190:90
+  )
+  string(REPLACE ":" ";" pet "${pet}")
+  list(GET pet 0 id)
+  list(GET pet 1 kind)
+  list(SUBLIST pet 2 3 rgb)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_full.png" pet 400 300 ${rgb} ${kind} flyer)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_normal.png" pet 120 120 ${rgb} ${kind} plain)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_small.png" pet 64 64 ${rgb} ${kind} plain)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_thumb.png" pet 40 40 ${rgb} ${kind} plain)
+endforeach()
 # The two mini-games: the flyer card, the cages, the backgrounds, the intro
 # bubbles, the pins, the matching results, the solved flyer's header and
 # footer, and the result dialogs' next button.
@@ -107,6 +151,22 @@ run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 40
 run("${MKSOUND}" "${OUT}/sounds/found.ogg" --wave triangle --hz 990 --to 1480 --ms 250)
 run("${MKSOUND}" "${OUT}/music/menu.ogg" --wave triangle --hz 262 --to 392 --ms 8000 --attack 600
     --release 1500 --amp 0.2 --quality 0.2)
+# The heads-up sounds and the music of the game screens (the map's and a
+# search's are playlists of two tracks).
+run("${MKSOUND}" "${OUT}/sounds/score.ogg" --wave square --hz 1320 --ms 35)
+run("${MKSOUND}" "${OUT}/sounds/time_deduction.ogg" --wave triangle --hz 660 --to 220 --ms 350)
+run("${MKSOUND}" "${OUT}/music/map1.ogg" --wave sine --hz 196 --to 294 --ms 6000 --attack 500
+    --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/map2.ogg" --wave triangle --hz 294 --to 220 --ms 6000 --attack 500
+    --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/journal.ogg" --wave sine --hz 330 --to 262 --ms 6000 --attack 600
+    --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/flyer.ogg" --wave square --hz 220 --to 330 --ms 6000 --attack 300
+    --release 1000 --amp 0.12 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/search1.ogg" --wave triangle --hz 175 --to 262 --ms 6000 --attack 500
+    --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/search2.ogg" --wave sine --hz 247 --to 165 --ms 6000 --attack 500
+    --release 1200 --amp 0.2 --quality 0.2)
 
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
   if(EXISTS "${FONTS}/${font}")

@@ -1,20 +1,28 @@
 // The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; the game reaches the demo's main menu, whose buttons react.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "framework/app/Framework.h"
 #include "framework/appscript/AnimatedAppScript.h"
+#include "framework/appscript/ConfigFilePlayers.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
+#include "framework/core/Thread.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/ImageResources.h"
 #include "framework/core/TickSource.h"
 #include "game/flow/TheGame.h"
+#include "game/flow/TheScript.h"
+#include "game/state/CDQGameStateData.h"
+#include "game/state/CPetsInfo.h"
 #include "platform/NamedMutex.h"
 #include "platform/Process.h"
 #include "support/TestEnv.h"
@@ -57,7 +65,7 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
   {
     TheGame game;
     ASSERT_TRUE(game.OnInit(0, nullptr));
-    AnimatedAppScript* script = game.GetGameScript();
+    TheScript* script = game.GetGameScript();
     ASSERT_NE(nullptr, script);
     AnimationManager* manager = game.GetMainManager();
     ASSERT_NE(nullptr, manager);
@@ -94,11 +102,44 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     EXPECT_EQ(3u, script->GetMenuAnimations().size());
     EXPECT_EQ(255, manager->GetMasterAlpha());
 
+    // Without a player PLAY asks for one; the player is chosen as the
+    // play-as dialog would choose it.
+    click(script->GetMenuButton(1));
+    for (int i = 0; i < 10; ++i) {
+      ticks.Advance(40);
+      game.DoIt();
+    }
+    EXPECT_NE(AppStateGameBegin, script->GetState()) << "no game without a player";
+    script->GetPlayers()->AddPlayer(u"Tester");
+    script->PlayAsDialogClosed(true, u"Tester");
     click(script->GetMenuButton(1));
     ASSERT_TRUE(runUntil(inState(AppStateGameBegin), 10000)) << "PLAY hands over to the game";
     EXPECT_EQ(1, script->GetGameVariant());
-    script->ChangeState(AppStateLeaveGame);
-    ASSERT_TRUE(runUntil(inState(AppStateMenuIdle), 10000));
+    EXPECT_EQ(u"Tester", game.GetPlayerName());
+    EXPECT_EQ(u"Welcome Tester", script->GetPlayerNameLine()->GetText());
+    // The demo's story, on a game whose screens are not all there yet: a
+    // screen that is missing lets the story go on, through both levels and
+    // the game's end, back to the menu, where the saved game is a new game.
+    if (Thread* loading = script->GetGameLoadingThread()) loading->WaitFinished(60000);
+    ASSERT_TRUE(runUntil([&] { return script->ResourcesLoaded(); }, 10000));
+    CPetsInfo* pets = script->GetPetsInfo();
+    ASSERT_NE(nullptr, pets);
+    EXPECT_EQ(12, pets->GetPetCount());
+    ImageResource* flyer = ImageResources::Get(pets->GetPetFullImageById(u"biscuit"));
+    ASSERT_NE(nullptr, flyer) << "the pets' pictures are loaded with the game";
+    EXPECT_EQ(8, flyer->GetNumFrames()) << "the flyer is a sheet of eight strips";
+    ASSERT_TRUE(runUntil([&] { return script->GetGameState() != nullptr; }, 10000));
+    CDQGameStateData* state = script->GetGameState();
+    int lastLevel = 0;
+    ASSERT_TRUE(runUntil([&] {
+      lastLevel = std::max(lastLevel, state->GetLevel());
+      return script->GetState() == AppStateMenuIdle;
+    }, 60000)) << script->GetState();
+    EXPECT_EQ(2, lastLevel) << "both levels were played";
+    ConfigFile saved(u"Tester.cfg");
+    EXPECT_EQ(0, saved.Value(u"Main", u"Level", -1).ToInt());
+    EXPECT_EQ(1, saved.Value(u"Main", u"LevelState", -1).ToInt());
+    EXPECT_EQ(4, saved.Value(u"Journal", u"Count", -1).ToInt()) << "the records of both levels";
     click(script->GetMenuButton(11));
     ASSERT_TRUE(runUntil([] { return Application::quit; }, 10000)) << "QUIT ends the loop";
     EXPECT_EQ(0, Application::quitCode);

@@ -250,6 +250,10 @@ const Glyph kGlyphs[] = {
     {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
     {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
     {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+    // The signs of the heads-up numbers (clock and dollars).
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}},
+    {'$', {0x04, 0x0F, 0x14, 0x0E, 0x05, 0x1E, 0x04}},
+    {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
     {' ', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}}
 };
 
@@ -636,6 +640,110 @@ Picture Icon(int size) {
   return p;
 }
 
+// A glyph sheet of the heads-up numbers: one cell per character of text,
+// side by side, the letter as large as fits, in the colour with a dark
+// outline on a transparent ground.
+Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string& text) {
+  const int n = std::max<int>(1, static_cast<int>(text.size()));
+  Picture p(cellW * n, cellH);
+  const int cell = std::max(1, std::min((cellW - 2) / 5, (cellH - 2) / 7));
+  const int x0 = (cellW - 5 * cell) / 2, y0 = (cellH - 7 * cell) / 2;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char* rows = GlyphRows(text[i]);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int row = 0; row < 7; ++row) {
+        for (int col = 0; col < 5; ++col) {
+          if (!(rows[row] & (0x10 >> col))) continue;
+          const int bx = static_cast<int>(i) * cellW + x0 + col * cell;
+          const int by = y0 + row * cell;
+          for (int dy = -1; dy <= cell; ++dy) {
+            for (int dx = -1; dx <= cell; ++dx) {
+              const bool inside = dx >= 0 && dy >= 0 && dx < cell && dy < cell;
+              if (pass == 0 && !inside) p.Set(bx + dx, by + dy, 10, 10, 20);
+              if (pass == 1 && inside) p.Set(bx + dx, by + dy, r, g, b);
+            }
+          }
+        }
+      }
+    }
+  }
+  return p;
+}
+
+// A pet's portrait, w x h: a round head of the colour with the ears (or beak)
+// of its kind, eyes and a nose. "plain" leaves the background transparent;
+// "flyer" lays it on a cream paper with a border and pale diagonal bands,
+// so that the strips of a cut flyer can be told apart and matched again.
+// Edges are smoothed by 3 x 3 samples per pixel.
+Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool flyer) {
+  Picture p(w, h);
+  const double s = std::min(w, h);
+  const double cx = w / 2.0, cy = h * 0.55, head = s * 0.30;
+  auto inEllipse = [](double x, double y, double ex, double ey, double rx, double ry) {
+    const double dx = (x - ex) / rx, dy = (y - ey) / ry;
+    return dx * dx + dy * dy < 1.0;
+  };
+  auto inTriangle = [](double x, double y, double ax, double ay, double bx, double by, double qx,
+                       double qy) {
+    const double d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
+    const double d2 = (x - qx) * (by - qy) - (bx - qx) * (y - qy);
+    const double d3 = (x - ax) * (qy - ay) - (qx - ax) * (y - ay);
+    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(neg && pos);
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double sr = 0, sg = 0, sb = 0, sa = 0;
+      for (int sy = 0; sy < 3; ++sy)
+        for (int sx = 0; sx < 3; ++sx) {
+          const double u = x + (sx + 0.5) / 3, v = y + (sy + 0.5) / 3;
+          double cr = 0, cg = 0, cb = 0, ca = 0;
+          if (flyer) {
+            const bool border = u < 6 || v < 6 || u > w - 6 || v > h - 6;
+            const bool band = static_cast<int>((u + v) / 24) % 2 == 0;
+            cr = border ? 120 : band ? 250 : 238, cg = border ? 90 : band ? 240 : 228;
+            cb = border ? 60 : band ? 215 : 200, ca = 255;
+          }
+          bool ear = false;
+          if (kind == "cat") {
+            ear = inTriangle(u, v, cx - head * 0.95, cy - head * 0.3, cx - head * 0.75,
+                             cy - head * 1.45, cx - head * 0.2, cy - head * 0.85) ||
+                  inTriangle(u, v, cx + head * 0.95, cy - head * 0.3, cx + head * 0.75,
+                             cy - head * 1.45, cx + head * 0.2, cy - head * 0.85);
+          } else if (kind == "dog") {
+            ear = inEllipse(u, v, cx - head * 0.95, cy - head * 0.1, head * 0.3, head * 0.7) ||
+                  inEllipse(u, v, cx + head * 0.95, cy - head * 0.1, head * 0.3, head * 0.7);
+          } else if (kind == "rabbit") {
+            ear = inEllipse(u, v, cx - head * 0.4, cy - head * 1.4, head * 0.2, head * 0.75) ||
+                  inEllipse(u, v, cx + head * 0.4, cy - head * 1.4, head * 0.2, head * 0.75);
+          } else if (kind == "hamster") {
+            ear = inEllipse(u, v, cx - head * 0.7, cy - head * 0.75, head * 0.28, head * 0.28) ||
+                  inEllipse(u, v, cx + head * 0.7, cy - head * 0.75, head * 0.28, head * 0.28);
+          }
+          const bool onHead = inEllipse(u, v, cx, cy, head, head * 0.9);
+          if (ear || onHead) cr = r, cg = g, cb = b, ca = 255;
+          if (ear && !onHead && kind != "dog") cr = r * 0.7, cg = g * 0.7, cb = b * 0.7;
+          if (ear && kind == "dog") cr = r * 0.6, cg = g * 0.6, cb = b * 0.6;
+          for (int side = -1; side <= 1; side += 2) {
+            const double ex = cx + side * head * 0.38, ey = cy - head * 0.15;
+            if (inEllipse(u, v, ex, ey, head * 0.15, head * 0.18)) cr = cg = cb = 30, ca = 255;
+            if (inEllipse(u, v, ex - head * 0.05, ey - head * 0.06, head * 0.05, head * 0.05))
+              cr = cg = cb = 250;
+          }
+          if (kind == "bird") {
+            if (inTriangle(u, v, cx - head * 0.18, cy + head * 0.1, cx + head * 0.18,
+                           cy + head * 0.1, cx, cy + head * 0.45))
+              cr = 245, cg = 170, cb = 40, ca = 255;
+          } else if (inEllipse(u, v, cx, cy + head * 0.2, head * 0.13, head * 0.09)) {
+            cr = 60, cg = 30, cb = 30, ca = 255;
+          }
+          sr += cr * ca, sg += cg * ca, sb += cb * ca, sa += ca;
+        }
+      if (sa > 0) p.Set(x, y, Clamp(sr / sa), Clamp(sg / sa), Clamp(sb / sa), Clamp(sa / 9));
+    }
+  return p;
+}
+
 // A pet cage of the mini-game, two frames of size x size side by side: the
 // cage itself (a framed dark inside, opaque) and its front (the frame and
 // vertical bars over a transparent inside).
@@ -677,6 +785,8 @@ void Usage() {
                "       mkimage OUT.png tiles TILE R G B\n"
                "       mkimage OUT.png radio SIZE\n"
                "       mkimage OUT.png knob SIZE R G B\n"
+               "       mkimage OUT.png glyphs CELLW CELLH R G B CHARS\n"
+               "       mkimage OUT.png pet W H R G B cat|dog|rabbit|hamster|bird plain|flyer\n"
                "       mkimage OUT.png cage SIZE R G B\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
@@ -734,6 +844,14 @@ int main(int argc, char** argv) {
     pic = Radio(Arg(argv, 3));
   } else if (kind == "knob" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
     pic = Knob(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
+  } else if (kind == "glyphs" && argc == 9 && Arg(argv, 3) >= 7 && Arg(argv, 3) <= 256 &&
+             Arg(argv, 4) >= 9 && Arg(argv, 4) <= 256 && std::strlen(argv[8]) <= 64) {
+    pic = GlyphSheet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
+  } else if (kind == "pet" && argc == 10 && Arg(argv, 3) >= 8 && Arg(argv, 3) <= 1024 &&
+             Arg(argv, 4) >= 8 && Arg(argv, 4) <= 1024 &&
+             (std::strcmp(argv[9], "plain") == 0 || std::strcmp(argv[9], "flyer") == 0)) {
+    pic = Pet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
+              std::strcmp(argv[9], "flyer") == 0);
   } else if (kind == "cage" && argc == 7 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 512) {
     pic = Cage(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else {

@@ -237,12 +237,13 @@ class AppScript : public Script,
   virtual void DoGameState(int /*state*/) {}
 
   // --- the menu's player-name line, as the game script uses it ----------------------
-  // The line's text and the welcome text that stands before the player's
-  // name in it (the prefix); empty while the menu has no line.
-  virtual WString GetPlayerLineText() { return WString(); }
-  virtual void SetPlayerLineText(const WString& /*text*/) {}
-  virtual WString GetPlayerNamePrefix() { return WString(); }
-  virtual void SetPlayerNamePrefix(const WString& /*text*/) {}
+  // The line's text (empty while the menu has no line); the line set to show
+  // a player's name with the welcome text; the text kept before the
+  // player's name (the prefix), which the game script empties.
+  virtual WString GetPlayerLineText();
+  virtual void SetPlayerLineText(const WString& name);
+  virtual WString GetPlayerNamePrefix() { return playerNamePrefix_; }
+  virtual void SetPlayerNamePrefix(const WString& text) { playerNamePrefix_ = text; }
 
   // --- the interface parts -----------------------------------------------------------
   // The master-fade cues: 7 (fade-in done) and 8 (fade-out done).
@@ -342,6 +343,7 @@ class AppScript : public Script,
   CastMemberText* ratingLine_ = nullptr;
   // [text] "welcome" and "placement" (1) of the play-as configuration.
   WString welcomeText_;
+  WString playerNamePrefix_;
   int welcomePlacement_ = 1;
   std::vector<CastMemberImage*> menuAnimations_;
   bool menuAnimationsCreated_ = false;

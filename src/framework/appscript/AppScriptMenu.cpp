@@ -529,6 +529,15 @@ bool AppScript::SetPlayAsNamesFromSave(const WString& path) {
   return true;
 }
 
+WString AppScript::GetPlayerLineText() {
+  return playerNameLine_ != nullptr ? playerNameLine_->GetText() : WString();
+}
+
+void AppScript::SetPlayerLineText(const WString& name) {
+  if (playerNameLine_ != nullptr)
+    playerNameLine_->SetText(menutext::PlayerLine(welcomeText_, name, welcomePlacement_));
+}
+
 bool AppScript::PlayerIsSelected(int /*unused*/) {
   if (playerNameLine_ == nullptr) return true;
   const WString text = playerNameLine_->GetText();

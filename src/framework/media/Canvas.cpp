@@ -740,7 +740,11 @@ namespace {
 // fills that clip rectangle when it decodes a run-length encoded surface for
 // locking, so the rows are clipped back here before anyone keys or blits it.
 SDL_Surface* ClipToSize(SDL_Surface* surface) {
-  if (surface) ::SDL_SetClipRect(surface, nullptr);
+  if (!surface) return surface;
+  // The size given, not none: sdl12-compat measures "none" on its own copy
+  // of the surface, which still has the guard rows.
+  SDL_Rect size{0, 0, static_cast<Uint16>(surface->w), static_cast<Uint16>(surface->h)};
+  ::SDL_SetClipRect(surface, &size);
   return surface;
 }
 

@@ -16,6 +16,10 @@
 #include "framework/media/ImageResources.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
+#include "framework/dialogs/ConfigFileMenu.h"
+#include "game/flow/CLogoController.h"
+#include "game/flow/LeftPanel.h"
+#include "game/flow/ScreenMusic.h"
 #include "game/flow/TheConfigFile.h"
 #include "game/flow/TheGame.h"
 #include "game/minigames/CMatchFlyerScreen.h"
@@ -66,6 +70,7 @@ TheScript::TheScript(::Framework* framework, GameTime* gameTime)
   leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg", false);
   petSlotAnimConfig_ =
       std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg", false);
+  music_ = std::make_unique<ScreenMusic>();
   InitGame();
   SetPlayerNamePrefix(WString());
 }
@@ -74,11 +79,14 @@ TheScript::~TheScript() {
   fullTeardown_ = true;
   CountGamePlayed();
   WaitOnLoadingThread(true);
+  WaitOnGameResources();
   DestroyGame();
   // The cached search screens go too, and every screen is deleted now,
   // while what it borrows from the script is still here.
   ReleaseSearchScreens();
+  music_.reset();
   if (Cast* cast = GetGameCast()) cast->EndAnimationCycle();
+  leftPanel_.reset();
   menuDialogConfig_.reset();
   popupConfig_.reset();
   quitConfig_.reset();
@@ -112,13 +120,16 @@ void TheScript::DoState(int state) {
     // The application script's own states are not run twice: what the game
     // adds to 8 and 9 runs once, paused or not.
     if (state == AppStateBuildMenu) {
-      if (!assetThread_ && app_ != nullptr)
+      // Made but not started; where the settings allow no loading threads
+      // there is none (a waiting thread polls the clock every 20 ms).
+      if (!assetThread_ && app_ != nullptr && app_->AllowLoadingThread())
         assetThread_ = std::make_unique<LoadingThread>(app_, 3, false, u"common_images", u"");
       SetPlayerNamePrefix(WString());
     } else if (state == AppStateMenuReady) {
       ConfigFilePlayers* players = GetPlayers();
       if (players == nullptr || players->currentPlayer.empty()) ShowPlayAsDialog(0);
       if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
+      if (logo_ != nullptr) logo_->ChangeState(1, 1000);
     }
     return;
   }
@@ -128,6 +139,7 @@ void TheScript::DoState(int state) {
   }
   switch (state) {
     case AppStateGameBegin: {
+      if (logo_ != nullptr) logo_->ChangeState(6);
       if (!ResourcesLoaded()) {
         // No thread is loading (none was made, or it ended without
         // loading): load here rather than wait for ever.
@@ -187,6 +199,7 @@ void TheScript::DoState(int state) {
       ChangeStateLock(true);
       break;
     case AppStateGameToMenu:
+      if (logo_ != nullptr) logo_->ChangeState(1, 1000);
       StoreScreenState();
       WaitOnLoadingThread(false);
       gameVariant_ = -1;
@@ -221,8 +234,9 @@ void TheScript::Cue(CastMember* member, int type, int data) {
     ChangeState();
 }
 
-void TheScript::Cue(CastMember*, int, WString) {
+void TheScript::Cue(CastMember*, int type, WString) {
   // The music finished (type 14) goes to the music controller of the screens' playlists.
+  if (type == kCueMusicFinished && music_) music_->OnMusicFinishedCue();
 }
 
 void TheScript::ChangeStateSound(int state, int delayMs) {
@@ -232,7 +246,10 @@ void TheScript::ChangeStateSound(int state, int delayMs) {
 void TheScript::ButtonClicked(int id, int value) {
   if (id == 11) {
     PlaySelect();
-    ShowQuitDialog();
+    if (!ShowQuitDialog()) {
+      DebugVar2(1, u"There is no quit dialog: the game quits");
+      ChangeState(AppStateQuitRequested);
+    }
     return;
   }
   if (id >= 1 && id <= 10) {
@@ -391,7 +408,7 @@ void TheScript::ShowHighScoresDialog() {
 
 void TheScript::OpenHighScoresDialog() {}
 void TheScript::ShowMenuDialog(const WString&, int) {}
-void TheScript::ShowQuitDialog() {}
+bool TheScript::ShowQuitDialog() { return false; }
 void TheScript::ShowMessagePopup(const WString&, int) {}
 
 void TheScript::WaitOnLoadingThread(bool kill) {
@@ -402,6 +419,15 @@ void TheScript::WaitOnLoadingThread(bool kill) {
     for (int i = 0; i < 30000 && assetThread_->IsRunning(); ++i) ticks::Delay(1);
   }
   if (kill) assetThread_.reset();
+}
+
+void TheScript::WaitOnGameResources() {
+  Thread* thread = GetGameLoadingThread();
+  if (thread == nullptr || thread->IsFinished()) return;
+  // The load is finite; a thread cannot be killed, and what it writes must
+  // outlive it, so the wait goes on, noted every few seconds.
+  while (!thread->WaitFinished(5000))
+    DebugVar2(1, u"The game resources are still loading: waiting for them before the teardown");
 }
 
 void TheScript::CountGamePlayed() {
@@ -419,11 +445,25 @@ void TheScript::RunDebugSearchOrder() {
 
 // --- screens ------------------------------------------------------------------------------
 
+// Each screen is made here, one line a type; a type still without a screen
+// gives null and the switch to it lets the story go on.
 CMDorsaScreen* TheScript::NewScreen(int type) {
-  if (type == ScreenMatchTheFlyer) return new CMatchFlyerScreen(this);
-  if (type == ScreenUnshredTheFlyer) return new CUnshredFlyerScreen(this);
-  return nullptr;
+  switch (type) {
+    case ScreenJournal:
+      return nullptr;
+    case ScreenMap:
+      return nullptr;
+    case ScreenCutscene:
+      return nullptr;
+    case ScreenMatchTheFlyer:
+      return new CMatchFlyerScreen(this);
+    case ScreenUnshredTheFlyer:
+      return new CUnshredFlyerScreen(this);
+    default:
+      return nullptr;
+  }
 }
+
 CMDorsaScreen* TheScript::NewSearchScreen() { return nullptr; }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
@@ -612,13 +652,21 @@ void TheScript::CreateLeftPanel() {
     loadingPicture_->Hide();
   }
   CreateGameState();
+  if (!leftPanel_) leftPanel_ = std::make_unique<LeftPanel>(this, this);
+  leftPanel_->CreateMembers();
+  DeleteVehicleNodes();
+  leftPanel_->CreateVehicleNodes();
   RefreshFoundPets();
 }
 
-void TheScript::AddFoundPet(const WString& id) { foundPetList_.push_back(id); }
+void TheScript::AddFoundPet(const WString& id) {
+  foundPetList_.push_back(id);
+  RefillPetSlots();
+}
 
 void TheScript::RefreshFoundPets() {
   foundPetList_.clear();
+  if (leftPanel_) leftPanel_->ClearSlots();
   for (auto& cached : searchCache_) {
     if (SearchScreenEntry* search = SearchOf(cached.second)) {
       for (const WString& pet : search->GetFoundPets()) AddFoundPet(pet);
@@ -629,17 +677,47 @@ void TheScript::RefreshFoundPets() {
   }
 }
 
+void TheScript::RefillPetSlots() {
+  if (leftPanel_) leftPanel_->RefillPetSlots(foundPetList_);
+}
+
+void TheScript::DeleteVehicleNodes() {
+  if (leftPanel_) leftPanel_->DeleteVehicleNodes();
+}
+
+void TheScript::ShowLeftPanel(bool show) {
+  if (leftPanel_) leftPanel_->Show(show);
+}
+
 // --- music --------------------------------------------------------------------------------
 
-void TheScript::PlayScreenMusic(const WString& key) { musicKey_ = key; }
+void TheScript::PlayScreenMusic(const WString& key) {
+  musicKey_ = key;
+  if (music_) music_->PlayScreenMusic(key, musicConfig_.get(), gameConfig_.get(), GetCast());
+}
+
+void TheScript::PlayMusic(const WString& track, int loops) {
+  if (music_) music_->PlayMusic(track, loops);
+}
+
+void TheScript::PlayNextTrack() {
+  if (music_) music_->PlayNextTrack();
+}
 
 void TheScript::StopMusic() {
-  if (Music::IsPlaying()) Music::Stop();
+  if (music_) music_->StopMusic();
 }
 
 void TheScript::StopScreenMusic() {
   musicKey_.clear();
-  StopMusic();
+  if (music_) music_->StopScreenMusic();
+}
+
+// --- the menu logo --------------------------------------------------------------------------
+
+void TheScript::CreateMenuObjects() {
+  if (logo_ == nullptr && GetCast() != nullptr) logo_ = new CLogoController(GetCast(), GetMenuConfig());
+  AppScript::CreateMenuObjects();
 }
 
 // --- the saved game and the players -------------------------------------------------------
@@ -657,7 +735,12 @@ WString TheScript::GetSaveFileName() {
 }
 
 void TheScript::CreateGameState() {
-  if (screens_[ScreenMap] == nullptr) screens_[ScreenMap] = CreateScreen(ScreenMap);
+  // The map is made here, not on its first switch, and builds its members
+  // only once the saved game is loaded, from which it takes its locations.
+  if (screens_[ScreenMap] == nullptr) {
+    screens_[ScreenMap] = NewScreen(ScreenMap);
+    if (screens_[ScreenMap] != nullptr) screens_[ScreenMap]->SetCast(nullptr);
+  }
   const WString path = GetSaveFileName();
   if (!gameState_) gameState_ = std::make_unique<CDQGameStateData>(this, path);
   gameState_->Load(path);
@@ -681,6 +764,7 @@ void TheScript::DestroyGameObjects(bool full) {
   WaitOnLoadingThread(false);
   highScoreConfig_.reset();
   if (!full) return;
+  WaitOnGameResources();
   for (int type : {ScreenMatchTheFlyer, ScreenUnshredTheFlyer, ScreenJournal, ScreenMap})
     ReleaseScreen(screens_[type], false);
   ReleaseScreen(screens_[ScreenCutscene], true);
@@ -703,14 +787,17 @@ void TheScript::DestroyGame() {
 }
 
 void TheScript::SetPlayAsNames() {
-  WString name = GetPlayerLineText();
+  // The name is the chosen player's: the menu's line shows it together with
+  // the welcome text, which is no part of the name.
+  ConfigFilePlayers* players = GetPlayers();
+  WString name = players != nullptr ? players->currentPlayer : WString();
   const WString prefix = GetPlayerNamePrefix();
   const size_t at = prefix.empty() ? WString::npos : name.find(prefix);
   if (at != WString::npos) name.erase(at, prefix.size());
   if (app_ == nullptr) return;
-  WString file = name + u".plr";
+  WString file = name.empty() ? WString() : name + u".plr";
   StringUtils::ToLower(file);
-  app_->SetPlayerNames(file, name, app_->GetPlayerNameOnly());
+  app_->SetPlayerNames(file, name, name);
 }
 
 bool TheScript::PlayAsDialogClosed(bool chosen, const WString& name) {

@@ -22,6 +22,10 @@ class CPetsInfo;
 class Framework;
 class LoadingThread;
 class TheConfigFile;
+// The screens' music, the menu logo and the heads-up left panel.
+class CLogoController;
+class LeftPanel;
+class ScreenMusic;
 
 // The game's states, after the application script's.
 enum GameScriptState {
@@ -132,6 +136,17 @@ class TheScript : public AnimatedAppScript,
   virtual void CreateGameState();
   // The loading picture, the game state and the found pets of the heads-up panel.
   virtual void CreateLeftPanel();
+  // The music, the menu logo and the left panel.
+  virtual void PlayMusic(const WString& track, int loops);
+  virtual void PlayNextTrack();
+  void ShowLeftPanel(bool show) override;
+  virtual void DeleteVehicleNodes();
+  virtual void RefillPetSlots();
+  // The menu logo, then the application script's menu.
+  void CreateMenuObjects() override;
+  ScreenMusic* GetScreenMusic() const { return music_.get(); }
+  LeftPanel* GetLeftPanel() const { return leftPanel_.get(); }
+  CLogoController* GetLogo() const { return logo_; }
 
   // --- GameStateServices and GameScreenServices ------------------------------------
   bool MapDebugging() override { return mapDebugging_; }
@@ -175,7 +190,9 @@ class TheScript : public AnimatedAppScript,
   // The game's dialogs (the in-game menu, the quit dialog, the
   // confirmations, the high-score dialog, the play-as dialog).
   virtual void ShowMenuDialog(const WString& section, int id);
-  virtual void ShowQuitDialog();
+  // The quit confirmation of the menu's quit button; false while the game
+  // has none (the quit then goes on at once, as in the application script).
+  virtual bool ShowQuitDialog();
   virtual void OpenHighScoresDialog();
   virtual void ShowMessagePopup(const WString& section, int id);
   // The configuration of the rules dialog.
@@ -191,6 +208,9 @@ class TheScript : public AnimatedAppScript,
   // Deactivates the screen and deletes it through the game cast.
   void ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown);
   void RequestStoryAdvance();
+  // Waits (real time) for the game-resource loading thread to end: what it
+  // fills (the configurations, the catalogue) is not deleted under it.
+  void WaitOnGameResources();
   bool Paused();
   // The save path of the game state is the last deleted player's.
   bool IsDeletedPlayersSave(const WString& path);
@@ -236,6 +256,10 @@ class TheScript : public AnimatedAppScript,
   int previousScreenType_ = ScreenNone;
   std::unique_ptr<CDQGameStateData> gameState_;
   std::unique_ptr<CPetsInfo> pets_;
+  // The music, the left panel and the menu logo (a member of its cast).
+  std::unique_ptr<ScreenMusic> music_;
+  std::unique_ptr<LeftPanel> leftPanel_;
+  CLogoController* logo_ = nullptr;
 };
 
 #endif  // GAME_FLOW_THESCRIPT_H

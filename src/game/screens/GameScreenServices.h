@@ -45,6 +45,8 @@ class GameScreenServices : public GameStateServices {
   virtual void ShowLoadingSplash(bool /*show*/) {}
   // "clue_debugging" of the game settings.
   virtual bool ClueDebugging() { return false; }
+  // The heads-up left panel and its pet slots, shown or hidden.
+  virtual void ShowLeftPanel(bool /*show*/) {}
 };
 
 // What the game script calls on a screen around a switch and at teardown,

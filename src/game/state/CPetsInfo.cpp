@@ -26,7 +26,11 @@ CPetsInfo::~CPetsInfo() = default;
 void CPetsInfo::Load(const WString& fileName) {
   records_.clear();
   ConfigFile file(fileName, false);
-  const int count = file.Value(u"Pets", u"Count", u"0").ToInt();
+  int count = file.Value(u"Pets", u"Count", u"0").ToInt();
+  if (count > kMaxPets) {
+    DebugVar2(1, u"%s: Count %d is above %d: %d pets are read", fileName, count, kMaxPets, kMaxPets);
+    count = kMaxPets;
+  }
   for (int i = 0; i < count; ++i) {
     const WString section = Format(u"Pet%d", i);
     auto record = std::make_unique<CPetInfoRecord>(file.Value(section, u"Id", u"unnamed_pet"));

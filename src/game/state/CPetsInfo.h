@@ -44,6 +44,9 @@ class CPetInfoRecord : public Debug {
 // the loaded flag is set.
 class CPetsInfo : public Debug {
  public:
+  // The most pets a catalogue takes: a broken "Count" reads no more.
+  static constexpr int kMaxPets = 1000;
+
   CPetsInfo();
   ~CPetsInfo() override;
 

@@ -24,8 +24,14 @@ bool GameCounter::Detach(GameCounterView* view) {
   return true;
 }
 
-int GameCounter::GetDisplayedValue() const {
+long long GameCounter::GetUnclampedDisplayedValue() const {
   long long shown = value_;
-  for (const GameCounterView* view : views_) shown += static_cast<long long>(sign_) * view->PendingAmount();
-  return shown <= 0 ? 0 : shown > 0x7fffffff ? 0x7fffffff : static_cast<int>(shown);
+  for (const GameCounterView* view : views_)
+    shown += static_cast<long long>(sign_) * view->PendingAmount();
+  return shown;
+}
+
+int GameCounter::GetDisplayedValue() const {
+  const long long shown = GetUnclampedDisplayedValue();
+  return shown <= 0 ? 0 : ToIntRange(shown);
 }

@@ -2,6 +2,7 @@
 #ifndef GAME_STATE_GAMECOUNTERS_H
 #define GAME_STATE_GAMECOUNTERS_H
 
+#include <climits>
 #include <vector>
 
 class GameCounter;
@@ -38,12 +39,20 @@ class GameCounter {
   GameCounter(const GameCounter&) = delete;
   GameCounter& operator=(const GameCounter&) = delete;
 
+  // The int nearest to a wide result: sums and differences of counter
+  // amounts are worked out in 64 bits and brought back into the int range.
+  static int ToIntRange(long long v) {
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
+  }
+
   // value = v, unclamped (the clock may be set to any value).
   void SetValue(int v) { value_ = v; }
   // value = v, or 0 when v is negative.
   void SetValueClamped(int v) { value_ = v < 0 ? 0 : v; }
-  void AddClamped(int n) { SetValueClamped(value_ + n); }
-  void Subtract(int n) { value_ -= n; }
+  // value + n, 0 when that is negative (never wraps round).
+  void AddClamped(int n) { SetValueClamped(ToIntRange(static_cast<long long>(value_) + n)); }
+  // value - n, unclamped below 0 but kept in the int range.
+  void Subtract(int n) { value_ = ToIntRange(static_cast<long long>(value_) - n); }
   int GetValue() const { return value_; }
 
   // False for null or a view attached already (to this or another counter).
@@ -51,6 +60,9 @@ class GameCounter {
   // False when the view is not attached here.
   bool Detach(GameCounterView* view);
   int GetDisplayedValue() const;
+  // The value with every pending amount applied, before it is held at 0
+  // (negative once the views' amounts pass the value).
+  long long GetUnclampedDisplayedValue() const;
   const std::vector<GameCounterView*>& GetViews() const { return views_; }
 
  private:

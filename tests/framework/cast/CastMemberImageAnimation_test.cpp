@@ -680,10 +680,10 @@ TEST_F(AnimationTest, BroadcastsReachTheSiblingsInOrder) {
 
 // --- the demo game's animation files -----------------------------------------------------
 
-// The text of a file of the demo folder in the source tree.
+// The text of a file of the demo folder in the source tree (named by the
+// build: a compiler cache may hand the compiler relative source paths).
 std::string DemoFile(const std::string& rel) {
-  const std::filesystem::path root =
-      std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "data" / "demo";
+  const std::filesystem::path root = std::filesystem::path(FW_SOURCE_DIR) / "data" / "demo";
   std::ifstream in(root / rel, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -69,6 +69,10 @@ class StubScreen : public CMDorsaScreen, public GameScreenEntry {
 class StubMap : public StubScreen, public MapLocations {
  public:
   using StubScreen::StubScreen;
+  // Built only once the game state holds the saved game.
+  void CreateObjects() override {
+    Note(script_->GetGameState() != nullptr ? "create" : "create before the game state");
+  }
   int FindButton(const WString&) override { return 0; }
   bool IsSearchClosed(const WString&, int) override { return true; }
   void DisableAllSearches() override {}
@@ -272,12 +276,15 @@ TEST_F(ScriptTest, ANewGameRunsItsStoryOnStubScreensBackToTheMenu) {
             Events("cut list"));
   EXPECT_EQ("search at Park,1 | search at Zoo,2", Events("search at"));
   // The course of the script states: 100 to 104, the search entries, the
-  // return to the menu.
+  // return to the menu. A search entry sets the state it came from back
+  // without running it, so the two entries follow each other.
   std::vector<int> game;
   for (int s : script->states) {
     if (s >= AppStateGameBegin && (game.empty() || game.back() != s)) game.push_back(s);
   }
-  EXPECT_EQ((std::vector<int>{100, 101, 102, 103, 104, 107, 107, 106}), game);
+  EXPECT_EQ((std::vector<int>{100, 101, 102, 103, 104, 107, 106}), game);
+  EXPECT_EQ(2, std::count(script->states.begin(), script->states.end(), AppStateGameEnterSearch))
+      << "one entry per level's search";
   // After the story's end the saved game is a new game.
   EXPECT_EQ("0", Saved("Tester.cfg", u"Main", u"Level"));
   EXPECT_EQ("1", Saved("Tester.cfg", u"Main", u"LevelState"));
@@ -428,6 +435,9 @@ TEST_F(ScriptTest, MenuButtonsNeedAPlayerAndTheHighScoresAGame) {
   script->ButtonClicked(3, 1);  // no player: the play-as dialog instead, the game stays
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_FALSE(script->Reached(AppStateGameBegin));
+  // QUIT without a quit dialog in the game: the application script's quit.
+  script->ButtonClicked(11, 1);
+  EXPECT_TRUE(RunUntil([&] { return script->Reached(AppStateQuitRequested); }, 20));
 }
 
 TEST_F(ScriptTest, SavedGameNamesFollowThePlayerAndTheVariant) {
@@ -448,6 +458,16 @@ TEST_F(ScriptTest, SavedGameNamesFollowThePlayerAndTheVariant) {
     script->SetGameVariant(r.variant);
     EXPECT_EQ(r.file, script->GetSaveFileName()) << wstr::ToUtf8(r.player) << " " << r.variant;
   }
+  // At a game's start the names are the chosen player's, whatever the
+  // menu's line shows around it.
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
+  script->GetPlayers()->AddPlayer(u"Anna Lee");
+  script->GetPlayers()->SetCurrentPlayer(u"Anna Lee");
+  script->SetPlayAsNames();
+  EXPECT_EQ(u"Anna Lee", game->GetPlayerName());
+  EXPECT_EQ(u"anna lee.plr", game->GetPlayerFileName());
+  script->SetGameVariant(1);
+  EXPECT_EQ(u"Anna Lee.cfg", script->GetSaveFileName());
   // On disk the saved game is enciphered, in the per-user folder.
   ConfigFile::TurnEncryption(true);
   CDQGameStateData state(script, u"Bob.cfg");
@@ -551,9 +571,12 @@ TEST_F(ScriptTest, NewGameFromTheMenuResetsTheSavedProgressBeforeTheRestart) {
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateRestartGame); }));
   const size_t restart = std::find(script->states.begin(), script->states.end(), AppStateRestartGame) -
                          script->states.begin();
-  ASSERT_TRUE(RunUntil([&] { return script->GetScreenType() == ScreenCutscene && !events.empty(); }));
+  // The screen type stays that of the screen left until state 104, so the
+  // wait is for the play list the story hands over.
+  ASSERT_TRUE(RunUntil([&] { return !Events("cut list").empty(); }));
   EXPECT_EQ(0, script->GetGameState()->GetLevel());
-  EXPECT_NE(std::string::npos, Events("cut list").find("cut list intro"));
+  EXPECT_EQ(ScreenCutscene, script->GetScreenType());
+  EXPECT_EQ("cut list intro", Events("cut list"));
   EXPECT_EQ(AppStateGameRestart, script->states[restart - 1]);
 }
 

@@ -101,6 +101,12 @@ TEST_F(PetsTest, RecordsLookupsAndDefaults) {
     EXPECT_EQ(u"", pets.GetPetKindByIndex(index)) << index;
   }
 
+  // A broken count reads at most the catalogue's limit of pets.
+  WriteProgramFile("cfg/many.cfg", "[Pets]\nCount=2000000000\n[Pet0]\nId=first\n");
+  pets.Load(u"cfg/many.cfg");
+  EXPECT_EQ(CPetsInfo::kMaxPets, pets.GetPetCount());
+  EXPECT_EQ(0, pets.GetPetIndex(u"first"));
+
   // Loading again replaces the records; a missing file leaves none.
   pets.Load(u"cfg/none.cfg");
   EXPECT_EQ(0, pets.GetPetCount());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 namespace {
@@ -80,6 +81,43 @@ TEST(GameCounters, AttachAndDetachKeepBothSidesAndTheCounterEndsItsViews) {
   EXPECT_EQ(nullptr, b.GetCounter()) << "the counter's end clears its views";
   EXPECT_EQ(&other, a.GetCounter());
   EXPECT_TRUE(other.Detach(&a));
+}
+
+TEST(GameCounters, ArithmeticNeverWrapsRound) {
+  struct Row {
+    const char* name;
+    int value;
+    int n;
+    int added, subtracted;
+  };
+  const Row rows[] = {
+      {"ordinary", 100, 30, 130, 70},
+      {"adding past the top", INT_MAX - 5, 10, INT_MAX, INT_MAX - 15},
+      {"subtracting past the bottom", INT_MIN + 5, 10, 0, INT_MIN},
+      {"subtracting the lowest number", 0, INT_MIN, 0, INT_MAX},
+      {"adding the lowest number", 5, INT_MIN, 0, INT_MAX},
+  };
+  for (const Row& r : rows) {
+    CGameDonations donations;
+    donations.SetValue(r.value);
+    donations.AddClamped(r.n);
+    EXPECT_EQ(r.added, donations.GetValue()) << r.name << ": AddClamped";
+    donations.SetValue(r.value);
+    donations.Subtract(r.n);
+    EXPECT_EQ(r.subtracted, donations.GetValue()) << r.name << ": Subtract";
+  }
+  View big(INT_MAX), bigger(INT_MAX);
+  CGameDonations donations;
+  donations.SetValue(INT_MAX);
+  ASSERT_TRUE(donations.Attach(&big));
+  ASSERT_TRUE(donations.Attach(&bigger));
+  EXPECT_EQ(INT_MAX, donations.GetDisplayedValue()) << "pending sums held at the top";
+  View spent(INT_MAX);
+  CGameTime clock;
+  clock.SetValue(1000);
+  ASSERT_TRUE(clock.Attach(&spent));
+  EXPECT_EQ(1000LL - INT_MAX, clock.GetUnclampedDisplayedValue());
+  EXPECT_EQ(0, clock.GetDisplayedValue());
 }
 
 }  // namespace

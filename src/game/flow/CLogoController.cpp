@@ -1,0 +1,85 @@
+// The main menu's logo and its darken, flashlight and brighten rounds.
+#include "game/flow/CLogoController.h"
+
+#include "framework/app/Framework.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberImage.h"
+
+CLogoController::CLogoController(Cast* cast, ConfigFile* menu) : CastMember(cast, 0, 0, 0) {
+  SetName(u"LogoController");
+  FrPoint pos(225, 6), restore(208, 0);
+  if (menu != nullptr) {
+    pos = menu->ValueAsPoint(u"logo", u"pos", pos);
+    restore = menu->ValueAsPoint(u"logo", u"restorepos", restore);
+    fadeDelay_ = menu->Value(u"logo", u"fade_delay", 1000).ToInt();
+    restartLow_ = menu->Value(u"logo", u"restart_lo", 1000).ToInt();
+    restartHigh_ = menu->Value(u"logo", u"restart_hi", 1000).ToInt();
+  }
+  if (fadeDelay_ < 0) fadeDelay_ = 0;
+  if (restartLow_ < 0) restartLow_ = 0;
+  if (restartHigh_ < restartLow_) restartHigh_ = restartLow_;
+  animation_ = std::make_unique<ConfigFile>(u"cfg/logoanim.cfg", false);
+  if (cast == nullptr) return;
+  dark_ = new CastMemberImage(cast, u"logo_dark", pos.x, pos.y, 10);
+  bright_ = new CastMemberImage(cast, u"logo_bright", pos.x, pos.y, 9);
+  flashlight_ = new CastMemberImage(cast, u"logo_flashlight", pos.x, pos.y, 8);
+  restore_ = new CastMemberImage(cast, u"logo_bg_restore", restore.x, restore.y, 7);
+  dark_->SetName(u"logo_dark");
+  bright_->SetName(u"logo_bright");
+  flashlight_->SetName(u"logo_flashlight");
+  restore_->SetName(u"logo_bg_restore");
+  dark_->Hide();
+  bright_->Show();
+  flashlight_->Hide();
+  restore_->Hide();
+}
+
+// The pictures belong to the cast and go with it; the flashlight borrows
+// the animation only while the cast runs, which ends with the cast.
+CLogoController::~CLogoController() = default;
+
+void CLogoController::DoState(int state) {
+  if (dark_ == nullptr) return;
+  const uint32_t fade = static_cast<uint32_t>(fadeDelay_);
+  switch (state) {
+    case 1:
+      dark_->Show();
+      bright_->FadeOut(0, fade, nullptr);
+      restore_->Show();
+      ChangeState(2, fadeDelay_);
+      break;
+    case 2:
+      flashlight_->ContinueAnimation(animation_.get(), this, 0, 1);
+      ChangeState(3);
+      break;
+    case 3:
+      break;
+    case 4:
+      bright_->FadeIn(255, fade, nullptr);
+      ChangeState(5, fadeDelay_);
+      break;
+    case 5:
+      dark_->Hide();
+      restore_->Hide();
+      ChangeState(1, Framework::RandInt(restartLow_, restartHigh_));
+      break;
+    case 6:
+      bright_->FadeStop();
+      bright_->Show();
+      bright_->SetAlpha(255);
+      dark_->Hide();
+      flashlight_->Hide();
+      restore_->Hide();
+      break;
+    default:
+      break;
+  }
+}
+
+void CLogoController::Cue(CastMember* member, int, int) {
+  if (member != nullptr && member == flashlight_ && GetState() == 3) ChangeState(4);
+}
+
+void CLogoController::Cue(CastMember* member, int, WString) {
+  if (member != nullptr && member == flashlight_ && GetState() == 3) ChangeState(4);
+}

@@ -1,0 +1,139 @@
+// Tests of the menu logo on a real application object: the four pictures and their places, and the round of darkening, flashlight, brightening and a random wait on a fixed generator, then the bright logo alone for a game.
+#include "game/flow/CLogoController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/app/Framework.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberImage.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+struct Step {
+  int state;
+  uint32_t at;
+};
+
+// The controller with a record of the states it ran and when.
+class Recorded : public CLogoController {
+ public:
+  Recorded(Cast* cast, ConfigFile* menu, FakeTickSource* clock)
+      : CLogoController(cast, menu), clock_(clock) {}
+  void DoState(int state) override {
+    steps.push_back({state, clock_->Now()});
+    if (state == 2) darkAt2 = GetDark()->IsVisible() && GetRestore()->IsVisible();
+    if (state == 2) brightAt2 = GetBright()->GetAlpha();
+    if (state == 1 && !steps.empty() && steps.size() > 1)
+      hiddenInWait = !GetDark()->IsVisible() && !GetRestore()->IsVisible();
+    CLogoController::DoState(state);
+  }
+  std::vector<Step> steps;
+  bool darkAt2 = false;
+  int brightAt2 = -1;
+  bool hiddenInWait = false;
+
+ private:
+  FakeTickSource* clock_;
+};
+
+class LogoTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    for (const char* name : {"dark", "bright", "flashlight", "restore"})
+      WritePicture(std::string("images/logo_") + name + ".png", 40, 20, 200, 200, 200);
+    WriteProgramFile("cfg/images.cfg",
+                     "[images]\nlogo_dark=images/logo_dark.png\nlogo_bright=images/logo_bright.png\n"
+                     "logo_flashlight=images/logo_flashlight.png\n"
+                     "logo_bg_restore=images/logo_restore.png\n");
+    WriteProgramFile("cfg/logoanim.cfg",
+                     "[Init]\nName=Flashlight\n[State0]\nShow=1\nChangeState=1,400\n"
+                     "[State1]\nHide=1\nChangeState=999,1\n");
+    WriteProgramFile("cfg/logomenu.cfg",
+                     "[logo]\npos=300,10\nrestorepos=280,0\nfade_delay=200\nrestart_lo=500\n"
+                     "restart_hi=1500\n");
+    fw = std::make_unique<Framework>();
+    ASSERT_TRUE(fw->OnInit(0, nullptr));
+  }
+  void TearDown() override {
+    fw->OnExit();
+    fw.reset();
+    GameFixture::TearDown();
+  }
+  Cast* MainCast() { return fw->GetMainManager()->GetCast(); }
+  void Frame() {
+    clock.Advance(10);
+    fw->DoIt();
+  }
+
+  std::unique_ptr<Framework> fw;
+};
+
+TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
+  ConfigFile menu(u"cfg/logomenu.cfg", false);
+  auto* logo = new Recorded(MainCast(), &menu, &clock.clock());
+  ASSERT_NE(nullptr, logo->GetDark());
+  EXPECT_EQ(300, logo->GetDark()->GetX());
+  EXPECT_EQ(10, logo->GetBright()->GetY());
+  EXPECT_EQ(280, logo->GetRestore()->GetX());
+  EXPECT_EQ(10, logo->GetDark()->GetPriority());
+  EXPECT_EQ(9, logo->GetBright()->GetPriority());
+  EXPECT_EQ(8, logo->GetFlashlight()->GetPriority());
+  EXPECT_EQ(7, logo->GetRestore()->GetPriority());
+  EXPECT_TRUE(logo->GetBright()->IsVisible());
+  EXPECT_FALSE(logo->GetDark()->IsVisible());
+  EXPECT_FALSE(logo->GetFlashlight()->IsVisible());
+  EXPECT_FALSE(logo->GetRestore()->IsVisible());
+
+  Framework::SetSeed(7);
+  const int wait = Framework::RandInt(500, 1500);
+  Framework::SetSeed(7);
+  logo->ChangeState(1);
+  bool flashlightSeen = false;
+  for (int i = 0; i < 400 && logo->steps.size() < 6; ++i) {
+    Frame();
+    flashlightSeen = flashlightSeen || logo->GetFlashlight()->IsVisible();
+  }
+  const std::vector<Step>& steps = logo->steps;
+  ASSERT_EQ(6u, steps.size());
+  const int expected[] = {1, 2, 3, 4, 5, 1};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(expected[i], steps[i].state) << "step " << i;
+  EXPECT_TRUE(logo->darkAt2) << "the dark logo and the restore picture show while it is dark";
+  EXPECT_EQ(0, logo->brightAt2) << "the bright logo faded out";
+  EXPECT_TRUE(flashlightSeen) << "the flashlight ran its script";
+  EXPECT_NEAR(200, static_cast<int>(steps[1].at - steps[0].at), 20) << "the fade delay";
+  EXPECT_NEAR(400, static_cast<int>(steps[3].at - steps[2].at), 30) << "the script's own time";
+  EXPECT_NEAR(200, static_cast<int>(steps[4].at - steps[3].at), 20) << "the fade back";
+  EXPECT_NEAR(wait, static_cast<int>(steps[5].at - steps[4].at), 20) << "the random wait";
+  EXPECT_EQ(255, logo->GetBright()->GetAlpha()) << "bright again";
+  EXPECT_TRUE(logo->hiddenInWait) << "the dark logo and the restore picture hide for the wait";
+
+  logo->ChangeState(6);  // a game starts
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_TRUE(logo->GetBright()->IsVisible());
+  EXPECT_EQ(255, logo->GetBright()->GetAlpha());
+  EXPECT_FALSE(logo->GetDark()->IsVisible());
+  EXPECT_FALSE(logo->GetFlashlight()->IsVisible());
+  EXPECT_FALSE(logo->GetRestore()->IsVisible());
+  logo->Cue(logo->GetFlashlight(), 13, 0);
+  EXPECT_EQ(6, logo->GetState()) << "a late flashlight cue is ignored";
+  for (int i = 0; i < 300; ++i) Frame();
+  EXPECT_EQ(6, logo->GetState()) << "state 6 holds";
+}
+
+TEST_F(LogoTest, DefaultsWithoutAMenuConfiguration) {
+  auto* logo = new CLogoController(MainCast(), nullptr);
+  EXPECT_EQ(225, logo->GetDark()->GetX());
+  EXPECT_EQ(6, logo->GetDark()->GetY());
+  EXPECT_EQ(208, logo->GetRestore()->GetX());
+  EXPECT_EQ(1000, logo->GetFadeDelay());
+  EXPECT_EQ(1000, logo->GetRestartLow());
+  EXPECT_EQ(1000, logo->GetRestartHigh());
+}
+
+}  // namespace
