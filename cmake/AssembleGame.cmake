@@ -256,6 +256,21 @@ run("${MKSOUND}" "${OUT}/music/search2.ogg" --wave sine --hz 247 --to 165 --ms 6
 # Leaving the map for the journal and back.
 run("${MKSOUND}" "${OUT}/sounds/goto.ogg" --wave sine --hz 520 --to 780 --ms 180)
 
+# The two mini-games: the flyer card, the cages, the backgrounds, the intro
+# bubbles, the pins, the matching results, the solved flyer's header and
+# footer, and the result dialogs' next button.
+run("${MKIMAGE}" "${OUT}/images/mtf_flyer.png" panel 180 240 245 238 215)
+run("${MKIMAGE}" "${OUT}/images/mtf_cage.png" cage 100 150 120 80)
+run("${MKIMAGE}" "${OUT}/images/mtf_background.png" splash 650 600 70 100 60 dots)
+run("${MKIMAGE}" "${OUT}/images/mtf_bubble.png" panel 320 120 250 250 235)
+run("${MKIMAGE}" "${OUT}/images/mtf_pin.png" sheet 24 1 210 50 50)
+run("${MKIMAGE}" "${OUT}/images/mtf_right.png" label 200 50 60 160 80 RIGHT)
+run("${MKIMAGE}" "${OUT}/images/mtf_wrong.png" label 200 50 170 70 70 WRONG)
+run("${MKIMAGE}" "${OUT}/images/utf_background.png" splash 800 600 60 80 110 glass)
+run("${MKIMAGE}" "${OUT}/images/utf_bubble.png" panel 320 120 250 250 235)
+run("${MKIMAGE}" "${OUT}/images/utf_header.png" label 400 70 60 120 190 FOUND)
+run("${MKIMAGE}" "${OUT}/images/utf_footer.png" panel 400 60 60 120 190)
+
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
   if(EXISTS "${FONTS}/${font}")
     file(COPY "${FONTS}/${font}" DESTINATION "${OUT}/fonts")

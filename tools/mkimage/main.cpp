@@ -918,12 +918,37 @@ void Usage() {
                "       mkimage OUT.png townmap W H park|harbour\n"
                "       mkimage OUT.png book W H\n"
                "       mkimage OUT.png pages W H PAGES R G B\n"
+               "       mkimage OUT.png cage SIZE R G B\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
 
 int Arg(char** argv, int i) { return std::atoi(argv[i]); }
 
 }  // namespace
+
+// A pet cage of the mini-game, two frames of size x size side by side: the
+// cage itself (a framed dark inside, opaque) and its front (the frame and
+// vertical bars over a transparent inside).
+Picture Cage(int size, int r, int g, int b) {
+  Picture p(size * 2, size);
+  const int border = std::max(3, size / 16);
+  const int step = std::max(6, size / 7);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int edge = std::min(std::min(x, size - 1 - x), std::min(y, size - 1 - y));
+      const double t = static_cast<double>(y) / size;
+      if (edge < border) {
+        const double shade = edge == 0 ? -80 : 30 * (0.5 - t);
+        p.Set(x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
+        p.Set(size + x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
+        continue;
+      }
+      p.Set(x, y, Clamp(r * 0.3), Clamp(g * 0.3), Clamp(b * 0.3 + 10));
+      const int bar = (x - border) % step;
+      if (bar < 2) p.Set(size + x, y, Clamp(r + 40 - 60 * t), Clamp(g + 40 - 60 * t), Clamp(b + 40 - 60 * t));
+    }
+  return p;
+}
 
 // A strip of numbered pages, one column per page: each a framed panel whose
 // colour turns a little from page to page, with its number drawn large.
@@ -1027,6 +1052,8 @@ int main(int argc, char** argv) {
              Arg(argv, 4) > 6 && Arg(argv, 4) <= 4096 &&
              (std::strcmp(argv[5], "park") == 0 || std::strcmp(argv[5], "harbour") == 0)) {
     pic = TownMap(Arg(argv, 3), Arg(argv, 4), argv[5]);
+  } else if (kind == "cage" && argc == 7 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 512) {
+    pic = Cage(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else if (kind == "pages" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
              Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024 && Arg(argv, 5) > 0 && Arg(argv, 5) <= 16) {
     pic = Pages(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7),

@@ -32,6 +32,8 @@
 #include "game/screens/CCutsceneScreen.h"
 #include "game/screens/CJournalScreen.h"
 #include "game/flow/TheHighScores.h"
+#include "game/minigames/CMatchFlyerScreen.h"
+#include "game/minigames/CUnshredFlyerScreen.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/CMapScreen.h"
 #include "game/search/CSearchScreen.h"
@@ -601,9 +603,9 @@ CMDorsaScreen* TheScript::NewScreen(int type) {
     case ScreenCutscene:
       return new CCutsceneScreen(this);
     case ScreenMatchTheFlyer:
-      return nullptr;
+      return new CMatchFlyerScreen(this);
     case ScreenUnshredTheFlyer:
-      return nullptr;
+      return new CUnshredFlyerScreen(this);
     default:
       return nullptr;
   }

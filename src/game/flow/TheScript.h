@@ -10,6 +10,7 @@
 #include "framework/appscript/AnimatedAppScript.h"
 #include "framework/cast/Listeners.h"
 #include "framework/core/WString.h"
+#include "game/minigames/MiniGameServices.h"
 #include "game/screens/GameScreenServices.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/state/SearchLocationKey.h"
@@ -58,7 +59,8 @@ enum GameScriptState {
 class TheScript : public AnimatedAppScript,
                   public DialogAttachListener,
                   public GameScreenServices,
-                  public SearchScriptServices {
+                  public SearchScriptServices,
+                  public MiniGameServices {
  public:
   // The players whose file names collide with the game's own files.
   static bool IsReservedSaveName(const WString& name);
@@ -131,6 +133,8 @@ class TheScript : public AnimatedAppScript,
   void RefreshFoundPets() override;
   virtual void PlayScreenMusic(const WString& key);
   virtual void StopMusic();
+  // The pop-up configuration, lent to the mini-games' message boxes.
+  ConfigFile* GetPopupConfig() override { return popupConfig_.get(); }
   virtual void StopScreenMusic();
   // "<player>.cfg", or "<player>_ext.cfg" in game variant 2, the player's
   // first blank dropped; empty when the name breaks the typed-name rule or

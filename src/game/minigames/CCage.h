@@ -1,0 +1,53 @@
+// One cage of the match-the-flyer grid: the cage, its front and the caged pet.
+#ifndef GAME_MINIGAMES_CCAGE_H
+#define GAME_MINIGAMES_CCAGE_H
+
+#include "framework/cast/CastMemberImage.h"
+
+class CMatchFlyerScreen;
+
+// The cage "img_cage" in the owner's own cast with two parts in its group:
+// the front (frame 1 of the same sheet) and the pet's picture, named
+// "animal", shown only while the cage is open. The cage is a button (id
+// and listener set by the screen).
+//
+// Ownership: the owner's cast owns the cage and its parts; the cage only
+// points at its parts. The owner is borrowed and outlives the cage. Main
+// thread only.
+class CCage : public CastMemberImage {
+ public:
+  CCage(CMatchFlyerScreen* owner, const FrPoint& position, const WString& petId);
+  ~CCage() override;
+
+  using CastMemberImage::Show;
+  // The cage and the front; the animal only while open.
+  void Show() override;
+  void Hide() override;
+  // The cage takes priority 8 whatever the value; the parts the cage's.
+  void SetPriority(int value, bool force) override;
+  using CastMemberImage::SetPriority;
+
+  // Open; immediate: the front's "open at once" state and the animal
+  // shown at full size; otherwise the front's opening and the animal's
+  // coming up, whose end the screen hears.
+  void Open(bool immediate);
+  void PlayMatched();
+  // Closed and the animal hidden; unless immediate the front closes.
+  void Close(bool immediate);
+  void ReleaseParts();
+  void Release();
+
+  bool IsOpen() const { return open_; }
+  const WString& GetPetId() const { return petId_; }
+  CastMemberImage* GetFront() const { return front_; }
+  CastMemberImage* GetAnimal() const { return animal_; }
+
+ private:
+  bool open_ = false;
+  WString petId_;
+  CMatchFlyerScreen* owner_;
+  CastMemberImage* front_ = nullptr;
+  CastMemberImage* animal_ = nullptr;
+};
+
+#endif  // GAME_MINIGAMES_CCAGE_H

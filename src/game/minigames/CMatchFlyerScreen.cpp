@@ -1,0 +1,564 @@
+// The match-the-flyer mini-game screen.
+#include "game/minigames/CMatchFlyerScreen.h"
+
+#include <algorithm>
+
+#include "framework/app/Framework.h"
+#include "framework/cast/Cast.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/media/Sound.h"
+#include "game/minigames/CCage.h"
+#include "game/minigames/CFlyer.h"
+#include "game/minigames/CMtfConfigFile.h"
+#include "game/minigames/MiniGameResultDialog.h"
+#include "game/minigames/MiniGameServices.h"
+#include "game/state/CDQGameStateData.h"
+#include "game/state/CPetsInfo.h"
+
+namespace {
+
+constexpr int kMessageBoxId = 110;
+constexpr int kResultDialogId = 4;
+constexpr int kFirstCageId = 800;
+
+void PlaySound(const char16_t* name) { Sound::Play(name, nullptr, -1, 1); }
+
+}  // namespace
+
+CMatchFlyerScreen::CMatchFlyerScreen(GameScreenServices* owner) : CMDorsaScreen(owner) {
+  SetName(u"MatchFlyerScreen");
+  wonConfig_ = std::make_unique<ConfigFile>(u"cfg/dmini2comp.cfg");
+  lostConfig_ = std::make_unique<ConfigFile>(u"cfg/dmini2fail.cfg");
+}
+
+CMatchFlyerScreen::~CMatchFlyerScreen() {
+  DestroyObjects();
+  CloseMessageBox();
+  MiniGameResultDialog::Dispose(resultDialog_);
+  resultDialog_ = nullptr;
+}
+
+CPetsInfo* CMatchFlyerScreen::GetPets() {
+  return GetScript() != nullptr ? GetScript()->GetPetsInfo() : nullptr;
+}
+
+MTF_GameStateData* CMatchFlyerScreen::Record() {
+  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+  return state != nullptr ? state->GetMatchData() : nullptr;
+}
+
+Cast* CMatchFlyerScreen::ScriptCast() {
+  return GetScript() != nullptr ? GetScript()->GetCast() : nullptr;
+}
+
+bool CMatchFlyerScreen::QuibHack() {
+  Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
+  ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
+  return game != nullptr && game->Value(u"game", u"quib_hack", 0).ToInt() == 777;
+}
+
+// --- building and teardown ------------------------------------------------------------------
+
+void CMatchFlyerScreen::CreateObjects() {
+  if (built_) return;
+  config_ = std::make_unique<CMtfConfigFile>(u"cfg/matchtheflyer.cfg");
+  flyerAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/flyer.cfg");
+  cageAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/cage.cfg");
+  animalAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/animal.cfg");
+  resultAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/matching_result.cfg");
+  background_ = new CastMemberImage(GetScreenCast(), u"img_gameback", 150, 0, 100000);
+  for (int i = 0; i < 2; ++i) {
+    pins_[i] = new CastMemberImage(u"cfg/animations/FlyerMatch/pins.cfg", nullptr, nullptr,
+                                   nullptr);
+    pins_[i]->SetCast(GetScreenCast());
+    pins_[i]->StartAnimation(2 + i, false);
+  }
+  MiniGameServices* services = MiniGameServicesOf(this);
+  clock_ = services->NewClock(this);
+  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+  donations_ = services->NewDonationBox(this, state != nullptr ? state->GetDonations() : nullptr);
+  built_ = true;
+}
+
+void CMatchFlyerScreen::DestroyObjects() {
+  if (!built_) return;
+  if (clock_ != nullptr) {
+    clock_->Detach();
+    clock_->Release();
+    clock_ = nullptr;
+  }
+  if (donations_ != nullptr) {
+    donations_->Detach();
+    donations_->Release();
+    donations_ = nullptr;
+  }
+  for (CastMemberImage*& pin : pins_) {
+    ReleaseMember(pin, nullptr);
+    pin = nullptr;
+  }
+  ShowMatchingResult(-1);
+  ReleaseFlyersAndCages();
+  selectedCage_ = -1;
+  currentFlyer_ = 0;
+  ReleaseBubble();
+  ReleaseMember(background_, nullptr);
+  background_ = nullptr;
+  // The message box borrows the configuration's font.
+  CloseMessageBox();
+  config_.reset();
+  flyerAnim_.reset();
+  cageAnim_.reset();
+  animalAnim_.reset();
+  resultAnim_.reset();
+  built_ = false;
+}
+
+void CMatchFlyerScreen::ReleaseFlyersAndCages() {
+  while (!flyers_.empty()) {
+    flyers_.back()->Release();
+    flyers_.pop_back();
+  }
+  while (!cages_.empty()) {
+    cages_.back()->Release();
+    cages_.pop_back();
+  }
+}
+
+void CMatchFlyerScreen::ReleaseBubble() {
+  ReleaseMember(bubble_, nullptr);
+  bubble_ = nullptr;
+}
+
+void CMatchFlyerScreen::RemoveAllCastMembers() {
+  DestroyObjects();
+  CloseMessageBox();
+  CMDorsaScreen::RemoveAllCastMembers();
+}
+
+void CMatchFlyerScreen::OnActivate(bool active) {
+  CMDorsaScreen::OnActivate(active);
+  if (active) {
+    if (clock_ != nullptr) {
+      clock_->ShowWidget(true);
+      clock_->SetCountingEnabled(true);
+      clock_->Rebase();
+    }
+    if (donations_ != nullptr) {
+      donations_->ShowWidget(true);
+      donations_->UpdateText();
+    }
+    MiniGameServicesOf(this)->EnableJournalButton(false);
+  } else {
+    if (clock_ != nullptr) {
+      clock_->ShowWidget(false);
+      clock_->SetCountingEnabled(false);
+    }
+    if (donations_ != nullptr) donations_->ShowWidget(false);
+  }
+}
+
+// --- a new game and the match record ------------------------------------------------------
+
+void CMatchFlyerScreen::SetupGame() {
+  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+  MTF_GameStateData* record = Record();
+  if (state == nullptr || record == nullptr) return;
+  const int level = state->GetLevel();
+  const int n = level < 8 ? 8 : level < 15 ? 9 : 10;
+  std::vector<WString> chosen;
+  for (int i = 0; i < state->GetFoundPetCount() && static_cast<int>(chosen.size()) < n; ++i)
+    chosen.push_back(state->GetFoundPet(i));
+  if (static_cast<int>(chosen.size()) < n) {
+    std::vector<WString> candidates;
+    if (CPetsInfo* pets = GetPets()) {
+      for (int i = 0; i < pets->GetPetCount(); ++i) {
+        const CPetInfoRecord* pet = pets->GetPetByIndex(i);
+        if (pet == nullptr || pet->storyPet) continue;
+        if (std::find(chosen.begin(), chosen.end(), pet->id) != chosen.end()) continue;
+        candidates.push_back(pet->id);
+      }
+    }
+    const size_t missing = static_cast<size_t>(n) - chosen.size();
+    while (candidates.size() > missing) {
+      const int r = Framework::RandInt(0, static_cast<int>(candidates.size()) - 1);
+      candidates.erase(candidates.begin() + r);
+    }
+    // A catalogue short of pets deals fewer flyers.
+    chosen.insert(chosen.end(), candidates.rbegin(), candidates.rend());
+  }
+  record->flyers.clear();
+  record->cages.clear();
+  for (const WString& id : chosen) record->flyers.emplace_back(id, false);
+  std::vector<WString> left = chosen;
+  while (!left.empty()) {
+    const int r = Framework::RandInt(0, static_cast<int>(left.size()) - 1);
+    record->cages.emplace_back(left[static_cast<size_t>(r)], false);
+    left.erase(left.begin() + r);
+  }
+  const int seconds = config_ != nullptr ? config_->timeRestriction : 0;
+  record->secondsLeft = GetScript()->GetGameVariant() == 2 ? seconds * 2 : seconds;
+  // Without a single pet there is no game: state 1 lets the story go on.
+  skipGame_ = chosen.empty();
+  record->state = skipGame_ ? 0 : 1;
+  if (skipGame_) ReleaseFlyersAndCages();
+  if (donations_ != nullptr) donations_->SetPending(0);
+  MiniGameResultDialog::Dispose(resultDialog_);
+  resultDialog_ = nullptr;
+  BuildFromGameState();
+}
+
+void CMatchFlyerScreen::BuildFromGameState() {
+  MTF_GameStateData* record = Record();
+  if (record == nullptr || record->state == 0 || record->state == 3 || config_ == nullptr) return;
+  ReleaseFlyersAndCages();
+  selectedCage_ = -1;
+  currentFlyer_ = 0;
+  for (const auto& flyer : record->flyers) {
+    auto* member = new CFlyer(this, flyer.first);
+    if (flyer.second) {
+      member->OpenDetails(true);
+    } else {
+      member->CloseDetails(true);
+    }
+    flyers_.push_back(member);
+  }
+  const unsigned m = static_cast<unsigned>(record->cages.size());
+  const unsigned perRow = m > 0 ? (m - 1) / static_cast<unsigned>(config_->rows) + 1 : 1;
+  for (unsigned i = 0; i < m; ++i) {
+    const int column = static_cast<int>(i % perRow), row = static_cast<int>(i / perRow);
+    const FrPoint position(config_->cagesPos.x + column * config_->cagesOffset.x,
+                           config_->cagesPos.y + row * config_->cagesOffset.y);
+    auto* cage = new CCage(this, position, record->cages[i].first);
+    if (record->cages[i].second) {
+      cage->Open(true);
+    } else {
+      cage->Close(true);
+    }
+    cage->SetName(u"cage");
+    cage->AllowClicks(true);
+    cage->SetID(kFirstCageId + static_cast<int>(i));
+    cage->SetButtonListener(this);
+    cages_.push_back(cage);
+  }
+  ArrangeFlyers();
+  if (record->state == 1) {
+    ReleaseBubble();
+    bubble_ = new CastMemberImage(GetScreenCast(), u"img_match_flyer_bubble", 150, 50, 7);
+    ShowMessageBox(config_->introText);
+  } else {
+    if (clock_ != nullptr) {
+      clock_->SetSeconds(record->secondsLeft);
+      if (clock_->GetRemaining() > 0) clock_->SetStopped(true);
+    }
+    const bool someOpen = std::any_of(flyers_.begin(), flyers_.end(),
+                                      [](CFlyer* f) { return f->DetailsShown(); });
+    ChangeState(someOpen ? 3 : 2);
+  }
+  record->state = 2;
+}
+
+void CMatchFlyerScreen::StoreGameState() {
+  MTF_GameStateData* record = Record();
+  if (record == nullptr) return;
+  if (!built_) {
+    record->state = 0;
+    return;
+  }
+  const int state = GetState();
+  if (state == 7 || state == 8) {
+    record->state = 3;
+    return;
+  }
+  record->state = 2;
+  record->flyers.clear();
+  for (CFlyer* flyer : flyers_) record->flyers.emplace_back(flyer->GetPetId(), flyer->DetailsShown());
+  record->cages.clear();
+  const bool picking = state == 4 || state == 5 || state == 6;
+  for (size_t i = 0; i < cages_.size(); ++i) {
+    const bool selected = picking && static_cast<int>(i) == selectedCage_;
+    record->cages.emplace_back(cages_[i]->GetPetId(), cages_[i]->IsOpen() && !selected);
+  }
+  record->secondsLeft = clock_ != nullptr ? clock_->GetRemaining() / 1000 : 0;
+}
+
+// --- the flyers ---------------------------------------------------------------------------
+
+void CMatchFlyerScreen::ArrangeFlyers() {
+  if (config_ == nullptr) return;
+  currentFlyer_ = -1;
+  int a = 50, closed = 0, open = 0;
+  for (size_t i = 0; i < flyers_.size(); ++i) {
+    CFlyer* flyer = flyers_[i];
+    flyer->SetScale(1, 1);
+    if (!flyer->DetailsShown()) {
+      const int k = std::min(closed, 3);
+      flyer->Move(config_->leftStackPos.x - config_->flyersOffset.x * k,
+                  config_->leftStackPos.y - config_->flyersOffset.y * k, true);
+      flyer->SetPriority(a, false);
+      ++closed;
+      --a;
+    } else {
+      if (currentFlyer_ < 0) currentFlyer_ = static_cast<int>(i);
+      const int k = std::min(open, 3);
+      flyer->Move(config_->rightStackPos.x - config_->flyersOffset.x * k,
+                  config_->rightStackPos.y - config_->flyersOffset.y * k, true);
+      flyer->SetPriority(60 + open, false);
+      flyer->Show();
+      ++open;
+    }
+  }
+}
+
+void CMatchFlyerScreen::NextFlyer() {
+  int next = -1;
+  for (int i = static_cast<int>(flyers_.size()) - 1; i >= 0; --i) {
+    if (!flyers_[static_cast<size_t>(i)]->DetailsShown()) {
+      next = i;
+      break;
+    }
+  }
+  if (next < 0 && !flyers_.empty()) {
+    for (int i = static_cast<int>(flyers_.size()) - 1; i >= 0; --i)
+      flyers_[static_cast<size_t>(i)]->CloseDetails(false);
+    ArrangeFlyers();
+    next = 0;
+  }
+  int state = 7;
+  if (next >= 0) {
+    CFlyer* flyer = flyers_[static_cast<size_t>(next)];
+    flyer->OpenDetails(false);
+    currentFlyer_ = next;
+    flyer->SetPriority(10, false);
+    state = 3;
+  } else if (clock_ != nullptr) {
+    clock_->SetStopped(true);
+  }
+  ChangeState(state);
+  if (pins_[0] != nullptr) pins_[0]->StartAnimation(0, false);
+  if (pins_[1] != nullptr) pins_[1]->StartAnimation(1, false);
+}
+
+bool CMatchFlyerScreen::IsMatch() {
+  if (currentFlyer_ < 0 || currentFlyer_ >= static_cast<int>(flyers_.size())) return false;
+  if (selectedCage_ < 0 || selectedCage_ >= static_cast<int>(cages_.size())) return false;
+  return flyers_[static_cast<size_t>(currentFlyer_)]->GetPetId() ==
+         cages_[static_cast<size_t>(selectedCage_)]->GetPetId();
+}
+
+void CMatchFlyerScreen::ReturnMatchedPets() {
+  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+  if (state != nullptr) {
+    for (CCage* cage : cages_) {
+      if (cage->IsOpen()) state->RemoveFoundPet(cage->GetPetId());
+    }
+  }
+  if (GetScript() != nullptr) GetScript()->RefreshFoundPets();
+}
+
+int CMatchFlyerScreen::IndexOf(CastMember* flyer) const {
+  for (size_t i = 0; i < flyers_.size(); ++i) {
+    if (flyers_[i] == flyer) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// --- messages and results -----------------------------------------------------------------
+
+void CMatchFlyerScreen::CloseMessageBox() {
+  // Out of the dialog slot first, then deleted with the screen's cast.
+  MiniGameResultDialog::Dispose(messageBox_);
+  messageBox_ = nullptr;
+}
+
+void CMatchFlyerScreen::ShowMessageBox(const WString& text) {
+  CloseMessageBox();
+  ConfigFile* popup = MiniGameServicesOf(this)->GetPopupConfig();
+  if (popup == nullptr) {
+    if (!ownPopupConfig_) ownPopupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg");
+    popup = ownPopupConfig_.get();
+  }
+  auto* box = new CastMemberDialogResizable(nullptr, GetScreenCast(), kMessageBoxId, nullptr, this);
+  messageBox_ = box;
+  box->AddTextBox(text, 30, 20, Color(255, 255, 255, 255),
+                  config_ != nullptr ? config_->messageFont : nullptr, 2, Dimension(300, 170), 2,
+                  0);
+  box->Init(popup, u"emptytext");
+  box->CenterAt(475, 300, true);
+  box->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
+}
+
+void CMatchFlyerScreen::ShowMatchingResult(int n) {
+  ReleaseMember(resultMember_, nullptr);
+  resultMember_ = nullptr;
+  if (n < 0 || !resultAnim_) return;
+  resultMember_ = new CastMemberImage(u"", resultAnim_.get(), this, nullptr);
+  resultMember_->SetCast(ScriptCast());
+  resultMember_->StartAnimation(n, false);
+  resultMember_->SetName(u"MatchingResult");
+}
+
+void CMatchFlyerScreen::ShowResultDialog(int kind, ConfigFile* config) {
+  MiniGameResultDialog::Dispose(resultDialog_);
+  auto* dialog = new MiniGameResultDialog(kind, this, ScriptCast(), kResultDialogId);
+  resultDialog_ = dialog;
+  dialog->Init(config, u"dialog");
+  dialog->Show(0, 0, -1, -1, false);
+}
+
+// --- states and events --------------------------------------------------------------------
+
+void CMatchFlyerScreen::DoState(int state) {
+  CastMemberImage::DoState(state);
+  switch (state) {
+    case 1:
+      GroupShow(true);
+      BuildFromGameState();
+      if (GetScript() != nullptr) GetScript()->ShowLoadingSplash(false);
+      if (skipGame_) {
+        skipGame_ = false;
+        ChangeState(10);
+      }
+      break;
+    case 2:
+      NextFlyer();
+      break;
+    case 4:
+      if (clock_ != nullptr && clock_->GetRemaining() > 0) clock_->SetStopped(true);
+      if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size()))
+        cages_[static_cast<size_t>(selectedCage_)]->Open(false);
+      break;
+    case 5: {
+      if (clock_ != nullptr) {
+        clock_->SetStopped(false);
+        clock_->Rebase();
+      }
+      if (currentFlyer_ < 0 || currentFlyer_ >= static_cast<int>(flyers_.size())) break;
+      CFlyer* current = flyers_[static_cast<size_t>(currentFlyer_)];
+      current->ContinueAnimation(flyerAnim_.get(), this, 6, 500);
+      for (int i = static_cast<int>(flyers_.size()) - 1; i >= 0; --i) {
+        CFlyer* other = flyers_[static_cast<size_t>(i)];
+        if (other == current || other->GetPetId() != current->GetPetId()) continue;
+        other->Release();
+        flyers_.erase(flyers_.begin() + i);
+        if (i < currentFlyer_) --currentFlyer_;
+      }
+      // The card stays until its leaving animation ends.
+      flyers_.erase(flyers_.begin() + currentFlyer_);
+      if (donations_ != nullptr) donations_->AddDonations(500);
+      if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size()))
+        cages_[static_cast<size_t>(selectedCage_)]->PlayMatched();
+      PlaySound(u"AU_ITEM_FOUND");
+      ShowMatchingResult(0);
+      break;
+    }
+    case 6:
+      if (clock_ != nullptr) {
+        clock_->SetStopped(false);
+        clock_->Rebase();
+      }
+      PlaySound(u"AU_WRONG_ITEM");
+      if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size())) {
+        cages_[static_cast<size_t>(selectedCage_)]->Close(false);
+        selectedCage_ = -1;
+      }
+      if (donations_ != nullptr) donations_->DeductDonations(50);
+      ShowMatchingResult(1);
+      break;
+    case 7:
+      if (QuibHack()) {
+        GetScript()->ShowMatchTheFlyer(true);
+        break;
+      }
+      MiniGameServicesOf(this)->StopMusic();
+      MiniGameResultDialog::Dispose(resultDialog_);
+      resultDialog_ = nullptr;
+      PlaySound(u"AU_WIN");
+      if (clock_ != nullptr) {
+        if (donations_ != nullptr && config_ != nullptr)
+          donations_->AddDonations(clock_->GetRemaining() / 1000 * config_->donationsPerSecond);
+        clock_->StartChangeAnimation();
+        clock_->Reset();
+      }
+      ShowResultDialog(3, wonConfig_.get());
+      break;
+    case 8:
+      if (QuibHack()) {
+        GetScript()->ShowMatchTheFlyer(true);
+        break;
+      }
+      MiniGameServicesOf(this)->StopMusic();
+      PlaySound(u"AU_LOSE");
+      if (donations_ != nullptr) donations_->DeductDonations(50 * static_cast<int>(flyers_.size()));
+      MiniGameResultDialog::Dispose(resultDialog_);
+      resultDialog_ = nullptr;
+      ShowResultDialog(4, lostConfig_.get());
+      if (clock_ != nullptr) clock_->Reset();
+      break;
+    case 9:
+      ChangeState(10);
+      break;
+    case 10: {
+      if (donations_ != nullptr) donations_->CommitPending();
+      ReturnMatchedPets();
+      CDQGameStateData* game = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+      if (game != nullptr) game->AdvanceStory();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
+  if (type == 2) {
+    if (member != nullptr && dynamic_cast<MiniGameClock*>(member) == clock_ && clock_ != nullptr &&
+        GetState() != 7 && !clock_->IsStopped())
+      ChangeState(8);
+    return;
+  }
+  if (type != 13 || member == nullptr) return;
+  const WString& name = member->GetName();
+  const int state = GetState();
+  if (name == u"flyer") {
+    if (IndexOf(member) < 0) {
+      // A matched flyer has left: it goes whatever the state by now.
+      if (auto* flyer = dynamic_cast<CFlyer*>(member)) flyer->Release();
+      if (state != 5) return;
+      if (flyers_.empty()) {
+        if (clock_ != nullptr) clock_->SetStopped(true);
+        ChangeState(7);
+      } else {
+        ChangeState(3);
+      }
+      return;
+    }
+    if (state != 5 && state < 7) ChangeState(3);
+  } else if (name == u"animal") {
+    ChangeState(IsMatch() ? 5 : 6);
+  } else if (name == u"MatchingResult") {
+    if (state == 5) ArrangeFlyers();
+    selectedCage_ = -1;
+    ShowMatchingResult(-1);
+    // The game is over once the last flyer has left.
+    if (state < 7) ChangeState(2);
+  }
+}
+
+void CMatchFlyerScreen::ButtonClicked(int id, int /*button*/) {
+  if (GetState() != 3 || selectedCage_ >= 0) return;
+  const int index = id - kFirstCageId;
+  if (index < 0 || index >= static_cast<int>(cages_.size())) return;
+  if (cages_[static_cast<size_t>(index)]->IsOpen()) return;
+  selectedCage_ = index;
+  ChangeState(4);
+}
+
+void CMatchFlyerScreen::DialogButtonClicked(int dialog, int item, int /*value*/) {
+  if (dialog != kMessageBoxId || item != 1) return;
+  ReleaseBubble();
+  if (clock_ != nullptr && clock_->IsStopped()) {
+    clock_->SetStopped(false);
+    clock_->Rebase();
+  }
+}

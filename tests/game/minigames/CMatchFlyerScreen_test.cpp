@@ -1,0 +1,355 @@
+// Tests of the match-the-flyer mini-game: set-up counts and composition, the cage grid, the flyer stacks, matching and wrong picks, the clock and its arithmetic, games played by SDL mouse events to a win and a loss, and the guards of the screen.
+#include "game/minigames/CMatchFlyerScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "game/minigames/CCage.h"
+#include "game/minigames/CFlyer.h"
+#include "game/minigames/CMtfConfigFile.h"
+#include "game/minigames/MiniGameFixture.h"
+
+namespace {
+
+class MatchFlyerTest : public MiniGameFixture {
+ protected:
+  void SetUp() override {
+    MiniGameFixture::SetUp();
+    WriteConfig("2");
+    WriteProgramFile("cfg/animations/FlyerMatch/flyer.cfg",
+                     "[State0]\nCuePoint=1\nChangeState=999,100\n"
+                     "[State3]\nCuePoint=2\nChangeState=999,100\n"
+                     "[State6]\nFadeTo=0\nFadeToTime=300\nChangeState=999,400\n");
+    WriteProgramFile("cfg/animations/FlyerMatch/cage.cfg",
+                     "[State0]\nHide=1\n[State2]\nShow=1\n[State4]\nHide=1\n[State10]\nHide=1\n");
+    WriteProgramFile("cfg/animations/FlyerMatch/animal.cfg",
+                     "[State0]\nShow=1\nScale=0.5\nScaleTo=1\nScaleToTime=100\n"
+                     "ChangeState=999,150\n[State10]\nShow=1\n");
+    WriteProgramFile("cfg/animations/FlyerMatch/matching_result.cfg",
+                     "[Init]\nImage=img_matching_result\nMove=600,280\nPriority=2\n"
+                     "[State0]\nShow=1\nChangeState=999,200\n");
+    WriteProgramFile("cfg/animations/FlyerMatch/pins.cfg",
+                     "[Init]\nImage=img_pin\nMove=180,30\n[Init1]\nMove=420,30\n"
+                     "[Init2]\nMove=180,30\n[Init3]\nMove=420,30\n[State0]\nShow=1\n");
+  }
+  void WriteConfig(const std::string& rows, int seconds = 60) {
+    const std::string font = "font=" + TestFontPath() + "\nfontsize=12\n";
+    WriteProgramFile("cfg/matchtheflyer.cfg",
+                     "[Flyers]\nLeftStackPos=100,40\nRightStackPos=400,40\nFlyersOffset=3,2\n"
+                     "AnimalImageOffset=50,30\n[Cages]\nPos=100,330\nOffset=110,110\nRows=" +
+                         rows + "\nAnimalOffset=15,15\n[Main]\nTimeRestriction=" +
+                         std::to_string(seconds) + "\nDonationsPerSecond=10\n[FlyerTitle]\n" +
+                         font + "PosY=110\n[FlyerText]\n" + font + "PosY=140\n[FlyerDesc]\n" +
+                         font + "PosY=170\n[MessageBox]\n" + font +
+                         "IntroText=Find the cage of each pet.\n");
+  }
+  CMatchFlyerScreen* Start(const std::vector<std::string>& found) {
+    StartApp(found, 0);
+    return Enter<CMatchFlyerScreen>(ScreenMatchTheFlyer);
+  }
+  // Past the intro: its OK clicked, the first flyer up.
+  void DismissIntro(CMatchFlyerScreen* screen) {
+    ClickDialogItem(screen->GetMessageBox(), 1);
+    // Until its fade-out ends the box keeps the presses.
+    ASSERT_TRUE(FramesUntil([&] { return screen->GetScreenCast()->GetDialog() == nullptr; }));
+    ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3; }));
+  }
+  CFlyer* Current(CMatchFlyerScreen* screen) {
+    const int i = screen->GetCurrentFlyer();
+    return i >= 0 && i < static_cast<int>(screen->GetFlyers().size()) ? screen->GetFlyers()[i]
+                                                                        : nullptr;
+  }
+  CCage* CageOf(CMatchFlyerScreen* screen, const WString& pet, bool matching) {
+    for (CCage* cage : screen->GetCages()) {
+      if ((cage->GetPetId() == pet) == matching && !cage->IsOpen()) return cage;
+    }
+    return nullptr;
+  }
+  // Clicks the cage of the current flyer (or a wrong one) and waits until
+  // the next flyer waits for a pick or the game is over.
+  void Pick(CMatchFlyerScreen* screen, bool right) {
+    CFlyer* flyer = Current(screen);
+    ASSERT_NE(nullptr, flyer);
+    ClickMember(CageOf(screen, flyer->GetPetId(), right));
+    ASSERT_TRUE(FramesUntil([&] {
+      return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
+    }));
+  }
+  static std::vector<WString> Ids(const std::vector<std::pair<WString, bool>>& list) {
+    std::vector<WString> ids;
+    for (const auto& e : list) ids.push_back(e.first);
+    return ids;
+  }
+};
+
+TEST_F(MatchFlyerTest, TheLevelSetsTheFlyerCount) {
+  struct Case {
+    int level, flyers;
+  } cases[] = {{1, 8}, {7, 8}, {8, 9}, {14, 9}, {15, 10}, {30, 10}};
+  CMatchFlyerScreen* screen = Start({});
+  for (const Case& c : cases) {
+    script->state->SetLevel(c.level);
+    screen->SetupGame();
+    EXPECT_EQ(c.flyers, static_cast<int>(screen->GetFlyers().size())) << "level " << c.level;
+    EXPECT_EQ(c.flyers, static_cast<int>(screen->GetCages().size())) << "level " << c.level;
+  }
+}
+
+TEST_F(MatchFlyerTest, FoundPetsComeFirstAndRandomCataloguePetsFillTheStack) {
+  Start({"p3", "p1", "p13"});
+  MTF_GameStateData* record = script->state->GetMatchData();
+  const std::vector<WString> flyers = Ids(record->flyers);
+  ASSERT_EQ(8u, flyers.size());
+  EXPECT_EQ(u"p3", flyers[0]);
+  EXPECT_EQ(u"p1", flyers[1]);
+  EXPECT_EQ(u"p13", flyers[2]) << "a found story pet is still a found pet";
+  std::set<WString> rest(flyers.begin() + 3, flyers.end());
+  EXPECT_EQ(5u, rest.size()) << "no pet twice";
+  for (const WString& id : rest) {
+    EXPECT_FALSE(id == u"p1" || id == u"p3") << "already chosen";
+    const int index = script->pets->GetPetIndex(id);
+    ASSERT_GE(index, 0);
+    EXPECT_FALSE(script->pets->GetPetByIndex(index)->storyPet) << "story pets are not added";
+  }
+  std::vector<WString> cages = Ids(record->cages);
+  std::vector<WString> sortedFlyers = flyers;
+  std::sort(cages.begin(), cages.end());
+  std::sort(sortedFlyers.begin(), sortedFlyers.end());
+  EXPECT_EQ(sortedFlyers, cages) << "the cages hold the flyers' pets";
+  for (const auto& f : record->flyers) EXPECT_FALSE(f.second);
+  for (const auto& c : record->cages) EXPECT_FALSE(c.second);
+  EXPECT_EQ(60, record->secondsLeft);
+  EXPECT_EQ(2, record->state) << "built";
+}
+
+TEST_F(MatchFlyerTest, ShortCataloguesDealFewerFlyersAndNoneSkipsTheGame) {
+  // Only p0, p1 and p2 can be dealt.
+  std::string pets = "[Pets]\nCount=4\n";
+  for (int i = 0; i < 4; ++i)
+    pets += "[Pet" + std::to_string(i) + "]\nId=p" + std::to_string(i) + "\nNormalImage=p" +
+            std::to_string(i) + "_normal\nStoryPet=" + (i == 3 ? "1" : "0") + "\n";
+  WriteProgramFile("cfg/Pets.cfg", pets);
+  CMatchFlyerScreen* screen = Start({"p1"});
+  EXPECT_EQ(3u, screen->GetFlyers().size());
+  EXPECT_EQ(3u, screen->GetCages().size());
+  EXPECT_EQ(u"p1", screen->GetFlyers()[0]->GetPetId());
+
+  // Nothing to deal: the mini-game ends and the story goes on.
+  WriteProgramFile("cfg/Pets.cfg", "[Pets]\nCount=1\n[Pet0]\nId=p9\nStoryPet=1\n");
+  script->pets->Load(u"cfg/Pets.cfg");
+  script->state->RemoveFoundPet(u"p1");
+  script->ShowMatchTheFlyer(true);
+  EXPECT_TRUE(screen->GetFlyers().empty());
+  EXPECT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 20))
+      << "the step after the mini-game is taken";
+}
+
+TEST_F(MatchFlyerTest, CagesFillRowsOfEqualLength) {
+  struct Case {
+    const char* rows;
+    int cages;
+    int perRow;
+  } cases[] = {{"2", 9, 5}, {"2", 8, 4}, {"3", 10, 4}, {"1", 9, 9}, {"0", 9, 9}, {"-4", 8, 8}};
+  for (const Case& c : cases) {
+    WriteConfig(c.rows);
+    CMatchFlyerScreen* screen = Start({});
+    MTF_GameStateData* record = script->state->GetMatchData();
+    record->cages.clear();
+    for (int i = 0; i < c.cages; ++i) record->cages.emplace_back(u"p" + wstr::FromUtf8(std::to_string(i)), false);
+    record->state = 2;
+    screen->BuildFromGameState();
+    ASSERT_EQ(static_cast<size_t>(c.cages), screen->GetCages().size());
+    for (int i = 0; i < c.cages; ++i) {
+      CCage* cage = screen->GetCages()[i];
+      EXPECT_EQ(100 + (i % c.perRow) * 110, cage->GetX()) << "Rows " << c.rows << ", cage " << i;
+      EXPECT_EQ(330 + (i / c.perRow) * 110, cage->GetY()) << "Rows " << c.rows << ", cage " << i;
+      EXPECT_EQ(800 + i, cage->GetID());
+    }
+    DropScreen();
+    script.reset();
+    fw->OnExit();
+    fw.reset();
+  }
+}
+
+TEST_F(MatchFlyerTest, StacksStepFourTimesAtMost) {
+  CMatchFlyerScreen* screen = Start({});
+  MTF_GameStateData* record = script->state->GetMatchData();
+  // Six closed flyers, then three open ones.
+  record->flyers.clear();
+  for (int i = 0; i < 9; ++i) record->flyers.emplace_back(u"p" + wstr::FromUtf8(std::to_string(i)), i >= 6);
+  record->state = 2;
+  screen->BuildFromGameState();
+  const int steps[] = {0, 1, 2, 3, 3, 3, 0, 1, 2};
+  for (int i = 0; i < 9; ++i) {
+    CFlyer* flyer = screen->GetFlyers()[i];
+    const int base = i < 6 ? 100 : 400;
+    EXPECT_EQ(base - 3 * steps[i], flyer->GetX()) << "flyer " << i;
+    EXPECT_EQ(40 - 2 * steps[i], flyer->GetY()) << "flyer " << i;
+    EXPECT_EQ(i < 6 ? 50 - i : 60 + i - 6, flyer->GetPriority()) << "flyer " << i;
+    EXPECT_EQ(i >= 6, flyer->GetPicture()->IsVisible()) << "details of flyer " << i;
+  }
+  EXPECT_EQ(6, screen->GetCurrentFlyer()) << "the first open flyer";
+  EXPECT_EQ(3, screen->GetState() == 3 || screen->GetNextState() == 3 ? 3 : 0)
+      << "a record with an open flyer waits for a pick";
+  // The parts follow their card.
+  CFlyer* flyer = screen->GetFlyers()[7];
+  EXPECT_EQ(flyer->GetX() + 50, flyer->GetPicture()->GetX());
+  EXPECT_EQ(flyer->GetY() + 110, flyer->GetNameText()->GetY());
+  EXPECT_EQ(flyer->GetY() + 170, flyer->GetDescriptionText()->GetY());
+}
+
+TEST_F(MatchFlyerTest, AWrongPickCostsFiftyAndEveryFlyerComesUpInTurn) {
+  CMatchFlyerScreen* screen = Start({});
+  DismissIntro(screen);
+  std::vector<int> order{screen->GetCurrentFlyer()};
+  for (int i = 0; i < 8; ++i) {
+    const int before = Pending();
+    CFlyer* shown = Current(screen);
+    Pick(screen, false);
+    EXPECT_EQ(before - 50, Pending()) << "pick " << i;
+    EXPECT_TRUE(shown->DetailsShown() || i == 7) << "the wrong pick's flyer stays open";
+    EXPECT_TRUE(std::none_of(screen->GetCages().begin(), screen->GetCages().end(),
+                             [](CCage* c) { return c->IsOpen(); }))
+        << "the picked cage closes again";
+    order.push_back(screen->GetCurrentFlyer());
+  }
+  EXPECT_EQ((std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0, 0}), order)
+      << "the closed flyers from the top, then all close and flyer 0 comes up again";
+  EXPECT_EQ(8u, screen->GetFlyers().size());
+}
+
+TEST_F(MatchFlyerTest, TheClockStandsWhileTheIntroOrACageIsOpen) {
+  CMatchFlyerScreen* screen = Start({});
+  MiniGameClock* clock = screen->GetClock();
+  Frames(50);
+  EXPECT_EQ(60000, clock->GetRemaining()) << "not while the intro is open";
+  DismissIntro(screen);
+  const int running = clock->GetRemaining();
+  EXPECT_LT(running, 60000);
+  ClickMember(CageOf(screen, Current(screen)->GetPetId(), false));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 4; }, 5));
+  const int opening = clock->GetRemaining();
+  Frames(5);
+  EXPECT_EQ(4, screen->GetState());
+  EXPECT_EQ(opening, clock->GetRemaining()) << "not while the cage opens";
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3; }));
+  Frames(10);
+  EXPECT_LT(clock->GetRemaining(), opening) << "and again after the pick";
+}
+
+TEST_F(MatchFlyerTest, AllFlyersMatchedByMouseWinsAndReturnsThePets) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  for (int i = 0; i < 8; ++i) {
+    const int before = Pending();
+    const size_t left = screen->GetFlyers().size();
+    Pick(screen, true);
+    if (screen->GetState() >= 7) break;
+    EXPECT_EQ(before + 500, Pending()) << "match " << i;
+    EXPECT_EQ(left - 1, screen->GetFlyers().size());
+  }
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 7; }));
+  EXPECT_TRUE(screen->GetFlyers().empty());
+  ASSERT_FALSE(script->clock->resets.empty());
+  const int left = script->clock->resets.back();
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(8 * 500 + left / 1000 * 10, Pending()) << "the seconds left pay 10 each";
+  EXPECT_EQ(0, screen->GetClock()->GetRemaining());
+  EXPECT_GE(script->musicStops, 1);
+  // Every matched card goes from the screen, the last ones after the game is won.
+  Frames(100);
+  EXPECT_EQ(7, screen->GetState());
+  for (CastMember* m : screen->GetScreenCast()->GetCastMembers())
+    EXPECT_NE(u"flyer", m->GetName());
+
+  script->screenType = ScreenMatchTheFlyer;
+  CastMemberDialog* result = screen->GetResultDialog();
+  ClickDialogItem(result, 1);
+  ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
+  EXPECT_EQ(0, script->state->GetFoundPetCount()) << "the matched found pets are returned";
+  EXPECT_EQ(1, script->refreshes);
+  EXPECT_EQ(8 * 500 + left / 1000 * 10, script->state->GetDonations()->GetValue()) << "committed";
+}
+
+TEST_F(MatchFlyerTest, TimeUpDeductsFiftyPerFlyerLeftAndReturnsOnlyMatchedPets) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2", "p3"});
+  DismissIntro(screen);
+  WString matched;
+  while (screen->GetFlyers().size() > 4) {
+    matched = Current(screen)->GetPetId();
+    Pick(screen, true);
+  }
+  const int before = Pending();
+  Frames(1, 61000);
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 8; }, 5));
+  Frames(2);
+  EXPECT_EQ(before - 200, Pending());
+  EXPECT_EQ(0, screen->GetClock()->GetRemaining());
+
+  script->screenType = ScreenMatchTheFlyer;
+  ClickDialogItem(screen->GetResultDialog(), 1);
+  ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
+  for (const WString& pet : script->state->GetFoundPets()) {
+    bool caged = false;
+    for (CCage* cage : screen->GetCages()) caged = caged || (cage->GetPetId() == pet && cage->IsOpen());
+    EXPECT_FALSE(caged) << "a returned pet stayed found";
+  }
+  EXPECT_EQ(before - 200, script->state->GetDonations()->GetValue());
+}
+
+TEST_F(MatchFlyerTest, ResultDialogOfAnotherScreenTypeDoesNothing) {
+  CMatchFlyerScreen* screen = Start({});
+  DismissIntro(screen);
+  Frames(1, 61000);
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 8; }, 5));
+  Frames(2);
+  script->screenType = ScreenMap;
+  ClickDialogItem(screen->GetResultDialog(), 1);
+  Frames(80);
+  EXPECT_EQ(8, screen->GetState());
+  EXPECT_EQ(0, script->menuReturns);
+}
+
+TEST_F(MatchFlyerTest, LeavingAndEnteringAgainKeepsTheGame) {
+  CMatchFlyerScreen* screen = Start({});
+  DismissIntro(screen);
+  Pick(screen, true);
+  Pick(screen, false);
+  screen->StoreGameState();
+  MTF_GameStateData* record = script->state->GetMatchData();
+  EXPECT_EQ(2, record->state);
+  EXPECT_EQ(7u, record->flyers.size());
+  const int open = static_cast<int>(std::count_if(record->cages.begin(), record->cages.end(),
+                                                  [](const auto& c) { return c.second; }));
+  EXPECT_EQ(1, open) << "the matched cage";
+  const int seconds = record->secondsLeft;
+  script->ShowMatchTheFlyer(false);
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3; }, 20));
+  EXPECT_EQ(7u, screen->GetFlyers().size());
+  EXPECT_EQ(seconds * 1000, screen->GetClock()->GetRemaining())
+      << "the clock stands until the intro's end";
+  EXPECT_EQ(1, std::count_if(screen->GetCages().begin(), screen->GetCages().end(),
+                             [](CCage* c) { return c->IsOpen(); }));
+}
+
+TEST_F(MatchFlyerTest, MessageBoxesAndTheScreenGoWithoutLeftovers) {
+  CMatchFlyerScreen* screen = Start({});
+  CastMemberDialog* first = screen->GetMessageBox();
+  ASSERT_NE(nullptr, first);
+  Frames(5);
+  EXPECT_TRUE(first->IsAttached());
+  screen->ShowMessageBox(u"Again");
+  EXPECT_NE(first, screen->GetMessageBox());
+  EXPECT_FALSE(screen->GetScreenCast()->Contains(first)) << "the earlier box leaves";
+  Frames(5);
+  EXPECT_TRUE(screen->GetMessageBox()->IsAttached());
+  // Deleted while built, its message box shown: the sanitizers see no leak.
+  script->screen = nullptr;
+  DeleteThroughCast(screen);
+  Frames(2);
+}
+
+}  // namespace
