@@ -25,6 +25,7 @@
 #include "framework/dialogs/MenuDialog.h"
 #include "game/flow/GameDialogs.h"
 #include "game/flow/LeftPanel.h"
+#include "game/flow/MiniGameWidgets.h"
 #include "game/flow/ScreenMusic.h"
 #include "game/flow/CDQPlayAsDialog.h"
 #include "game/flow/TheConfigFile.h"
@@ -624,6 +625,12 @@ void TheScript::StartDemoGame(const WString& name) {
   }
   PlayAsDialogClosed(true, found);
   ButtonClicked(1, 1);
+}
+
+MiniGameClock* TheScript::NewClock(CMDorsaScreen* screen) { return new HudMiniGameClock(screen); }
+
+MiniGameDonations* TheScript::NewDonationBox(CMDorsaScreen* screen, CGameDonations* counter) {
+  return new HudMiniGameDonations(screen, counter);
 }
 
 void TheScript::EnableJournalButton(bool on) {

@@ -135,6 +135,9 @@ class TheScript : public AnimatedAppScript,
   virtual void StopMusic();
   // The pop-up configuration, lent to the mini-games' message boxes.
   ConfigFile* GetPopupConfig() override { return popupConfig_.get(); }
+  // The mini-games' countdown and donations on the heads-up widgets.
+  MiniGameClock* NewClock(CMDorsaScreen* screen) override;
+  MiniGameDonations* NewDonationBox(CMDorsaScreen* screen, CGameDonations* counter) override;
   virtual void StopScreenMusic();
   // "<player>.cfg", or "<player>_ext.cfg" in game variant 2, the player's
   // first blank dropped; empty when the name breaks the typed-name rule or

@@ -59,6 +59,11 @@ class CCommonDonationBox : public CastMember, public GameCounterView {
   void Detach();
 
   int GetPending() const { return pending_; }
+  // The pending donations become n (shown at once; committed later).
+  void SetPending(int n) {
+    pending_ = n;
+    Redraw();
+  }
   int GetChangeRemaining() const { return changeRemaining_; }
   int GetChangeShown() const { return changeShown_; }
   const HudGlyphRow& GetGlyphs() const { return glyphs_; }

@@ -127,6 +127,8 @@ class CGameTimer : public CastMember {
   bool IsCountingEnabled() const { return countingEnabled_; }
   void SetRebase() { rebase_ = true; }
   bool IsStopped() const { return stopped_; }
+  // A stopped countdown keeps its time and counts no more until started again.
+  void SetStopped(bool stopped) { stopped_ = stopped; }
   int GetChangeRemaining() const { return changeRemaining_; }
   int GetChangeShown() const { return changeShown_; }
   const HudGlyphRow& GetGlyphs() const { return glyphs_; }
