@@ -11,7 +11,8 @@
 #include "game/minigames/CCage.h"
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMtfConfigFile.h"
-#include "game/minigames/MiniGameResultDialog.h"
+#include "game/minigames/MiniGameDialogs.h"
+#include "game/screens/EndMatchDialog.h"
 #include "game/minigames/MiniGameServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
@@ -35,7 +36,7 @@ CMatchFlyerScreen::CMatchFlyerScreen(GameScreenServices* owner) : CMDorsaScreen(
 CMatchFlyerScreen::~CMatchFlyerScreen() {
   DestroyObjects();
   CloseMessageBox();
-  MiniGameResultDialog::Dispose(resultDialog_);
+  DisposeMiniGameDialog(resultDialog_);
   resultDialog_ = nullptr;
 }
 
@@ -203,7 +204,7 @@ void CMatchFlyerScreen::SetupGame() {
   record->state = skipGame_ ? 0 : 1;
   if (skipGame_) ReleaseFlyersAndCages();
   if (donations_ != nullptr) donations_->SetPending(0);
-  MiniGameResultDialog::Dispose(resultDialog_);
+  DisposeMiniGameDialog(resultDialog_);
   resultDialog_ = nullptr;
   BuildFromGameState();
 }
@@ -367,7 +368,7 @@ int CMatchFlyerScreen::IndexOf(CastMember* flyer) const {
 
 void CMatchFlyerScreen::CloseMessageBox() {
   // Out of the dialog slot first, then deleted with the screen's cast.
-  MiniGameResultDialog::Dispose(messageBox_);
+  DisposeMiniGameDialog(messageBox_);
   messageBox_ = nullptr;
 }
 
@@ -399,8 +400,9 @@ void CMatchFlyerScreen::ShowMatchingResult(int n) {
 }
 
 void CMatchFlyerScreen::ShowResultDialog(int kind, ConfigFile* config) {
-  MiniGameResultDialog::Dispose(resultDialog_);
-  auto* dialog = new MiniGameResultDialog(kind, this, ScriptCast(), kResultDialogId);
+  DisposeMiniGameDialog(resultDialog_);
+  auto* dialog =
+      new EndMatchDialog(kind, this, config, ScriptCast(), kResultDialogId, nullptr, nullptr);
   resultDialog_ = dialog;
   dialog->Init(config, u"dialog");
   dialog->Show(0, 0, -1, -1, false);
@@ -471,7 +473,7 @@ void CMatchFlyerScreen::DoState(int state) {
         break;
       }
       MiniGameServicesOf(this)->StopMusic();
-      MiniGameResultDialog::Dispose(resultDialog_);
+      DisposeMiniGameDialog(resultDialog_);
       resultDialog_ = nullptr;
       PlaySound(u"AU_WIN");
       if (clock_ != nullptr) {
@@ -490,7 +492,7 @@ void CMatchFlyerScreen::DoState(int state) {
       MiniGameServicesOf(this)->StopMusic();
       PlaySound(u"AU_LOSE");
       if (donations_ != nullptr) donations_->DeductDonations(50 * static_cast<int>(flyers_.size()));
-      MiniGameResultDialog::Dispose(resultDialog_);
+      DisposeMiniGameDialog(resultDialog_);
       resultDialog_ = nullptr;
       ShowResultDialog(4, lostConfig_.get());
       if (clock_ != nullptr) clock_->Reset();

@@ -11,7 +11,8 @@
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CFlyerStrip.h"
 #include "game/minigames/CUtfConfigFile.h"
-#include "game/minigames/MiniGameResultDialog.h"
+#include "game/minigames/MiniGameDialogs.h"
+#include "game/screens/EndMatchDialog.h"
 #include "game/minigames/MiniGameServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
@@ -35,7 +36,7 @@ CUnshredFlyerScreen::CUnshredFlyerScreen(GameScreenServices* owner) : CMDorsaScr
 CUnshredFlyerScreen::~CUnshredFlyerScreen() {
   DestroyObjects();
   CloseMessageBox();
-  MiniGameResultDialog::Dispose(resultDialog_);
+  DisposeMiniGameDialog(resultDialog_);
   resultDialog_ = nullptr;
   for (CFlyerStripsGroup* group : groups_) delete group;
   groups_.clear();
@@ -305,7 +306,7 @@ bool CUnshredFlyerScreen::TryJoin(int right, int left) {
 
 void CUnshredFlyerScreen::CloseMessageBox() {
   // Out of the dialog slot first, then deleted with the screen's cast.
-  MiniGameResultDialog::Dispose(messageBox_);
+  DisposeMiniGameDialog(messageBox_);
   messageBox_ = nullptr;
 }
 
@@ -326,8 +327,9 @@ void CUnshredFlyerScreen::ShowMessageBox(const WString& text) {
 }
 
 void CUnshredFlyerScreen::ShowResultDialog(int kind, ConfigFile* config) {
-  MiniGameResultDialog::Dispose(resultDialog_);
-  auto* dialog = new MiniGameResultDialog(kind, this, ScriptCast(), kResultDialogId);
+  DisposeMiniGameDialog(resultDialog_);
+  auto* dialog =
+      new EndMatchDialog(kind, this, config, ScriptCast(), kResultDialogId, nullptr, nullptr);
   resultDialog_ = dialog;
   dialog->Init(config, u"dialog");
   dialog->Show(0, 0, -1, -1, false);

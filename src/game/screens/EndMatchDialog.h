@@ -36,6 +36,8 @@ class EndMatchDialog : public CastMemberDialogResizable {
   void DialogButtonClicked(int dialog, int item, int value) override;
 
   int GetKind() const { return kind_; }
+  // The owner screen is forgotten (it is going away): no press moves it.
+  void ForgetOwner() { owner_ = nullptr; }
 
   // The owner's next state and its delay for a kind, item and current screen
   // type; false when the combination does nothing.

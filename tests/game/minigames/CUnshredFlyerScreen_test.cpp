@@ -7,7 +7,7 @@
 
 #include "game/minigames/CFlyerStrip.h"
 #include "game/minigames/CUtfConfigFile.h"
-#include "game/minigames/MiniGameResultDialog.h"
+#include "game/screens/EndMatchDialog.h"
 #include "game/minigames/MiniGameFixture.h"
 
 namespace {
@@ -223,7 +223,7 @@ TEST_F(UnshredFlyerTest, TheFirstLossReplaysAndTheSecondEndsWhateverWonBetween) 
   SolveByMouse(screen);
   // The win comes after the flyer's glide and shows its dialog.
   ASSERT_TRUE(FramesUntil([&] {
-    auto* d = dynamic_cast<MiniGameResultDialog*>(screen->GetResultDialog());
+    auto* d = dynamic_cast<EndMatchDialog*>(screen->GetResultDialog());
     return d != nullptr && d->GetKind() == 5;
   }, 50));
   ClickDialogItem(screen->GetResultDialog(), 1);
@@ -272,7 +272,7 @@ TEST_F(UnshredFlyerTest, TimeRunningOutInTheFinalGlideLoses) {
   EXPECT_EQ(5, screen->GetState()) << "the win never comes";
   EXPECT_EQ(-50, Pending());
   ASSERT_NE(nullptr, screen->GetResultDialog());
-  EXPECT_EQ(6, static_cast<MiniGameResultDialog*>(screen->GetResultDialog())->GetKind());
+  EXPECT_EQ(6, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind());
 }
 
 TEST_F(UnshredFlyerTest, AOneStripFlyerIsSolvedByItsDrop) {
