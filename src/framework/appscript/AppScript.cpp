@@ -84,6 +84,9 @@ AppScript::AppScript(AppScriptFrameworkServices* framework, GameTime* gameTime)
 
 AppScript::~AppScript() {
   tracker_.reset();
+  // The loading threads reach this object through the application: they
+  // end before anything they may touch goes.
+  WaitOnThreads();
   // Members first, then what they borrow from: every dialog and loading
   // text goes through the cast that lists it and is deleted now, while the
   // configurations, pictures and fonts it uses still exist.
@@ -111,7 +114,6 @@ AppScript::~AppScript() {
   // The extra controls own what the extra buttons were made from.
   extraControls_.clear();
   DeleteSplashPageImage();
-  WaitOnThreads();
   loadingConfig_.reset();
   splash_.reset();
   delete menuConfig_;

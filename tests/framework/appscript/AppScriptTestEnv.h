@@ -90,7 +90,9 @@ class FakeAppFramework : public AppScriptFrameworkServices {
   }
   int LoadMenuResources(bool threaded) override {
     ++menuLoads;
-    return script ? script->LoadMenuResources(threaded) : 0;
+    Script* s = script;
+    menuLoadSawScript = s != nullptr;
+    return s ? s->LoadMenuResources(threaded) : 0;
   }
   int LoadGameResources(bool threaded) override {
     gameLoadThreaded.push_back(threaded);
@@ -102,6 +104,7 @@ class FakeAppFramework : public AppScriptFrameworkServices {
   std::unique_ptr<ConfigFileGame> game;
   std::unique_ptr<AnimationManager> manager;
   Script* script = nullptr;
+  bool menuLoadSawScript = false;  // the script was there when the last menu load ran
   bool fps = false;
   bool highDetail = true;
   int musicVolume = -1;

@@ -4,6 +4,7 @@
 #include <SDL_thread.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "framework/appscript/AnimatedAppScript.h"
 #include "framework/appscript/ConfigFilePlayers.h"
@@ -226,6 +227,26 @@ TEST_F(AppScriptCourse, TheLoadingTextShowsOnceWhileTheMenuLoadsAndIsDeletedOnce
   ASSERT_TRUE(RunUntil([&] { return script->GetMenuLoadingText() == nullptr; }, 2000));
   for (CastMember* m : script->GetMenuCast()->GetCastMembers()) EXPECT_NE(text, m);
   script.reset();
+}
+
+// A script that goes while its menu load still runs waits for the load
+// before it tears anything down: the load still finds the script.
+TEST_F(AppScriptCourse, AScriptGoingWhileItsMenuLoadRunsWaitsForItFirst) {
+  WriteGame("allowloadingthread=1\n");
+  WriteSplash("");
+  App().threads = true;
+  App().holdThreads = true;
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return Count(script->states, AppStateBuildMenu) >= 2; }));
+  const int loads = App().menuLoads;
+  std::thread release([&] {
+    SDL_Delay(100);
+    App().holdThreads = false;
+  });
+  script.reset();
+  release.join();
+  EXPECT_EQ(loads + 1, App().menuLoads) << "the held load ran";
+  EXPECT_TRUE(App().menuLoadSawScript) << "before the script let go of the application";
 }
 
 TEST_F(AppScriptCourse, AMissingLoadingFileTurnsTheLoadingTextOff) {
