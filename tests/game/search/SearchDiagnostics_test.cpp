@@ -10,6 +10,7 @@
 #include "framework/core/WString.h"
 #include "game/screens/GameScreenServices.h"
 #include "game/state/CPetsInfo.h"
+#include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -168,6 +169,40 @@ TEST_F(SearchDiagnosticsTest, ReportWithoutPetsIsTheCountsLineAndReplacesTheFile
 TEST_F(SearchDiagnosticsTest, ReportNameThatWouldLeaveTheFolderIsRefused) {
   EXPECT_FALSE(WriteDiagnosticsReport(u"../escaped.txt", nullptr));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(user_) / ".." / "escaped.txt"));
+}
+
+// A built search screen records its own items, under its location and number.
+class RecordScreenTest : public SearchScreenTest {
+ protected:
+  void SetUp() override {
+    SearchScreenTest::SetUp();
+    SearchDiagnostics::ResetForTesting();
+  }
+  void TearDown() override {
+    SearchDiagnostics::ResetForTesting();
+    SearchScreenTest::TearDown();
+  }
+};
+
+TEST_F(RecordScreenTest, TheScreensItemsAndPetsGoIntoTheRunningReport) {
+  WriteLocation("Garden", "layout.cfg",
+                "[elements]\nelements=3\n[element_0]\nimg=back.png\n"
+                "[element_1]\nid=item_001\ntype=item\nimg=key.bmp\npos=100,50\n"
+                "[element_2]\nid=item_002\ntype=item\nimg=cup.bmp\npos=200,60\n");
+  WriteLocation("Garden", "items.cfg", "[item_002]\npet_id=cat\n");
+  WriteLocation("Garden", "names.cfg", "[names]\nitem_001=Key\n");
+  WriteLocation("Garden", "searches.cfg",
+                "[search_2_required]\nitem_001\nitem_002\n[search_3_required]\nnone\n");
+  Build("Garden", 2);
+  ASSERT_EQ(2u, screen->GetItems().size());
+  RecordSearchDiagnostics(*screen);
+  Build("Garden", 3);  // no items: not a location of the report
+  ASSERT_TRUE(screen->GetItems().empty());
+  RecordSearchDiagnostics(*screen);
+  EXPECT_EQ(
+      "\r\n1 Pets found in 1 locations"
+      "\r\n01) Pet \"cat\" DOESN'T HAVE PET RECORD IN Pets.cfg?\r\n\tGarden:2, \r\n",
+      ReadUserFile("wip_diagnostics.txt"));
 }
 
 }  // namespace
