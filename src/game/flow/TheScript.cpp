@@ -29,6 +29,7 @@
 #include "game/flow/ScreenMusic.h"
 #include "game/flow/CDQPlayAsDialog.h"
 #include "game/flow/TheConfigFile.h"
+#include "game/search/SearchDiagnostics.h"
 #include "game/flow/TheGame.h"
 #include "game/screens/CCutsceneScreen.h"
 #include "game/screens/CJournalScreen.h"
@@ -588,7 +589,13 @@ void TheScript::CountGamePlayed() {
 }
 
 void TheScript::RunDebugSearchOrder() {
-  DebugVar2(1, u"The debug search runner is not part of this game build");
+  ConfigFileGame* game = GameConfig();
+  const int quib = game != nullptr ? game->Value(u"game", u"quib_hack", 0).ToInt() : 0;
+  ConfigFile order(u"cfg/SearchScreen.cfg", false);
+  const DebugSearchStep step = SearchDiagnostics::Instance().NextSearch(quib, order);
+  if (step.writeFinalReport) WriteDiagnosticsReport(u"final_diagnostics.txt", this);
+  ReleaseSearchScreens();
+  StartSearch(step.location, step.number, false);
 }
 
 // --- screens ------------------------------------------------------------------------------

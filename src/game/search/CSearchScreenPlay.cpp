@@ -19,6 +19,7 @@
 #include "game/search/CSearchConfigFile.h"
 #include "game/search/CSearchScreen.h"
 #include "game/search/CSearchScreenItem.h"
+#include "game/search/SearchDiagnostics.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
 
@@ -206,6 +207,14 @@ void CSearchScreen::DoState(int state) {
       ChangeState(16);
       break;
     }
+    case 6:
+      // The developer's diagnostics run: this search's items are recorded and
+      // the next search of the order starts.
+      if (QuibHack() == 666) {
+        RecordSearchDiagnostics(*this);
+        if (GetScript() != nullptr) GetScript()->RunDebugSearchOrder();
+      }
+      break;
     case 17:
       StartPlay();
       break;

@@ -16,6 +16,7 @@
 #include "framework/core/ConfigFile.h"
 #include "game/flow/TheGame.h"
 #include "game/screens/CMDorsaScreen.h"
+#include "game/search/SearchDiagnostics.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
 
@@ -621,3 +622,26 @@ TEST_F(ScriptTest, OptionsAndRulesDropTheOpenDialogBeforeItsReader) {
 }
 
 }  // namespace
+
+// In diagnostics mode ("quib_hack" 666) the game's entry starts the queued
+// searches one after another, then the final report and the hacked order.
+TEST_F(ScriptTest, DiagnosticsModeRunsTheQueueThenTheHackedOrder) {
+  SearchDiagnostics::ResetForTesting();
+  WriteGame("quib_hack=666\n");
+  WriteProgramFile("cfg/SearchScreen.cfg",
+                   "[GameStateDiagnosticsOrder]\ncount=2\nsearch_001=Park:2\nsearch_002=Zoo\n"
+                   "[HackedSearchOrder]\nstarting_number=1\ncount=1\nsearch_001=Mill:3\n");
+  configure = [](StubScript* s) { s->play = false; };
+  StubScript* script = StartGame();
+  ASSERT_TRUE(RunUntil([&] { return script->GetScreenType() == ScreenSearch; }));
+  EXPECT_EQ("search at Park,2", Events("search at"));
+  script->RunDebugSearchOrder();
+  ASSERT_TRUE(RunUntil([&] { return Events("search at").find("Zoo") != std::string::npos; }));
+  EXPECT_FALSE(UserFileExists("final_diagnostics.txt"));
+  script->RunDebugSearchOrder();
+  ASSERT_TRUE(RunUntil([&] { return Events("search at").find("Mill") != std::string::npos; }));
+  EXPECT_EQ("search at Park,2 | search at Zoo,1 | search at Mill,3", Events("search at"));
+  EXPECT_EQ("\r\n0 Pets found in 0 locations", ReadUserFile("final_diagnostics.txt"));
+  EXPECT_TRUE(script->GetSearchCache().size() <= 1u) << "each start releases the cached screens";
+  SearchDiagnostics::ResetForTesting();
+}

@@ -25,7 +25,9 @@ class PlayOwner : public SearchOwner, public SearchScriptServices {
   void AddFoundPet(const WString& id) override { shownPets.push_back(wstr::ToUtf8(id)); }
   void HudButtonClicked(int id, int) override { passedOn.push_back(id); }
   void ChangeScriptState(int state, int) override { scriptState = state; }
+  void RunDebugSearchOrder() override { ++debugRuns; }
   std::unique_ptr<CDQGameStateData> state;
+  int debugRuns = 0;
   std::map<int, bool> enabled;
   std::vector<std::string> shownPets;
   std::vector<int> passedOn;
@@ -223,6 +225,10 @@ TEST_F(PlayTest, QuibHack666IgnoresTheClockAndStartsPlayLater) {
   Frames(80);
   EXPECT_TRUE(Screen()->dialogs.empty()) << States();
   EXPECT_EQ(6, screen->GetState());
+  // In play, the diagnostics run records the search and asks for the next one.
+  EXPECT_EQ(1, play->debugRuns);
+  EXPECT_NE(std::string::npos, ReadUserFile("wip_diagnostics.txt").find("Pets found in"))
+      << "the work-in-progress report is written: " << ReadUserFile("wip_diagnostics.txt");
 }
 
 // --- hints ---------------------------------------------------------------------------

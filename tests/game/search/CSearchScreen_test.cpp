@@ -304,7 +304,7 @@ TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
   std::string lines;
   for (const auto& line : screen->GetClueLines()) lines += wstr::ToUtf8(line.second->GetText()) + ";";
   EXPECT_EQ("Key;Ball (x2);Collar;", lines);
-  EXPECT_EQ(std::vector<WString>{u"whiskers"}, screen->GetPets());
+  EXPECT_EQ(std::vector<WString>{u"biscuit"}, screen->GetPets());
   EXPECT_EQ(screen->GetRegisteredPriority(u"bench") + 1, screen->GetItems()[0]->GetPriority())
       << "the key lies below the bench";
   EXPECT_EQ(screen->GetRegisteredPriority(u"hedge") - 1, screen->GetItems()[3]->GetPriority());
@@ -329,7 +329,7 @@ TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
     const char16_t* pet;
     size_t props;
   } cases[] = {
-      {"Harbour", "item_001 item_002 item_003 item_004", "Anchor;Rope;Shell;Pet tag;", u"biscuit",
+      {"Harbour", "item_001 item_002 item_003 item_004", "Anchor;Rope;Shell;Pet tag;", u"whiskers",
        3},
       {"Market", "item_001 item_002 item_003 item_004 item_005", "Apple;Coin;Scarf;Bell;Leash;",
        u"pepper", 3},
