@@ -139,24 +139,8 @@ void CMatchFlyerScreen::RemoveAllCastMembers() {
 
 void CMatchFlyerScreen::OnActivate(bool active) {
   CMDorsaScreen::OnActivate(active);
-  if (active) {
-    if (clock_ != nullptr) {
-      clock_->ShowWidget(true);
-      clock_->SetCountingEnabled(true);
-      clock_->Rebase();
-    }
-    if (donations_ != nullptr) {
-      donations_->ShowWidget(true);
-      donations_->UpdateText();
-    }
-    MiniGameServicesOf(this)->EnableJournalButton(false);
-  } else {
-    if (clock_ != nullptr) {
-      clock_->ShowWidget(false);
-      clock_->SetCountingEnabled(false);
-    }
-    if (donations_ != nullptr) donations_->ShowWidget(false);
-  }
+  ShowMiniGameWidgets(clock_, donations_, active);
+  if (active) MiniGameServicesOf(this)->EnableJournalButton(false);
 }
 
 // --- a new game and the match record ------------------------------------------------------

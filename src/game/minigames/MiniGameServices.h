@@ -83,4 +83,10 @@ class MiniGameServices {
 // The owner's services, or a shared instance of the defaults.
 MiniGameServices* MiniGameServicesOf(CMDorsaScreen* screen);
 
+// A mini-game screen's widgets as it becomes active or not: shown, the
+// clock counting from the next frame (the gap not counted) and the
+// donations redrawn; or hidden with the clock not counting. Either may be
+// null.
+void ShowMiniGameWidgets(MiniGameClock* clock, MiniGameDonations* donations, bool active);
+
 #endif  // GAME_MINIGAMES_MINIGAMESERVICES_H

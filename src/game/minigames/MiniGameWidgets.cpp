@@ -102,3 +102,15 @@ void MiniGameDonationView::Detach() {
   if (GetCounter() != nullptr) GetCounter()->Detach(this);
   pending_ = 0;
 }
+
+void ShowMiniGameWidgets(MiniGameClock* clock, MiniGameDonations* donations, bool active) {
+  if (clock != nullptr) {
+    clock->ShowWidget(active);
+    clock->SetCountingEnabled(active);
+    if (active) clock->Rebase();
+  }
+  if (donations != nullptr) {
+    donations->ShowWidget(active);
+    if (active) donations->UpdateText();
+  }
+}
