@@ -228,7 +228,9 @@ TEST_F(OptionsTest, TheMusicSliderPlaysTheMenuMusicOnlyWhenNonePlays) {
   EXPECT_TRUE(Music::IsPlaying()) << "no music: dragging plays the menu music";
   Release(music);
   EXPECT_FALSE(dialog.PreviewMusicPlaying());
-  EXPECT_TRUE(Music::IsFadingOut()) << "and the release fades it out";
+  // A fade-out that starts early in the 500 ms fade-in ends at the mixer's
+  // next step, which its audio thread may already have taken.
+  EXPECT_TRUE(Music::IsFadingOut() || !Music::IsPlaying()) << "and the release fades it out";
 }
 
 TEST_F(OptionsTest, WhenTheSoundsSliderControlsTheMusicItMovesBothAndPlaysNoTestSound) {
