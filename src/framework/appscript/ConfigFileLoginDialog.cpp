@@ -1,6 +1,7 @@
 // The reader of the login dialog's layout and texts ("cfg/dlogin.cfg"), made only in a multiplayer game.
 #include "framework/appscript/ConfigFileLoginDialog.h"
 
+#include "framework/appscript/DialogLayoutValues.h"
 #include "framework/media/ConfigResources.h"
 #include "framework/media/Image.h"
 
@@ -8,26 +9,14 @@ namespace {
 
 const Color kBlack(0, 0, 0, 255);
 
-int Required(ConfigFile& file, const WString& section, const WString& key) {
-  return static_cast<int>(file.Value(section, key, ConfigFile::kNoDefault).ToDouble());
-}
+using dialoglayout::ReadInput;
+using dialoglayout::Required;
 
 ConfigFileLoginDialog::Button ReadButton(ConfigFile& file, const WString& section) {
   ConfigFileLoginDialog::Button button;
   button.image = configresources::SmartNewImage(file, section, u"imgname", u"img");
   button.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
   return button;
-}
-
-ConfigFileLoginDialog::Input ReadInput(ConfigFile& file, const WString& section) {
-  ConfigFileLoginDialog::Input input;
-  input.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
-  input.size = file.ValueAsDimension(section, u"dim", Dimension(0, 0));
-  input.limit = Required(file, section, u"limit");
-  input.font = configresources::GetFont(file, section);
-  input.color = file.ValueAsColor(section, u"col", kBlack);
-  input.boxColor = file.ValueAsColor(section, u"backcol", kBlack);
-  return input;
 }
 
 ConfigFileLoginDialog::Label ReadLabel(ConfigFile& file, const WString& section) {

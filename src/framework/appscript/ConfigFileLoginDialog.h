@@ -2,6 +2,7 @@
 #ifndef FRAMEWORK_APPSCRIPT_CONFIGFILELOGINDIALOG_H
 #define FRAMEWORK_APPSCRIPT_CONFIGFILELOGINDIALOG_H
 
+#include "framework/appscript/DialogLayoutValues.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
@@ -25,14 +26,7 @@ class ConfigFileLoginDialog : public ConfigFile {
     Image* image = nullptr;  // owned
     FrPoint position{0, 0};
   };
-  struct Input {
-    FrPoint position{0, 0};
-    Dimension size{0, 0};
-    int limit = 0;
-    Font* font = nullptr;  // owned
-    Color color{0, 0, 0, 255};
-    Color boxColor{0, 0, 0, 255};
-  };
+  using Input = dialoglayout::Input;  // its font owned by the reader
   struct Label {
     FrPoint position{0, 0};
     int width = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/appscript/DialogLayoutValues.h"
 #include "framework/core/Application.h"
 #include "framework/core/Format.h"
 #include "framework/core/ImeHandler.h"
@@ -22,9 +23,7 @@ const Color kBlack(0, 0, 0, 255);
 int Number(ConfigFile& file, const WString& section, const WString& key, int def) {
   return static_cast<int>(file.Value(section, key, def).ToDouble());
 }
-int Required(ConfigFile& file, const WString& section, const WString& key) {
-  return static_cast<int>(file.Value(section, key, ConfigFile::kNoDefault).ToDouble());
-}
+using dialoglayout::Required;
 WString RequiredText(ConfigFile& file, const WString& section, const WString& key) {
   return file.Value(section, key, ConfigFile::kNoDefault).GetText();
 }

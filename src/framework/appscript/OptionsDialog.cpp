@@ -5,6 +5,7 @@
 
 #include "framework/appscript/AppScript.h"
 #include "framework/appscript/AppScriptFrameworkServices.h"
+#include "framework/appscript/DialogLayoutValues.h"
 #include "framework/appscript/TellAFriendDialog.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/core/ConfigFileGame.h"
@@ -23,9 +24,7 @@ constexpr int kMaxVolume = 127;
 int Number(ConfigFile& file, const WString& section, const WString& key, int def) {
   return static_cast<int>(file.Value(section, key, def).ToDouble());
 }
-int Required(ConfigFile& file, const WString& section, const WString& key) {
-  return static_cast<int>(file.Value(section, key, ConfigFile::kNoDefault).ToDouble());
-}
+using dialoglayout::Required;
 
 // A slider section names its track picture by "leftimagename" or "leftimage".
 bool HasTrack(ConfigFile& file, const WString& section) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/appscript/DialogLayoutValues.h"
 #include "framework/core/Format.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/dialogs/ImageControls.h"
@@ -18,9 +19,7 @@ int Truncated(ConfigFile& file, const WString& section, const WString& key, int 
   return static_cast<int>(file.Value(section, key, def).ToDouble());
 }
 
-int Required(ConfigFile& file, const WString& section, const WString& key) {
-  return static_cast<int>(file.Value(section, key, ConfigFile::kNoDefault).ToDouble());
-}
+using dialoglayout::Required;
 
 std::unique_ptr<ControlButton> LoadButton(ConfigFile* file, const WString& section) {
   auto button = std::make_unique<ControlButton>();

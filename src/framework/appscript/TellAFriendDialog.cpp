@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/appscript/AppScriptFrameworkServices.h"
+#include "framework/appscript/DialogLayoutValues.h"
 #include "framework/core/StringUtils.h"
 #include "framework/core/Thread.h"
 #include "framework/core/WebUpdater.h"
@@ -15,20 +16,8 @@ namespace {
 
 const Color kBlack(0, 0, 0, 255);
 
-int Required(ConfigFile& file, const WString& section, const WString& key) {
-  return static_cast<int>(file.Value(section, key, ConfigFile::kNoDefault).ToDouble());
-}
-
-ConfigFileTellAFriendDialog::Input ReadInput(ConfigFile& file, const WString& section) {
-  ConfigFileTellAFriendDialog::Input input;
-  input.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
-  input.size = file.ValueAsDimension(section, u"dim", Dimension(0, 0));
-  input.limit = Required(file, section, u"limit");
-  input.font = configresources::GetFont(file, section);
-  input.color = file.ValueAsColor(section, u"col", kBlack);
-  input.boxColor = file.ValueAsColor(section, u"backcol", kBlack);
-  return input;
-}
+using dialoglayout::ReadInput;
+using dialoglayout::Required;
 
 ConfigFileTellAFriendDialog::Label ReadLabel(ConfigFile& file, const WString& section) {
   ConfigFileTellAFriendDialog::Label label;

@@ -2,6 +2,7 @@
 #ifndef FRAMEWORK_APPSCRIPT_TELLAFRIENDDIALOG_H
 #define FRAMEWORK_APPSCRIPT_TELLAFRIENDDIALOG_H
 
+#include "framework/appscript/DialogLayoutValues.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
@@ -23,14 +24,7 @@ class ConfigFileTellAFriendDialog : public ConfigFile {
   ConfigFileTellAFriendDialog(const WString& fileName, ConfigFile* parent, bool threaded = false);
   ~ConfigFileTellAFriendDialog() override;
 
-  struct Input {
-    FrPoint position{0, 0};
-    Dimension size{0, 0};
-    int limit = 0;
-    Font* font = nullptr;  // owned by the reader
-    Color color{0, 0, 0, 255};
-    Color boxColor{0, 0, 0, 255};
-  };
+  using Input = dialoglayout::Input;  // its font owned by the reader
   struct Label {
     FrPoint position{0, 0};
     int width = 0;
