@@ -131,7 +131,11 @@ Picture Pointer(const std::string& style, int size, int frames) {
   for (int i = 0; i < frames; ++i)
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) {
-        const int body = PointerBody(style, i, frames, (x + 0.5) * unit, (y + 0.5) * unit);
+        // The top row and left column stay the key colour: the game takes
+        // the key from each strip's top-left pixel.
+        const int body = x == 0 || y == 0 ? 0
+                                          : PointerBody(style, i, frames, (x + 0.5) * unit,
+                                                        (y + 0.5) * unit);
         if (body == 0) {
           p.Set(i * size + x, y, 255, 0, 255);
           continue;

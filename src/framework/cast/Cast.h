@@ -238,6 +238,10 @@ class Cast : public Debug {
   CastMember* GetTopDialog() const { return _topDialog; }
   CastMember* GetModalDialog() const { return _modalDialog; }
   uint32_t GetAttachTime() const { return _attachTime; }
+  // Presses this soon after a dialog was attached are ignored.
+  static constexpr uint32_t kAttachGuardMs = 350;
+  // False while a press would fall within the guard time of an attach.
+  bool TakesPresses() const;
   // Observers (not owned).
   void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
   InputCatcher* GetInputCatcher() const { return _inputCatcher; }

@@ -9,8 +9,6 @@
 #include "framework/core/TickSource.h"
 
 namespace {
-// Presses this soon after a dialog was attached are ignored.
-constexpr uint32_t kAttachGuardMs = 350;
 // Where a release that ends pending input lands: far outside everything.
 constexpr int kFarAway = 10000;
 }  // namespace
@@ -23,6 +21,10 @@ bool Cast::HasInputFocus() const {
 bool Cast::IsModeless(CastMember* dialog) const {
   DialogServices* services = DialogServicesOf(dialog);
   return services != nullptr && services->IsModeless();
+}
+
+bool Cast::TakesPresses() const {
+  return _attachTime == 0 || ticks::Now() >= _attachTime + kAttachGuardMs;
 }
 
 bool Cast::Offerable(CastMember* m, int x, int y) {
@@ -43,7 +45,7 @@ bool Cast::ModalDialogUp() {
 void Cast::MouseDown(int x, int y, int button) {
   _handled[kHandledMouseDown] = true;
   if (_dragMember || _trackMember) return;
-  if (_attachTime != 0 && ticks::Now() < _attachTime + kAttachGuardMs) return;
+  if (!TakesPresses()) return;
   _pressedDialog = nullptr;
   CastMember* dialog = _topDialog;
   if (!dialog && _modalDialog && !IsModeless(_modalDialog)) dialog = _modalDialog;

@@ -2,6 +2,7 @@
 #include "game/flow/TheGame.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "framework/appscript/ConfigFileSplash.h"
@@ -21,6 +22,8 @@
 #include "framework/media/ImageResource.h"
 #include "framework/media/Sound.h"
 #include "game/flow/J2KImageLoader.h"
+#include "game/flow/PlayScript.h"
+#include "game/flow/PlayWorld.h"
 #include "game/flow/TheScript.h"
 #include "platform/Paths.h"
 
@@ -81,7 +84,17 @@ bool TheGame::OnInit(int argc, char** argv) {
   script_ = NewScript(manager != nullptr ? manager->GetGameTime() : nullptr);
   if (manager != nullptr) manager->SetScript(script_);
   KeepRegistryValues();
+  const char* playScript = std::getenv("FW_PLAY_SCRIPT");
+  if (playScript != nullptr && *playScript != '\0' && !StartPlayScript(playScript))
+    Application::Quit(GamePlayWorld::kScriptFailedCode);
   return true;
+}
+
+bool TheGame::StartPlayScript(const std::string& path) {
+  playScript_.reset();
+  if (!playWorld_) playWorld_ = std::make_unique<GamePlayWorld>(this);
+  playScript_ = PlayScript::FromFile(path, playWorld_.get());
+  return playScript_ != nullptr;
 }
 
 void TheGame::KeepRegistryValues() {
@@ -102,6 +115,7 @@ void TheGame::OnExit() { Framework::OnExit(); }
 
 void TheGame::DoIt() {
   Framework::DoIt();
+  if (playScript_) playScript_->Frame();
   ++frameCount_;
   if (frameCount_ <= 15) return;
   if (CastMemberText* rate = FrameRateText()) {
@@ -159,6 +173,8 @@ void TheGame::CreateCursors(ConfigFileSplash* splash, Cast* cast) {
   auto* cursor = new CastMemberCursor(cast, arrow, splash->arrow.hotSpot, nullptr, FrPoint(0, 0),
                                       nullptr, FrPoint(0, 0), splash->arrow.loopDelay,
                                       splash->hand.loopDelay, splash->wait.loopDelay, 0, 0, 0);
+  // Keyed pictures show through their key colour (the top-left pixel).
+  if (sheet->HasTransparency()) cursor->UseTransparentBackground();
   cursor->SetName(u"cursor");
   SetCursorMember(cursor);
 }

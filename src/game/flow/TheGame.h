@@ -4,10 +4,15 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <string>
+
 #include "framework/app/Framework.h"
 
 class CastMemberText;
+class GamePlayWorld;
 class GameTime;
+class PlayScript;
 class TheScript;
 
 // One per process, made by the entry routine and deleted by it after the
@@ -39,8 +44,14 @@ class TheGame : public Framework {
   bool OnInit(int argc, char** argv) override;
   void OnIdle(unsigned) override {}
   void OnExit() override;
-  // The framework's frame, then the frame count of the frame-rate line.
+  // The framework's frame, the frame count of the frame-rate line, then
+  // the scripted player's step when one plays.
   void DoIt() override;
+  // A scripted player from the play script file (see PlayScript); false
+  // (with an error logged) when the file cannot be read or understood.
+  // Without a call, OnInit takes the file that FW_PLAY_SCRIPT names.
+  bool StartPlayScript(const std::string& path);
+  PlayScript* GetPlayScript() const { return playScript_.get(); }
   // Regaining the focus resumes the game unless the player's pause button
   // holds it; losing it pauses the game unless it is paused already.
   void OnInputFocus() override;
@@ -95,6 +106,8 @@ class TheGame : public Framework {
   bool leftCtrlHeld_ = false;
   int randomSeed_ = 0;
   int frameCount_ = 0;
+  std::unique_ptr<GamePlayWorld> playWorld_;
+  std::unique_ptr<PlayScript> playScript_;
   int lastReportTime_ = 0;
 
   static TheGame* instance_;

@@ -96,6 +96,14 @@ TEST_F(GameTest, StartUpMakesTheScriptAndKeepsTheRegistryValuesOnce) {
     EXPECT_EQ(game.GetMainManager()->GetCast(), cursor->GetCast());
     EXPECT_TRUE(cursor->IsVisible());
     EXPECT_EQ(32, cursor->GetW());
+    // The picture is one colour, its own key: the cursor lets the scene show.
+    AnimationManager* manager = game.GetMainManager();
+    const Color before = manager->GetPixel(120, 120);
+    game.OnMouseMove(110, 110, 0, 0, false, false, false, false);
+    for (int i = 0; i < 3; ++i) game.DoIt();
+    const Color under = manager->GetPixel(120, 120);
+    EXPECT_EQ(before.GetR(), under.GetR()) << "the key colour is not drawn";
+    EXPECT_NE(200, under.GetG());
     game.OnExit();
   }
   EXPECT_EQ(nullptr, TheGame::Instance());

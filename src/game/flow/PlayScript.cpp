@@ -1,0 +1,301 @@
+// The scripted player: reading the script, running its steps frame by frame and pushing SDL input events.
+#include "game/flow/PlayScript.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "framework/core/Debug.h"
+#include "framework/core/WString.h"
+
+namespace {
+
+// Frames between the stages of a click: the press comes a frame after the
+// move, the release a frame after the press, and the game gets a few frames
+// to react before the next step.
+constexpr int kFramesAfterClick = 4;
+// A clickwhile clicks the same target again only after this many frames
+// (the first click may still be taking effect).
+constexpr int kSameTargetFrames = 90;
+// A clickwhile's pause between two clicks.
+constexpr int kClickPause = 8;
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool ToInt(const std::string& text, int* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < -100000 || v > 100000000) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+struct Shape {
+  const char* verb;
+  size_t least, most;
+};
+constexpr Shape kShapes[] = {
+    {"wait", 1, 2},  {"click", 1, 2}, {"clickwhile", 2, 2}, {"clickuntil", 2, 2}, {"type", 1, 1000},
+    {"key", 1, 1},   {"frames", 1, 1}, {"shot", 1, 1},      {"expect", 1, 1},
+    {"quit", 0, 0},
+};
+
+// The key named by a "key" line; 0 when there is none by that name.
+int KeyNamed(const std::string& name, unsigned short* unicode) {
+  struct Named {
+    const char* name;
+    int sym;
+    unsigned short unicode;
+  };
+  static const Named kKeys[] = {{"return", SDLK_RETURN, '\r'},   {"escape", SDLK_ESCAPE, 27},
+                                {"space", SDLK_SPACE, ' '},      {"tab", SDLK_TAB, '\t'},
+                                {"backspace", SDLK_BACKSPACE, 8}};
+  for (const Named& key : kKeys) {
+    if (name == key.name) {
+      *unicode = key.unicode;
+      return key.sym;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<PlayScript> PlayScript::FromFile(const std::string& path, PlayWorld* world) {
+  Debug log(u"PlayScript");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    log.DebugVar2(-1, u"Play script %S could not be read", path);
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::unique_ptr<PlayScript> script = FromText(text.str(), world, &error);
+  if (!script) log.DebugVar2(-1, u"Play script %S: %S", path, error);
+  return script;
+}
+
+std::unique_ptr<PlayScript> PlayScript::FromText(const std::string& text, PlayWorld* world,
+                                                 std::string* error) {
+  std::vector<Step> steps;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t hash = line.find('#');
+    const std::string body = hash == std::string::npos ? line : line.substr(0, hash);
+    std::istringstream words(body);
+    Step step;
+    step.line = number;
+    step.text = body;
+    if (!(words >> step.verb)) continue;
+    if (step.verb == "type") {
+      // The rest of the line as it stands, after one blank.
+      const size_t at = body.find("type") + 4;
+      step.args.push_back(at < body.size() ? body.substr(at + 1) : std::string());
+    } else {
+      for (std::string word; words >> word;) step.args.push_back(word);
+    }
+    const Shape* shape = nullptr;
+    for (const Shape& s : kShapes)
+      if (step.verb == s.verb) shape = &s;
+    int n = 0;
+    unsigned short unicode = 0;
+    std::string why;
+    if (shape == nullptr) {
+      why = "unknown step \"" + step.verb + "\"";
+    } else if (step.args.size() < shape->least || step.args.size() > shape->most) {
+      why = "wrong number of arguments";
+    } else if (step.verb == "wait" && step.args.size() == 2 && !ToInt(step.args[1], &n)) {
+      why = "the frame limit is no number";
+    } else if (step.verb == "click" &&
+               (step.args.size() == 1 ? step.args[0][0] != '@'
+                                      : !ToInt(step.args[0], &n) || !ToInt(step.args[1], &n))) {
+      why = "a click takes X Y or @TARGET";
+    } else if ((step.verb == "clickwhile" || step.verb == "clickuntil") &&
+               step.args[1][0] != '@') {
+      why = step.verb + " takes STATE @TARGET";
+    } else if (step.verb == "frames" && (!ToInt(step.args[0], &n) || n < 0)) {
+      why = "the frame count is no number";
+    } else if (step.verb == "key" && KeyNamed(step.args[0], &unicode) == 0) {
+      why = "unknown key \"" + step.args[0] + "\"";
+    }
+    if (!why.empty()) {
+      if (error != nullptr) *error = "line " + std::to_string(number) + ": " + why;
+      return nullptr;
+    }
+    steps.push_back(std::move(step));
+  }
+  return std::unique_ptr<PlayScript>(new PlayScript(std::move(steps), world));
+}
+
+PlayScript::PlayScript(std::vector<Step> steps, PlayWorld* world)
+    : Debug(u"PlayScript"), steps_(std::move(steps)), world_(world) {}
+
+void PlayScript::Report(const std::string& line) {
+  std::printf("play: %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void PlayScript::GiveUp(const Step& step, const std::string& why) {
+  failed_ = true;
+  const std::string message = "Play script line " + std::to_string(step.line) + " (" +
+                              step.text + "): " + why + "; the state is \"" + world_->State() +
+                              "\"";
+  DebugVar2(-1, u"%S", message);
+  next_ = steps_.size();
+  phase_ = 0;
+  world_->Fail(message);
+}
+
+void PlayScript::Frame() {
+  if (failed_) return;
+  const std::string state = world_->State();
+  if (state != lastState_) {
+    Report("state " + state);
+    lastState_ = state;
+  }
+  if (next_ >= steps_.size()) return;
+  const Step& step = steps_[next_];
+  if (frames_ == 0 && phase_ == 0) Report("line " + std::to_string(step.line) + ": " + step.text);
+  ++frames_;
+  if (!RunStep(step)) return;
+  frames_ = 0;
+  ++next_;
+}
+
+bool PlayScript::Click(int x, int y) {
+  SDL_Event event{};
+  switch (phase_) {
+    case 0:
+      clickX_ = x;
+      clickY_ = y;
+      event.type = SDL_MOUSEMOTION;
+      event.motion.type = SDL_MOUSEMOTION;
+      event.motion.x = static_cast<Uint16>(x);
+      event.motion.y = static_cast<Uint16>(y);
+      SDL_PushEvent(&event);
+      phase_ = 1;
+      return false;
+    case 1:
+    case 2:
+      event.type = phase_ == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      event.button.type = event.type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = phase_ == 1 ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = static_cast<Uint16>(clickX_);
+      event.button.y = static_cast<Uint16>(clickY_);
+      SDL_PushEvent(&event);
+      ++phase_;
+      return false;
+    default:
+      if (++phase_ < 3 + kFramesAfterClick) return false;
+      phase_ = 0;
+      return true;
+  }
+}
+
+void PlayScript::PushKey(int sym, unsigned short unicode) {
+  for (Uint8 type : {Uint8(SDL_KEYDOWN), Uint8(SDL_KEYUP)}) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(sym);
+    event.key.keysym.mod = KMOD_NONE;
+    event.key.keysym.unicode = type == SDL_KEYDOWN ? unicode : 0;
+    SDL_PushEvent(&event);
+  }
+}
+
+bool PlayScript::RunStep(const Step& step) {
+  const std::string& verb = step.verb;
+  if (verb == "wait") {
+    int limit = kDefaultWaitFrames;
+    if (step.args.size() == 2) ToInt(step.args[1], &limit);
+    if (StartsWith(world_->State(), step.args[0])) return true;
+    if (frames_ > limit) GiveUp(step, "waited " + std::to_string(limit) + " frames");
+    return false;
+  }
+  if (verb == "click") {
+    if (phase_ != 0) return Click(clickX_, clickY_);
+    int x = 0, y = 0;
+    if (step.args.size() == 2) {
+      ToInt(step.args[0], &x);
+      ToInt(step.args[1], &y);
+    } else {
+      const void* identity = nullptr;
+      if (!world_->Locate(step.args[0].substr(1), &x, &y, &identity)) {
+        if (frames_ > kDefaultWaitFrames)
+          GiveUp(step, "waited " + std::to_string(kDefaultWaitFrames) + " frames for the target");
+        return false;
+      }
+    }
+    return Click(x, y);
+  }
+  if (verb == "clickwhile" || verb == "clickuntil") {
+    if (phase_ != 0) {
+      if (Click(clickX_, clickY_)) settle_ = kClickPause;
+      return false;
+    }
+    if (StartsWith(world_->State(), step.args[0]) != (verb == "clickwhile")) {
+      lastTarget_ = nullptr;
+      return true;
+    }
+    if (settle_ > 0) {
+      --settle_;
+      return false;
+    }
+    if (frames_ > kDefaultWaitFrames * 5) {
+      GiveUp(step, "still in the state after " + std::to_string(frames_) + " frames");
+      return false;
+    }
+    int x = 0, y = 0;
+    const void* identity = nullptr;
+    if (!world_->Locate(step.args[1].substr(1), &x, &y, &identity)) return false;
+    if (identity == lastTarget_ && ++sameTargetFrames_ < kSameTargetFrames) return false;
+    sameTargetFrames_ = 0;
+    lastTarget_ = identity;
+    Report("click " + step.args[1] + " at " + std::to_string(x) + "," + std::to_string(y));
+    Click(x, y);
+    return false;
+  }
+  if (verb == "type") {
+    for (char c : step.args[0]) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      const int sym = u >= 'A' && u <= 'Z' ? u + 32 : u;
+      PushKey(sym, u);
+    }
+    return true;
+  }
+  if (verb == "key") {
+    unsigned short unicode = 0;
+    PushKey(KeyNamed(step.args[0], &unicode), unicode);
+    return true;
+  }
+  if (verb == "frames") {
+    int n = 0;
+    ToInt(step.args[0], &n);
+    return frames_ > n;
+  }
+  if (verb == "shot") {
+    if (!world_->Screenshot(step.args[0])) GiveUp(step, "the screenshot could not be written");
+    else Report("shot " + step.args[0]);
+    return true;
+  }
+  if (verb == "expect") {
+    if (!StartsWith(world_->State(), step.args[0])) GiveUp(step, "unexpected state");
+    return true;
+  }
+  // quit
+  world_->Quit();
+  return true;
+}

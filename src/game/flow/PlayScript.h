@@ -1,0 +1,96 @@
+// The scripted player: a developer's list of clicks, keys, waits on named game states and screenshots, turned frame by frame into SDL input events.
+#ifndef GAME_FLOW_PLAYSCRIPT_H
+#define GAME_FLOW_PLAYSCRIPT_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/Debug.h"
+
+// What the player asks of the game it drives. Main thread.
+class PlayWorld {
+ public:
+  virtual ~PlayWorld() = default;
+  // The game's named state now, such as "menu", "menu/playas", "map/1" or
+  // "search/2/result:1" (see the README's list).
+  virtual std::string State() = 0;
+  // The screen position of a named target ("menu.play", "search.item", ...)
+  // when it can take a click now; false otherwise (unknown names too).
+  // `identity` tells two targets apart (the member behind it).
+  virtual bool Locate(const std::string& target, int* x, int* y, const void** identity) = 0;
+  // The screen into a BMP file; false when it could not be written.
+  virtual bool Screenshot(const std::string& path) = 0;
+  // Called once when the script gives up or ends in a failed expectation.
+  virtual void Fail(const std::string& message) = 0;
+  // Called once when the script asks for the game to end.
+  virtual void Quit() = 0;
+};
+
+// One script, read whole when it is made. Frame runs the current step once
+// per frame and pushes the events it needs onto SDL's queue, where the
+// game's own loop reads them like the player's. Named states are matched as
+// prefixes ("map" matches "map/2"). Owned by the game object; main thread.
+//
+// Script lines ("#" starts a comment; blank lines are skipped):
+//   wait STATE [FRAMES]        until the state starts with STATE (default
+//                              limit 20000 frames)
+//   click X Y | click @TARGET  a move, a press and a release of the left
+//                              button; a target is waited for like a state
+//   clickwhile STATE @TARGET   clicks the target whenever it is there (a
+//                              new one each time) while the state starts
+//                              with STATE
+//   clickuntil STATE @TARGET   the same until the state starts with STATE
+//   type TEXT                  a key press and release per character
+//   key return|escape|space|tab|backspace
+//   frames N                   lets N frames go by
+//   shot FILE                  the screen as a BMP file
+//   expect STATE               fails unless the state starts with STATE now
+//   quit                       closes the window
+class PlayScript : public Debug {
+ public:
+  struct Step {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    std::string text;  // the whole line, for messages
+  };
+
+  // Null (with an error logged) when the file cannot be read or a line is
+  // not understood.
+  static std::unique_ptr<PlayScript> FromFile(const std::string& path, PlayWorld* world);
+  // The same from text; `error` says what is wrong when null is returned.
+  static std::unique_ptr<PlayScript> FromText(const std::string& text, PlayWorld* world,
+                                              std::string* error);
+
+  void Frame();
+  bool Finished() const { return next_ >= steps_.size() && phase_ == 0; }
+  bool Failed() const { return failed_; }
+  // The steps read, in order.
+  const std::vector<Step>& GetSteps() const { return steps_; }
+
+  static constexpr int kDefaultWaitFrames = 20000;
+
+ private:
+  PlayScript(std::vector<Step> steps, PlayWorld* world);
+  // Runs the current step; true when it is done.
+  bool RunStep(const Step& step);
+  bool Click(int x, int y);
+  void PushKey(int sym, unsigned short unicode);
+  void GiveUp(const Step& step, const std::string& why);
+  void Report(const std::string& line);
+
+  std::vector<Step> steps_;
+  PlayWorld* world_;
+  size_t next_ = 0;
+  int frames_ = 0;     // frames spent on the current step
+  int phase_ = 0;      // the stage of a click in progress
+  int clickX_ = 0, clickY_ = 0;
+  int settle_ = 0;     // frames to let pass before the next click of a clickwhile
+  const void* lastTarget_ = nullptr;
+  int sameTargetFrames_ = 0;
+  bool failed_ = false;
+  std::string lastState_;
+};
+
+#endif  // GAME_FLOW_PLAYSCRIPT_H

@@ -1,0 +1,325 @@
+// The game as the scripted player sees it: naming the state and finding the targets on the menu, the screens and their dialogs.
+#include "game/flow/PlayWorld.h"
+
+#include <SDL.h>
+
+#include "framework/appscript/AppScript.h"
+#include "framework/appscript/PlayAsDialog.h"
+#include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberButton.h"
+#include "framework/core/Application.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
+#include "game/flow/LeftPanel.h"
+#include "game/flow/TheGame.h"
+#include "game/flow/TheScript.h"
+#include "game/minigames/CCage.h"
+#include "game/minigames/CFlyer.h"
+#include "game/minigames/CFlyerStrip.h"
+#include "game/minigames/CMatchFlyerScreen.h"
+#include "game/minigames/CUnshredFlyerScreen.h"
+#include "game/screens/CCutsceneScreen.h"
+#include "game/screens/CMapScreen.h"
+#include "game/screens/EndMatchDialog.h"
+#include "game/search/CSearchScreen.h"
+#include "game/search/CSearchScreenItem.h"
+#include "game/state/CDQGameStateData.h"
+
+namespace {
+
+constexpr int kMatchWaitingForCage = 3;
+
+// The centre of a member that takes clicks now, in its cast's coordinates.
+bool Centre(CastMember* member, int* x, int* y) {
+  if (member == nullptr || !member->IsVisible() || !member->GetEnabled()) return false;
+  *x = member->GetX() + member->GetW() / 2;
+  *y = member->GetY() + member->GetH() / 2;
+  return true;
+}
+
+// A point of a screen's member, on the whole window.
+bool OnScreen(CMDorsaScreen* screen, CastMember* member, int* x, int* y) {
+  if (screen == nullptr || member == nullptr) return false;
+  Cast* cast = screen->GetScreenCast();
+  if (cast != nullptr && !cast->TakesPresses()) return false;
+  if (!GamePlayWorld::ClickPoint(member, screen->GetScreenCast(), x, y)) return false;
+  *x += screen->GetX();
+  *y += screen->GetY();
+  return true;
+}
+
+// The screen shown now (the current search for a search), when active.
+CMDorsaScreen* ActiveScreen(TheScript* script) {
+  const int type = script->GetScreenType();
+  CMDorsaScreen* screen =
+      type == ScreenSearch ? script->GetCurrentSearchScreen() : script->GetScreen(type);
+  return screen != nullptr && screen->IsActive() ? screen : nullptr;
+}
+
+std::string ScreenName(TheScript* script, int type) {
+  CMDorsaScreen* screen = ActiveScreen(script);
+  if (screen == nullptr) return "loading";
+  switch (type) {
+    case ScreenJournal: return "journal";
+    case ScreenMap: return "map";
+    case ScreenSearch: return "search";
+    case ScreenCutscene: {
+      auto* cutscene = dynamic_cast<CCutsceneScreen*>(screen);
+      CastMemberButton* go = cutscene != nullptr ? cutscene->GetContinueButton() : nullptr;
+      if (go == nullptr || !go->IsVisible() || !go->AllowClicks()) return "cutscene";
+      return "case";
+    }
+    case ScreenMatchTheFlyer: return "match";
+    case ScreenUnshredTheFlyer: return "unshred";
+    default: return "loading";
+  }
+}
+
+DialogItem* Item(CastMember* dialog, int id) {
+  auto* d = dynamic_cast<CastMemberDialog*>(dialog);
+  return d != nullptr ? d->GetItemByID(id) : nullptr;
+}
+
+bool ItemCentre(DialogItem* item, int* x, int* y) {
+  if (item == nullptr) return false;
+  *x = item->GetScreenX() + item->GetFrameWidth() / 2;
+  *y = item->GetScreenY() + item->GetFrameHeight() / 2;
+  return true;
+}
+
+// The dialog on top: the script cast's, else the active screen's own (with
+// the screen's place on the window); null when none is up.
+CastMember* TopDialog(TheScript* script, int* offsetX = nullptr, int* offsetY = nullptr) {
+  if (offsetX != nullptr) *offsetX = *offsetY = 0;
+  Cast* cast = script->GetCast();
+  if (CastMember* dialog = cast != nullptr ? cast->GetDialog() : nullptr) return dialog;
+  if (script->GetState() < AppStateGameBegin) return nullptr;
+  CMDorsaScreen* screen = ActiveScreen(script);
+  Cast* own = screen != nullptr ? screen->GetScreenCast() : nullptr;
+  CastMember* dialog = own != nullptr ? own->GetDialog() : nullptr;
+  if (dialog != nullptr && offsetX != nullptr) {
+    *offsetX = screen->GetX();
+    *offsetY = screen->GetY();
+  }
+  return dialog;
+}
+
+}  // namespace
+
+bool GamePlayWorld::ClickPoint(CastMember* member, Cast* cast, int* x, int* y) {
+  if (member == nullptr || !member->IsVisible()) return false;
+  const int left = member->GetX(), top = member->GetY();
+  const int w = member->GetW(), h = member->GetH();
+  if (w <= 0 || h <= 0) return false;
+  // From the centre outwards, ring by ring, on a coarse grid.
+  const int cx = left + w / 2, cy = top + h / 2;
+  const int step = 3;
+  const int rings = (w > h ? w : h) / (2 * step) + 1;
+  for (int r = 0; r <= rings; ++r) {
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) {
+        if (dx != -r && dx != r && dy != -r && dy != r) continue;
+        const int px = cx + dx * step, py = cy + dy * step;
+        if (px < left || py < top || px >= left + w || py >= top + h) continue;
+        if (!member->Contains(px, py) || !member->OnPixel(px, py)) continue;
+        bool covered = false;
+        if (cast != nullptr) {
+          // The cast offers a click to its members in list order: one
+          // before this member that takes the point would take it first.
+          for (CastMember* other : cast->GetCastMembers()) {
+            if (other == member) break;
+            if (other->IsVisible() && other->AllowInput() && other->Contains(px, py) &&
+                other->OnPixel(px, py)) {
+              covered = true;
+              break;
+            }
+          }
+        }
+        if (covered) continue;
+        *x = px;
+        *y = py;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string GamePlayWorld::DialogName(CastMember* dialog) {
+  TheScript* script = game_->GetGameScript();
+  if (dynamic_cast<PlayAsDialog*>(dialog) != nullptr) return "playas";
+  if (script != nullptr && dialog == script->GetChildDialog(AppScript::kChildEnterName))
+    return "entername";
+  if (auto* result = dynamic_cast<EndMatchDialog*>(dialog))
+    return "result:" + std::to_string(result->GetKind());
+  return "dialog";
+}
+
+std::string GamePlayWorld::State() {
+  TheScript* script = game_->GetGameScript();
+  if (script == nullptr) return "none";
+  const int state = script->GetState();
+  CastMember* dialog = TopDialog(script);
+  const std::string withDialog = dialog != nullptr ? "/" + DialogName(dialog) : "";
+  if (state < AppStateMenuIdle || (state >= AppStateSplashPageLoad && state <= AppStateSplashDone))
+    return "start";
+  if (state == AppStateMenuIdle) return "menu" + withDialog;
+  if (state < AppStateGameBegin) return "switching";
+  CDQGameStateData* game = script->GetGameState();
+  const std::string level = std::to_string(game != nullptr ? game->GetLevel() : 0);
+  return ScreenName(script, script->GetScreenType()) + "/" + level + withDialog;
+}
+
+bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void** identity) {
+  TheScript* script = game_->GetGameScript();
+  if (script == nullptr) return false;
+  *identity = nullptr;
+  Cast* cast = script->GetCast();
+  int dialogX = 0, dialogY = 0;
+  CastMember* dialog = TopDialog(script, &dialogX, &dialogY);
+  const int state = script->GetState();
+  // A dialog just attached ignores presses for a while.
+  if (cast != nullptr && !cast->TakesPresses()) return false;
+
+  if (target == "menu.play" || target == "menu.quit") {
+    if (state != AppStateMenuIdle || dialog != nullptr) return false;
+    CastMember* button = script->GetMenuButton(target == "menu.play" ? 1 : kMenuButtonQuit);
+    *identity = button;
+    return Centre(button, x, y);
+  }
+  if (target == "playas.ok") {
+    if (dynamic_cast<PlayAsDialog*>(dialog) == nullptr) return false;
+    *identity = dialog;
+    return ItemCentre(Item(dialog, PlayAsDialog::kItemOk), x, y);
+  }
+  if (target.compare(0, 7, "dialog.") == 0) {
+    *identity = dialog;
+    Cast* home = dialog != nullptr ? dialog->GetCast() : nullptr;
+    if (home == nullptr || !home->TakesPresses() ||
+        !ItemCentre(Item(dialog, std::atoi(target.c_str() + 7)), x, y))
+      return false;
+    *x += dialogX;
+    *y += dialogY;
+    return true;
+  }
+  if (state < AppStateGameBegin) return false;
+  const int type = script->GetScreenType();
+
+  if (target == "case.continue") {
+    auto* cutscene = dynamic_cast<CCutsceneScreen*>(script->GetScreen(ScreenCutscene));
+    if (type != ScreenCutscene || cutscene == nullptr || !cutscene->IsActive()) return false;
+    CastMemberButton* go = cutscene->GetContinueButton();
+    if (go == nullptr || !go->AllowClicks()) return false;
+    *identity = go;
+    return OnScreen(cutscene, go, x, y);
+  }
+  if (target == "map.next") {
+    auto* map = dynamic_cast<CMapScreen*>(script->GetScreen(ScreenMap));
+    if (type != ScreenMap || map == nullptr || !map->IsActive() || dialog != nullptr) return false;
+    for (CMapLocationButton* button : map->GetButtons()) {
+      if (!button->HasOpenSearch() || !button->GetEnabled()) continue;
+      if (button->GetPage() == map->GetShownPage()) {
+        *identity = button;
+        return OnScreen(map, button, x, y);
+      }
+      if (button->GetPage() < static_cast<int>(map->GetTabs().size())) {
+        CastMember* tab = map->GetTabs()[button->GetPage()];
+        *identity = tab;
+        return OnScreen(map, tab, x, y);
+      }
+    }
+    return false;
+  }
+  if (target == "search.item") {
+    auto* search = dynamic_cast<CSearchScreen*>(script->GetCurrentSearchScreen());
+    if (type != ScreenSearch || search == nullptr || !search->IsActive() || !search->InPlay() ||
+        dialog != nullptr)
+      return false;
+    for (const auto& line : search->GetClueLines()) {
+      for (CSearchScreenItem* item : search->GetClueEntry(line.first)) {
+        if (!item->IsVisible() || !item->AllowInput()) continue;
+        if (OnScreen(search, item, x, y)) {
+          *identity = item;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  if (target == "match.cage") {
+    auto* match = dynamic_cast<CMatchFlyerScreen*>(script->GetScreen(ScreenMatchTheFlyer));
+    if (type != ScreenMatchTheFlyer || match == nullptr || !match->IsActive() ||
+        match->GetState() != kMatchWaitingForCage || dialog != nullptr)
+      return false;
+    const int current = match->GetCurrentFlyer();
+    if (current < 0 || current >= static_cast<int>(match->GetFlyers().size())) return false;
+    const WString& pet = match->GetFlyers()[current]->GetPetId();
+    for (CCage* cage : match->GetCages()) {
+      if (cage->GetPetId() != pet || cage->IsOpen()) continue;
+      *identity = cage;
+      return OnScreen(match, cage, x, y);
+    }
+    return false;
+  }
+  if (target == "unshred.strip") {
+    auto* unshred =
+        dynamic_cast<CUnshredFlyerScreen*>(script->GetScreen(ScreenUnshredTheFlyer));
+    if (type != ScreenUnshredTheFlyer || unshred == nullptr || !unshred->IsActive() ||
+        !unshred->IsDealt() || unshred->IsSolved() || dialog != nullptr)
+      return false;
+    // The row in order: position p holds the group that starts with the
+    // strip after those of the groups before it. The first position that
+    // does not is swapped with the group that does.
+    const std::vector<CFlyerStripsGroup*>& groups = unshred->GetGroups();
+    int expected = 0;
+    for (CFlyerStripsGroup* here : groups) {
+      if (here->strips.empty()) return false;
+      if (here->strips.front()->GetStripIndex() == expected) {
+        expected += static_cast<int>(here->strips.size());
+        continue;
+      }
+      CFlyerStripsGroup* wanted = nullptr;
+      CFlyerStripsGroup* selected = nullptr;
+      for (CFlyerStripsGroup* group : groups) {
+        if (group->ContainsStrip(expected)) wanted = group;
+        if (group->IsSelected()) selected = group;
+      }
+      if (wanted == nullptr) return false;
+      CFlyerStripsGroup* next = selected == wanted ? here : wanted;
+      if (selected != nullptr && selected != wanted) next = selected;  // unselect first
+      CastMember* strip = next->strips.front();
+      *identity = strip;
+      return OnScreen(unshred, strip, x, y);
+    }
+    return false;
+  }
+  if (target.compare(0, 4, "hud.") == 0) {
+    LeftPanel* panel = script->GetLeftPanel();
+    if (panel == nullptr || dialog != nullptr) return false;
+    const int id = std::atoi(target.c_str() + 4);
+    for (CastMemberImage* member : panel->GetMembers()) {
+      auto* button = dynamic_cast<CastMemberButton*>(member);
+      if (button == nullptr || button->GetID() != id) continue;
+      *identity = button;
+      return ClickPoint(button, cast, x, y) && button->GetEnabled();
+    }
+    return false;
+  }
+  return false;
+}
+
+bool GamePlayWorld::Screenshot(const std::string& path) {
+  SDL_Surface* screen = SDL_GetVideoSurface();
+  return screen != nullptr && SDL_SaveBMP(screen, path.c_str()) == 0;
+}
+
+void GamePlayWorld::Fail(const std::string& /*message*/) {
+  Application::Quit(kScriptFailedCode);
+}
+
+void GamePlayWorld::Quit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  event.quit.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
