@@ -278,7 +278,8 @@ bool PlayScript::RunStep(const Step& step) {
   }
   if (verb == "key") {
     unsigned short unicode = 0;
-    PushKey(KeyNamed(step.args[0], &unicode), unicode);
+    const int sym = KeyNamed(step.args[0], &unicode);
+    PushKey(sym, unicode);
     return true;
   }
   if (verb == "frames") {

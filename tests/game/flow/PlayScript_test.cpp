@@ -1,0 +1,180 @@
+// The scripted player: the lines it refuses, and the SDL events, waits, failures and ends it produces against a scripted world.
+#include "game/flow/PlayScript.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A world whose state and targets the test sets; it counts what the player
+// asked of it.
+class FakeWorld : public PlayWorld {
+ public:
+  std::string state = "start";
+  std::map<std::string, std::pair<int, int>> targets;
+  std::vector<std::string> shots, failures;
+  int quits = 0;
+
+  std::string State() override { return state; }
+  bool Locate(const std::string& target, int* x, int* y, const void** identity) override {
+    auto it = targets.find(target);
+    if (it == targets.end()) return false;
+    *x = it->second.first;
+    *y = it->second.second;
+    *identity = &it->second;
+    return true;
+  }
+  bool Screenshot(const std::string& path) override {
+    shots.push_back(path);
+    return true;
+  }
+  void Fail(const std::string& message) override { failures.push_back(message); }
+  void Quit() override { ++quits; }
+};
+
+class PlayScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)); }
+  void TearDown() override { SDL_Quit(); }
+
+  std::unique_ptr<PlayScript> Make(const std::string& text) {
+    std::string error;
+    auto script = PlayScript::FromText(text, &world, &error);
+    EXPECT_NE(nullptr, script) << error;
+    return script;
+  }
+  // The events SDL holds now, in order, as short words.
+  std::vector<std::string> Drain() {
+    SDL_PumpEvents();
+    std::vector<std::string> seen;
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
+      switch (e.type) {
+        case SDL_MOUSEMOTION:
+          seen.push_back("move " + std::to_string(e.motion.x) + "," + std::to_string(e.motion.y));
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          seen.push_back(std::string(e.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
+                         std::to_string(e.button.x) + "," + std::to_string(e.button.y));
+          break;
+        case SDL_KEYDOWN:
+          seen.push_back("key " + std::to_string(e.key.keysym.sym) + "/" +
+                         std::to_string(e.key.keysym.unicode));
+          break;
+        case SDL_KEYUP:
+          break;
+        default:
+          break;
+      }
+    }
+    return seen;
+  }
+  std::vector<std::string> Frames(PlayScript* script, int n) {
+    std::vector<std::string> all;
+    for (int i = 0; i < n; ++i) {
+      script->Frame();
+      for (const std::string& e : Drain()) all.push_back(e);
+    }
+    return all;
+  }
+
+  FakeWorld world;
+};
+
+TEST_F(PlayScriptTest, RefusesLinesItDoesNotUnderstand) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"jump 1 2", "line 1: unknown step \"jump\""},
+      {"wait", "line 1: wrong number of arguments"},
+      {"wait map ten", "line 1: the frame limit is no number"},
+      {"# fine\nclick 10", "line 2: a click takes X Y or @TARGET"},
+      {"click 1 2 3", "line 1: wrong number of arguments"},
+      {"clickwhile search item", "line 1: clickwhile takes STATE @TARGET"},
+      {"clickuntil menu", "line 1: wrong number of arguments"},
+      {"frames -3", "line 1: the frame count is no number"},
+      {"key f13", "line 1: unknown key \"f13\""},
+      {"quit now", "line 1: wrong number of arguments"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(nullptr, PlayScript::FromText(c.text, &world, &error)) << c.text;
+    EXPECT_EQ(c.error, error) << c.text;
+  }
+  std::string error;
+  auto script = PlayScript::FromText("\n  # only comments\n\r\nwait menu  # the menu\n",
+                                     &world, &error);
+  ASSERT_NE(nullptr, script) << error;
+  ASSERT_EQ(1u, script->GetSteps().size());
+  EXPECT_EQ(4, script->GetSteps()[0].line);
+  EXPECT_EQ((std::vector<std::string>{"menu"}), script->GetSteps()[0].args);
+  EXPECT_EQ(nullptr, PlayScript::FromFile("/nonexistent/play.txt", &world));
+}
+
+TEST_F(PlayScriptTest, AClickWaitsForItsStateAndTargetThenMovesPressesAndReleases) {
+  auto script = Make("wait map\nclick @map.next\nclick 5 6\n");
+  EXPECT_EQ(std::vector<std::string>{}, Frames(script.get(), 10)) << "no event before the state";
+  world.state = "map/1";
+  EXPECT_EQ(std::vector<std::string>{}, Frames(script.get(), 10)) << "no event before the target";
+  world.targets["map.next"] = {120, 340};
+  EXPECT_EQ((std::vector<std::string>{"move 120,340", "down 120,340", "up 120,340",
+                                      "move 5,6", "down 5,6", "up 5,6"}),
+            Frames(script.get(), 30));
+  EXPECT_TRUE(script->Finished());
+  EXPECT_FALSE(script->Failed());
+  EXPECT_TRUE(world.failures.empty());
+}
+
+TEST_F(PlayScriptTest, KeysCarryTheirCharacters) {
+  auto script = Make("type Ab1\nkey return\nkey escape\n");
+  EXPECT_EQ((std::vector<std::string>{"key 97/65", "key 98/98", "key 49/49", "key 13/13",
+                                      "key 27/27"}),
+            Frames(script.get(), 3));
+}
+
+TEST_F(PlayScriptTest, ClickwhileClicksEachNewTargetUntilTheStateChanges) {
+  auto script = Make("clickwhile search @search.item\nshot one.bmp\nquit\n");
+  world.state = "search/1";
+  world.targets["search.item"] = {10, 20};
+  std::vector<std::string> events = Frames(script.get(), 40);
+  EXPECT_EQ(3u, events.size()) << "the same target is not clicked again at once";
+  world.targets.clear();
+  world.targets["search.item"] = {30, 40};
+  events = Frames(script.get(), 40);
+  ASSERT_EQ(3u, events.size());
+  EXPECT_EQ("down 30,40", events[1]);
+  world.state = "search/1/result:1";
+  Frames(script.get(), 5);
+  EXPECT_TRUE(world.shots.empty()) << "a longer state still starts with the step's";
+  world.state = "map/1";
+  Frames(script.get(), 5);
+  EXPECT_EQ(std::vector<std::string>{"one.bmp"}, world.shots);
+  EXPECT_EQ(1, world.quits);
+  EXPECT_TRUE(script->Finished());
+}
+
+TEST_F(PlayScriptTest, WaitsAndExpectationsThatFailEndTheScriptOnce) {
+  auto waiting = Make("wait map 5\nquit\n");
+  Frames(waiting.get(), 20);
+  ASSERT_EQ(1u, world.failures.size());
+  EXPECT_NE(std::string::npos, world.failures[0].find("line 1 (wait map 5): waited 5 frames"))
+      << world.failures[0];
+  EXPECT_NE(std::string::npos, world.failures[0].find("the state is \"start\""));
+  EXPECT_TRUE(waiting->Failed());
+  EXPECT_EQ(0, world.quits) << "the steps after a failure do not run";
+
+  world.failures.clear();
+  auto expecting = Make("expect menu\nquit\n");
+  Frames(expecting.get(), 3);
+  EXPECT_EQ(1u, world.failures.size());
+  EXPECT_EQ(0, world.quits);
+}
+
+}  // namespace
