@@ -40,7 +40,7 @@ struct Shape {
   size_t least, most;
 };
 constexpr Shape kShapes[] = {
-    {"wait", 1, 2},  {"click", 1, 2}, {"clickwhile", 2, 2}, {"clickuntil", 2, 2}, {"type", 1, 1000},
+    {"wait", 1, 2},  {"waitfor", 1, 2}, {"click", 1, 2}, {"clickwhile", 2, 2}, {"clickuntil", 2, 2}, {"type", 1, 1000},
     {"key", 1, 1},   {"frames", 1, 1}, {"shot", 1, 1},      {"expect", 1, 1},
     {"quit", 0, 0},
 };
@@ -114,8 +114,11 @@ std::unique_ptr<PlayScript> PlayScript::FromText(const std::string& text, PlayWo
       why = "unknown step \"" + step.verb + "\"";
     } else if (step.args.size() < shape->least || step.args.size() > shape->most) {
       why = "wrong number of arguments";
-    } else if (step.verb == "wait" && step.args.size() == 2 && !ToInt(step.args[1], &n)) {
+    } else if ((step.verb == "wait" || step.verb == "waitfor") && step.args.size() == 2 &&
+               !ToInt(step.args[1], &n)) {
       why = "the frame limit is no number";
+    } else if (step.verb == "waitfor" && step.args[0][0] != '@') {
+      why = "waitfor takes @TARGET";
     } else if (step.verb == "click" &&
                (step.args.size() == 1 ? step.args[0][0] != '@'
                                       : !ToInt(step.args[0], &n) || !ToInt(step.args[1], &n))) {
@@ -223,6 +226,15 @@ bool PlayScript::RunStep(const Step& step) {
     if (step.args.size() == 2) ToInt(step.args[1], &limit);
     if (StartsWith(world_->State(), step.args[0])) return true;
     if (frames_ > limit) GiveUp(step, "waited " + std::to_string(limit) + " frames");
+    return false;
+  }
+  if (verb == "waitfor") {
+    int limit = kDefaultWaitFrames;
+    if (step.args.size() == 2) ToInt(step.args[1], &limit);
+    int x = 0, y = 0;
+    const void* identity = nullptr;
+    if (world_->Locate(step.args[0].substr(1), &x, &y, &identity)) return true;
+    if (frames_ > limit) GiveUp(step, "waited " + std::to_string(limit) + " frames for the target");
     return false;
   }
   if (verb == "click") {

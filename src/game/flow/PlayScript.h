@@ -35,6 +35,7 @@ class PlayWorld {
 // Script lines ("#" starts a comment; blank lines are skipped):
 //   wait STATE [FRAMES]        until the state starts with STATE (default
 //                              limit 20000 frames)
+//   waitfor @TARGET [FRAMES]   until the target can take a click
 //   click X Y | click @TARGET  a move, a press and a release of the left
 //                              button; a target is waited for like a state
 //   clickwhile STATE @TARGET   clicks the target whenever it is there (a

@@ -102,6 +102,7 @@ TEST_F(PlayScriptTest, RefusesLinesItDoesNotUnderstand) {
       {"frames -3", "line 1: the frame count is no number"},
       {"key f13", "line 1: unknown key \"f13\""},
       {"quit now", "line 1: wrong number of arguments"},
+      {"waitfor map", "line 1: waitfor takes @TARGET"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -119,7 +120,7 @@ TEST_F(PlayScriptTest, RefusesLinesItDoesNotUnderstand) {
 }
 
 TEST_F(PlayScriptTest, AClickWaitsForItsStateAndTargetThenMovesPressesAndReleases) {
-  auto script = Make("wait map\nclick @map.next\nclick 5 6\n");
+  auto script = Make("wait map\nwaitfor @map.next\nclick @map.next\nclick 5 6\n");
   EXPECT_EQ(std::vector<std::string>{}, Frames(script.get(), 10)) << "no event before the state";
   world.state = "map/1";
   EXPECT_EQ(std::vector<std::string>{}, Frames(script.get(), 10)) << "no event before the target";
