@@ -74,6 +74,13 @@ std::string MissingInOrder(const std::vector<std::string>& states,
   return "";
 }
 
+// The last lines of a run's output: where the player was when it stopped.
+std::string Tail(const std::string& text, size_t lines = 60) {
+  size_t at = text.size();
+  for (size_t n = 0; n <= lines && at > 0; ++n) at = text.rfind('\n', at - 1);
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
 std::string Joined(const std::vector<std::string>& states) {
   std::string all;
   for (const std::string& s : states) all += s + " ";
@@ -178,8 +185,8 @@ const std::string kSecondStart =
 TEST(PlayThrough, TheDemoGameIsPlayedToItsEndAndASecondStartResumesIt) {
   ConfigFile::TurnEncryption(true);
   const GameRun first = Play("first", kFirstStart);
-  ASSERT_FALSE(first.timedOut) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
-  EXPECT_EQ(0, first.exitCode) << first.errors;
+  ASSERT_FALSE(first.timedOut) << Tail(first.output);
+  ASSERT_EQ(0, first.exitCode) << Tail(first.errors, 20) << Tail(first.output);
   EXPECT_EQ("", MissingInOrder(first.states,
                                {"menu/entername", "menu/playas", "menu", "case/0", "case/1",
                                 "map/1", "search/1", "search/1/result:1", "map/1", "search/1",
@@ -194,8 +201,8 @@ TEST(PlayThrough, TheDemoGameIsPlayedToItsEndAndASecondStartResumesIt) {
   EXPECT_EQ("4", Saved("Journal", "Count")) << "both levels' records";
 
   const GameRun second = Play("second", kSecondStart);
-  ASSERT_FALSE(second.timedOut) << second.output.substr(second.output.size() > 3000 ? second.output.size() - 3000 : 0);
-  EXPECT_EQ(0, second.exitCode) << second.errors;
+  ASSERT_FALSE(second.timedOut) << Tail(second.output);
+  ASSERT_EQ(0, second.exitCode) << Tail(second.errors, 20) << Tail(second.output);
   EXPECT_EQ("", MissingInOrder(second.states,
                                {"menu", "map/2", "search/2", "search/2/result:1", "map/2",
                                 "search/2", "search/2/result:1", "case/2", "unshred/2",
