@@ -164,19 +164,16 @@ class BenchGame : public TheGame {
 // cache holds (each sheet once).
 inline double CachedPictureBytes() {
   ImageResources* cache = ImageResources::_self;
-  if (cache == nullptr || cache->GetAssetList() == nullptr) return 0;
-  ConfigFile* list = cache->GetAssetList();
+  if (cache == nullptr) return 0;
   std::vector<SDL_Surface*> seen;
   double bytes = 0;
-  for (const WString& section : list->GetSectionsThatStartWith(u"")) {
-    for (const WString& key : list->GetKeysInSection(section)) {
-      Asset* asset = cache->GetAsset(key);
-      auto* sheet = asset != nullptr ? static_cast<ImageResource*>(asset->data) : nullptr;
-      SDL_Surface* s = sheet != nullptr ? sheet->GetSurface() : nullptr;
-      if (s == nullptr || std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
-      seen.push_back(s);
-      bytes += static_cast<double>(s->w) * s->h * s->format->BytesPerPixel;
-    }
+  for (const WString& key : cache->CachedKeys()) {
+    Asset* asset = cache->GetAsset(key);
+    auto* sheet = asset != nullptr ? static_cast<ImageResource*>(asset->data) : nullptr;
+    SDL_Surface* s = sheet != nullptr ? sheet->GetSurface() : nullptr;
+    if (s == nullptr || std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+    seen.push_back(s);
+    bytes += static_cast<double>(s->w) * s->h * s->format->BytesPerPixel;
   }
   return bytes;
 }
