@@ -115,15 +115,14 @@ BENCHMARK(BM_GameStartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iter
 // with its PLAY button visible, enabled and taking clicks (no dialog over
 // it: a returning player), the splash animation and pages shown for their
 // set times or (bypass, the "splashbypass" setting) left out. Counters:
-// menu_ms (the time to the menu), splash_state_ms (to the end of the frame
-// that ran state 1), frames, slept_ms (the main thread's sleeps: the 1 ms
-// pause of each frame's render) and work_ms (the rest of the frames' time:
-// the start-up's own work on the main thread, beside what the loading
-// threads do in parallel).
+// menu_ms (the time to the menu), frames, slept_ms (the main thread's
+// sleeps through the framework's clock: the 1 ms pause of each frame's
+// render and any other wait) and work_ms (the rest: the start-up's own work
+// on the main thread, beside what the loading threads do in parallel).
 void GameStartupToMenu(benchmark::State& state, bool bypass) {
   benchgame::UsePrivateHome();
   benchgame::BenchScript::bypassSplash = bypass;
-  double frames = 0, total = 0, splash = 0, slept = 0;
+  double frames = 0, total = 0, slept = 0;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -135,12 +134,9 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
       state.SkipWithError("OnInit failed");
       break;
     }
-    Clock::time_point splashAt;
     int n = 0;
     const bool ok = driver->RunUntil(
         [&] {
-          if (splashAt == Clock::time_point() && driver->script->GetState() >= AppStateSplashStart)
-            splashAt = Clock::now();
           ++n;
           return driver->MenuInteractive();
         },
@@ -153,7 +149,6 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
       break;
     }
     total += ms;
-    splash += Ms(splashAt - start);
     frames += n;
     ++runs;
     driver.reset();
@@ -162,7 +157,6 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
   benchgame::BenchScript::bypassSplash = false;
   if (runs == 0) return;
   state.counters["menu_ms"] = total / runs;
-  state.counters["splash_state_ms"] = splash / runs;
   state.counters["frames"] = frames / runs;
   state.counters["slept_ms"] = slept / runs;
   state.counters["work_ms"] = (total - slept) / runs;
