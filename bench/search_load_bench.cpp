@@ -175,9 +175,11 @@ int main(int argc, char** argv) {
   benchgame::UsePrivateHome();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  // The game ends before the statics go.
+  // The game ends before the statics go, then its folder copy goes.
   delete game;
   game = nullptr;
+  std::error_code ignored;
+  fs::remove_all(fs::temp_directory_path() / "search_load_bench_game", ignored);
   benchmark::Shutdown();
   return 0;
 }
