@@ -1,13 +1,10 @@
-// Building a search screen and loading its scenery on one worker per picture, against the ideal parallel time: the slowest single picture decode of the same run (and the total decode work spread over the cores).
+// A search screen's entry in the running game, from its activation to play (state 6) on the real clock, for the demo's searches and a generated scene of 60 pictures, against the slowest single picture decode of the same run.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,175 +13,173 @@
 #include <vector>
 
 #include "../tests/support/J2kWriter.h"
-#include "framework/app/Framework.h"
-#include "framework/cast/AnimationManager.h"
-#include "framework/core/ConfigFile.h"
-#include "framework/core/File.h"
+#include "GameDriver.h"
 #include "framework/media/Canvas.h"
-#include "framework/media/ImageLoadHooks.h"
-#include "game/flow/J2KImageLoader.h"
-#include "game/screens/GameScreenServices.h"
-#include "game/search/CSearchScreen.h"
-#include "game/search/CSearchScreenProp.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchgame::Clock;
+using benchgame::Ms;
+namespace fs = std::filesystem;
 
-class J2kUriLoader : public ImageURILoader {
- public:
-  SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
-    return name.rfind(u"j2k://", 0) == 0 ? LoadJ2KAsSDLSurface(name) : nullptr;
+// A copy of the assembled game folder with one more search location, "Big":
+// an 800 x 600 background and 59 scenery pictures of 160 x 120 to 400 x 300
+// (lossless, with alpha), and three items to find.
+std::string GameWithGeneratedScene() {
+  static std::string folder;
+  if (!folder.empty()) return folder;
+  const fs::path dir = fs::temp_directory_path() / "search_load_bench_game";
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  fs::copy(FW_GAME_DIR, dir, fs::copy_options::recursive);
+  const fs::path cfgDir = dir / "cfg/animations/Search/Big";
+  const fs::path imgDir = dir / "images/Search/Big";
+  fs::create_directories(cfgDir);
+  fs::create_directories(imgDir);
+  auto write = [&](const std::string& name, const testj2k::Picture& p) {
+    const std::vector<uint8_t> bytes = testj2k::Encode(p, true);
+    std::ofstream(imgDir / (name + ".jp2"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  constexpr int kScenery = 60, kItems = 3;
+  std::ofstream layout(cfgDir / "layout.cfg");
+  layout << "[elements]\nelements=" << kScenery + kItems << "\n";
+  for (int i = 0; i < kScenery; ++i) {
+    const int w = i == 0 ? 800 : 160 + (i * 37) % 240, h = i == 0 ? 600 : w * 3 / 4;
+    testj2k::Picture p;
+    p.width = w;
+    p.height = h;
+    p.comps.assign(i == 0 ? 3 : 4, testj2k::Component());
+    if (i != 0) p.comps[3].alpha = true;
+    p.Fill([&](int c, int x, int y) {
+      double v = 60 + 120.0 * y / h + 40 * std::sin(x / (20.0 + c * 7 + i));
+      if (c == 3) v = (x + y) % 50 < 40 ? 255 : 0;
+      return static_cast<int32_t>(std::clamp(v, 0.0, 255.0));
+    });
+    write("p" + std::to_string(i), p);
+    layout << "[element_" << i << "]\n";
+    if (i > 0) layout << "id=scenery_" << i << "\ntype=scenery\n";
+    layout << "img=p" << i << ".png\npos=" << (i == 0 ? 0 : (i * 13) % 600) << ","
+           << (i == 0 ? 0 : (i * 7) % 400) << "\n";
   }
-};
-
-class Owner : public GameScreenServices {
- public:
-  explicit Owner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
-  Framework* fw;
-};
-
-Framework* app = nullptr;
-Owner* owner = nullptr;
-J2kUriLoader j2k;
-
-void StartApp() {
-  if (app) return;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
-  ConfigFile::TurnEncryption(true);
-  app = new Framework();
-  app->OnInit(0, nullptr);
-  owner = new Owner(app);
-  imagehooks::SetURILoader(&j2k);
+  testj2k::Picture thing;
+  thing.width = thing.height = 40;
+  thing.comps.assign(4, testj2k::Component());
+  thing.comps[3].alpha = true;
+  thing.Fill([](int c, int x, int y) { return c == 3 ? ((x - 20) * (x - 20) + (y - 20) * (y - 20) < 400 ? 255 : 0) : 40 * c + x; });
+  write("thing", thing);
+  std::ofstream items(cfgDir / "items.cfg"), names(cfgDir / "names.cfg"),
+      searches(cfgDir / "searches.cfg");
+  names << "[names]\n";
+  searches << "[searches]\nsearches=1\n[search_1_required]\n";
+  for (int k = 1; k <= kItems; ++k) {
+    const std::string id = "item_00" + std::to_string(k);
+    layout << "[element_" << kScenery + k - 1 << "]\nid=" << id << "\ntype=item\nimg=thing.png\npos="
+           << 200 + 120 * k << ",450\n";
+    items << "[" << id << "]\n";
+    names << id << "=Thing " << k << "\n";
+    searches << id << "\n";
+  }
+  folder = dir.string();
+  return folder;
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// One build and load: construct, set the location, build the scene,
-// activate, then frames until every prop shows its picture.
-double BuildAndLoad(const WString& location, int* props) {
-  const Clock::time_point start = Clock::now();
-  auto* screen = new CSearchScreen(owner);
-  screen->SetCast(nullptr);
-  screen->SetLocation(location, 1, false);
-  screen->LoadImageGroup();
-  screen->LoadSearch(location, 1, false);
-  screen->SetActive(true);
-  for (;;) {
-    app->DoIt();
-    const auto& all = screen->GetProps();
-    if (std::all_of(all.begin(), all.end(), [](CSearchScreenProp* p) { return p->IsLoaded(); }))
-      break;
-    std::this_thread::yield();
+// The one game of this program, on the level-1 map (reached skipping time).
+benchgame::Driver* game = nullptr;
+bool GameOnMap() {
+  if (game == nullptr) {
+    game = new benchgame::Driver(GameWithGeneratedScene());
+    if (!game->Start() || !game->MenuToMap()) return false;
   }
-  const double ms = Ms(Clock::now() - start);
-  *props = static_cast<int>(screen->GetProps().size());
-  screen->SetActive(false);
-  app->DoIt();
-  screen->DestroyObjects();
-  screen->RemoveAllCastMembers();
-  app->DoIt();
-  delete screen;
-  app->DoIt();
-  return ms;
+  return true;
 }
 
-// Each picture of the scene decoded alone, one after another, as a worker
-// does it (the background in the screen's format, the others in their own).
+// Each scenery picture of the screen decoded alone, one after another, as
+// its worker does it (the background in the screen's format, the others in
+// their own).
 void DecodeAlone(CSearchScreen* screen, double* slowest, double* total) {
   *slowest = *total = 0;
   for (CSearchScreenProp* prop : screen->GetProps()) {
     const Clock::time_point start = Clock::now();
-    Canvas canvas(prop->GetPath(), prop->GetElementName() == u"element_0"
-                                       ? nullptr
-                                       : Canvas::PerPixelFormat());
+    Canvas canvas(prop->GetPath(),
+                  prop->GetElementName() == u"element_0" ? nullptr : Canvas::PerPixelFormat());
     const double ms = Ms(Clock::now() - start);
     *slowest = std::max(*slowest, ms);
     *total += ms;
   }
 }
 
-void Run(benchmark::State& state, const WString& location) {
-  StartApp();
-  double built = 0, slowest = 0, total = 0;
-  int props = 0, runs = 0;
+// Entries from the map into the search, each timed on the real clock from
+// the screen's activation to its first state 6; the first entry (which also
+// builds the screen) is not counted. Then the lone decodes.
+void Run(benchmark::State& state, const WString& location, int number) {
+  if (!GameOnMap()) {
+    state.SkipWithError("the game did not reach the map");
+    return;
+  }
+  // The screen built and entered once before the timed entries.
+  benchgame::TimedSearchScreen* screen = game->EnterSearch(location, number, 16);
+  if (screen == nullptr || !game->BackToMap(16)) {
+    state.SkipWithError("no first entry");
+    return;
+  }
+  std::vector<double> entries, scenery;
   for (auto _ : state) {
-    built += BuildAndLoad(location, &props);
-    state.PauseTiming();
-    auto* screen = new CSearchScreen(owner);
-    screen->SetCast(nullptr);
-    screen->SetLocation(location, 1, false);
-    screen->LoadSearch(location, 1, false);
-    double s = 0, t = 0;
-    DecodeAlone(screen, &s, &t);
-    slowest += s;
-    total += t;
-    screen->DestroyObjects();
-    screen->RemoveAllCastMembers();
-    app->DoIt();
-    delete screen;
-    app->DoIt();
-    ++runs;
-    state.ResumeTiming();
-  }
-  const double cores = std::max(1u, std::thread::hardware_concurrency());
-  const double ideal = std::max(slowest, total / cores);
-  state.counters["props"] = props;
-  state.counters["load_ms"] = built / runs;
-  state.counters["slowest_ms"] = slowest / runs;
-  state.counters["vs_slowest"] = built / std::max(slowest, 1e-9);
-  state.counters["vs_ideal"] = built / std::max(ideal, 1e-9);
-}
-
-void BM_DemoPark(benchmark::State& state) { Run(state, u"Park"); }
-BENCHMARK(BM_DemoPark)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-
-// A generated scene of 60 scenery pictures (a background and 59 elements
-// of 160 x 120 to 400 x 300) in a folder of its own.
-void BM_Generated60(benchmark::State& state) {
-  StartApp();
-  static bool written = false;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "search_load_bench";
-  const std::filesystem::path cfgDir = dir / "cfg/animations/Search/Big";
-  const std::filesystem::path imgDir = dir / "images/Search/Big";
-  if (!written) {
-    std::filesystem::create_directories(cfgDir);
-    std::filesystem::create_directories(imgDir);
-    std::ofstream layout(cfgDir / "layout.cfg");
-    layout << "[elements]\nelements=60\n";
-    for (int i = 0; i < 60; ++i) {
-      const int w = i == 0 ? 800 : 160 + (i * 37) % 240, h = i == 0 ? 600 : w * 3 / 4;
-      testj2k::Picture p;
-      p.width = w;
-      p.height = h;
-      p.comps.assign(i == 0 ? 3 : 4, testj2k::Component());
-      if (i != 0) p.comps[3].alpha = true;
-      p.Fill([&](int c, int x, int y) {
-        double v = 60 + 120.0 * y / h + 40 * std::sin(x / (20.0 + c * 7 + i));
-        if (c == 3) v = (x + y) % 50 < 40 ? 255 : 0;
-        return static_cast<int32_t>(std::clamp(v, 0.0, 255.0));
-      });
-      const std::vector<uint8_t> bytes = testj2k::Encode(p, true);
-      const std::string name = "p" + std::to_string(i);
-      std::ofstream(imgDir / (name + ".jp2"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
-      layout << "[element_" << i << "]\nimg=" << name << ".png\npos=" << (i * 13) % 600 << ","
-             << (i * 7) % 400 << "\n";
+    game->clock.SetSkipping(false);
+    screen = game->EnterSearch(location, number, 0);
+    game->clock.SetSkipping(true);
+    if (screen == nullptr) {
+      state.SkipWithError("the search did not reach play");
+      return;
     }
-    std::ofstream(dir / "cfg/searchscreen.cfg") << "[Defines]\nsearchscreen=Search\n";
-    written = true;
+    state.SetIterationTime(Ms(screen->played - screen->activated) / 1000.0);
+    entries.push_back(Ms(screen->played - screen->activated));
+    if (screen->loaded != Clock::time_point())
+      scenery.push_back(Ms(screen->loaded - screen->activated));
+    if (!game->BackToMap(16)) {
+      state.SkipWithError("no way back to the map");
+      return;
+    }
   }
-  File::SetProgramFolder(wstr::FromUtf8(dir.string()));
-  Run(state, u"Big");
-  File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+  double slowest = 0, total = 0;
+  std::vector<double> slowests;
+  for (int i = 0; i < 3; ++i) {
+    DecodeAlone(screen, &slowest, &total);
+    slowests.push_back(slowest);
+  }
+  const double entry = benchgame::Quantile(entries, 0.5);
+  const double lone = benchgame::Quantile(slowests, 0.5);
+  const double cores = std::max(1u, std::thread::hardware_concurrency());
+  state.counters["props"] = static_cast<double>(screen->GetProps().size());
+  state.counters["entry_ms"] = entry;
+  state.counters["scenery_ms"] = benchgame::Quantile(scenery, 0.5);
+  state.counters["slowest_ms"] = lone;
+  state.counters["total_decode_ms"] = total;
+  state.counters["vs_slowest"] = entry / std::max(lone, 1e-9);
+  state.counters["vs_ideal"] = entry / std::max(std::max(lone, total / cores), 1e-9);
 }
-BENCHMARK(BM_Generated60)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_DemoPark(benchmark::State& state) { Run(state, u"Park", 1); }
+BENCHMARK(BM_DemoPark)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+void BM_DemoHarbour(benchmark::State& state) { Run(state, u"Harbour", 1); }
+BENCHMARK(BM_DemoHarbour)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+void BM_DemoMarket(benchmark::State& state) { Run(state, u"Market", 1); }
+BENCHMARK(BM_DemoMarket)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
+void BM_Generated60(benchmark::State& state) { Run(state, u"Big", 1); }
+BENCHMARK(BM_Generated60)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchgame::UsePrivateHome();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  // The game ends before the statics go, then its folder copy goes.
+  delete game;
+  game = nullptr;
+  std::error_code ignored;
+  fs::remove_all(fs::temp_directory_path() / "search_load_bench_game", ignored);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,13 +1,22 @@
-// Start-up to the first rendered frame of the demo game, and of the game to its first splash frame, on the assembled game folder.
+// Start-up on the assembled game folder: the demo scene to its first frame; the game to its first splash frame and to its interactive main menu (real clock); a second process's start to its instance lock.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
+#include "GameDriver.h"
+#include "demo/DemoGame.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
-#include "demo/DemoGame.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
+#include "platform/NamedMutex.h"
+#include "platform/Process.h"
 
 namespace {
+
+using benchgame::Clock;
+using benchgame::Ms;
 
 // No event on the first pass (one frame runs), the window's close on the second.
 int passes = 0;
@@ -27,6 +36,7 @@ int CloseAfterFirstFrame(SDL_Event* event) {
 // Construction (settings, distributor, image list, registry), OnInit (video
 // mode, audio, fonts) and the first frame; shutdown is outside the timing.
 void BM_StartupToFirstFrame(benchmark::State& state) {
+  benchgame::UsePrivateHome();
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
   ConfigFile::TurnEncryption(true);
   Debug::AllowDebugDotText(false);
@@ -83,6 +93,7 @@ int CloseAfterSplashFrame(SDL_Event* event) {
 // settings, cursors, the animation file, its pictures and sprites, and the
 // frame that draws them. Shutdown is outside the timing.
 void BM_GameStartupToFirstSplashFrame(benchmark::State& state) {
+  benchgame::UsePrivateHome();
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
   ConfigFile::TurnEncryption(true);
   Debug::AllowDebugDotText(false);
@@ -99,6 +110,95 @@ void BM_GameStartupToFirstSplashFrame(benchmark::State& state) {
   Framework::SetWindowEventSource(nullptr);
 }
 BENCHMARK(BM_GameStartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Construction, OnInit and frames on the real clock until the menu is idle
+// with its PLAY button visible, enabled and taking clicks (no dialog over
+// it: a returning player), the splash animation and pages shown for their
+// set times or (bypass, the "splashbypass" setting) left out. Counters:
+// menu_ms (the time to the menu), frames, slept_ms (the main thread's
+// sleeps through the framework's clock: the 1 ms pause of each frame's
+// render and any other wait) and work_ms (the rest: the start-up's own work
+// on the main thread, beside what the loading threads do in parallel).
+void GameStartupToMenu(benchmark::State& state, bool bypass) {
+  benchgame::UsePrivateHome();
+  benchgame::BenchScript::bypassSplash = bypass;
+  double frames = 0, total = 0, slept = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto driver = std::make_unique<benchgame::Driver>(FW_GAME_DIR);
+    driver->clock.SetSkipping(false);
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    if (!driver->Start()) {
+      state.SkipWithError("OnInit failed");
+      break;
+    }
+    int n = 0;
+    const bool ok = driver->RunUntil(
+        [&] {
+          ++n;
+          return driver->MenuInteractive();
+        },
+        100000, 0);
+    const double ms = Ms(Clock::now() - start);
+    state.PauseTiming();
+    slept += driver->clock.MainSleptMs();
+    if (!ok) {
+      state.SkipWithError("the menu was not reached");
+      break;
+    }
+    total += ms;
+    frames += n;
+    ++runs;
+    driver.reset();
+    state.ResumeTiming();
+  }
+  benchgame::BenchScript::bypassSplash = false;
+  if (runs == 0) return;
+  state.counters["menu_ms"] = total / runs;
+  state.counters["frames"] = frames / runs;
+  state.counters["slept_ms"] = slept / runs;
+  state.counters["work_ms"] = (total - slept) / runs;
+}
+void BM_GameStartupToMenu(benchmark::State& state) { GameStartupToMenu(state, false); }
+BENCHMARK(BM_GameStartupToMenu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+void BM_GameStartupToMenuSplashBypassed(benchmark::State& state) { GameStartupToMenu(state, true); }
+BENCHMARK(BM_GameStartupToMenuSplashBypassed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+// A second copy of the optimised game started while this process holds the
+// game's instance lock: it loads its libraries, runs its static objects,
+// finds the lock and ends. Its run time is what a process adds before the
+// in-process start-up above begins. Reported: the median of 10.
+void BM_ProcessStartToLock(benchmark::State& state) {
+  benchgame::UsePrivateHome();
+  const std::string lock =
+      wstr::ToUtf8(Framework::createExclusionName(wstr::FromUtf8("engine"), 3));
+  if (platform::NamedMutex().Create(lock) != platform::MutexResult::kCreated) {
+    state.SkipWithError("the instance lock is taken");
+    return;
+  }
+  platform::RunOptions options;
+  options.outputFile = options.errorFile = "/dev/null";
+  options.timeoutMs = 20000;
+  std::vector<double> runs;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const platform::RunResult r =
+        platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+    runs.push_back(Ms(Clock::now() - start));
+    if (!r.started || r.timedOut || r.exitCode != 0) {
+      state.SkipWithError("the second copy did not end at its lock");
+      break;
+    }
+  }
+  platform::NamedMutex().ReleaseAll();
+  state.counters["median_ms"] = benchgame::Quantile(runs, 0.5);
+}
+BENCHMARK(BM_ProcessStartToLock)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

@@ -533,7 +533,8 @@ void CastMemberImage::SetAlpha(int alpha) {
   if (!ScaleIsFullSize()) SetScale(_scaleX, _scaleY);
   if (_scaledSurface) {
     const Uint32 rle = (_scaledSurface->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0;
-    SDL_SetAlpha(_scaledSurface.get(), SDL_SRCALPHA | rle, static_cast<Uint8>(_alpha));
+    SDL_SetAlpha(_scaledSurface.get(), Canvas::AlphaFlags(_scaledSurface.get(), _alpha, rle),
+                 static_cast<Uint8>(_alpha));
   }
   Repaint();
 }
@@ -721,7 +722,9 @@ void CastMemberImage::Paint(Canvas* target, Fr::Rectangle* clip) {
       target->SetClipRect(savedClip);
       return;
     }
-    SDL_SetAlpha(picture, SDL_SRCALPHA | (_image->GetUseRLE() ? SDL_RLEACCEL : 0),
+    SDL_SetAlpha(picture,
+                 Canvas::AlphaFlags(picture, _image->GetAlpha(),
+                                    _image->GetUseRLE() ? SDL_RLEACCEL : 0),
                  static_cast<Uint8>(_image->GetAlpha()));
     const Fr::Rectangle& origin = _image->SrcRect();
     src = MakeRect(origin.GetX(), origin.GetY(), GetW(), GetH());

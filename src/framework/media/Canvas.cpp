@@ -419,12 +419,19 @@ void Canvas::SetRLE(bool on, SDL_Surface* s) {
     ::SDL_SetAlpha(s, SDL_SRCALPHA | (on ? SDL_RLEACCEL : 0), s->format->alpha);
 }
 
+Uint32 Canvas::AlphaFlags(const SDL_Surface* s, int alpha, Uint32 rle) {
+  const bool plainCopy = s != nullptr && s->format->Amask == 0 && alpha >= 255 &&
+                         (s->flags & SDL_RLEACCELOK) == 0 && (rle & SDL_RLEACCEL) == 0;
+  return plainCopy ? 0 : (SDL_SRCALPHA | rle);
+}
+
 void Canvas::SetAlpha(int alpha) {
   if (!surface_) return;
   alpha_ = alpha;
-  Uint32 flags = SDL_SRCALPHA | (HasRLE() ? SDL_RLEACCEL : 0);
-  ::SDL_SetAlpha(surface_.get(), flags, static_cast<Uint8>(alpha));
+  const Uint32 rle = HasRLE() ? SDL_RLEACCEL : 0;
+  ::SDL_SetAlpha(surface_.get(), AlphaFlags(surface_.get(), alpha, rle), static_cast<Uint8>(alpha));
   if (!dropShadow_) return;
+  const Uint32 flags = SDL_SRCALPHA | rle;
   int shadowAlpha = alpha * dropShadowAlpha_ / 255;
   if (surface_->format->BitsPerPixel == 16) {
     ::SDL_SetAlpha(dropShadow_.get(), flags, static_cast<Uint8>(shadowAlpha));

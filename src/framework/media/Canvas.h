@@ -110,6 +110,12 @@ class Canvas : public Debug {
   virtual SDL_Surface* GetDropShadow() { return dropShadow_.get(); }
   virtual int GetDropShadowAlpha() const { return dropShadowAlpha_; }
   virtual void SetAlpha(int alpha);
+  // The flags for SDL_SetAlpha of the surface at alpha, rle holding
+  // SDL_RLEACCEL or 0: SDL_SRCALPHA with rle, except for a surface without
+  // an alpha channel and without RLE at full alpha, which then gets none and
+  // blits as a plain copy. The pixels are the same either way; sdl12-compat
+  // blends such a surface many times slower than it copies it.
+  static Uint32 AlphaFlags(const SDL_Surface* s, int alpha, Uint32 rle);
   int GetAlpha() const { return alpha_; }
   void SetPerPixelAlpha(int scale) { perPixelAlpha_ = scale; }
   int GetPerPixelAlpha() const { return perPixelAlpha_; }

@@ -75,6 +75,14 @@ int AssetManager::CachedCount() {
   return static_cast<int>(assets_.size());
 }
 
+std::vector<WString> AssetManager::CachedKeys() {
+  Guard g(mutex_);
+  std::vector<WString> keys;
+  keys.reserve(assets_.size());
+  for (const auto& entry : assets_) keys.push_back(entry.first);
+  return keys;
+}
+
 Asset* AssetManager::StoreAsset(const WString& key, Asset* asset) {
   Guard g(mutex_);
   auto it = assets_.find(key);

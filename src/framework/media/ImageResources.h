@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "framework/core/Debug.h"
 #include "framework/core/WString.h"
@@ -71,6 +72,9 @@ class AssetManager : public Debug {
   void PurgeAssets(const WString& section);
   void DebugDumpAssets();
   int CachedCount();
+  // The keys cached now, in key order, whichever list they were loaded from
+  // (a snapshot: a later purge may free them).
+  std::vector<WString> CachedKeys();
   ConfigFile* GetAssetList() { return list_.get(); }
 
  protected:

@@ -391,6 +391,38 @@ TEST_F(CastMemberImageTest, ScaledShadowedAndSkewedPainting) {
   cast.reset();
 }
 
+// An opaque picture painted at full alpha is a plain copy: the member
+// leaves its surface without SDL_SRCALPHA (sdl12-compat blends such a
+// surface many times slower than it copies it, for the same pixels); at half
+// alpha it blends, and back at full alpha it copies again.
+TEST_F(CastMemberImageTest, OpaquePicturesAtFullAlphaPaintAsAPlainCopy) {
+  ImageResource* sheet = new ImageResource(1, 1, 4, 4, nullptr, false);
+  sheets.push_back(sheet);
+  // Keyed by the magenta of its top-left pixel, as sheets are.
+  sheet->FillRect(Fr::Rectangle(0, 0, 4, 4), Color(200, 100, 50, 255));
+  sheet->FillRect(Fr::Rectangle(0, 0, 1, 1), Color(255, 0, 255, 255));
+  ASSERT_EQ(0u, sheet->GetSurface()->format->Amask) << "an opaque picture";
+  auto* m = new CastMemberImage(cast.get(), 10, 10, 1, sheet, 0, 0);
+  struct Step {
+    int alpha;
+    bool blends;
+    int red;  // over black
+  };
+  for (const Step& step : {Step{255, false, 200}, Step{128, true, 100}, Step{255, false, 200}}) {
+    m->SetAlpha(step.alpha);
+    Canvas target(40, 40, nullptr);
+    target.Clear(Color(0, 0, 0, 255));
+    Fr::Rectangle clip(0, 0, 40, 40);
+    m->Paint(&target, &clip);
+    SDL_Surface* painted = m->GetImage()->GetCanvas()->GetSurface();
+    ASSERT_NE(nullptr, painted);
+    EXPECT_EQ(step.blends, (painted->flags & SDL_SRCALPHA) != 0) << "alpha " << step.alpha;
+    EXPECT_NEAR(step.red, target.GetPixel(11, 11).GetR(), 2) << "alpha " << step.alpha;
+    EXPECT_EQ(0, target.GetPixel(9, 9).GetR()) << "outside the picture, alpha " << step.alpha;
+  }
+  cast.reset();
+}
+
 TEST_F(CastMemberImageTest, AnyCueAdvancesTheState) {
   auto* m = new CastMemberImage(cast.get(), 0, 0, 1, Sheet(1), 0, 0);
   m->ChangeState(4);

@@ -174,6 +174,49 @@ TEST_F(CanvasTest, ColourKeyIsRememberedUntilCleared) {
   EXPECT_EQ(c.GetSurface()->format->alpha, 100);
 }
 
+// Full alpha on a picture without an alpha channel or RLE leaves it a plain
+// copy (no SDL_SRCALPHA); below full alpha, with an alpha channel or with
+// RLE it blends as SDL's alpha flag says. The pixels blitted are the same.
+TEST_F(CanvasTest, FullAlphaLeavesAnOpaquePictureAPlainCopy) {
+  struct Case {
+    const char* name;
+    Uint32 amask;
+    bool rle;
+    int alpha;
+    bool blends;
+    int red;  // of 200 over black
+  };
+  const Case cases[] = {
+      {"opaque at 255", 0, false, 255, false, 200},
+      {"opaque at 128", 0, false, 128, true, 100},
+      {"alpha channel at 255", 0xFF000000u, false, 255, true, 200},
+      {"opaque with RLE at 255", 0, true, 255, true, 200},
+  };
+  for (const Case& c : cases) {
+    Canvas picture(Make32(4, 4, 0xFF0000, 0xFF00, 0xFF, c.amask));
+    SDL_Surface* s = picture.GetSurface();
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+    if (c.rle) SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, 255);
+    // sdl12-compat takes no RLE: there that picture is a plain copy too.
+    const bool blends = c.rle ? (s->flags & SDL_RLEACCELOK) != 0 : c.blends;
+    picture.SetAlpha(c.alpha);
+    EXPECT_EQ(c.alpha, picture.GetAlpha()) << c.name;
+    EXPECT_EQ(blends, (s->flags & SDL_SRCALPHA) != 0) << c.name;
+    SDL_Surface* target = Make32(4, 4);
+    SDL_FillRect(target, nullptr, 0);
+    SDL_BlitSurface(s, nullptr, target, nullptr);
+    EXPECT_NEAR(c.red, static_cast<int>((Raw(target, 1, 1) >> 16) & 0xFF), 2) << c.name;
+    SDL_FreeSurface(target);
+  }
+  // From half alpha back to full: a plain copy again.
+  Canvas picture(Make32(4, 4));
+  picture.SetAlpha(128);
+  ASSERT_TRUE(picture.GetSurface()->flags & SDL_SRCALPHA);
+  picture.SetAlpha(255);
+  EXPECT_FALSE(picture.GetSurface()->flags & SDL_SRCALPHA);
+  EXPECT_EQ(255, picture.GetSurface()->format->alpha);
+}
+
 TEST_F(CanvasTest, ColourKeyMatchesPixelsWhoseUnusedByteIsSet) {
   // Converters fill the unused byte of a 32-bit surface without alpha with
   // 0 or with 255; the key must skip the key pixels either way.

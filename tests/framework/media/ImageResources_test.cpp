@@ -84,6 +84,25 @@ TEST_F(ImageCacheTest, LoadBySectionThenKeepOnlyOneKey) {
   EXPECT_EQ(ImageResources::ReferenceCount(u"g4"), 1);
 }
 
+// The cached keys, whichever list loaded them: a second list's keys (as the
+// pets catalogue loads its pictures) are listed too and stay through a purge
+// of the image list's section.
+TEST_F(ImageCacheTest, CachedKeysListEveryKeyWhicheverListLoadedIt) {
+  EXPECT_TRUE(cache_->CachedKeys().empty());
+  ImageResources::Load(u"game");
+  {
+    std::ofstream cfg(dir_ / "pets.cfg");
+    cfg << "[pets]\npet1=" << (dir_ / "pic.bmp").string() << "\n";
+  }
+  ConfigFile pets(wstr::FromUtf8((dir_ / "pets.cfg").string()));
+  cache_->LoadAssets(&pets, u"pets");
+  EXPECT_EQ((std::vector<WString>{u"g1", u"g2", u"g3", u"g4", u"pet1"}), cache_->CachedKeys());
+  ImageResources::Purge(u"game");
+  EXPECT_EQ((std::vector<WString>{u"pet1"}), cache_->CachedKeys());
+  ASSERT_NE(nullptr, cache_->GetAsset(u"pet1"));
+  EXPECT_NE(nullptr, cache_->GetAsset(u"pet1")->data);
+}
+
 TEST_F(ImageCacheTest, LoadOneNeverHandsBackWhatItsPurgeFreed) {
   // The empty key is a key like any other here; the purge inside LoadOne
   // must not free the sheet it is about to return.
