@@ -314,6 +314,20 @@ bool GamePlayWorld::Screenshot(const std::string& path) {
 }
 
 void GamePlayWorld::Fail(const std::string& /*message*/) {
+  // What the screen itself was doing, for the one who reads the log.
+  if (TheScript* script = game_->GetGameScript()) {
+    if (CMDorsaScreen* screen = script->GetState() >= AppStateGameBegin ? ActiveScreen(script)
+                                                                        : nullptr) {
+      Debug log(u"PlayWorld");
+      std::string detail;
+      if (auto* match = dynamic_cast<CMatchFlyerScreen*>(screen)) {
+        detail = ", selected cage " + std::to_string(match->GetSelectedCage()) + ", flyer " +
+                 std::to_string(match->GetCurrentFlyer()) + " of " +
+                 std::to_string(match->GetFlyers().size());
+      }
+      log.DebugVar2(-1, u"The active screen is in state %d%S", screen->GetState(), detail);
+    }
+  }
   Application::Quit(kScriptFailedCode);
 }
 
