@@ -315,7 +315,8 @@ TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
 }
 
 // The demo's harbour and market, from the source tree's data files: what
-// each search asks for, its clue lines and its pet.
+// each search asks for, its clue lines (the market's cloth is no clue) and
+// its pet.
 TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
   namespace fs = std::filesystem;
   const fs::path demo = FW_DEMO_DIR;
@@ -331,8 +332,8 @@ TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
   } cases[] = {
       {"Harbour", "item_001 item_002 item_003 item_004", "Anchor;Rope;Shell;Pet tag;", u"whiskers",
        3},
-      {"Market", "item_001 item_002 item_003 item_004 item_005", "Apple;Coin;Scarf;Bell;Leash;",
-       u"pepper", 3},
+      {"Market", "item_001 item_002 item_003 item_004 item_005 item_006",
+       "Apple;Coin;Scarf;Bell;Leash;", u"pepper", 3},
   };
   for (const Case& k : cases) {
     fs::copy(demo / "cfg/animations/Search" / k.location,
