@@ -166,6 +166,7 @@ if(PNGTOJ2K)
   search_picture(Park star star 44 1 255 230 90)
   search_picture(Park cup panel 44 36 200 200 220)
   search_picture(Park collar star 38 1 200 40 120)
+  search_picture(Park pouch panel 40 30 210 160 70)
   search_picture(Harbour back splash 800 600 30 80 140 rays)
   search_picture(Harbour boat panel 260 110 150 90 50)
   search_picture(Harbour crates tile 180 120 160 120 70)
@@ -266,6 +267,8 @@ run("${MKSOUND}" "${OUT}/music/search1.ogg" --wave triangle --hz 175 --to 262 --
     --release 1200 --amp 0.2 --quality 0.2)
 run("${MKSOUND}" "${OUT}/music/search2.ogg" --wave sine --hz 247 --to 165 --ms 6000 --attack 500
     --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/cutscene.ogg" --wave sine --hz 196 --to 247 --ms 6000 --attack 800
+    --release 1500 --amp 0.2 --quality 0.2)
 run("${MKSOUND}" "${OUT}/music/unshred.ogg" --wave triangle --hz 262 --to 349 --ms 6000 --attack 300
     --release 1000 --amp 0.15 --quality 0.2)
 run("${MKSOUND}" "${OUT}/music/park1.ogg" --wave sine --hz 294 --to 392 --ms 6000 --attack 500

@@ -780,16 +780,17 @@ Picture Caption(int w, int h, int r, int g, int b, const std::string& text) {
 }
 
 // A hanging bell that swings, one frame of frame x frame per step: each
-// frame turns the bell about its hook at the top centre by 25 degrees times
-// the sine of its step (frame 0 hangs straight), with a light left flank, a
-// darker rim and the clapper under it; transparent around it.
+// frame turns the bell about its hook at the top centre by 18 degrees times
+// the sine of its step (frame 0 hangs straight; the turned bell stays inside
+// its frame), with a light left flank, a darker rim and the clapper under
+// it; transparent around it.
 Picture Bell(int frame, int frames, int r, int g, int b) {
   Picture p(frame * frames, frame);
   const double pi = 3.14159265358979;
   const double f = frame;
-  const double px = f / 2.0, py = f * 0.06;
+  const double px = f / 2.0, py = f * 0.04;
   for (int i = 0; i < frames; ++i) {
-    const double a = 25.0 * pi / 180.0 * std::sin(2 * pi * i / frames);
+    const double a = 18.0 * pi / 180.0 * std::sin(2 * pi * i / frames);
     const double ca = std::cos(a), sa = std::sin(a);
     for (int y = 0; y < frame; ++y)
       for (int x = 0; x < frame; ++x) {
@@ -797,19 +798,19 @@ Picture Bell(int frame, int frames, int r, int g, int b) {
         const double dx = x + 0.5 - px, dy = y + 0.5 - py;
         const double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
         const double t = v / f;
-        if (t >= 0 && t < 0.1 && std::fabs(u) < f * 0.05) {
+        if (t >= 0 && t < 0.08 && std::fabs(u) < f * 0.04) {
           p.Set(i * frame + x, y, 90, 80, 70);  // the hook
-        } else if (t >= 0.1 && t < 0.72) {
-          const double half = f * (0.1 + 0.28 * std::pow((t - 0.1) / 0.62, 0.7));
+        } else if (t >= 0.08 && t < 0.62) {
+          const double half = f * (0.07 + 0.19 * std::pow((t - 0.08) / 0.54, 0.7));
           if (std::fabs(u) < half) {
             const double shade = 70 * (0.5 - (u / half + 1) / 2) - 25 * t;
             p.Set(i * frame + x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
           }
-        } else if (t >= 0.72 && t < 0.8 && std::fabs(u) < f * 0.42) {
+        } else if (t >= 0.62 && t < 0.69 && std::fabs(u) < f * 0.27) {
           p.Set(i * frame + x, y, Clamp(r * 0.7), Clamp(g * 0.7), Clamp(b * 0.7));
         } else {
-          const double cu = u / f, cv = t - 0.86;
-          if (cu * cu + cv * cv < 0.07 * 0.07) p.Set(i * frame + x, y, 70, 60, 50);
+          const double cu = u / f, cv = t - 0.75;
+          if (cu * cu + cv * cv < 0.06 * 0.06) p.Set(i * frame + x, y, 70, 60, 50);
         }
       }
   }

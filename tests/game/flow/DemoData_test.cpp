@@ -70,9 +70,10 @@ struct Config {
   std::string Text(const std::string& section, const std::string& key) const {
     return wstr::ToUtf8(file->Value(wstr::FromUtf8(section), wstr::FromUtf8(key), u"").GetText());
   }
-  std::vector<std::string> Sections() const {
-    std::vector<std::string> out;
-    for (const WString& s : file->GetSectionsThatStartWith(u"")) out.push_back(wstr::ToUtf8(s));
+  // Each section once (the configuration lists one per key).
+  std::set<std::string> Sections() const {
+    std::set<std::string> out;
+    for (const WString& s : file->GetSectionsThatStartWith(u"")) out.insert(wstr::ToUtf8(s));
     return out;
   }
   std::vector<std::string> Keys(const std::string& section) const {
@@ -267,9 +268,30 @@ TEST_F(DemoDataTest, EveryPictureKeyIsDeclaredInTheImageList) {
   EXPECT_GE(checked, 50u);
 }
 
+// A resizable dialog reads the file's [dialog] section before its own, and
+// "controls" and "text" without a default: so every dialog file (one whose
+// sections name their "controls") gives both in [dialog].
+TEST_F(DemoDataTest, EveryDialogFileGivesTheKeysItsDialogsReadFirst) {
+  size_t files = 0;
+  for (const Config& c : configs_) {
+    const std::set<std::string> sections = c.Sections();
+    if (sections.count("dialog") == 0) continue;
+    const bool dialogs = std::any_of(sections.begin(), sections.end(), [&](const std::string& s) {
+      return c.file->ValueExists(wstr::FromUtf8(s), u"controls");
+    });
+    if (!dialogs) continue;
+    ++files;
+    for (const char* key : {"controls", "text"})
+      EXPECT_TRUE(c.file->ValueExists(u"dialog", wstr::FromUtf8(key)))
+          << c.name << " [dialog] has no " << key;
+  }
+  EXPECT_GE(files, 15u) << "the dialog files";
+}
+
 // The music of every screen: the menu, the map, the journal, both
-// mini-games and every search of the story (its location's define and its
-// number) have a section with a track or a playlist, whose files exist.
+// mini-games, every search of the story (its location's define and its
+// number) and every cut-scene movie of the story have a section with a track
+// or a playlist, whose files exist.
 TEST_F(DemoDataTest, EveryScreenHasItsMusic) {
   const Config* music = Find("cfg/music.cfg");
   const Config* story = Find("cfg/storyline.cfg");
@@ -292,7 +314,16 @@ TEST_F(DemoDataTest, EveryScreenHasItsMusic) {
       keys.insert(define + ":" + entry.substr(comma + 1));
     }
   }
-  EXPECT_EQ(8u, keys.size()) << "four screens and the story's four searches";
+  // The cut-scene movies of the story: "cutscene_NNN" plays that key.
+  const std::regex movie("(cutscene_[^/|=]*)\\.swf");
+  for (const std::string section : {"Main", "Level1", "Level2"}) {
+    for (const char* list : {"IntroCutscene", "FinalCutscene"}) {
+      const std::string items = story->Text(section, list);
+      for (std::sregex_iterator it(items.begin(), items.end(), movie), end; it != end; ++it)
+        keys.insert((*it)[1].str());
+    }
+  }
+  EXPECT_EQ(11u, keys.size()) << "four screens, the story's four searches and three movies";
   for (const std::string& key : keys) {
     std::vector<std::string> tracks;
     if (!music->Text(key, "music").empty()) tracks.push_back(music->Text(key, "music"));

@@ -310,8 +310,11 @@ TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
   EXPECT_EQ(screen->GetRegisteredPriority(u"hedge") - 1, screen->GetItems()[3]->GetPriority());
   Build("Park", 2);
   const std::list<WString>& required = screen->GetRequiredNames();
-  EXPECT_EQ(4u, required.size()) << "the star, the cup and two park things";
+  EXPECT_EQ(5u, required.size()) << "the star, the cup, the seed pouch and two park things";
   EXPECT_NE(nullptr, screen->FindClueLine(u"Lucky star")) << "the name of search 2";
+  EXPECT_NE(nullptr, screen->FindClueLine(u"Seed pouch"));
+  const std::vector<WString> pets = screen->GetPets();
+  EXPECT_NE(pets.end(), std::find(pets.begin(), pets.end(), u"nugget")) << "Nugget hides here";
 }
 
 // The demo's harbour and market, from the source tree's data files: what
