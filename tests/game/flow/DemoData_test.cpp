@@ -268,6 +268,46 @@ TEST_F(DemoDataTest, EveryPictureKeyIsDeclaredInTheImageList) {
   EXPECT_GE(checked, 50u);
 }
 
+// The width of a PNG picture of the game folder (its header), 0 when it is
+// no PNG.
+int PngWidth(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return 0;
+  return (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+}
+
+// The heads-up left panel covers the left of a search scene and the clue
+// list its right: every findable item of a location starts between them,
+// where it can be seen and clicked.
+TEST_F(DemoDataTest, EverySearchItemLiesBetweenTheLeftPanelAndTheClueList) {
+  const Config* panel = Find("cfg/leftpanel.cfg");
+  const Config* images = Find("cfg/images.cfg");
+  const Config* search = Find("cfg/searchscreen.cfg");
+  ASSERT_TRUE(panel && images && search);
+  const std::string bg = images->Text("leftpanel", "searchui_bg");
+  const int right = std::stoi("0" + panel->Text("UIElements", "bgpos")) +
+                    PngWidth(kGame / bg.substr(0, bg.find(',')));
+  ASSERT_GE(right, 100) << bg;
+  const int clues = std::stoi("0" + search->Text("ClueList", "BasePos"));
+  ASSERT_GT(clues, right);
+  size_t items = 0;
+  for (const Config& c : configs_) {
+    if (c.location.empty() || fs::path(c.name).filename() != "layout.cfg") continue;
+    for (const std::string& section : c.Sections()) {
+      if (c.Text(section, "type") != "item") continue;
+      ++items;
+      const int x = std::stoi("0" + c.Text(section, "pos"));
+      EXPECT_GE(x, right) << c.location << " " << c.Text(section, "id") << " at x " << x
+                          << " lies under the left panel";
+      EXPECT_LT(x, clues) << c.location << " " << c.Text(section, "id") << " at x " << x
+                          << " lies under the clue list";
+    }
+  }
+  EXPECT_EQ(17u, items) << "the items of the park, the harbour and the market";
+}
+
 // A resizable dialog reads the file's [dialog] section before its own, and
 // "controls" and "text" without a default: so every dialog file (one whose
 // sections name their "controls") gives both in [dialog].
