@@ -29,8 +29,8 @@ const std::set<std::string> kPlain = {"game.cfg", "cfg/fonts.cfg", "cfg/skin.cfg
 // Extensions of the files a configuration value can name. Flash movies
 // (".swf") are left out: no Flash player exists, and a movie item is
 // skipped like a missing file.
-const std::set<std::string> kFileKinds = {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ogg",
-                                          ".wav", ".ttf", ".cfg", ".jp2"};
+const std::set<std::string> kFileKinds = {".png", ".jpg", ".jpeg", ".gif", ".bmp",
+                                          ".ogg", ".wav", ".ttf",  ".cfg", ".jp2"};
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -112,9 +112,9 @@ class DemoDataTest : public ConfigFixture {
     c.name = name;
     static const std::regex kLocation("cfg/animations/[^/]+/([^/]+)/[^/]+\\.cfg");
     std::smatch m;
-    const bool data = std::regex_match(name, m, kLocation) &&
-                      (fs::exists(kGame / (m.str(0).substr(0, m.position(1) + m.length(1)) +
-                                           "/layout.cfge")));
+    const bool data =
+        std::regex_match(name, m, kLocation) &&
+        (fs::exists(kGame / (m.str(0).substr(0, m.position(1) + m.length(1)) + "/layout.cfge")));
     if (data) c.location = m.str(1);
     // The four data files of a location keep their lines without "=".
     c.file = std::make_unique<ConfigFile>(wstr::FromUtf8(name), false, plain, false, false, data);
@@ -175,6 +175,52 @@ class DemoDataTest : public ConfigFixture {
   std::string searchFolder_;
 };
 
+// The demo's source files as written: no configuration file declares a
+// section twice or a key twice in one section (the reader keeps the last,
+// so the first would be dead), and the assembly of the game folder writes
+// no picture or sound twice (the second would replace the first).
+TEST(DemoSourceData, NoSectionKeyOrGeneratedFileTwice) {
+  const fs::path source = FW_SOURCE_DIR;
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(source / "data/demo")) {
+    if (entry.path().extension() != ".cfg") continue;
+    ++files;
+    std::ifstream in(entry.path());
+    std::string line, section;
+    std::set<std::string> sections, keys;
+    for (int number = 1; std::getline(in, line); ++number) {
+      const size_t first = line.find_first_not_of(" \t\r");
+      if (first == std::string::npos || line[first] == ';') continue;
+      const size_t last = line.find_last_not_of(" \t\r");
+      const std::string text = line.substr(first, last - first + 1);
+      const std::string where =
+          fs::relative(entry.path(), source).generic_string() + ":" + std::to_string(number);
+      if (text.front() == '[' && text.back() == ']') {
+        section = text.substr(1, text.size() - 2);
+        EXPECT_TRUE(sections.insert(section).second) << where << ": [" << section << "] again";
+        continue;
+      }
+      const std::string key = text.substr(0, text.find('='));
+      EXPECT_TRUE(keys.insert(section + "/" + key).second)
+          << where << ": " << key << " again in [" << section << "]";
+    }
+  }
+  EXPECT_GE(files, 70u);
+
+  std::ifstream in(source / "cmake/AssembleGame.cmake");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::regex made("run\\(\"\\$\\{(MKIMAGE|MKSOUND)\\}\" \"\\$\\{OUT\\}/([^\"]+)\"");
+  std::map<std::string, int> outputs;
+  for (std::sregex_iterator it(text.begin(), text.end(), made), end; it != end; ++it)
+    ++outputs[(*it)[2].str()];
+  const std::regex search("\n *search_picture\\((\\w+) (\\w+) ");
+  for (std::sregex_iterator it(text.begin(), text.end(), search), end; it != end; ++it)
+    ++outputs["images/Search/" + (*it)[1].str() + "/" + (*it)[2].str() + ".jp2"];
+  EXPECT_GE(outputs.size(), 180u) << "pictures and sounds the assembly makes";
+  for (const auto& [file, count] : outputs)
+    EXPECT_EQ(1, count) << file << " is made " << count << " times";
+}
+
 // Every file named by a value or a key of any configuration file, with the
 // game's name mapping, exists in the game folder; so does at least one
 // member of every sound family.
@@ -224,8 +270,8 @@ TEST_F(DemoDataTest, EverySoundTheGameAsksForIsDeclared) {
       asked.insert((*it)[1].str());
   }
   EXPECT_GE(asked.size(), 10u) << "sound names of the code";
-  const std::set<std::string> soundKeys = {"SoundPlay", "MouseClickSound", "MouseOverSound",
-                                           "MouseDownSound", "MouseUpSound", "sound"};
+  const std::set<std::string> soundKeys = {"SoundPlay",      "MouseClickSound", "MouseOverSound",
+                                           "MouseDownSound", "MouseUpSound",    "sound"};
   for (const Config& c : configs_) {
     for (const std::string& section : c.Sections()) {
       for (const std::string& key : c.Keys(section)) {
@@ -255,8 +301,8 @@ TEST_F(DemoDataTest, EveryPictureKeyIsDeclaredInTheImageList) {
       for (const std::string& key : c.Keys(section)) {
         const std::string value = c.Text(section, key);
         if (value.empty() || !Extension(value).empty()) continue;
-        const bool named = key == "imgname" || (key.size() >= 5 && key.compare(key.size() - 5, 5,
-                                                                              "Image") == 0) ||
+        const bool named = key == "imgname" ||
+                           (key.size() >= 5 && key.compare(key.size() - 5, 5, "Image") == 0) ||
                            (items && key == "img") || value.rfind("img_", 0) == 0;
         if (!named) continue;
         ++checked;

@@ -151,9 +151,14 @@ class DemoSearchTest : public ConfigFixture {
     const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
     uint32_t raw = 0;
     switch (s->format->BytesPerPixel) {
-      case 4: raw = reinterpret_cast<const uint32_t*>(row)[x]; break;
-      case 2: raw = reinterpret_cast<const uint16_t*>(row)[x]; break;
-      default: break;
+      case 4:
+        raw = reinterpret_cast<const uint32_t*>(row)[x];
+        break;
+      case 2:
+        raw = reinterpret_cast<const uint16_t*>(row)[x];
+        break;
+      default:
+        break;
     }
     SDL_UnlockSurface(s);
     uint8_t r = 0, g = 0, b = 0;
