@@ -77,6 +77,8 @@ run("${MKIMAGE}" "${OUT}/images/menu_scores.png" label 200 30 70 90 150 "HIGH SC
 run("${MKIMAGE}" "${OUT}/images/menu_new.png" label 200 30 70 90 150 "NEW GAME")
 run("${MKIMAGE}" "${OUT}/images/menu_resume.png" label 200 30 60 150 80 RESUME)
 run("${MKIMAGE}" "${OUT}/images/ingame_quit.png" label 200 30 170 70 70 QUIT)
+# The picture over everything while the game changes screens.
+run("${MKIMAGE}" "${OUT}/images/loading_splash.png" caption 800 600 30 40 70 LOADING)
 # The sparkle a hint bursts out of its item.
 run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 20 1 255 250 210)
 # The main menu: its background, labelled button strips, the logos and the

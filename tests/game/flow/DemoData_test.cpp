@@ -289,7 +289,8 @@ TEST_F(DemoDataTest, EverySoundTheGameAsksForIsDeclared) {
 
 // Every picture key a configuration names (animation scripts' "Image", a
 // control's "imgname", the pets' pictures, a search item's "img", and any
-// "img_..." value) is declared in "cfg/images.cfg".
+// "img_..." value) and every "img_..." key of the code is declared in
+// "cfg/images.cfg".
 TEST_F(DemoDataTest, EveryPictureKeyIsDeclaredInTheImageList) {
   const std::set<std::string> declared = DeclaredImageKeys();
   ASSERT_GE(declared.size(), 80u);
@@ -312,6 +313,21 @@ TEST_F(DemoDataTest, EveryPictureKeyIsDeclaredInTheImageList) {
     }
   }
   EXPECT_GE(checked, 50u);
+
+  // The picture keys the code names as "img_...".
+  std::set<std::string> named;
+  const std::regex literal("u\"(img_[a-z0-9_]+)\"");
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(FW_SOURCE_DIR) / "src")) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+      named.insert((*it)[1].str());
+  }
+  EXPECT_GE(named.size(), 10u) << "picture keys of the code";
+  for (const std::string& key : named)
+    EXPECT_EQ(1u, declared.count(key))
+        << "the code's picture key " << key << " is declared nowhere";
 }
 
 // The width of a PNG picture of the game folder (its header), 0 when it is
