@@ -57,8 +57,8 @@ run("${MKIMAGE}" "${OUT}/images/splash_orb.png" sheet 64 8 120 190 255)
 run("${MKIMAGE}" "${OUT}/images/no_file_indicator.png" missing 64 64)
 run("${MKIMAGE}" "${OUT}/images/gameicon.gif" star 32 1 255 210 90)
 run("${MKIMAGE}" "${OUT}/images/dialog_back.png" tile 400 300 40 60 100)
-run("${MKIMAGE}" "${OUT}/images/dialog_ok.png" label 100 32 60 160 80 OK)
-run("${MKIMAGE}" "${OUT}/images/dialog_cancel.png" label 100 32 170 70 70 CANCEL)
+run("${MKIMAGE}" "${OUT}/images/dialog_ok.png" button 100 32 60 160 80)
+run("${MKIMAGE}" "${OUT}/images/dialog_cancel.png" button 100 32 170 70 70)
 run("${MKIMAGE}" "${OUT}/images/dialog_check.png" checkbox 18)
 # The dialog built from "cfg/ddemo.cfg": its nine tiles, radio buttons and slider.
 run("${MKIMAGE}" "${OUT}/images/dialog_tiles.png" tiles 16 46 70 120)
@@ -71,12 +71,14 @@ run("${MKIMAGE}" "${OUT}/dorsaquell.png" icon 128)
 run("${MKIMAGE}" "${OUT}/images/found_sparkle.png" sheet 40 8 255 245 190)
 # The in-game menu's buttons.
 run("${MKIMAGE}" "${OUT}/images/menu_main.png" label 200 30 70 90 150 "MAIN MENU")
-run("${MKIMAGE}" "${OUT}/images/menu_options.png" label 200 30 70 90 150 OPTIONS)
-run("${MKIMAGE}" "${OUT}/images/menu_rules.png" label 200 30 70 90 150 RULES)
+run("${MKIMAGE}" "${OUT}/images/ingame_options.png" label 200 30 70 90 150 OPTIONS)
+run("${MKIMAGE}" "${OUT}/images/ingame_rules.png" label 200 30 70 90 150 RULES)
 run("${MKIMAGE}" "${OUT}/images/menu_scores.png" label 200 30 70 90 150 "HIGH SCORES")
 run("${MKIMAGE}" "${OUT}/images/menu_new.png" label 200 30 70 90 150 "NEW GAME")
 run("${MKIMAGE}" "${OUT}/images/menu_resume.png" label 200 30 60 150 80 RESUME)
-run("${MKIMAGE}" "${OUT}/images/menu_quit.png" label 200 30 170 70 70 QUIT)
+run("${MKIMAGE}" "${OUT}/images/ingame_quit.png" label 200 30 170 70 70 QUIT)
+# The picture over everything while the game changes screens.
+run("${MKIMAGE}" "${OUT}/images/loading_splash.png" caption 800 600 30 40 70 LOADING)
 # The sparkle a hint bursts out of its item.
 run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 20 1 255 250 210)
 # The main menu: its background, labelled button strips, the logos and the
@@ -166,6 +168,7 @@ if(PNGTOJ2K)
   search_picture(Park star star 44 1 255 230 90)
   search_picture(Park cup panel 44 36 200 200 220)
   search_picture(Park collar star 38 1 200 40 120)
+  search_picture(Park pouch panel 40 30 210 160 70)
   search_picture(Harbour back splash 800 600 30 80 140 rays)
   search_picture(Harbour boat panel 260 110 150 90 50)
   search_picture(Harbour crates tile 180 120 160 120 70)
@@ -179,9 +182,17 @@ if(PNGTOJ2K)
   search_picture(Market apple star 36 1 220 40 40)
   search_picture(Market coin star 30 1 240 210 80)
   search_picture(Market scarf panel 60 24 60 120 200)
-  search_picture(Market bell star 34 1 230 190 60)
+  search_picture(Market bell bell 48 1 230 190 60)
   search_picture(Market leash sheet 32 1 200 60 160)
+  search_picture(Market cloth panel 92 58 170 45 60)
 endif()
+# The market's animated items, read through the image cache as PNG
+# (cfg/images.cfg, group "Market"): the bell's eight-frame swing, the cloth
+# and the leash.
+file(MAKE_DIRECTORY "${OUT}/images/Search/Market")
+run("${MKIMAGE}" "${OUT}/images/Search/Market/bell_swing.png" bell 48 8 230 190 60)
+run("${MKIMAGE}" "${OUT}/images/Search/Market/cloth_anim.png" panel 92 58 170 45 60)
+run("${MKIMAGE}" "${OUT}/images/Search/Market/leash_anim.png" sheet 32 1 200 60 160)
 # The cut-scene screen: its page buttons and the case-file pages (a cork
 # board, the headers and footer, four pins and the closed-case stamp).
 run("${MKIMAGE}" "${OUT}/images/cs_prev_button.png" label 120 44 70 110 200 BACK)
@@ -218,12 +229,19 @@ run("${MKIMAGE}" "${OUT}/images/dialog_prev.png" label 100 32 70 110 200 BACK)
 run("${MKIMAGE}" "${OUT}/images/dialog_send.png" label 100 32 60 160 80 SEND)
 run("${MKIMAGE}" "${OUT}/images/dialog_close.png" label 100 32 170 70 70 CLOSE)
 run("${MKIMAGE}" "${OUT}/images/dialog_ok8.png" label 100 32 60 160 80 OK)
+# The game's confirmations and result dialogs: OK and CANCEL with their labels.
+run("${MKIMAGE}" "${OUT}/images/dialog_ok_label.png" label 100 32 60 160 80 OK)
+run("${MKIMAGE}" "${OUT}/images/dialog_cancel_label.png" label 100 32 170 70 70 CANCEL)
 run("${MKIMAGE}" "${OUT}/images/highscores_back.png" panel 520 400 40 60 110)
 run("${MKIMAGE}" "${OUT}/images/highscores_clear.png" label 120 36 170 120 50 CLEAR)
 run("${MKIMAGE}" "${OUT}/images/highscores_close.png" label 120 36 170 70 70 CLOSE)
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)
+# Typing: a character typed into a text input, and the enter-name dialog's
+# key click (its "playclick" switch).
+run("${MKSOUND}" "${OUT}/sounds/typeclick.ogg" --wave square --hz 2000 --ms 25 --release 15 --amp 0.25)
+run("${MKSOUND}" "${OUT}/sounds/keyclick.ogg" --wave square --hz 1500 --ms 30 --release 20 --amp 0.25)
 run("${MKSOUND}" "${OUT}/music/splash.ogg" --wave sine --hz 220 --to 330 --ms 8000 --attack 500
     --release 1500 --amp 0.25 --quality 0.2)
 run("${MKSOUND}" "${OUT}/sounds/chime.ogg" --wave sine --hz 660 --to 990 --ms 400)
@@ -234,12 +252,14 @@ run("${MKSOUND}" "${OUT}/music/menu.ogg" --wave triangle --hz 262 --to 392 --ms 
 # search's are playlists of two tracks).
 run("${MKSOUND}" "${OUT}/sounds/score.ogg" --wave square --hz 1320 --ms 35)
 run("${MKSOUND}" "${OUT}/sounds/time_deduction.ogg" --wave triangle --hz 660 --to 220 --ms 350)
-# The search screen in play: hint, wrong click, win, loss, leaving.
+# The search screen in play: hint, wrong click, win, loss; the market's bell
+# and cloth.
 run("${MKSOUND}" "${OUT}/sounds/hint.ogg" --wave sine --hz 1200 --to 1800 --ms 300)
 run("${MKSOUND}" "${OUT}/sounds/wrong_item.ogg" --wave square --hz 180 --ms 90)
 run("${MKSOUND}" "${OUT}/sounds/win.ogg" --wave triangle --hz 523 --to 1046 --ms 700)
 run("${MKSOUND}" "${OUT}/sounds/lose.ogg" --wave triangle --hz 392 --to 130 --ms 800)
-run("${MKSOUND}" "${OUT}/sounds/goto.ogg" --wave sine --hz 440 --to 660 --ms 200)
+run("${MKSOUND}" "${OUT}/sounds/bell.ogg" --wave sine --hz 1568 --to 1480 --ms 700 --release 500)
+run("${MKSOUND}" "${OUT}/sounds/cloth.ogg" --wave noise --ms 300 --attack 60 --release 180 --amp 0.3)
 run("${MKSOUND}" "${OUT}/music/map1.ogg" --wave sine --hz 196 --to 294 --ms 6000 --attack 500
     --release 1200 --amp 0.2 --quality 0.2)
 run("${MKSOUND}" "${OUT}/music/map2.ogg" --wave triangle --hz 294 --to 220 --ms 6000 --attack 500
@@ -252,13 +272,26 @@ run("${MKSOUND}" "${OUT}/music/search1.ogg" --wave triangle --hz 175 --to 262 --
     --release 1200 --amp 0.2 --quality 0.2)
 run("${MKSOUND}" "${OUT}/music/search2.ogg" --wave sine --hz 247 --to 165 --ms 6000 --attack 500
     --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/cutscene.ogg" --wave sine --hz 196 --to 247 --ms 6000 --attack 800
+    --release 1500 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/unshred.ogg" --wave triangle --hz 262 --to 349 --ms 6000 --attack 300
+    --release 1000 --amp 0.15 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/park1.ogg" --wave sine --hz 294 --to 392 --ms 6000 --attack 500
+    --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/park2.ogg" --wave triangle --hz 330 --to 247 --ms 6000 --attack 500
+    --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/market1.ogg" --wave triangle --hz 220 --to 277 --ms 6000 --attack 500
+    --release 1200 --amp 0.2 --quality 0.2)
+run("${MKSOUND}" "${OUT}/music/market2.ogg" --wave sine --hz 277 --to 208 --ms 6000 --attack 500
+    --release 1200 --amp 0.2 --quality 0.2)
 
 # Leaving the map for the journal and back.
 run("${MKSOUND}" "${OUT}/sounds/goto.ogg" --wave sine --hz 520 --to 780 --ms 180)
 
-# The two mini-games: the flyer card, the cages, the backgrounds, the intro
-# bubbles, the pins, the matching results, the solved flyer's header and
+# The two mini-games: the shuffle of the shreds, the flyer card, the cages,
+# the backgrounds, the intro bubbles, the pins, the matching results, the solved flyer's header and
 # footer, and the result dialogs' next button.
+run("${MKSOUND}" "${OUT}/sounds/shuffle.ogg" --wave noise --ms 450 --attack 40 --release 250 --amp 0.3)
 run("${MKIMAGE}" "${OUT}/images/mtf_flyer.png" panel 180 240 245 238 215)
 run("${MKIMAGE}" "${OUT}/images/mtf_cage.png" cage 100 150 120 80)
 run("${MKIMAGE}" "${OUT}/images/mtf_background.png" splash 650 600 70 100 60 dots)

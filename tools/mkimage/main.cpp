@@ -783,6 +783,44 @@ Picture Caption(int w, int h, int r, int g, int b, const std::string& text) {
   return p;
 }
 
+// A hanging bell that swings, one frame of frame x frame per step: each
+// frame turns the bell about its hook at the top centre by 18 degrees times
+// the sine of its step (frame 0 hangs straight; the turned bell stays inside
+// its frame), with a light left flank, a darker rim and the clapper under
+// it; transparent around it.
+Picture Bell(int frame, int frames, int r, int g, int b) {
+  Picture p(frame * frames, frame);
+  const double pi = 3.14159265358979;
+  const double f = frame;
+  const double px = f / 2.0, py = f * 0.04;
+  for (int i = 0; i < frames; ++i) {
+    const double a = 18.0 * pi / 180.0 * std::sin(2 * pi * i / frames);
+    const double ca = std::cos(a), sa = std::sin(a);
+    for (int y = 0; y < frame; ++y)
+      for (int x = 0; x < frame; ++x) {
+        // The pixel in the bell's own upright frame, hook at (0, 0).
+        const double dx = x + 0.5 - px, dy = y + 0.5 - py;
+        const double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
+        const double t = v / f;
+        if (t >= 0 && t < 0.08 && std::fabs(u) < f * 0.04) {
+          p.Set(i * frame + x, y, 90, 80, 70);  // the hook
+        } else if (t >= 0.08 && t < 0.62) {
+          const double half = f * (0.07 + 0.19 * std::pow((t - 0.08) / 0.54, 0.7));
+          if (std::fabs(u) < half) {
+            const double shade = 70 * (0.5 - (u / half + 1) / 2) - 25 * t;
+            p.Set(i * frame + x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
+          }
+        } else if (t >= 0.62 && t < 0.69 && std::fabs(u) < f * 0.27) {
+          p.Set(i * frame + x, y, Clamp(r * 0.7), Clamp(g * 0.7), Clamp(b * 0.7));
+        } else {
+          const double cu = u / f, cv = t - 0.75;
+          if (cu * cu + cv * cv < 0.06 * 0.06) p.Set(i * frame + x, y, 70, 60, 50);
+        }
+      }
+  }
+  return p;
+}
+
 // A round push-pin head of the colour with a highlight and a soft shadow at
 // its lower right; transparent around it.
 Picture Pin(int size, int r, int g, int b) {
@@ -909,6 +947,7 @@ void Usage() {
                "       mkimage OUT.png panel W H R G B\n"
                "       mkimage OUT.png splash W H R G B glass|rays|dots\n"
                "       mkimage OUT.png star FRAME FRAMES R G B\n"
+               "       mkimage OUT.png bell FRAME FRAMES R G B\n"
                "       mkimage OUT.png missing W H\n"
                "       mkimage OUT.png tile W H R G B\n"
                "       mkimage OUT.png checkbox SIZE\n"
@@ -1023,6 +1062,9 @@ int main(int argc, char** argv) {
   } else if (kind == "star" && argc == 8 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 512 &&
              Arg(argv, 4) > 0 && Arg(argv, 4) <= 64) {
     pic = Star(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7));
+  } else if (kind == "bell" && argc == 8 && Arg(argv, 3) >= 8 && Arg(argv, 3) <= 512 &&
+             Arg(argv, 4) > 0 && Arg(argv, 4) <= 64) {
+    pic = Bell(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7));
   } else if (kind == "missing" && argc == 5 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
              Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024) {
     pic = Missing(Arg(argv, 3), Arg(argv, 4));

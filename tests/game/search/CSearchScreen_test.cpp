@@ -310,12 +310,16 @@ TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
   EXPECT_EQ(screen->GetRegisteredPriority(u"hedge") - 1, screen->GetItems()[3]->GetPriority());
   Build("Park", 2);
   const std::list<WString>& required = screen->GetRequiredNames();
-  EXPECT_EQ(4u, required.size()) << "the star, the cup and two park things";
+  EXPECT_EQ(5u, required.size()) << "the star, the cup, the seed pouch and two park things";
   EXPECT_NE(nullptr, screen->FindClueLine(u"Lucky star")) << "the name of search 2";
+  EXPECT_NE(nullptr, screen->FindClueLine(u"Seed pouch"));
+  const std::vector<WString> pets = screen->GetPets();
+  EXPECT_NE(pets.end(), std::find(pets.begin(), pets.end(), u"nugget")) << "Nugget hides here";
 }
 
 // The demo's harbour and market, from the source tree's data files: what
-// each search asks for, its clue lines and its pet.
+// each search asks for, its clue lines (the market's cloth is no clue) and
+// its pet.
 TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
   namespace fs = std::filesystem;
   const fs::path demo = FW_DEMO_DIR;
@@ -331,8 +335,8 @@ TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
   } cases[] = {
       {"Harbour", "item_001 item_002 item_003 item_004", "Anchor;Rope;Shell;Pet tag;", u"whiskers",
        3},
-      {"Market", "item_001 item_002 item_003 item_004 item_005", "Apple;Coin;Scarf;Bell;Leash;",
-       u"pepper", 3},
+      {"Market", "item_001 item_002 item_003 item_004 item_005 item_006",
+       "Apple;Coin;Scarf;Bell;Leash;", u"pepper", 3},
   };
   for (const Case& k : cases) {
     fs::copy(demo / "cfg/animations/Search" / k.location,

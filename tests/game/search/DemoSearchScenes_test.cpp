@@ -1,0 +1,276 @@
+// Tests of the demo's search scenes on the assembled game folder: the market's swinging bell and the cloth that uncovers the leash, built from the shipped (enciphered) files and played with real clicks.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/app/Framework.h"
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/ImageLoadHooks.h"
+#include "framework/media/ImageResources.h"
+#include "game/flow/J2KImageLoader.h"
+#include "game/screens/GameScreenServices.h"
+#include "game/search/CMClueText.h"
+#include "game/search/CSearchScreen.h"
+#include "game/search/CSearchScreenItem.h"
+#include "game/search/CSearchScreenLoadThread.h"
+#include "game/search/CSearchScreenProp.h"
+#include "game/search/SearchScriptServices.h"
+#include "game/state/CDQGameStateData.h"
+#include "support/ConfigFixture.h"
+
+namespace {
+
+// The game script as the search screen asks it: a game state with its
+// clock, the heads-up buttons and the found pets.
+class DemoOwner : public GameScreenServices, public SearchScriptServices {
+ public:
+  explicit DemoOwner(Framework* fw) : fw(fw) {}
+  Framework* GetFramework() override { return fw; }
+  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  CDQGameStateData* GetGameState() override { return state.get(); }
+  int GetScreenType() override { return ScreenSearch; }
+  bool HasHudButton(int) override { return true; }
+  void AddFoundPet(const WString& id) override { foundPets.push_back(wstr::ToUtf8(id)); }
+  Framework* fw;
+  std::unique_ptr<CDQGameStateData> state;
+  std::vector<std::string> foundPets;
+};
+
+// The result dialogs are not shown.
+class DemoScreen : public CSearchScreen {
+ public:
+  using CSearchScreen::CSearchScreen;
+  void ShowResultDialog(int) override {}
+};
+
+class J2kUriLoader : public ImageURILoader {
+ public:
+  SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
+    return name.rfind(u"j2k://", 0) == 0 ? LoadJ2KAsSDLSurface(name) : nullptr;
+  }
+};
+
+// The screen as a BMP file in the folder FW_SHOT_DIR names, when it is set
+// (to look at the scene by hand).
+void Shot(const char* name) {
+  const char* dir = std::getenv("FW_SHOT_DIR");
+  if (dir == nullptr || SDL_GetVideoSurface() == nullptr) return;
+  SDL_SaveBMP(SDL_GetVideoSurface(), (std::string(dir) + "/" + name + ".bmp").c_str());
+}
+
+// The application object on the assembled game folder (its enciphered
+// configuration files, generated pictures and sounds), the game's picture
+// loader, and a search screen in the main cast on the fake clock.
+class DemoSearchTest : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+    ConfigFile::TurnEncryption(true);
+    fw = std::make_unique<Framework>();
+    ASSERT_TRUE(fw->OnInit(0, nullptr));
+    imagehooks::SetURILoader(&j2k);
+    owner = std::make_unique<DemoOwner>(fw.get());
+    owner->state = std::make_unique<CDQGameStateData>(owner.get(), u"");
+  }
+  void TearDown() override {
+    if (screen) {
+      screen->SetActive(false);
+      Frames(1);
+      screen->DestroyObjects();
+      Frames(1);
+      screen.reset();
+      Frames(1);
+    }
+    CMClueText::ForgetClueTextAnimations();
+    CSearchScreenItem::ForgetClickAndGoAway();
+    owner.reset();
+    imagehooks::SetURILoader(nullptr);
+    fw->OnExit();
+    fw.reset();
+    ConfigFixture::TearDown();
+  }
+
+  // The location's search built as the game script builds it, entered and
+  // run (bounded) until play.
+  void Enter(const WString& location, int number) {
+    owner->state->GetClock()->SetValue(600000);
+    owner->state->GetMapData()->locations = {{location, number}};
+    screen = std::make_unique<DemoScreen>(owner.get());
+    screen->SetCast(nullptr);
+    Frames(1);
+    screen->SetLocation(location, number, false);
+    screen->LoadImageGroup();
+    screen->LoadSearch(location, number, false);
+    screen->SetCast(owner->GetCast());
+    screen->ChangeState(1);
+    screen->SetActive(true);
+    for (int i = 0; i < 300 && !screen->InPlay(); ++i) {
+      for (CSearchScreenProp* prop : screen->GetProps()) {
+        if (CSearchScreenLoadThread* t = prop->GetLoadThread()) {
+          ASSERT_TRUE(t->WaitFinished(10000));
+        }
+      }
+      Frames(1);
+    }
+    ASSERT_TRUE(screen->InPlay()) << "state " << screen->GetState();
+  }
+  void Frames(int n, uint32_t step = 10) {
+    for (int i = 0; i < n; ++i) {
+      clock.Advance(step);
+      fw->DoIt();
+    }
+  }
+  // A press and a quick release of the left button at (x, y), as the
+  // application object hands them to the screens, with a frame after each.
+  void MouseClick(int x, int y) {
+    fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+    Frames(1);
+    fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+    Frames(1);
+  }
+  // The item of the id among the screen's findable items; null when it is
+  // gone (collected) or was never made.
+  CSearchScreenItem* Item(const char16_t* id) {
+    for (CSearchScreenItem* item : screen->GetItems())
+      if (item->GetSceneId() == id) return item;
+    return nullptr;
+  }
+  // The colour on the screen at (x, y) as 0xRRGGBB.
+  static uint32_t ScreenPixel(int x, int y) {
+    SDL_Surface* s = SDL_GetVideoSurface();
+    if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    SDL_LockSurface(s);
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    uint32_t raw = 0;
+    switch (s->format->BytesPerPixel) {
+      case 4:
+        raw = reinterpret_cast<const uint32_t*>(row)[x];
+        break;
+      case 2:
+        raw = reinterpret_cast<const uint16_t*>(row)[x];
+        break;
+      default:
+        break;
+    }
+    SDL_UnlockSurface(s);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(raw, s->format, &r, &g, &b);
+    return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+  }
+  // A fingerprint of the screen's pixels in the rectangle.
+  static uint64_t ScreenArea(int x0, int y0, int w, int h) {
+    uint64_t sum = 1469598103934665603ull;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) sum = (sum ^ ScreenPixel(x, y)) * 1099511628211ull;
+    return sum;
+  }
+  // Whether the colour lies within a few steps of the wanted one, per channel.
+  static bool Near(uint32_t got, uint32_t want, int slack = 24) {
+    for (int shift : {16, 8, 0}) {
+      const int a = (got >> shift) & 0xFF, b = (want >> shift) & 0xFF;
+      if (std::abs(a - b) > slack) return false;
+    }
+    return true;
+  }
+
+  ScopedFakeTicks clock;
+  std::unique_ptr<Framework> fw;
+  std::unique_ptr<DemoOwner> owner;
+  std::unique_ptr<DemoScreen> screen;
+  J2kUriLoader j2k;
+};
+
+// The bell swings through the eight frames of its picture, and the screen
+// shows each swing differently; its click rings it (the frames run faster)
+// and the ringing collects it: the item leaves the scene with its clue line.
+TEST_F(DemoSearchTest, TheMarketBellSwingsAndItsClickRingsItIntoTheCollection) {
+  Enter(u"Market", 1);
+  CSearchScreenItem* bell = Item(u"item_004");
+  ASSERT_NE(nullptr, bell);
+  ASSERT_NE(nullptr, bell->GetAnimationScript()) << "the bell is an animated item";
+  EXPECT_EQ(8, bell->GetNumFrames());
+  const int x = bell->GetX(), y = bell->GetY(), w = bell->GetW(), h = bell->GetH();
+  EXPECT_EQ(470, x);
+  EXPECT_EQ(96, y);
+
+  // Two full swings, sampled every 50 ms: seven steps of 150 ms each.
+  std::set<int> frames;
+  std::set<uint64_t> looks;
+  for (int i = 0; i < 48; ++i) {
+    Frames(5);
+    frames.insert(bell->GetFrame());
+    looks.insert(ScreenArea(x, y, w, h));
+  }
+  EXPECT_EQ(8u, frames.size()) << "every frame of the swing shows";
+  EXPECT_GE(looks.size(), 5u)
+      << "the screen shows the five angles of a swing (it passes each side angle twice)";
+  EXPECT_EQ(x, bell->GetX()) << "the bell swings on its hook, in place";
+  Shot("market_bell_swinging");
+
+  // The click: the ring runs through the frames four times in 600 ms, a
+  // step every 20 to 25 ms, where the swing takes 150 ms.
+  MouseClick(x + w / 2, y + h / 2);
+  ASSERT_EQ(bell, Item(u"item_004")) << "a ringing bell is not collected yet";
+  int changes = 0, last = bell->GetFrame();
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    if (Item(u"item_004") == nullptr) break;
+    if (bell->GetFrame() != last) ++changes;
+    last = bell->GetFrame();
+  }
+  EXPECT_GE(changes, 10) << "the ring steps through the frames in 300 ms";
+  ASSERT_NE(nullptr, screen->FindClueLine(u"Bell"));
+  Frames(100);
+  EXPECT_EQ(nullptr, Item(u"item_004")) << "the ring ended in the collection";
+  EXPECT_EQ(nullptr, screen->FindClueLine(u"Bell"));
+  EXPECT_EQ(1, screen->GetFoundClueCount());
+}
+
+// The cloth lies over the leash: a click there pulls the cloth aside (and
+// out of play, though it is no clue) and the leash hops out; the next click
+// on the same spot collects the leash and finds its pet.
+TEST_F(DemoSearchTest, TheMarketClothIsPulledAsideAndUncoversTheLeash) {
+  Enter(u"Market", 1);
+  CSearchScreenItem* cloth = Item(u"item_006");
+  CSearchScreenItem* leash = Item(u"item_005");
+  ASSERT_NE(nullptr, cloth);
+  ASSERT_NE(nullptr, leash);
+  EXPECT_FALSE(cloth->IsClue());
+  EXPECT_EQ(nullptr, screen->FindClueLine(u"Cloth"));
+  EXPECT_LT(cloth->GetPriority(), leash->GetPriority()) << "the cloth is drawn over the leash";
+  const int cx = leash->GetX() + leash->GetW() / 2, cy = leash->GetY() + leash->GetH() / 2;
+  const int clothX = cloth->GetX(), leashY = leash->GetY();
+  const uint32_t clothColour = 0xAA2D3C, leashColour = 0xC83CA0;
+  EXPECT_TRUE(Near(ScreenPixel(cx, cy), clothColour))
+      << std::hex << "the cloth hides the leash: 0x" << ScreenPixel(cx, cy);
+  Shot("market_cloth_closed");
+
+  MouseClick(cx, cy);
+  Frames(8);
+  EXPECT_LT(leash->GetY(), leashY - 4) << "the leash hops";
+  Frames(60);
+  EXPECT_EQ(clothX + 96, cloth->GetX()) << "the cloth slid aside";
+  EXPECT_EQ(leashY, leash->GetY()) << "the leash landed where it lay";
+  EXPECT_FALSE(cloth->IsEnabled()) << "the cloth is out of play";
+  EXPECT_EQ(cloth, Item(u"item_006")) << "and never collected";
+  EXPECT_EQ(leash, Item(u"item_005")) << "the click on the cloth does not collect the leash";
+  EXPECT_TRUE(Near(ScreenPixel(cx, cy), leashColour))
+      << std::hex << "the leash shows: 0x" << ScreenPixel(cx, cy);
+  Shot("market_cloth_open");
+
+  MouseClick(cx, cy);
+  Frames(80);
+  EXPECT_EQ(nullptr, Item(u"item_005")) << "the leash was collected";
+  EXPECT_EQ(std::vector<std::string>{"pepper"}, owner->foundPets);
+  EXPECT_EQ(cloth, Item(u"item_006"));
+}
+
+}  // namespace
