@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,6 +242,7 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
   const fs::path engineDir = user / "data" / "Tarvel" / "engine";
   fs::create_directories(user / "config");
   fs::create_directories(user / "run");
+  fs::create_directories(engineDir.parent_path());
   fs::copy(userTemplate, engineDir, fs::copy_options::recursive);
   for (const fs::path& p : {user, user / "run"})
     fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
@@ -390,7 +392,13 @@ void RunAll(std::vector<std::function<void()>>& jobs) {
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < workers; ++i) {
     threads.emplace_back([&] {
-      for (size_t j = next++; j < jobs.size(); j = next++) jobs[j]();
+      for (size_t j = next++; j < jobs.size(); j = next++) {
+        try {
+          jobs[j]();
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << "a run could not be set up: " << e.what();
+        }
+      }
     });
   }
   for (std::thread& t : threads) t.join();
@@ -463,8 +471,12 @@ TEST(CorruptedConfig, EveryDamagedFileEndsCleanlyWithAnErrorAndKeepsTheSavedGame
   {
     std::vector<std::function<void()>> jobs;
     int n = 0;
+    // FW_CORRUPT_ONLY=TEXT runs only the files whose names hold TEXT (to
+    // look at one file by hand).
+    const char* only = std::getenv("FW_CORRUPT_ONLY");
     for (const std::string& file : files) {
       if (NeverRead().count(file) != 0) continue;
+      if (only != nullptr && file.find(only) == std::string::npos) continue;
       const auto special = SpecialRoutes().find(file);
       const RouteInfo& route =
           RouteOf(special == SpecialRoutes().end() ? Route::kResume : special->second);
