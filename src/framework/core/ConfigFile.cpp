@@ -285,11 +285,17 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   values_.reserve(values_.size() + static_cast<size_t>(std::max(0, in.GetFileSize())) / 48);
   // A twin ends every line with a line feed: without one at the end the file
   // was cut short, and its last line, cut too, is left out.
-  const int cutLine = decipher ? UnendedLine(in) : -1;
+  // A plain file, which may have been written by hand, keeps such a line,
+  // but its missing line end is reported all the same.
+  const int unended = UnendedLine(in);
+  const int cutLine = decipher ? unended : -1;
   if (cutLine >= 0) {
     ++errors_;
     DebugVar2(-1, u"%s was cut short: its last line (%d) has no line end and is left out",
               fileName, cutLine + 1);
+  } else if (unended >= 0) {
+    DebugVar2(-1, u"%s may have been cut short: its last line (%d) has no line end", fileName,
+              unended + 1);
   }
   WString section, line, deciphered;
   int damaged = 0, firstDamaged = 0;

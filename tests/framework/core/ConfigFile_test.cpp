@@ -180,6 +180,8 @@ TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
   std::string cut = whole.substr(0, whole.size() - 3);  // "c=" of the last line is left
   std::string broken = whole;
   broken.replace(whole.find("\r\n", whole.find("\r\n") + 2) + 2, 1, "\x01");  // in line 3
+  // counted: whether the file counts an error (a plain file that merely
+  // lacks its last line end keeps the line and counts none).
   struct Case {
     const char* name;
     bool plain;
@@ -187,14 +189,17 @@ TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
     const char* b;
     const char* c;
     const char* error;
+    int counted;
   } cases[] = {
-      {"a whole twin", false, whole, "2", "3", nullptr},
-      {"a twin cut short", false, cut, "2", "-", "cfg/d.cfg was cut short: its last line (4) has no line end"},
+      {"a whole twin", false, whole, "2", "3", nullptr, 0},
+      {"a twin cut short", false, cut, "2", "-",
+       "cfg/d.cfg was cut short: its last line (4) has no line end", 1},
       {"a twin line the cipher never writes", false, broken, "-", "3",
-       "cfg/d.cfg is damaged: 1 lines from line 3 on are left out"},
-      {"a plain line with a control character", true, "[s]\na=1\nb=\x02\nc=3", "-", "3",
-       "cfg/d.cfg is damaged: 1 lines from line 3 on are left out"},
-      {"a plain file without a last line end", true, "[s]\na=1\nb=2\nc=3", "2", "3", nullptr},
+       "cfg/d.cfg is damaged: 1 lines from line 3 on are left out", 1},
+      {"a plain line with a control character", true, "[s]\na=1\nb=\x02\nc=3\n", "-", "3",
+       "cfg/d.cfg is damaged: 1 lines from line 3 on are left out", 1},
+      {"a plain file without a last line end", true, "[s]\na=1\nb=2\nc=3", "2", "3",
+       "cfg/d.cfg may have been cut short: its last line (4) has no line end", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,7 +216,7 @@ TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
     EXPECT_EQ("1", U8(cfg.Value(u"s", u"a", u"-").GetText()));
     EXPECT_EQ(c.b, U8(cfg.Value(u"s", u"b", u"-").GetText()));
     EXPECT_EQ(c.c, U8(cfg.Value(u"s", u"c", u"-").GetText()));
-    EXPECT_EQ(c.error == nullptr ? 0 : 1, cfg.NumErrors());
+    EXPECT_EQ(c.counted, cfg.NumErrors());
     ASSERT_EQ(c.error == nullptr ? 0u : 1u, errors.size());
     if (c.error != nullptr) {
       EXPECT_NE(std::string::npos, errors[0].find(c.error)) << errors[0];
