@@ -184,6 +184,15 @@ const std::set<std::string>& NeverRead() {
   return files;
 }
 
+// The distributor's file names the per-user folder, where the saved games
+// are: a run that lost the distributor's name does not start (status 252,
+// -6 of the start-up, with its message) rather than play without the saves.
+bool StartUpRefused(const std::string& file, const platform::RunResult& r,
+                    const std::string& errors) {
+  return file == "cfg/vendor.cfge" && r.exitCode == 252 &&
+         errors.find("Application: Vendor.cfge could not be found.") != std::string::npos;
+}
+
 // The configuration files of the assembled folder, by their relative names.
 std::vector<std::string> ConfigFilesOfTheGame() {
   std::vector<std::string> files = {"game.cfg"};
@@ -350,7 +359,8 @@ std::string Faults(const Outcome& o, const std::string& file, const std::string&
   std::ostringstream faults;
   if (!o.result.started) return "did not start";
   if (o.result.timedOut) faults << "did not end after SIGTERM and was killed; ";
-  if (o.result.exitCode != 0) faults << "exit status " << o.result.exitCode << " (expected 0); ";
+  if (o.result.exitCode != 0 && !StartUpRefused(file, o.result, o.errors))
+    faults << "exit status " << o.result.exitCode << " (expected 0); ";
   for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
     if (o.errors.find(report) != std::string::npos) faults << "sanitizer report \"" << report << "\"; ";
   if (!file.empty()) {
@@ -499,6 +509,7 @@ TEST(CorruptedConfig, EveryDamagedFileEndsCleanlyWithAnErrorAndKeepsTheSavedGame
     const Route route = special == SpecialRoutes().end() ? Route::kResume : special->second;
     EXPECT_EQ("", Faults(o, file, baselines[route].errors, savedBytes)) << o.what;
     longest = std::max(longest, o.seconds);
+    std::printf("%5.1f s  %s%s\n", o.seconds, o.what.c_str(), o.result.stopped ? "" : " (ended by itself)");
   }
   std::printf("%zu damaged runs, the longest %.1f s\n", outcomes.size(), longest);
 }

@@ -169,21 +169,18 @@ bool HoldsControlCharacter(const WString& text) {
   return false;
 }
 
-// The number (from 0) of the last line of the text read when it has no
-// line feed at its end; -1 when the text is empty or ends in one.
+// The number (from 0) of the last line of the text read when the file does
+// not end in a line feed (a carriage return at its end counts as none); -1
+// when the text is empty or ends in one.
 int UnendedLine(const InputFile& in) {
   const uint8_t* data = in.GetData();
   const int size = in.GetDataSize();
-  if (data == nullptr || size <= 0) return -1;
+  if (data == nullptr || size <= 0 || in.EndsInLineFeed()) return -1;
   int feeds = 0;
   if (in.GetEncoding() == kEncodingUcs2) {
-    const int units = size / 2;
-    if (units == 0) return -1;
-    if (data[units * 2 - 2] == '\n' && data[units * 2 - 1] == 0) return -1;
-    for (int i = 0; i < units; ++i) feeds += data[i * 2] == '\n' && data[i * 2 + 1] == 0;
+    for (int i = 0; i + 1 < size; i += 2) feeds += data[i] == '\n' && data[i + 1] == 0;
     return feeds;
   }
-  if (data[size - 1] == '\n') return -1;
   for (int i = 0; i < size; ++i) feeds += data[i] == '\n';
   return feeds;
 }
