@@ -258,6 +258,9 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
   if (!route.settings.empty()) {
     std::string settings = ReadBytes(fs::path(FW_GAME_DIR) / "game.cfg");
     for (const std::string& s : route.settings) settings += s + "\n";
+    // Fewer frames a second: the runs are many and the game's times are
+    // its clock's, not its frames'.
+    settings += "windowsdelay=30\n";
     WriteBytes(engineDir / "game.cfg", settings);
   }
   if (!file.empty()) {
@@ -307,7 +310,7 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
   };
   if (route.marker.empty() && file.empty()) {
     // A run of the whole folder without a marker: a fixed while.
-    options.stopWhen = [&] { return ms(start) >= 12000; };
+    options.stopWhen = [&] { return ms(start) >= 8000; };
   }
   out.result = platform::RunAndWait((game / route.program).string(), route.args, options);
   out.seconds = static_cast<double>(ms(start)) / 1000.0;
@@ -398,7 +401,8 @@ std::string Faults(const Outcome& o, const std::string& file, const std::string&
 // Runs the jobs on as many threads as the machine has cores.
 void RunAll(std::vector<std::function<void()>>& jobs) {
   std::atomic<size_t> next{0};
-  const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+  // A quarter of the cores: the groups run side by side.
+  const unsigned workers = std::max(2u, std::thread::hardware_concurrency() / 4);
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < workers; ++i) {
     threads.emplace_back([&] {
@@ -443,32 +447,82 @@ std::string WriteSavedGame(const fs::path& engineDir) {
   return ReadBytes(engineDir / written.filename());
 }
 
-TEST(CorruptedConfig, EveryDamagedFileEndsCleanlyWithAnErrorAndKeepsTheSavedGame) {
-  const fs::path work = TestHome() / "corrupt";
+// One damaged file on its route.
+struct Job {
+  std::string file;
+  Damage damage;
+  Route route;
+};
+
+// Every file of the folder but those no run reads, each damaged both ways,
+// on the route that reads it; FW_CORRUPT_ONLY=TEXT keeps only the files
+// whose names hold TEXT (to look at one file by hand).
+std::vector<Job> AllJobs() {
+  std::vector<Job> jobs;
+  const char* only = std::getenv("FW_CORRUPT_ONLY");
+  for (const std::string& file : ConfigFilesOfTheGame()) {
+    if (NeverRead().count(file) != 0) continue;
+    if (only != nullptr && file.find(only) == std::string::npos) continue;
+    const auto special = SpecialRoutes().find(file);
+    const Route route = special == SpecialRoutes().end() ? Route::kResume : special->second;
+    for (Damage damage : {Damage::kCut, Damage::kGarbage}) jobs.push_back({file, damage, route});
+  }
+  return jobs;
+}
+
+// The runs go in eight groups, each a test of its own (and a ctest entry of
+// its own), so they spread over the machine with the other tests and each
+// stays short; a group is a stretch of the jobs in route order, so it needs
+// the undamaged runs of few routes.
+constexpr int kGroups = 8;
+
+TEST(CorruptedConfigFiles, EveryFileIsRunOrListedAsNeverRead) {
+  const std::vector<std::string> files = ConfigFilesOfTheGame();
+  ASSERT_GT(files.size(), 60u);
+  for (const std::string& never : NeverRead())
+    EXPECT_NE(files.end(), std::find(files.begin(), files.end(), never)) << never << " is gone";
+  for (const auto& [file, route] : SpecialRoutes())
+    EXPECT_NE(files.end(), std::find(files.begin(), files.end(), file)) << file << " is gone";
+  EXPECT_EQ(files.size() - NeverRead().size(), AllJobs().size() / 2);
+}
+
+class CorruptedConfig : public ::testing::TestWithParam<int> {};
+
+TEST_P(CorruptedConfig, DamagedFilesEndCleanlyWithAnErrorAndKeepTheSavedGame) {
+  const int group = GetParam();
+  const fs::path work = TestHome() / ("corrupt-" + std::to_string(group));
   const fs::path userTemplate = work / "user-template";
   const std::string savedBytes = WriteSavedGame(userTemplate);
   std::map<std::string, std::string> saved;
   ASSERT_TRUE(ReadSave(savedBytes, &saved)) << savedBytes.size() << " bytes";
   ASSERT_EQ("1", saved["Main/Level"]);
 
-  const std::vector<std::string> files = ConfigFilesOfTheGame();
-  ASSERT_GT(files.size(), 60u);
-  for (const std::string& never : NeverRead())
-    EXPECT_NE(files.end(), std::find(files.begin(), files.end(), never)) << never << " is gone";
+  std::vector<Job> mine;
+  std::set<Route> routes;
+  std::vector<Job> all = AllJobs();
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Job& a, const Job& b) { return a.route < b.route; });
+  const size_t first = all.size() * static_cast<size_t>(group) / kGroups;
+  const size_t end = all.size() * static_cast<size_t>(group + 1) / kGroups;
+  for (size_t i = first; i < end; ++i) {
+    mine.push_back(all[i]);
+    routes.insert(all[i].route);
+  }
+  if (mine.empty()) GTEST_SKIP() << "no file in this group";
 
-  // First each route on the whole folder: it ends cleanly, keeps the saved
-  // game, and gives the error lines a damaged file's run must add to.
+  // First each route of the group on the whole folder: it ends cleanly,
+  // keeps the saved game, and gives the error lines a damaged file's run
+  // must add to.
   std::map<Route, Outcome> baselines;
   std::mutex lock;
   {
     std::vector<std::function<void()>> jobs;
-    int n = 0;
-    for (const RouteInfo& route : Routes()) {
-      const fs::path dir = work / ("base-" + std::to_string(n++));
-      jobs.push_back([&, dir] {
-        Outcome o = RunGame(dir, route, "", Damage::kCut, userTemplate);
+    for (Route route : routes) {
+      const fs::path dir = work / ("base-" + std::to_string(static_cast<int>(route)));
+      jobs.push_back([&, dir, route] {
+        Outcome o = RunGame(dir, RouteOf(route), "", Damage::kCut, userTemplate);
         std::lock_guard<std::mutex> g(lock);
-        baselines[route.route] = o;
+        baselines[route] = o;
       });
     }
     RunAll(jobs);
@@ -477,41 +531,29 @@ TEST(CorruptedConfig, EveryDamagedFileEndsCleanlyWithAnErrorAndKeepsTheSavedGame
     EXPECT_EQ("", Faults(o, "", "", savedBytes)) << o.what;
   }
 
-  std::vector<std::pair<std::string, Outcome>> outcomes;
+  std::vector<std::pair<Job, Outcome>> outcomes;
   {
     std::vector<std::function<void()>> jobs;
     int n = 0;
-    // FW_CORRUPT_ONLY=TEXT runs only the files whose names hold TEXT (to
-    // look at one file by hand).
-    const char* only = std::getenv("FW_CORRUPT_ONLY");
-    for (const std::string& file : files) {
-      if (NeverRead().count(file) != 0) continue;
-      if (only != nullptr && file.find(only) == std::string::npos) continue;
-      const auto special = SpecialRoutes().find(file);
-      const RouteInfo& route =
-          RouteOf(special == SpecialRoutes().end() ? Route::kResume : special->second);
-      for (Damage damage : {Damage::kCut, Damage::kGarbage}) {
-        const fs::path dir = work / ("run-" + std::to_string(n++));
-        jobs.push_back([&, dir, file, damage] {
-          Outcome o = RunGame(dir, route, file, damage, userTemplate);
-          std::lock_guard<std::mutex> g(lock);
-          outcomes.emplace_back(file, o);
-        });
-      }
+    for (const Job& job : mine) {
+      const fs::path dir = work / ("run-" + std::to_string(n++));
+      jobs.push_back([&, dir, job] {
+        Outcome o = RunGame(dir, RouteOf(job.route), job.file, job.damage, userTemplate);
+        std::lock_guard<std::mutex> g(lock);
+        outcomes.emplace_back(job, o);
+      });
     }
     RunAll(jobs);
   }
   std::sort(outcomes.begin(), outcomes.end(),
             [](const auto& a, const auto& b) { return a.second.what < b.second.what; });
-  double longest = 0;
-  for (const auto& [file, o] : outcomes) {
-    const auto special = SpecialRoutes().find(file);
-    const Route route = special == SpecialRoutes().end() ? Route::kResume : special->second;
-    EXPECT_EQ("", Faults(o, file, baselines[route].errors, savedBytes)) << o.what;
-    longest = std::max(longest, o.seconds);
-    std::printf("%5.1f s  %s%s\n", o.seconds, o.what.c_str(), o.result.stopped ? "" : " (ended by itself)");
+  for (const auto& [job, o] : outcomes) {
+    EXPECT_EQ("", Faults(o, job.file, baselines[job.route].errors, savedBytes)) << o.what;
+    std::printf("%5.1f s  %s%s\n", o.seconds, o.what.c_str(),
+                o.result.stopped ? "" : " (ended by itself)");
   }
-  std::printf("%zu damaged runs, the longest %.1f s\n", outcomes.size(), longest);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, CorruptedConfig, ::testing::Range(0, kGroups));
 
 }  // namespace
