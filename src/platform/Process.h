@@ -2,6 +2,7 @@
 #ifndef PLATFORM_PROCESS_H
 #define PLATFORM_PROCESS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct RunOptions {
   // Negative: wait without a limit. Otherwise the program is killed
   // (SIGKILL) once it has run this many milliseconds.
   int timeoutMs = -1;
+  // "NAME=value" entries the program gets on top of the caller's
+  // environment (an entry replaces the caller's value of its name).
+  std::vector<std::string> environment;
+  // Asked about every 20 ms while the program runs, on the waiting thread:
+  // once it answers true the program is sent SIGTERM (once) and waited for,
+  // still within timeoutMs.
+  std::function<bool()> stopWhen;
 };
 
 struct RunResult {
@@ -35,6 +43,8 @@ struct RunResult {
   bool started = false;
   // Killed after RunOptions::timeoutMs.
   bool timedOut = false;
+  // Sent SIGTERM because RunOptions::stopWhen answered true.
+  bool stopped = false;
   // Its exit status, or 128 + the signal that ended it; -1 when not started.
   int exitCode = -1;
 };

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,64 @@ TEST(Process, RunAndWaitReportsSignalsAndStopsAtItsLimit) {
   EXPECT_TRUE(stuck.started);
   EXPECT_TRUE(stuck.timedOut);
   EXPECT_EQ(128 + 9, stuck.exitCode);
+}
+
+// The environment entries of the options reach the program, in place of the
+// caller's value of the same name; the rest of the caller's environment is
+// kept. Once the stop question answers true the program gets SIGTERM: one
+// that ends on it gives its own status, one that ignores it is still killed
+// at the limit.
+TEST(Process, RunAndWaitSetsTheEnvironmentAndStopsWhenAsked) {
+  namespace fs = std::filesystem;
+  fs::path dir = TestHome() / "wait-env";
+  setenv("FW_PROCESS_TEST_KEPT", "kept", 1);
+  setenv("FW_PROCESS_TEST_SET", "caller", 1);
+  platform::RunOptions options;
+  options.outputFile = (dir / "env-out").string();
+  options.environment = {"FW_PROCESS_TEST_SET=child", "FW_PROCESS_TEST_NEW=a=b"};
+  fs::create_directories(dir);
+  platform::RunResult r = platform::RunAndWait(
+      Script(dir, "env",
+             "echo \"$FW_PROCESS_TEST_KEPT $FW_PROCESS_TEST_SET $FW_PROCESS_TEST_NEW\"; "
+             "env | grep -c '^FW_PROCESS_TEST_SET='\n"),
+      {}, options);
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(0, r.exitCode);
+  EXPECT_FALSE(r.stopped);
+  EXPECT_EQ("kept child a=b\n1\n", Read(options.outputFile));
+  unsetenv("FW_PROCESS_TEST_KEPT");
+  unsetenv("FW_PROCESS_TEST_SET");
+
+  // Stopped once a file shows up: the trap ends the script with status 7.
+  const fs::path flag = dir / "ready";
+  platform::RunOptions stop;
+  stop.timeoutMs = 20000;
+  int asked = 0;
+  stop.stopWhen = [&] {
+    ++asked;
+    return fs::exists(flag);
+  };
+  platform::RunResult ended = platform::RunAndWait(
+      Script(dir, "trap", "trap 'exit 7' TERM; touch '" + flag.string() +
+                              "'; while :; do sleep 0.01; done\n"),
+      {}, stop);
+  EXPECT_TRUE(ended.started);
+  EXPECT_TRUE(ended.stopped);
+  EXPECT_FALSE(ended.timedOut);
+  EXPECT_EQ(7, ended.exitCode);
+  EXPECT_GE(asked, 1);
+
+  const fs::path deafFlag = dir / "deaf-ready";
+  platform::RunOptions deaf;
+  deaf.timeoutMs = 1000;
+  deaf.stopWhen = [&] { return fs::exists(deafFlag); };
+  platform::RunResult killed = platform::RunAndWait(
+      Script(dir, "deaf", "trap '' TERM; touch '" + deafFlag.string() +
+                              "'; while :; do sleep 0.01; done\n"),
+      {}, deaf);
+  EXPECT_TRUE(killed.stopped);
+  EXPECT_TRUE(killed.timedOut);
+  EXPECT_EQ(128 + 9, killed.exitCode);
 }
 
 TEST(Process, OnlyFilesNoOneElseCanChangeAreSafeToRun) {

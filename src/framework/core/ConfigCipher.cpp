@@ -42,8 +42,9 @@ WString DecryptLine(const WString& line, int lineNumber) {
   return out;
 }
 
-void DecryptLine(const WString& line, int lineNumber, WString* out) {
+bool DecryptLine(const WString& line, int lineNumber, WString* out) {
   const size_t n = line.size();
+  bool wellFormed = true;
   out->resize(n);
   char16_t* to = &(*out)[0];
   size_t length = 0;
@@ -53,14 +54,22 @@ void DecryptLine(const WString& line, int lineNumber, WString* out) {
   for (size_t col = 0; col < n; ++col) {
     if (line[col] == u' ' && col + 1 < n && line[col + 1] == u' ') {
       col += 2;  // the escape: the character behind it stays as it is
-      if (col < n) to[length++] = line[col];
+      if (col < n) {
+        to[length++] = line[col];
+      } else {
+        wellFormed = false;
+      }
       columnShift = static_cast<int>((col + 1) % kColumnPeriod);
       continue;
     }
-    to[length++] = static_cast<char16_t>(static_cast<int>(line[col]) - (columnShift + lineShift));
+    const int code = static_cast<int>(line[col]);
+    const int shift = columnShift + lineShift;
+    if (code < shift || MustEscape(code)) wellFormed = false;
+    to[length++] = static_cast<char16_t>(code - shift);
     if (++columnShift == kColumnPeriod) columnShift = 0;
   }
   out->resize(length);
+  return wellFormed;
 }
 
 }  // namespace configcipher

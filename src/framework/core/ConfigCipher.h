@@ -30,8 +30,11 @@ WString EncryptLine(const WString& line, int lineNumber);
 // behind them is kept; every other character loses its shift. Any thread.
 WString DecryptLine(const WString& line, int lineNumber);
 // The same into out (replaced; its storage is reused), for a reader that
-// deciphers line after line.
-void DecryptLine(const WString& line, int lineNumber, WString* out);
+// deciphers line after line. False when the line holds what EncryptLine
+// never writes (a damaged file): a code below its shift, an unescaped 0, 8
+// to 13, 26, blank or code of 256 and above, or an escape with nothing
+// behind it; out then holds the line deciphered as far as it goes.
+bool DecryptLine(const WString& line, int lineNumber, WString* out);
 
 }  // namespace configcipher
 

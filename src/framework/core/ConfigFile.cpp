@@ -161,6 +161,30 @@ bool WriteText(const WString& name, const WString& text, int encoding) {
   return File::ReplaceFile(name, bytes.data(), bytes.size());
 }
 
+// A control character other than tab.
+bool HoldsControlCharacter(const WString& text) {
+  for (char16_t c : text) {
+    if (c < 0x20 && c != u'\t') return true;
+  }
+  return false;
+}
+
+// The number (from 0) of the last line of the text read when the file does
+// not end in a line feed (a carriage return at its end counts as none); -1
+// when the text is empty or ends in one.
+int UnendedLine(const InputFile& in) {
+  const uint8_t* data = in.GetData();
+  const int size = in.GetDataSize();
+  if (data == nullptr || size <= 0 || in.EndsInLineFeed()) return -1;
+  int feeds = 0;
+  if (in.GetEncoding() == kEncodingUcs2) {
+    for (int i = 0; i + 1 < size; i += 2) feeds += data[i] == '\n' && data[i + 1] == 0;
+    return feeds;
+  }
+  for (int i = 0; i < size; ++i) feeds += data[i] == '\n';
+  return feeds;
+}
+
 enum class EncryptResult { kOk, kNoPlainFile, kWriteFailed };
 
 EncryptResult EncryptFile(const WString& plainName, const WString& twinName) {
@@ -256,14 +280,42 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   // Room for about one entry per 48 bytes, so the table is not rebuilt as
   // it fills.
   values_.reserve(values_.size() + static_cast<size_t>(std::max(0, in.GetFileSize())) / 48);
+  // A twin ends every line with a line feed: without one at the end the file
+  // was cut short, and its last line, cut too, is left out.
+  // A plain file, which may have been written by hand, keeps such a line,
+  // but its missing line end is reported all the same.
+  const int unended = UnendedLine(in);
+  const int cutLine = decipher ? unended : -1;
+  if (cutLine >= 0) {
+    ++errors_;
+    DebugVar2(-1, u"%s was cut short: its last line (%d) has no line end and is left out",
+              fileName, cutLine + 1);
+  } else if (unended >= 0) {
+    DebugVar2(-1, u"%s may have been cut short: its last line (%d) has no line end", fileName,
+              unended + 1);
+  }
   WString section, line, deciphered;
+  int damaged = 0, firstDamaged = 0;
   for (int i = 0; in.ReadLine(line); ++i) {
+    if (i == cutLine) break;
+    WString* text = &line;
+    bool intact = true;
     if (decipher) {
-      configcipher::DecryptLine(line, i, &deciphered);
-      ParseLine(deciphered, &section, keepLines);
-    } else {
-      ParseLine(line, &section, keepLines);
+      intact = configcipher::DecryptLine(line, i, &deciphered);
+      text = &deciphered;
     }
+    // No file this class writes holds a control character but tab
+    // (CannotCarry): such a line, like one the cipher never writes, is damaged.
+    if (!intact || HoldsControlCharacter(*text)) {
+      if (damaged++ == 0) firstDamaged = i + 1;
+      continue;
+    }
+    ParseLine(*text, &section, keepLines);
+  }
+  if (damaged > 0) {
+    ++errors_;
+    DebugVar2(-1, u"%s is damaged: %d lines from line %d on are left out", fileName, damaged,
+              firstDamaged);
   }
   HandleSounds(yield_);
 }
@@ -552,9 +604,13 @@ const char16_t* ConfigFile::CannotCarry(const WString& section, const WString& k
     return text.find_first_of(chars) != WString::npos;
   };
   // A line break ends the line; "#" starts a comment wherever it stands.
-  if (has(section, u"\r\n]#")) return u"section";
-  if (has(key, u"\r\n=#") || (!key.empty() && (key[0] == u';' || key[0] == u'['))) return u"key";
-  if (has(value, u"\r\n#")) return u"value";
+  // The reader takes a line with any other control character but tab for
+  // a damaged one.
+  if (has(section, u"]#") || HoldsControlCharacter(section)) return u"section";
+  if (has(key, u"=#") || HoldsControlCharacter(key) ||
+      (!key.empty() && (key[0] == u';' || key[0] == u'[')))
+    return u"key";
+  if (has(value, u"#") || HoldsControlCharacter(value)) return u"value";
   return nullptr;
 }
 

@@ -28,7 +28,10 @@ class ImageResource;
 // Ownership: the parent is borrowed and must outlive this object. The global
 // configurations belong to the class (LoadGlobals / DeleteGlobalConfigs).
 // Nothing throws; a missing or broken file gives an empty configuration whose
-// lookups yield their defaults. Threads: one thread at a time per object; the
+// lookups yield their defaults. A damaged file loses only its damaged lines,
+// each left out with one error line for the file: a line with a control
+// character but tab, a twin's line the cipher never writes, and the last
+// line of a twin without a line end (cut short). Threads: one thread at a time per object; the
 // class-wide state is set at start-up, before loading threads run.
 class ConfigFile : public Debug {
  public:
@@ -100,8 +103,9 @@ class ConfigFile : public Debug {
   // Each stores the value as text and marks the file changed: int "%d",
   // float "%f", point and dimension "%d,%d", colour "%d,%d,%d". What the
   // file cannot hold so that it reads back the same is refused (logged,
-  // false, nothing stored): a line break or "#" anywhere, "]" in the
-  // section, "=" in the key or a key beginning with ";" or "[".
+  // false, nothing stored): a control character but tab (line breaks
+  // among them) or "#" anywhere, "]" in the section, "=" in the key or a
+  // key beginning with ";" or "[".
   bool Write(const WString& section, const WString& key, int value);
   bool Write(const WString& section, const WString& key, float value);
   bool Write(const WString& section, const WString& key, double value) {

@@ -46,6 +46,13 @@ bool InputFile::Open() {
   buffer_ = std::move(data);
   if (encryption_ == kEncryptionScrambled) File::DecryptData(buffer_.data(), buffer_.size());
   DetermineEncoding();
+  endsInLineFeed_ = false;
+  if (buffer_.size() > static_cast<size_t>(markSize_)) {
+    const size_t n = buffer_.size();
+    endsInLineFeed_ = encoding_ == kEncodingUcs2
+                          ? (n - markSize_) % 2 == 0 && buffer_[n - 2] == 0x0A && buffer_[n - 1] == 0
+                          : buffer_[n - 1] == 0x0A;
+  }
   if (mode_ == kModeText && buffer_.size() > static_cast<size_t>(markSize_)) {
     size_t out = static_cast<size_t>(markSize_);
     if (encoding_ == kEncodingUcs2) {

@@ -53,6 +53,9 @@ class InputFile {
   // Bytes of the file less removed carriage returns.
   virtual int GetFileSize() const { return fileSize_; }
   virtual bool IsOpened() const { return opened_; }
+  // Whether the file's text, as stored (carriage returns included), ends in
+  // a line feed; false for an empty text.
+  bool EndsInLineFeed() const { return opened_ && endsInLineFeed_; }
   int GetState() const { return state_; }
 
   // The program folder relative names are read from (File::GetProgramFolder,
@@ -77,6 +80,7 @@ class InputFile {
   Encryption encryption_;
   std::vector<uint8_t> buffer_;
   bool opened_ = false;
+  bool endsInLineFeed_ = false;
   int markSize_ = 0;
   int textSize_ = 0;
   int readPos_ = 0;

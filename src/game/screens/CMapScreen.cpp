@@ -346,6 +346,16 @@ bool CMapScreen::EnableSearch(const WString& location, int number) {
   return i >= 0 && buttons_[i]->OpenSearch(location, number - 1);
 }
 
+bool CMapScreen::HoldsSearch(const WString& location, int number) {
+  const int i = FindButton(location);
+  if (i < 0) return false;
+  for (const CMapLocationButton::Location& record : buttons_[i]->GetLocations()) {
+    if (record.name == location)
+      return number >= 1 && number <= static_cast<int>(record.open.size());
+  }
+  return false;
+}
+
 bool CMapScreen::IsSearchClosed(const WString& location, int number) {
   const int i = FindButton(location);
   if (i < 0) return false;
@@ -392,10 +402,17 @@ void CMapScreen::UpdateFromState() {
     EnableAllSearches();
   } else {
     DisableAllSearches();
+    // A damaged layout may have lost the button of a search: the search
+    // then stays in the level (and in the saved game), only not offered.
+    const bool damagedLayout = layout_ != nullptr && layout_->NumErrors() > 0;
     if (map != nullptr) {
       // A pair no button takes is dropped, and the next one is then at the same place.
       for (size_t i = 0; i < map->locations.size();) {
         if (EnableSearch(map->locations[i].first, map->locations[i].second)) {
+          ++i;
+        } else if (damagedLayout) {
+          DebugVar2(-1, u"%s is damaged: the search %s %d stays in the level without its button",
+                    layout_->GetFileName(), map->locations[i].first, map->locations[i].second);
           ++i;
         } else {
           DebugVar2(1, u"The map has no closed search %s %d: it leaves the level",
@@ -470,7 +487,13 @@ void CMapScreen::StoreState() {
   CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
   Map_GameStateData* map = state != nullptr ? state->GetMapData() : nullptr;
   if (map == nullptr) return;
-  map->locations.clear();
+  // The searches a damaged layout has no button for stay as they are.
+  std::vector<std::pair<WString, int>> kept;
+  if (layout_ != nullptr && layout_->NumErrors() > 0) {
+    for (const auto& pair : map->locations)
+      if (!HoldsSearch(pair.first, pair.second)) kept.push_back(pair);
+  }
+  map->locations = std::move(kept);
   for (CMapLocationButton* button : buttons_) {
     for (const CMapLocationButton::Location& record : button->GetLocations()) {
       for (size_t k = 0; k < record.open.size(); ++k) {

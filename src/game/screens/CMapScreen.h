@@ -144,8 +144,11 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   // The open searches from the game state's list (every pair that no button
   // takes is dropped from it), the captions, the tabs and the page to show.
   void UpdateFromState();
-  // The game state's list becomes exactly the open searches, by button.
+  // The game state's list becomes exactly the open searches, by button
+  // (with a damaged layout, also the listed searches no button holds).
   void StoreState();
+  // Whether the first button of the location holds a search of the number.
+  bool HoldsSearch(const WString& location, int number);
   bool PageHasOpenSearch(int page);
   void SwitchPage(int page);
 

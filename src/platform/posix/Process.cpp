@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 
 extern char** environ;
 
@@ -49,11 +50,27 @@ pid_t Spawn(const std::string& file, const std::vector<std::string>& args, bool 
     ok = posix_spawn_file_actions_addopen(&actions, 2, options.errorFile.c_str(), flags, 0600) == 0;
   if (ok && !options.folder.empty())
     ok = posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str()) == 0;
+  // The caller's environment, less the names the options give anew, then
+  // the options' entries.
+  std::vector<char*> envp;
+  auto named = [](const char* entry, const std::string& with) {
+    const size_t eq = with.find('=');
+    const size_t n = eq == std::string::npos ? with.size() : eq;
+    return std::strncmp(entry, with.c_str(), n) == 0 && entry[n] == '=';
+  };
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    bool replaced = false;
+    for (const std::string& entry : options.environment) replaced = replaced || named(*e, entry);
+    if (!replaced) envp.push_back(*e);
+  }
+  std::vector<std::string> extra = options.environment;
+  for (std::string& entry : extra) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
   int r = -1;
   if (ok) {
-    r = search ? posix_spawnp(&pid, file.c_str(), &actions, nullptr, argv.data(), environ)
-               : posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
+    r = search ? posix_spawnp(&pid, file.c_str(), &actions, nullptr, argv.data(), envp.data())
+               : posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), envp.data());
   }
   posix_spawn_file_actions_destroy(&actions);
   return r == 0 ? pid : 0;
@@ -107,7 +124,7 @@ RunResult RunAndWait(const std::string& program, const std::vector<std::string>&
   if (pid == 0) return result;
   result.started = true;
   int status = 0;
-  if (options.timeoutMs < 0) {
+  if (options.timeoutMs < 0 && !options.stopWhen) {
     while (waitpid(pid, &status, 0) < 0) {
       if (errno != EINTR) return result;
     }
@@ -119,7 +136,11 @@ RunResult RunAndWait(const std::string& program, const std::vector<std::string>&
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
     if (r < 0 && errno != EINTR) return result;
-    if (waited >= options.timeoutMs) {
+    if (!result.stopped && options.stopWhen && waited % 20 == 0 && options.stopWhen()) {
+      kill(pid, SIGTERM);
+      result.stopped = true;
+    }
+    if (options.timeoutMs >= 0 && waited >= options.timeoutMs) {
       kill(pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }

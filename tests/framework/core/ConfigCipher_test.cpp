@@ -54,12 +54,40 @@ TEST(ConfigCipher, RandomTextRoundTripsAndNeverHoldsLineBreaksOrStrayBlanks) {
     int lineNumber = line(gen);
     WString enc = EncryptLine(text, lineNumber);
     ASSERT_EQ(text, DecryptLine(enc, lineNumber)) << "round " << round << " line " << lineNumber;
+    WString out;
+    ASSERT_TRUE(DecryptLine(enc, lineNumber, &out)) << "what the cipher writes is well formed, round " << round;
+    ASSERT_EQ(text, out) << "round " << round;
     for (char16_t c : enc) {
       ASSERT_NE(u'\n', c) << "round " << round;
       ASSERT_NE(u'\r', c) << "round " << round;
       ASSERT_NE(u'\0', c) << "round " << round;
     }
   }
+}
+
+// What EncryptLine never writes marks a damaged line; the line is still
+// deciphered as far as it goes.
+TEST(ConfigCipher, LinesTheCipherNeverWritesAreTakenForDamaged) {
+  const WString good = EncryptLine(u"key=value", 3);
+  struct Case {
+    const char* name;
+    WString line;
+  } cases[] = {
+      {"a code below its shift", WString(u"\u0001") + good},
+      {"an unescaped tab", good + u"\t"},
+      {"an unescaped 26", WString(1, char16_t{26}) + good},
+      {"a lone blank", good.substr(0, 2) + u" " + good.substr(2)},
+      {"an escape with nothing behind it", good + u"  "},
+      {"an unescaped code of 256", good + u"\u0100"},
+  };
+  WString out;
+  ASSERT_TRUE(DecryptLine(good, 3, &out));
+  EXPECT_EQ(u"key=value", out);
+  for (const Case& c : cases) {
+    EXPECT_FALSE(DecryptLine(c.line, 3, &out)) << c.name;
+  }
+  EXPECT_FALSE(DecryptLine(good + u"  ", 3, &out));
+  EXPECT_EQ(u"key=value", out) << "deciphered as far as it goes";
 }
 
 }  // namespace

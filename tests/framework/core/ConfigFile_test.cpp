@@ -165,6 +165,68 @@ TEST_F(ConfigFileTest, MissingFilesAreCountedAndWriteNoTwin) {
   EXPECT_FALSE(UserFileExists("cfg/req.cfge"));
 }
 
+// A damaged file keeps its whole lines and loses the damaged ones, with one
+// error line that names the file: a twin cut short loses its last line, a
+// line the cipher never writes and a line with a control character are left
+// out, in a twin and in a plain file.
+TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
+  auto twin = [](const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i)
+      bytes += U8(ConfigFile::EncryptLine(wstr::FromUtf8(lines[i]), static_cast<int>(i))) + "\r\n";
+    return bytes;
+  };
+  const std::string whole = twin({"[s]", "a=1", "b=2", "c=3"});
+  std::string cut = whole.substr(0, whole.size() - 3);  // "c=" of the last line is left
+  std::string broken = whole;
+  broken.replace(whole.find("\r\n", whole.find("\r\n") + 2) + 2, 1, "\x01");  // in line 3
+  // counted: whether the file counts an error (a plain file that merely
+  // lacks its last line end keeps the line and counts none).
+  struct Case {
+    const char* name;
+    bool plain;
+    std::string bytes;
+    const char* b;
+    const char* c;
+    const char* error;
+    int counted;
+  } cases[] = {
+      {"a whole twin", false, whole, "2", "3", nullptr, 0},
+      {"a twin cut short", false, cut, "2", "-",
+       "cfg/d.cfg was cut short: its last line (4) has no line end", 1},
+      {"a twin cut between the CR and LF of its last line", false,
+       twin({"[s]", "a=1", "b=2", "c=3", ""}).substr(0, whole.size() + 1), "2", "3",
+       "cfg/d.cfg was cut short: its last line (5) has no line end", 1},
+      {"a twin line the cipher never writes", false, broken, "-", "3",
+       "cfg/d.cfg is damaged: 1 lines from line 3 on are left out", 1},
+      {"a plain line with a control character", true, "[s]\na=1\nb=\x02\nc=3\n", "-", "3",
+       "cfg/d.cfg is damaged: 1 lines from line 3 on are left out", 1},
+      {"a plain file without a last line end", true, "[s]\na=1\nb=2\nc=3", "2", "3",
+       "cfg/d.cfg may have been cut short: its last line (4) has no line end", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(std::filesystem::path(user_) / "cfg");
+    if (c.plain) {
+      WriteProgramFile("cfg/d.cfg", c.bytes);
+    } else {
+      WriteProgramFile("cfg/d.cfge", c.bytes);
+    }
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ConfigFile cfg(u"cfg/d.cfg", false, c.plain);
+    Debug::SetErrorSink(nullptr);
+    EXPECT_EQ("1", U8(cfg.Value(u"s", u"a", u"-").GetText()));
+    EXPECT_EQ(c.b, U8(cfg.Value(u"s", u"b", u"-").GetText()));
+    EXPECT_EQ(c.c, U8(cfg.Value(u"s", u"c", u"-").GetText()));
+    EXPECT_EQ(c.counted, cfg.NumErrors());
+    ASSERT_EQ(c.error == nullptr ? 0u : 1u, errors.size());
+    if (c.error != nullptr) {
+      EXPECT_NE(std::string::npos, errors[0].find(c.error)) << errors[0];
+    }
+  }
+}
+
 TEST_F(ConfigFileTest, TwinThatCannotBeWrittenLeavesNothingBehindAndThePlainFileIsRead) {
   WriteProgramFile("cfg/w.cfg", "[s]\nk=v\n");
   // A folder where the twin should go makes the write fail.
@@ -457,6 +519,8 @@ TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
       {u"s", u"#k", u"v"},         {u"s", u";k", u"v"},           {u"s", u"[k", u"v"},
       {u"s", u"k=x", u"v"},        {u"s", u"k#", u"v"},           {u"s", u"k\n", u"v"},
       {u"s]x", u"k", u"v"},        {u"s#", u"k", u"v"},           {u"s\r", u"k", u"v"},
+      // The reader takes a line with a control character for a damaged one.
+      {u"s", u"k", u"bell\a"},    {u"s", u"k\x01", u"v"},       {u"s\x1b", u"k", u"v"},
   };
   struct Taken {
     const char16_t* section;

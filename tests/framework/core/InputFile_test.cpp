@@ -38,6 +38,33 @@ TEST_F(InputFileTest, EncodingsWithAndWithoutMarks) {
   }
 }
 
+// Whether the stored text ends in a line feed is told before the carriage
+// returns go: a file cut between a CR and its LF does not.
+TEST_F(InputFileTest, TellsWhetherTheStoredTextEndsInALineFeed) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ends;
+  } cases[] = {
+      {"lf", "a\n", true},
+      {"crlf", "a\r\n", true},
+      {"cr", "a\r\nb\r", false},
+      {"none", "a\r\nb", false},
+      {"empty", "", false},
+      {"mark only", "\xEF\xBB\xBF", false},
+      {"utf8", "\xEF\xBB\xBF" "a\r\n", true},
+      {"ucs2", std::string("\xFF\xFE" "a\0\r\0\n\0", 8), true},
+      {"ucs2 cut", std::string("\xFF\xFE" "a\0\r\0\n", 7), false},
+      {"ucs2 cr", std::string("\xFF\xFE" "a\0\r\0", 6), false},
+  };
+  for (const Case& c : cases) {
+    Put(prog_ / "e", c.bytes);
+    InputFile in(u"e");
+    ASSERT_TRUE(in.Open()) << c.name;
+    EXPECT_EQ(c.ends, in.EndsInLineFeed()) << c.name;
+  }
+}
+
 TEST_F(InputFileTest, MarkOnlyFileHasNoText) {
   Put(prog_ / "m", "\xFF\xFE");
   InputFile in(u"m");

@@ -12,6 +12,7 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/cast/CastMemberTextImage.h"
+#include "framework/core/Debug.h"
 #include "framework/core/Format.h"
 #include "game/screens/CCommonDonationBox.h"
 #include "game/screens/GameTimers.h"
@@ -305,6 +306,34 @@ TEST_F(MapTest, ThePageShownFollowsTheSelectedButton) {
   map->UpdateFromState();
   EXPECT_EQ(0, map->GetSelectedButton());
   EXPECT_EQ(0, map->GetShownPage());
+}
+
+// A layout damaged where the harbour's page lists its buttons has lost the
+// harbour: its search stays in the level, through UpdateFromState and
+// StoreState, with an error line, and is not opened; a search the layout
+// still holds opens as before.
+TEST_F(MapTest, ADamagedLayoutKeepsTheSearchesItHasNoButtonFor) {
+  std::string layout = kLayout;
+  const std::string pageLine = "[Page1]\nTabImg=tab\nMapImg=page1\nLocations=1\n";
+  ASSERT_NE(std::string::npos, layout.find(pageLine));
+  layout.replace(layout.find(pageLine), pageLine.size(),
+                 "[Page1]\nTabImg=tab\nMapImg=page1\nLocations=\x01\n");
+  WriteLayout(layout);
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  Build();
+  ASSERT_EQ(2u, map->GetButtons().size()) << "the harbour's page has no buttons left";
+  List() = {{u"Park", 1}, {u"Harbour", 2}};
+  map->UpdateFromState();
+  map->StoreState();
+  Debug::SetErrorSink(nullptr);
+  EXPECT_EQ((Pairs{{u"Harbour", 2}, {u"Park", 1}}), List());
+  EXPECT_EQ((std::vector<bool>{true, false}), Enabled());
+  bool named = false;
+  for (const std::string& e : errors)
+    named = named || e.find("cfg/map.cfg is damaged: the search Harbour 2 stays in the level") !=
+                         std::string::npos;
+  EXPECT_TRUE(named) << errors.size() << " error lines";
 }
 
 TEST_F(MapTest, StoreStateListsExactlyTheOpenSearchesByButton) {
