@@ -510,7 +510,10 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
     if (IndexOf(member) < 0) {
       // A matched flyer has left: it goes whatever the state by now.
       if (auto* flyer = dynamic_cast<CFlyer*>(member)) flyer->Release();
-      if (state != 5) return;
+      // Only the flyer of the match being shown moves the game on: while a
+      // newer pick's change to state 5 is still to run, an older flyer's
+      // leaving must not take its place (the pick would be lost).
+      if (state != 5 || GetNextState() == 5) return;
       if (flyers_.empty()) {
         if (clock_ != nullptr) clock_->SetStopped(true);
         ChangeState(7);
@@ -519,6 +522,9 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
       }
       return;
     }
+    // While a picked cage opens, its animal decides what comes next: the
+    // flyer's own animation ending in the same frame must not undo the
+    // pick's state change.
     if (state != 5 && state < 7) ChangeState(3);
   } else if (name == u"animal") {
     ChangeState(IsMatch() ? 5 : 6);

@@ -240,6 +240,32 @@ TEST_F(MatchFlyerTest, TheClockStandsWhileTheIntroOrACageIsOpen) {
   EXPECT_LT(clock->GetRemaining(), opening) << "and again after the pick";
 }
 
+// A quick second pick: the first matched flyer is still leaving when the
+// second pick's animal comes up, and its leaving ends before the screen has
+// taken the pick's state change. The end of the old flyer must not undo the
+// new pick.
+TEST_F(MatchFlyerTest, AQuickPickIsNotUndoneByTheLastMatchedFlyerLeaving) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  CFlyer* first = Current(screen);
+  Pick(screen, true);
+  ASSERT_EQ(3, screen->GetState());
+  const size_t left = screen->GetFlyers().size();
+  CFlyer* second = Current(screen);
+  CCage* cage = CageOf(screen, second->GetPetId(), true);
+  ClickMember(cage);
+  ASSERT_EQ(4, screen->GetState());
+  // The animal's end and the old flyer's end in one frame, in that order
+  // (the animal's own end is taken over here).
+  cage->GetAnimal()->ContinueAnimation(screen->GetAnimalAnimation(), nullptr, 10, 1);
+  screen->Cue(cage->GetAnimal(), 13, 0);
+  screen->Cue(first, 13, 0);
+  ASSERT_TRUE(FramesUntil([&] {
+    return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
+  })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
+  EXPECT_EQ(left - 1, screen->GetFlyers().size()) << "the second match was counted";
+}
+
 TEST_F(MatchFlyerTest, AllFlyersMatchedByMouseWinsAndReturnsThePets) {
   CMatchFlyerScreen* screen = Start({"p1", "p2"});
   DismissIntro(screen);
