@@ -218,17 +218,22 @@ std::string ReadName(const std::string& file) {
 
 // A copy of the game folder of hard links (a copy where linking fails); the
 // damaged file is written anew, so the original stays whole.
+// Programs that other tests run at the same time may write files into the
+// folder meanwhile: a temporary file of theirs that is gone by the time it is
+// linked is left out.
 void LinkGameFolder(const fs::path& to) {
   const fs::path game(FW_GAME_DIR);
   for (const auto& entry : fs::recursive_directory_iterator(game)) {
-    const fs::path target = to / fs::relative(entry.path(), game);
-    if (entry.is_directory()) {
+    const fs::path target = to / entry.path().lexically_relative(game);
+    std::error_code ec;
+    if (entry.is_directory(ec)) {
       fs::create_directories(target);
-    } else if (entry.is_regular_file()) {
+    } else if (entry.is_regular_file(ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos) continue;
       fs::create_directories(target.parent_path());
-      std::error_code ec;
       fs::create_hard_link(entry.path(), target, ec);
-      if (ec) fs::copy_file(entry.path(), target);
+      if (ec && fs::exists(entry.path())) fs::copy_file(entry.path(), target);
     }
   }
 }

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <list>
+#include <vector>
+
 #include "framework/appscript/AppScript.h"
 #include "framework/appscript/PlayAsDialog.h"
 #include "framework/cast/Cast.h"
@@ -235,13 +238,33 @@ bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void
     if (type != ScreenSearch || search == nullptr || !search->IsActive() || !search->InPlay() ||
         dialog != nullptr)
       return false;
+    // A scripted item, once clicked, plays its script and collects itself:
+    // it is not clicked again. An item that something else covers whole is
+    // uncovered first, by a click on what lies over its centre.
+    std::vector<CSearchScreenItem*> covered;
     for (const auto& line : search->GetClueLines()) {
       for (CSearchScreenItem* item : search->GetClueEntry(line.first)) {
-        if (!item->IsVisible() || !item->AllowInput()) continue;
+        if (!item->IsVisible() || !item->AllowInput() || !item->IsEnabled()) continue;
+        if (item->GetAnimationScript() != nullptr && item->GetClickCount() > 0) continue;
         if (OnScreen(search, item, x, y)) {
           *identity = item;
           return true;
         }
+        covered.push_back(item);
+      }
+    }
+    Cast* own = search->GetScreenCast();
+    for (CSearchScreenItem* item : covered) {
+      const int cx = item->GetX() + item->GetW() / 2, cy = item->GetY() + item->GetH() / 2;
+      for (CastMember* other : own != nullptr ? own->GetCastMembers() : std::list<CastMember*>()) {
+        if (other == item) break;
+        if (!other->IsVisible() || !other->AllowInput() || !other->Contains(cx, cy) ||
+            !other->OnPixel(cx, cy))
+          continue;
+        auto* cover = dynamic_cast<CSearchScreenItem*>(other);
+        if (cover == nullptr || !cover->IsEnabled() || cover->GetClickCount() > 0) break;
+        *identity = cover;
+        return OnScreen(search, cover, x, y);
       }
     }
     return false;
