@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "framework/appscript/AppScript.h"
