@@ -107,23 +107,13 @@ std::vector<std::string> BadLines(const std::string& log) {
   return bad;
 }
 
-// The saved game of the player, deciphered: the value of [section] key.
+// The value of [section] key in the player's saved game, read as the game
+// reads it (enciphered); "<missing>" when it has none.
 std::string Saved(const std::string& section, const std::string& key) {
-  const fs::path twin = TestHome() / "data" / "Tarvel" / "engine" / "Tester.cfge";
-  const fs::path plain = TestHome() / "playthrough" / "Tester-saved.txt";
-  if (!ConfigFile::Decrypt(wstr::FromUtf8(twin.string()), wstr::FromUtf8(plain.string())))
-    return "<no saved game>";
-  std::istringstream lines(Read(plain));
-  std::string current;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '[') {
-      current = line.substr(1, line.find(']') - 1);
-    } else if (current == section && line.rfind(key + "=", 0) == 0) {
-      return line.substr(key.size() + 1);
-    }
-  }
-  return "<missing>";
+  const fs::path save = TestHome() / "data" / "Tarvel" / "engine" / "Tester.cfg";
+  ConfigFile saved(wstr::FromUtf8(save.string()));
+  return wstr::ToUtf8(
+      saved.Value(wstr::FromUtf8(section), wstr::FromUtf8(key), u"<missing>").GetText());
 }
 
 // Both searches of a level's map, each won and its result closed.

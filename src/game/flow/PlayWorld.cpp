@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -109,6 +108,19 @@ CastMember* TopDialog(TheScript* script, int* offsetX = nullptr, int* offsetY = 
   return dialog;
 }
 
+// The first member of the cast before `until` (null: of the whole cast) that
+// would take a click at the point: the cast offers a click to its members
+// in list order. Null when none would.
+CastMember* FirstTaker(Cast* cast, int x, int y, CastMember* until) {
+  if (cast == nullptr) return nullptr;
+  for (CastMember* other : cast->GetCastMembers()) {
+    if (other == until) break;
+    if (other->IsVisible() && other->AllowInput() && other->Contains(x, y) && other->OnPixel(x, y))
+      return other;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool GamePlayWorld::ClickPoint(CastMember* member, Cast* cast, int* x, int* y) {
@@ -127,20 +139,7 @@ bool GamePlayWorld::ClickPoint(CastMember* member, Cast* cast, int* x, int* y) {
         const int px = cx + dx * step, py = cy + dy * step;
         if (px < left || py < top || px >= left + w || py >= top + h) continue;
         if (!member->Contains(px, py) || !member->OnPixel(px, py)) continue;
-        bool covered = false;
-        if (cast != nullptr) {
-          // The cast offers a click to its members in list order: one
-          // before this member that takes the point would take it first.
-          for (CastMember* other : cast->GetCastMembers()) {
-            if (other == member) break;
-            if (other->IsVisible() && other->AllowInput() && other->Contains(px, py) &&
-                other->OnPixel(px, py)) {
-              covered = true;
-              break;
-            }
-          }
-        }
-        if (covered) continue;
+        if (FirstTaker(cast, px, py, member) != nullptr) continue;
         *x = px;
         *y = py;
         return true;
@@ -255,19 +254,13 @@ bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void
         covered.push_back(item);
       }
     }
-    Cast* own = search->GetScreenCast();
     for (CSearchScreenItem* item : covered) {
       const int cx = item->GetX() + item->GetW() / 2, cy = item->GetY() + item->GetH() / 2;
-      for (CastMember* other : own != nullptr ? own->GetCastMembers() : std::list<CastMember*>()) {
-        if (other == item) break;
-        if (!other->IsVisible() || !other->AllowInput() || !other->Contains(cx, cy) ||
-            !other->OnPixel(cx, cy))
-          continue;
-        auto* cover = dynamic_cast<CSearchScreenItem*>(other);
-        if (cover == nullptr || !cover->IsEnabled() || cover->GetClickCount() > 0) break;
-        *identity = cover;
-        return OnScreen(search, cover, x, y);
-      }
+      auto* cover =
+          dynamic_cast<CSearchScreenItem*>(FirstTaker(search->GetScreenCast(), cx, cy, item));
+      if (cover == nullptr || !cover->IsEnabled() || cover->GetClickCount() > 0) continue;
+      *identity = cover;
+      return OnScreen(search, cover, x, y);
     }
     return false;
   }

@@ -55,15 +55,7 @@ class PlayTest : public SearchScreenTest {
     DropScreen();
     SearchScreenTest::TearDown();
   }
-  void DropScreen() {
-    if (!screen) return;
-    screen->SetActive(false);
-    Frames(1);
-    screen->DestroyObjects();
-    Frames(1);
-    screen.reset();
-    Frames(1);
-  }
+  void DropScreen() { TearDownSearchScreen(screen, [this] { Frames(1); }); }
   // A garden of n items (item_001.. at x = 200 + 60 i, y 100, 20 x 20),
   // clue items unless listed in nonClues, item_002 with the pet "cat".
   PlayScreen* Enter(int n, const std::string& nonClues = "", int clockMs = 60000) {

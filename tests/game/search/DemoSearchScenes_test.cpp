@@ -23,6 +23,7 @@
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
+#include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -50,13 +51,6 @@ class DemoScreen : public CSearchScreen {
   void ShowResultDialog(int) override {}
 };
 
-class J2kUriLoader : public ImageURILoader {
- public:
-  SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
-    return name.rfind(u"j2k://", 0) == 0 ? LoadJ2KAsSDLSurface(name) : nullptr;
-  }
-};
-
 // The screen as a BMP file in the folder FW_SHOT_DIR names, when it is set
 // (to look at the scene by hand).
 void Shot(const char* name) {
@@ -81,14 +75,7 @@ class DemoSearchTest : public ConfigFixture {
     owner->state = std::make_unique<CDQGameStateData>(owner.get(), u"");
   }
   void TearDown() override {
-    if (screen) {
-      screen->SetActive(false);
-      Frames(1);
-      screen->DestroyObjects();
-      Frames(1);
-      screen.reset();
-      Frames(1);
-    }
+    TearDownSearchScreen(screen, [this] { Frames(1); });
     CMClueText::ForgetClueTextAnimations();
     CSearchScreenItem::ForgetClickAndGoAway();
     owner.reset();

@@ -49,6 +49,20 @@ class RecordingSearchScreen : public CSearchScreen {
   std::vector<int> states;
 };
 
+// A built screen torn down as the game script does it: deactivated, its
+// objects destroyed and deleted, with a frame after each step so that no
+// cast remembers it. Nothing without a screen.
+template <class Screen, class Frame>
+void TearDownSearchScreen(std::unique_ptr<Screen>& screen, Frame frame) {
+  if (!screen) return;
+  screen->SetActive(false);
+  frame();
+  screen->DestroyObjects();
+  frame();
+  screen.reset();
+  frame();
+}
+
 // The game's "j2k://" pictures, as the game's application object loads them.
 class J2kUriLoader : public ImageURILoader {
  public:
