@@ -36,7 +36,12 @@ bool Font::Init(const WString& file, int size, int style) {
   ttf::Guard hold(ttf::Lock());
   Close();
   const std::string path = media::FileSystemName(file);
-  if (!path.empty() && size > 0 && TTF_WasInit()) font_ = TTF_OpenFont(path.c_str(), size);
+  // The file is opened here, not by SDL_ttf: for a file it cannot open,
+  // SDL_ttf passes SDL's message, which holds the name, on as a format, so
+  // a "%" in a name would be read as a conversion.
+  if (!path.empty() && size > 0 && TTF_WasInit()) {
+    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) font_ = TTF_OpenFontRW(rw, 1, size);
+  }
   if (!font_) {
     DebugVar2(-1, u"Cannot create %s font of size: %d", file, size);
     return false;

@@ -43,7 +43,9 @@ TEST_F(FontTest, OpensWithMetricsAndKeepsTheStyleRule) {
 }
 
 TEST_F(FontTest, AFontThatFailsToOpenMeasuresNothing) {
-  for (Font* f : {new Font(u"no/such/font.ttf", 12), new Font(kSans, 0), new Font()}) {
+  // A name with format conversions in it is only a name.
+  for (Font* f : {new Font(u"no/such/font.ttf", 12), new Font(kSans, 0), new Font(),
+                  new Font(u"no/such/%s%s%s%s%s%s%s%s%s%s%n.ttf", 12)}) {
     std::unique_ptr<Font> font(f);
     EXPECT_FALSE(font->IsValid());
     EXPECT_EQ(0, font->GetH());
