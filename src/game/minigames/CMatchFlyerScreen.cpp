@@ -16,12 +16,21 @@
 #include "game/minigames/MiniGameServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
 constexpr int kMessageBoxId = 110;
 constexpr int kResultDialogId = 4;
 constexpr int kFirstCageId = 800;
+// How long a flyer that comes up takes from the closed pile to the open one.
+constexpr uint32_t kOpenGlideMs = 250;
+
+// Puts a flyer at once where it belongs; a glide still under way ends there.
+void PlaceFlyer(CFlyer* flyer, int x, int y) {
+  if (flyer->IsMoving()) flyer->MoveTo(x, y, 0, false, 10.0f);
+  flyer->Move(x, y, true);
+}
 
 void PlaySound(const char16_t* name) { Sound::Play(name, nullptr, -1, 1); }
 
@@ -56,7 +65,7 @@ Cast* CMatchFlyerScreen::ScriptCast() {
 bool CMatchFlyerScreen::QuibHack() {
   Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
   ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  return game != nullptr && game->Value(u"game", u"quib_hack", 0).ToInt() == 777;
+  return developer::QuibHack(game) == developer::kQuibMatchTheFlyer;
 }
 
 // --- building and teardown ------------------------------------------------------------------
@@ -278,16 +287,16 @@ void CMatchFlyerScreen::ArrangeFlyers() {
     flyer->SetScale(1, 1);
     if (!flyer->DetailsShown()) {
       const int k = std::min(closed, 3);
-      flyer->Move(config_->leftStackPos.x - config_->flyersOffset.x * k,
-                  config_->leftStackPos.y - config_->flyersOffset.y * k, true);
+      PlaceFlyer(flyer, config_->leftStackPos.x - config_->flyersOffset.x * k,
+                 config_->leftStackPos.y - config_->flyersOffset.y * k);
       flyer->SetPriority(a, false);
       ++closed;
       --a;
     } else {
       if (currentFlyer_ < 0) currentFlyer_ = static_cast<int>(i);
       const int k = std::min(open, 3);
-      flyer->Move(config_->rightStackPos.x - config_->flyersOffset.x * k,
-                  config_->rightStackPos.y - config_->flyersOffset.y * k, true);
+      PlaceFlyer(flyer, config_->rightStackPos.x - config_->flyersOffset.x * k,
+                 config_->rightStackPos.y - config_->flyersOffset.y * k);
       flyer->SetPriority(60 + open, false);
       flyer->Show();
       ++open;
@@ -315,6 +324,10 @@ void CMatchFlyerScreen::NextFlyer() {
     flyer->OpenDetails(false);
     currentFlyer_ = next;
     flyer->SetPriority(10, false);
+    // The flyer to match lies on top of the open pile, over the flyers opened
+    // before it: the one the player sees open is the one the cages answer.
+    if (config_ != nullptr)
+      flyer->MoveTo(config_->rightStackPos.x, config_->rightStackPos.y, kOpenGlideMs, false, 10.0f);
     state = 3;
   } else if (clock_ != nullptr) {
     clock_->SetStopped(true);
