@@ -13,7 +13,7 @@ class PlayWorld {
  public:
   virtual ~PlayWorld() = default;
   // The game's named state now, such as "menu", "menu/playas", "map/1" or
-  // "search/2/result:1" (see the README's list).
+  // "search/2/result:1" (see the list in docs/scripted-player.md).
   virtual std::string State() = 0;
   // The screen position of a named target ("menu.play", "search.item", ...)
   // when it can take a click now; false otherwise (unknown names too).
