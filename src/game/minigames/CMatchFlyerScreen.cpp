@@ -535,14 +535,17 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
       }
       return;
     }
-    // While a picked cage opens, its animal decides what comes next: the
-    // flyer's own animation ending in the same frame must not undo the
-    // pick's state change.
-    if (state != 5 && state < 7) ChangeState(3);
+    // A flyer still in the game has opened or closed. That moves nothing on:
+    // the next flyer's coming up has already asked for its state, and a pick
+    // made while the flyer was still opening (its change to state 4 perhaps
+    // still to run in this very frame) must not be undone, or the cage never
+    // opens and the picked cage blocks every later pick.
   } else if (name == u"animal") {
     ChangeState(IsMatch() ? 5 : 6);
   } else if (name == u"MatchingResult") {
-    if (state == 5) ArrangeFlyers();
+    // After a right pick (its cage still selected) the open pile closes up,
+    // also when the matched card has already left.
+    if (state == 5 || selectedCage_ >= 0) ArrangeFlyers();
     selectedCage_ = -1;
     ShowMatchingResult(-1);
     // The game is over once the last flyer has left.
