@@ -387,7 +387,9 @@ void CDQGameStateData::Load(const WString& path) {
   const bool levelDamaged = damaged;
   levelState_ = bounded(u"Main", u"LevelState", 1, 0, 3);
   if (levelDamaged) levelState_ = 1;
-  const int pets = count(u"FoundPets");
+  // A new game has found no pets yet (a game at level 0 is saved without
+  // any): a damaged level does not carry another level's pets into it.
+  const int pets = levelDamaged ? 0 : count(u"FoundPets");
   for (int i = 0; i < pets; ++i) AddFoundPet(file.Value(u"FoundPets", Format(u"Pet%d", i), u""));
   if (script_ != nullptr) {
     script_->RefreshFoundPets();

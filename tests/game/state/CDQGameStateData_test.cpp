@@ -537,7 +537,7 @@ TEST_F(GameStateTest, ADamagedNumberGivesItsDefaultAndAnErrorLine) {
     const char* key;
     const char* value;
     int level, levelState, seconds, donations, hints;
-    size_t locations;  // a damaged level's searches go with it
+    size_t locations;  // a damaged level's searches and found pets go with it
     bool logged;
     const char* first;  // the first show of RestoreStory
   };
@@ -587,7 +587,9 @@ TEST_F(GameStateTest, ADamagedNumberGivesItsDefaultAndAnErrorLine) {
       EXPECT_NE(std::string::npos, errors[0].find(r.key)) << errors[0];
     }
     // The rest of the file loads.
-    EXPECT_EQ((std::vector<WString>{u"rex"}), state.GetFoundPets()) << row;
+    EXPECT_EQ(r.locations == 0 ? std::vector<WString>{} : std::vector<WString>{u"rex"},
+              state.GetFoundPets())
+        << row;
     EXPECT_EQ(r.locations, state.GetMapData()->locations.size()) << row;
     EXPECT_EQ(1u, state.GetJournalData()->records.size()) << row;
     state.RestoreStory();
