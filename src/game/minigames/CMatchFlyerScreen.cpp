@@ -511,8 +511,9 @@ void CMatchFlyerScreen::DoState(int state) {
 
 void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
   if (type == 2) {
-    if (member != nullptr && dynamic_cast<MiniGameClock*>(member) == clock_ && clock_ != nullptr &&
-        GetState() != 7 && !clock_->IsStopped())
+    // The clock's cue comes from its widget, which need not be the clock.
+    if (clock_ != nullptr && clock_->SendsCuesAs(member) && GetState() != 7 &&
+        !clock_->IsStopped())
       ChangeState(8);
     return;
   }

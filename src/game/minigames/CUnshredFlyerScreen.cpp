@@ -412,7 +412,8 @@ void CUnshredFlyerScreen::DoState(int state) {
 
 void CUnshredFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
   if (type != 2 || member == nullptr || clock_ == nullptr) return;
-  if (dynamic_cast<MiniGameClock*>(member) == clock_) ChangeState(5);
+  // The clock's cue comes from its widget, which need not be the clock.
+  if (clock_->SendsCuesAs(member)) ChangeState(5);
 }
 
 void CUnshredFlyerScreen::DialogButtonClicked(int dialog, int item, int /*value*/) {
