@@ -1,4 +1,5 @@
-// The demo game in this process on the assembled game folder, played as a person plays it on a fake clock: every click lands where its control is drawn (the scripted player's targets); the heads-up buttons of each screen, a resumed game's hint button, and the first level played through to a match-the-flyer game that is won flyer by flyer.
+// The demo game in this process on the assembled game folder, played as a person plays it on the real clock: every click lands where its control is drawn (the scripted player's targets); the heads-up buttons of each screen, a resumed game's hint button, and the first level played through to a match-the-flyer game that is won flyer by flyer.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,25 +14,31 @@
 #include "framework/cast/CastMemberButton.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/Debug.h"
 #include "framework/core/File.h"
-#include "framework/core/TickSource.h"
 #include "game/flow/LeftPanel.h"
-#include "game/flow/PlayWorld.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
 #include "game/minigames/CCage.h"
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMatchFlyerScreen.h"
+#include "game/minigames/CUnshredFlyerScreen.h"
+#include "game/minigames/MiniGameServices.h"
+#include "game/play/PlayWorld.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-constexpr int kFrameMs = 20;
+// A frame's pause: the game runs on the real clock, as the program does,
+// at about the program's rate.
+constexpr int kFrameMs = 5;
+// A target is clicked again only after this many frames.
+constexpr int kSameTargetFrames = 90;
 
 // The game and what a person does with it: clicks on the scripted player's
-// targets where they are drawn, typed keys, frames on the fake clock.
+// targets where they are drawn, typed keys, frames on the real clock.
 class DemoPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,6 +59,15 @@ class DemoPlayTest : public ::testing::Test {
     Application::quit = false;
     File::ResetForTesting();
   }
+  // A game object of its own after the last one has gone, with a fresh
+  // per-user folder of that name.
+  void NewGameObject(const std::string& name) {
+    File::ResetForTesting();
+    File::SetAppNameForTesting(wstr::FromUtf8(name));
+    File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+    ConfigFile::TurnEncryption(true);
+    game = std::make_unique<TheGame>();
+  }
   // A per-user file as the game keeps it, enciphered (the framework's
   // construction has set the folder).
   void WriteUserConfig(const std::string& name, const std::string& text) {
@@ -65,7 +81,7 @@ class DemoPlayTest : public ::testing::Test {
     return game->GetGameScript();
   }
   void Frame() {
-    ticks.Advance(kFrameMs);
+    SDL_Delay(kFrameMs);
     game->DoIt();
     if (everyFrame) everyFrame();
   }
@@ -112,12 +128,18 @@ class DemoPlayTest : public ::testing::Test {
                   const std::function<void(const void*)>& clicked = nullptr, int frames = 40000) {
     int x = 0, y = 0;
     const void* id = nullptr;
+    const void* last = nullptr;
+    int same = 0;
     for (int i = 0; i < frames; ++i) {
       if (In(prefix)) return true;
-      if (world->Locate(target, &x, &y, &id)) {
+      // As the scripted player: the same target again only once its first
+      // click has had time to take effect.
+      if (world->Locate(target, &x, &y, &id) && (id != last || ++same >= kSameTargetFrames)) {
+        last = id;
+        same = 0;
         if (clicked) clicked(id);
         ClickAt(x, y);
-        Frames(10);
+        Frames(8);
       } else {
         Frame();
       }
@@ -128,10 +150,14 @@ class DemoPlayTest : public ::testing::Test {
   bool ClickWhile(const std::string& prefix, const std::string& target, int frames = 20000) {
     int x = 0, y = 0;
     const void* id = nullptr;
+    const void* last = nullptr;
+    int same = 0;
     for (int i = 0; i < frames && In(prefix); ++i) {
-      if (world->Locate(target, &x, &y, &id)) {
+      if (world->Locate(target, &x, &y, &id) && (id != last || ++same >= kSameTargetFrames)) {
+        last = id;
+        same = 0;
         ClickAt(x, y);
-        Frames(10);
+        Frames(8);
       } else {
         Frame();
       }
@@ -175,7 +201,6 @@ class DemoPlayTest : public ::testing::Test {
     return nullptr;
   }
 
-  ScopedFakeTicks ticks;
   std::function<void()> everyFrame;
   std::unique_ptr<TheGame> game;
   std::unique_ptr<GamePlayWorld> world;
@@ -199,6 +224,7 @@ TEST_F(DemoPlayTest, TheFirstLevelEndsInAMatchWonFlyerByFlyer) {
   ASSERT_TRUE(ClickUntil("search/1/result", "search.item", [&](const void*) {
     if (Hud(script) != "m-h") ADD_FAILURE() << "a search in play: " << Hud(script);
   }));
+  ASSERT_TRUE(In("search/1/result:1")) << State();
   ASSERT_TRUE(Click("dialog.1"));
   ASSERT_TRUE(WaitFor("map/1"));
   ASSERT_TRUE(Click("map.next"));
@@ -258,6 +284,31 @@ TEST_F(DemoPlayTest, TheFirstLevelEndsInAMatchWonFlyerByFlyer) {
   EXPECT_TRUE(match->GetFlyers().empty());
 }
 
+// The match-the-flyer clock running out in the game (its heads-up timer
+// sends the time-up): the game is lost and its result comes up; the time
+// left is set to two seconds, which run out on the real clock.
+TEST_F(DemoPlayTest, AMatchWhoseClockRunsOutIsLost) {
+  WriteUserConfig("players.cfg", "[info]\nn=2\ncurplayer=Tester\n[players]\nTester=1\n");
+  WriteUserConfig("Tester.cfg", "[Main]\nDonations=100\nTime=600\nHints=2\nLevel=1\n"
+                                "LevelState=3\n[FoundPets]\nCount=2\nPet0=biscuit\nPet1=whiskers\n");
+  TheScript* script = Start();
+  ASSERT_TRUE(WaitFor("menu")) << State();
+  Frames(20);
+  ASSERT_TRUE(Click("menu.play")) << State();
+  ASSERT_TRUE(WaitFor("match/1/dialog")) << State();
+  ASSERT_TRUE(Click("dialog.1"));
+  auto* match = dynamic_cast<CMatchFlyerScreen*>(script->GetScreen(ScreenMatchTheFlyer));
+  ASSERT_NE(nullptr, match);
+  ASSERT_NE(nullptr, match->GetClock());
+  ASSERT_TRUE(WaitFor("match/1", 200)) << State();
+  Frames(20);
+  ASSERT_FALSE(match->GetClock()->IsStopped()) << "the clock runs once the intro is gone";
+  match->GetClock()->SetSeconds(2);
+  ASSERT_TRUE(WaitFor("match/1/result:4", 4000))
+      << State() << ", screen state " << match->GetState() << ", clock "
+      << match->GetClock()->GetRemaining() << " ms";
+}
+
 // A game resumed from a saved game with no hints left: HINT stays off on
 // the map and in the search, as the saved game says.
 TEST_F(DemoPlayTest, AResumedGameWithoutHintsKeepsHintOff) {
@@ -287,13 +338,7 @@ TEST_F(DemoPlayTest, AResumedGameWithoutHintsKeepsHintOff) {
 TEST_F(DemoPlayTest, ClosingOnAnUnshredResultTearsTheGameDown) {
   for (const bool won : {true, false}) {
     SCOPED_TRACE(won ? "won" : "lost");
-    if (!game) {
-      File::ResetForTesting();
-      File::SetAppNameForTesting(wstr::FromUtf8(std::string("DemoPlay_unshred_") +
-                                                (won ? "won" : "lost")));
-      File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
-      game = std::make_unique<TheGame>();
-    }
+    if (!game) NewGameObject(std::string("DemoPlay_unshred_") + (won ? "won" : "lost"));
     WriteUserConfig("players.cfg", "[info]\nn=2\ncurplayer=Tester\n[players]\nTester=1\n");
     WriteUserConfig("Tester.cfg", "[Main]\nDonations=100\nTime=600\nHints=2\nLevel=2\n"
                                   "LevelState=3\n[FoundPets]\nCount=1\nPet0=pepper\n");
@@ -308,13 +353,59 @@ TEST_F(DemoPlayTest, ClosingOnAnUnshredResultTearsTheGameDown) {
     if (won) {
       ASSERT_TRUE(ClickUntil("unshred/2/result", "unshred.strip")) << State();
     } else {
-      ASSERT_TRUE(WaitFor("unshred/2/result", 20000)) << State();
+      // Two seconds left on the clock, run out in real time.
+      auto* screen = dynamic_cast<CUnshredFlyerScreen*>(unshred);
+      ASSERT_NE(nullptr, screen);
+      ASSERT_NE(nullptr, screen->GetClock());
+      screen->GetClock()->SetSeconds(2);
+      ASSERT_TRUE(WaitFor("unshred/2/result", 4000))
+          << State() << ", screen state " << unshred->GetState() << ", clock "
+          << screen->GetClock()->GetRemaining() << " ms";
     }
     Frames(10);
     EXPECT_EQ(won ? 6 : 5, unshred->GetState());
     game->OnExit();
     game.reset();
     EXPECT_TRUE(std::filesystem::exists(File::GetAppDataFolderAsString() + "Tester.cfge"));
+  }
+}
+
+// A saved level the story does not have (above its two levels, at the top
+// of the int range, below the game's end mark -1): PLAY starts a new game
+// with the game's intro, neither opening that level nor going back to the
+// menu, and the damaged value is logged.
+TEST_F(DemoPlayTest, ASavedLevelTheStoryLacksStartsANewGame) {
+  for (const std::string level : {"9", "2147483647", "-5"}) {
+    SCOPED_TRACE("Level=" + level);
+    if (!game) NewGameObject("DemoPlay_level_" + level);
+    WriteUserConfig("players.cfg", "[info]\nn=2\ncurplayer=Tester\n[players]\nTester=1\n");
+    WriteUserConfig("Tester.cfg", "[Main]\nDonations=100\nTime=600\nHints=2\nLevel=" + level +
+                                      "\nLevelState=1\n[FoundPets]\nCount=1\nPet0=pepper\n"
+                                      "[SearchLocations]\nCount=1\nLoc0=Park,1\n");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    TheScript* script = Start();
+    ASSERT_TRUE(WaitFor("menu")) << State();
+    Frames(20);
+    ASSERT_TRUE(Click("menu.play")) << State();
+    // Out of the menu into the game, or back to the menu.
+    bool left = false;
+    for (int i = 0; i < 4000; ++i) {
+      Frame();
+      if (!In("menu")) left = true;
+      if (In("case/") || In("map/") || In("search/") || (left && In("menu"))) break;
+    }
+    Frames(20);
+    Debug::SetErrorSink(nullptr);
+    EXPECT_TRUE(In("case/0")) << "the game's intro, not " << State();
+    ASSERT_NE(nullptr, script->GetGameState());
+    EXPECT_EQ(0, script->GetGameState()->GetLevel());
+    EXPECT_EQ(0, script->GetGameState()->GetFoundPetCount()) << "a new game";
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& line) {
+      return line.find("Level") != std::string::npos && line.find(level) != std::string::npos;
+    })) << "no log line names the saved level";
+    game->OnExit();
+    game.reset();
   }
 }
 
