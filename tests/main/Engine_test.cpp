@@ -237,6 +237,14 @@ TEST(Programs, PlayTakesAClickWhileTheMenuFadesIn) {
     script->PlayAsDialogClosed(true, u"Tester");
     CastMember* play = script->GetMenuButton(1);
     ASSERT_TRUE(play->IsVisible());
+    if ((SDL_GetAppState() & SDL_APPINPUTFOCUS) == 0) {
+      // A window without the input focus takes no input while it is faded
+      // (sdl12-compat's dummy window never has the focus).
+      game.OnExit();
+      Application::quit = false;
+      File::SetProgramFolder(u"");
+      GTEST_SKIP() << "the window has no input focus";
+    }
     const int x = play->GetX() + play->GetW() / 2, y = play->GetY() + play->GetH() / 2;
     manager->MouseMove(x, y);
     manager->MouseDown(x, y, 1);
