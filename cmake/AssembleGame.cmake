@@ -79,8 +79,9 @@ run("${MKIMAGE}" "${OUT}/images/menu_resume.png" label 200 30 60 150 80 RESUME)
 run("${MKIMAGE}" "${OUT}/images/ingame_quit.png" label 200 30 170 70 70 QUIT)
 # The picture over everything while the game changes screens.
 run("${MKIMAGE}" "${OUT}/images/loading_splash.png" caption 800 600 30 40 70 LOADING)
-# The sparkle a hint bursts out of its item.
-run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 20 1 255 250 210)
+# The sparkle a hint bursts out of its item: gold, so that it stands out on
+# sky, lawn and water alike.
+run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 28 1 255 190 20)
 # The main menu: its background, labelled button strips, the logos and the
 # Yes and No of its dialogs.
 run("${MKIMAGE}" "${OUT}/images/menu_background.png" splash 800 600 36 70 120 rays)

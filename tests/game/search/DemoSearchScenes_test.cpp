@@ -24,6 +24,7 @@
 #include "game/search/CSearchScreenLoadThread.h"
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/SearchScriptServices.h"
+#include "game/screens/CGameHintsAgent.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
@@ -326,6 +327,38 @@ TEST_F(DemoSearchTest, AWrongClickPenaltyFlashesBesideTheClock) {
   EXPECT_GE(shown, 12) << "frames of the first second (of 20) with the penalty's tag clearly shown";
   Frames(100);
   EXPECT_LT(changed(before), 50) << "the tag is gone after two seconds";
+}
+
+// A hint shows clearly where its thing is: its ring of gold sparkles stands
+// out around the hinted item for the first two seconds.
+TEST_F(DemoSearchTest, AHintShowsAroundItsThingForTwoSeconds) {
+  Enter(u"Park", 1);
+  owner->state->GetHints()->SetValue(3);
+  Frames(20);
+  std::vector<uint32_t> before;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) before.push_back(ScreenPixel(x, y));
+  screen->ButtonClicked(kHudHintButton, 0);
+  CSearchScreenItem* target = nullptr;
+  for (CSearchScreenItem* item : screen->GetItems())
+    if (item->IsHinted()) target = item;
+  ASSERT_NE(nullptr, target) << "a hint was given";
+  const int cx = target->GetX() + target->GetW() / 2, cy = target->GetY() + target->GetH() / 2;
+  // Changed pixels within 120 px of the item's centre.
+  auto around = [&] {
+    int n = 0;
+    for (int y = std::max(0, cy - 120); y < std::min(600, cy + 120); ++y)
+      for (int x = std::max(0, cx - 120); x < std::min(800, cx + 120); ++x)
+        if (!Near(ScreenPixel(x, y), before[static_cast<size_t>(y * 800 + x)], 40)) ++n;
+    return n;
+  };
+  int shown = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(10);
+    if (around() >= 400) ++shown;
+    if (i == 5) Shot("park_hint");
+  }
+  EXPECT_GE(shown, 18) << "tenths of the first two seconds with the sparkles clearly shown";
 }
 
 }  // namespace
