@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +127,28 @@ void DecodeAlone(CSearchScreen* screen, double* slowest, double* total) {
   }
 }
 
+// The same pictures decoded all at once, outside the game, by as many
+// plain threads as there are usable cores, each taking the next picture as
+// it is free: what the machine gives at this moment, the floor under the
+// pool's figure. Milliseconds from the first start to the last end.
+double DecodeSideBySide(CSearchScreen* screen, int cores) {
+  std::vector<CSearchScreenProp*> props = screen->GetProps();
+  std::atomic<size_t> next{0};
+  const Clock::time_point start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < cores; ++t) {
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < props.size();) {
+        Canvas canvas(props[i]->GetPath(), props[i]->GetElementName() == u"element_0"
+                                               ? nullptr
+                                               : Canvas::PerPixelFormat());
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  return Ms(Clock::now() - start);
+}
+
 // Entries from the map into the search, each timed on the real clock from
 // the screen's activation to its first state 6; the first entry (which also
 // builds the screen) is not counted. Then the lone decodes.
@@ -140,7 +163,7 @@ void Run(benchmark::State& state, const WString& location, int number) {
     state.SkipWithError("no first entry");
     return;
   }
-  std::vector<double> entries, scenery;
+  std::vector<double> entries, scenery, decoded;
   for (auto _ : state) {
     game->clock.SetSkipping(false);
     screen = game->EnterSearch(location, number, 0);
@@ -153,6 +176,7 @@ void Run(benchmark::State& state, const WString& location, int number) {
     entries.push_back(Ms(screen->played - screen->activated));
     if (screen->loaded != Clock::time_point())
       scenery.push_back(Ms(screen->loaded - screen->activated));
+    decoded.push_back(Ms(benchgame::BenchGame::LastDecodeEnd() - screen->activated));
     if (!game->BackToMap(16)) {
       state.SkipWithError("no way back to the map");
       return;
@@ -164,6 +188,9 @@ void Run(benchmark::State& state, const WString& location, int number) {
     DecodeAlone(screen, &slowest, &total);
     slowests.push_back(slowest);
   }
+  std::vector<double> sideBySide;
+  for (int i = 0; i < 3; ++i)
+    sideBySide.push_back(DecodeSideBySide(screen, platform::UsableCores()));
   const double entry = benchgame::Quantile(entries, 0.5);
   const double lone = benchgame::Quantile(slowests, 0.5);
   const double cores = platform::UsableCores();
@@ -179,10 +206,12 @@ void Run(benchmark::State& state, const WString& location, int number) {
 #endif
   state.counters["entry_ms"] = entry;
   state.counters["scenery_ms"] = benchgame::Quantile(scenery, 0.5);
+  state.counters["decoded_ms"] = benchgame::Quantile(decoded, 0.5);
   state.counters["slowest_ms"] = lone;
   state.counters["total_decode_ms"] = total;
   state.counters["vs_slowest"] = entry / std::max(lone, 1e-9);
   state.counters["vs_ideal"] = entry / std::max(ideal, 1e-9);
+  state.counters["side_by_side_ms"] = benchgame::Quantile(sideBySide, 0.5);
   state.counters["target_ms"] = target;
   state.counters["vs_target"] = entry / target;
 }
