@@ -1,6 +1,6 @@
 // The scripted player: a developer's list of clicks, keys, waits on named game states and screenshots, turned frame by frame into SDL input events.
-#ifndef GAME_FLOW_PLAYSCRIPT_H
-#define GAME_FLOW_PLAYSCRIPT_H
+#ifndef GAME_PLAY_PLAYSCRIPT_H
+#define GAME_PLAY_PLAYSCRIPT_H
 
 #include <memory>
 #include <string>
@@ -94,4 +94,4 @@ class PlayScript : public Debug {
   std::string lastState_;
 };
 
-#endif  // GAME_FLOW_PLAYSCRIPT_H
+#endif  // GAME_PLAY_PLAYSCRIPT_H
