@@ -12,8 +12,10 @@ constexpr int kMostWorkers = 16;
 }  // namespace
 
 SceneryLoadPool& SceneryLoadPool::Shared() {
-  static SceneryLoadPool pool;
-  return pool;
+  // Never destroyed: a load deleted late in the program's exit still finds
+  // its pool; idle workers simply end with the process.
+  static SceneryLoadPool* pool = new SceneryLoadPool;
+  return *pool;
 }
 
 SceneryLoadPool::~SceneryLoadPool() {

@@ -21,9 +21,10 @@ class SceneryLoadJob {
 // limit (the processors the process may use, unless set); each takes the
 // oldest queued job the moment it is free, and an idle worker sleeps on a
 // condition (no polling). Between two pictures a worker looks at nothing
-// but the queue: a cancelled job is no longer in it. The pool lives for the
-// process; its workers end when it goes (a picture under way is finished
-// first, queued jobs are dropped).
+// but the queue: a cancelled job is no longer in it. The shared pool lives
+// as long as the process (every load waits for its own picture before it
+// goes); a pool of one's own ends its workers when it goes (a picture under
+// way is finished first, queued jobs are dropped).
 //
 // The pool never owns a job: whoever submits one keeps it alive until it is
 // cancelled or Wait says it is over. Every operation may be called from any
