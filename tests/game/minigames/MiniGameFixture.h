@@ -228,7 +228,7 @@ class MiniGameFixture : public GameFixture {
     WritePicture("images/ok.png", 320, 30, 60, 160, 80);
     WritePicture("images/plain.png", 40, 40, 90, 90, 90);
     std::string images =
-        "[images]\nimg_flyer=images/flyer.png,1,1,opaque\nimg_cage=images/cage.png,2,1,opaque\n"
+        "[images]\nimg_flyer=images/flyer.png,1,1,opaque\nimg_cage=images/cage.png,2,1,perpixel\n"
         "img_gameback=images/plain.png\nimg_match_flyer_bubble=images/plain.png\n"
         "img_matching_result=images/plain.png\nimg_pin=images/plain.png\n"
         "unshredflyer_bg=images/plain.png\nflyer_image_found=images/plain.png\n"
