@@ -994,8 +994,9 @@ Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text, int 
 }
 
 // A page of the town map: paper-coloured land with blocks of houses between
-// streets, and a park (green with a pond) or a harbour (water with piers).
-Picture TownMap(int w, int h, const std::string& style) {
+// streets, and a park (green with a pond) or a harbour (water with piers);
+// its top bar rows a wooden bar (for the tabs over it).
+Picture TownMap(int w, int h, const std::string& style, int bar) {
   Picture p(w, h);
   const bool harbour = style == "harbour";
   for (int y = 0; y < h; ++y) {
@@ -1025,6 +1026,11 @@ Picture TownMap(int w, int h, const std::string& style) {
         }
       }
       if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) r = 90, g = 70, b = 50;
+      if (y < bar) {  // the wooden bar the tabs stand on
+        const double wood = 12 * std::sin(x * 0.05 + std::sin(y * 0.3) * 2);
+        r = Clamp(110 + wood), g = Clamp(78 + wood), b = Clamp(50 + wood);
+        if (y >= bar - 3) r = 70, g = 50, b = 35;
+      }
       p.Set(x, y, r, g, b);
     }
   }
@@ -1075,7 +1081,7 @@ void Usage() {
                "       mkimage OUT.png maptabs W H R G B TEXT [CELL]\n"
                "       mkimage OUT.png compose FILE SECTION\n"
                "       mkimage OUT.png flyer W H PETS.cfg ID R G B cat|dog|rabbit|hamster|bird\n"
-               "       mkimage OUT.png townmap W H park|harbour\n"
+               "       mkimage OUT.png townmap W H park|harbour [BAR]\n"
                "       mkimage OUT.png book W H\n"
                "       mkimage OUT.png pages W H PAGES R G B\n"
                "       mkimage OUT.png cage SIZE R G B\n"
@@ -1257,10 +1263,11 @@ int main(int argc, char** argv) {
                       fonts);
   } else if (kind == "pin" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
     pic = Pin(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
-  } else if (kind == "townmap" && argc == 6 && Arg(argv, 3) > 6 && Arg(argv, 3) <= 4096 &&
-             Arg(argv, 4) > 6 && Arg(argv, 4) <= 4096 &&
-             (std::strcmp(argv[5], "park") == 0 || std::strcmp(argv[5], "harbour") == 0)) {
-    pic = TownMap(Arg(argv, 3), Arg(argv, 4), argv[5]);
+  } else if (kind == "townmap" && (argc == 6 || argc == 7) && Arg(argv, 3) > 6 &&
+             Arg(argv, 3) <= 4096 && Arg(argv, 4) > 6 && Arg(argv, 4) <= 4096 &&
+             (std::strcmp(argv[5], "park") == 0 || std::strcmp(argv[5], "harbour") == 0) &&
+             (argc == 6 || (Arg(argv, 6) >= 0 && Arg(argv, 6) < Arg(argv, 4)))) {
+    pic = TownMap(Arg(argv, 3), Arg(argv, 4), argv[5], argc == 7 ? Arg(argv, 6) : 0);
   } else if (kind == "cage" && argc == 7 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 512) {
     pic = Cage(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else if (kind == "pages" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&

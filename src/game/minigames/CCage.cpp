@@ -77,7 +77,7 @@ void CCage::Close(bool immediate) {
   // Back to its own size behind the bars, shown with the cage.
   if (animal_ != nullptr) {
     animal_->SetScale(1, 1);
-    animal_->Show(IsVisible());
+    if (IsVisible()) animal_->Show();
   }
 }
 

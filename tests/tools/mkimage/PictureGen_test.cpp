@@ -74,8 +74,11 @@ TEST(PictureGen, EmojiGlyphsComeOutInTheirOwnColours) {
       const Mean m = Measure(p);
       const double v[3] = {m.r, m.g, m.b};
       ASSERT_GT(m.opaque, 0) << c.what;
-      for (int k = 0; k < 3; ++k)
-        if (k != c.channel) EXPECT_GT(v[c.channel], v[k] + 20) << c.what << " at " << p.w << " px";
+      for (int k = 0; k < 3; ++k) {
+        if (k != c.channel) {
+          EXPECT_GT(v[c.channel], v[k] + 20) << c.what << " at " << p.w << " px";
+        }
+      }
       EXPECT_LT(m.dark * 4, m.partial + 4) << c.what << ": dark fringes at " << p.w << " px";
     }
   }
@@ -128,7 +131,7 @@ TEST(PictureGen, FaultsInADescriptionAreReportedByLine) {
       {"[a]\nsize 10 10\nemoji E000 5 5 8\n", "a", "U+E000"},
       {"[a]\nsize 100 20\ntext 0 0 14 bold 0 0 0 Far too long a line fit=40\n", "a",
        ":3: the line is"},
-      {"[a]\nsize 10 10\nuse a\n", "a", "within itself"},
+      {"[a]\nsize 10 10\nuse b\n[b]\nuse b\n", "a", "within itself"},
       {"[a]\nsize 30 10\nframes 4\n", "a", ":3: frames must divide"},
       {"size 10 10\n", "a", ":1: a command before the first section"},
   };
