@@ -527,8 +527,8 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
     }
     // While a picked cage opens, its animal decides what comes next: the
     // flyer's own animation ending in the same frame must not undo the
-    // pick's state change.
-    if (state != 5 && state < 7) ChangeState(3);
+    // pick's state change, nor one still to run.
+    if (state != 5 && state < 7 && selectedCage_ < 0 && GetNextState() != 4) ChangeState(3);
   } else if (name == u"animal") {
     ChangeState(IsMatch() ? 5 : 6);
   } else if (name == u"MatchingResult") {

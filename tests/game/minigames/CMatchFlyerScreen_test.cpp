@@ -245,6 +245,27 @@ TEST_F(MatchFlyerTest, TheClockStandsWhileTheIntroOrACageIsOpen) {
   EXPECT_LT(clock->GetRemaining(), opening) << "and again after the pick";
 }
 
+// A pick made in the frame in which the new flyer's opening ends: the
+// flyer's end must not replace the pick's state change (the cage would stay
+// picked and closed, and every later click be ignored).
+TEST_F(MatchFlyerTest, APickInTheFrameTheFlyerFinishesOpeningIsKept) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  CFlyer* flyer = Current(screen);
+  ASSERT_NE(nullptr, flyer);
+  CCage* cage = CageOf(screen, flyer->GetPetId(), true);
+  ASSERT_NE(nullptr, cage);
+  screen->ButtonClicked(800 + static_cast<int>(std::find(screen->GetCages().begin(),
+                                                         screen->GetCages().end(), cage) -
+                                               screen->GetCages().begin()),
+                        1);
+  screen->Cue(flyer, 13, 0);
+  ASSERT_TRUE(FramesUntil([&] { return cage->IsOpen(); }, 50)) << "state " << screen->GetState();
+  ASSERT_TRUE(FramesUntil([&] {
+    return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
+  })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
+}
+
 // A quick second pick: the first matched flyer is still leaving when the
 // second pick's animal comes up, and its leaving ends before the screen has
 // taken the pick's state change. The end of the old flyer must not undo the
