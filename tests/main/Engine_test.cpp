@@ -163,7 +163,9 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
                            "XDG_CONFIG_HOME=" + (home / "config").string(),
                            "XDG_RUNTIME_DIR=" + (home / "run").string(),
                            "FW_PLAY_SCRIPT=" + (home / "idle.play").string()};
-    options.timeoutMs = 120000;
+    // The first frames come within seconds; a game that SIGTERM does not
+    // end is killed at this bound.
+    options.timeoutMs = 60000;
     Clock::time_point signalled{};
     options.stopWhen = [&] {
       std::ifstream out(options.outputFile);
@@ -184,9 +186,12 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
     EXPECT_TRUE(r.stopped) << c.what << ": no frame ran\n" << errors.str();
     EXPECT_FALSE(r.timedOut) << c.what << ": SIGTERM did not end the game; it was killed";
     EXPECT_EQ(0, r.exitCode) << c.what << "\n" << errors.str();
-    // A second's worth of frames and the shutdown, with room for a busy machine.
-    EXPECT_LT(afterSignal, 10000) << c.what;
-    std::printf("%s: ended %lld ms after SIGTERM\n", c.what, static_cast<long long>(afterSignal));
+    if (r.stopped && !r.timedOut) {
+      // The loop ends within a frame; the rest is the shutdown (the settings
+      // saved, the sanitizers' checks), with room for a busy machine.
+      EXPECT_LT(afterSignal, 10000) << c.what;
+      std::printf("%s: ended %lld ms after SIGTERM\n", c.what, static_cast<long long>(afterSignal));
+    }
     for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
       EXPECT_EQ(std::string::npos, errors.str().find(report)) << c.what << "\n" << errors.str();
   }

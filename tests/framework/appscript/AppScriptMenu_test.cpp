@@ -458,7 +458,9 @@ TEST_F(MenuTest, AcceptingAnUpdateStartsTheUpdaterOrOpensOnlyWebLinks) {
     ClickDialogItem(1);
     Debug::SetErrorSink(nullptr);
     EXPECT_EQ(c.started, processes.started);
-    if (c.started.empty() && c.opened.empty()) EXPECT_FALSE(errors.empty()) << "refused unlogged";
+    if (c.started.empty() && c.opened.empty()) {
+      EXPECT_FALSE(errors.empty()) << "refused unlogged";
+    }
     EXPECT_EQ(c.opened, processes.opened);
     EXPECT_EQ(c.quits, Application::quit);
     if (c.quits) {

@@ -137,6 +137,7 @@ TEST_F(FileTest, CopyRenameAndFolderChain) {
   EXPECT_TRUE(fsys::is_directory(prog_ / "one" / "two" / "three"));
   EXPECT_TRUE(File::CreateFolderChain(u"ONE/Two/four"));
   EXPECT_TRUE(fsys::is_directory(prog_ / "one" / "two" / "four"));
+  Put(prog_ / "b", "a file");
   EXPECT_FALSE(File::CreateFolderChain(u"b/sub"));  // b is a file
 }
 

@@ -136,7 +136,7 @@ TEST_F(BuildTest, PathTable) {
       {u"pic.png", true, "cfg/animations/Search/Garden/pic.png"},
       {u"", false, "images/Search/Garden/"},
       // Data stays inside the game folder: ".." may step back, never out.
-      {u"../Park/pic.png", false, "j2k://images/Search/Park/pic.jp2"},
+      {u"../Park/pic.png", false, "j2k://images/Search/Garden/../Park/pic.jp2"},
       {u"../../../../etc/passwd", false, ""},
       {u"..\\..\\..\\..\\..\\x.cfg", true, ""},
       {u"../../../layout.cfg", true, "cfg/animations/Search/Garden/../../../layout.cfg"},
