@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,6 +38,7 @@
 #include "game/flow/TheHighScores.h"
 #include "platform/NamedMutex.h"
 #include "platform/Process.h"
+#include "support/GameRun.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -105,16 +105,14 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
     options.timeoutMs = 60000;
     const platform::RunResult r =
         platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
-    std::ifstream in(options.errorFile);
-    std::stringstream errors;
-    errors << in.rdbuf();
+    const std::string errors = gamerun::Read(options.errorFile);
     ASSERT_TRUE(r.started) << c.what;
     EXPECT_FALSE(r.timedOut) << c.what << " kept running";
     EXPECT_EQ(252, r.exitCode) << c.what << ": the start-up's failure (-4), not a signal\n"
-                               << errors.str();
-    EXPECT_NE(std::string::npos, errors.str().find(c.message)) << c.what << "\n" << errors.str();
+                               << errors;
+    EXPECT_NE(std::string::npos, errors.find(c.message)) << c.what << "\n" << errors;
     for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
-      EXPECT_EQ(std::string::npos, errors.str().find(report)) << c.what << "\n" << errors.str();
+      EXPECT_EQ(std::string::npos, errors.find(report)) << c.what << "\n" << errors;
   }
   setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
   if (!keptDisplay.empty()) setenv("DISPLAY", keptDisplay.c_str(), 1);
@@ -125,7 +123,6 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
 // request at once (before, "windowsdelay" 99999999 slept 27.8 hours a
 // frame and the game had to be killed).
 TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
-  namespace fs = std::filesystem;
   using Clock = std::chrono::steady_clock;
   struct Case {
     const char* what;
@@ -138,40 +135,28 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
         "audiochannels=99999999", "musicvol=-99999999", "videomemthreshold=99999999",
         "cputhreshold=-99999999"}},
   };
-  std::ifstream shipped(std::string(FW_GAME_DIR) + "/game.cfg");
-  std::stringstream defaults;
-  defaults << shipped.rdbuf();
+  const std::string defaults = gamerun::Read(std::string(FW_GAME_DIR) + "/game.cfg");
   int n = 0;
   for (const Case& c : cases) {
-    const fs::path home = TestHome() / ("sigterm-" + std::to_string(n++));
-    const fs::path engineDir = home / "data" / "Tarvel" / "engine";
-    fs::create_directories(engineDir);
-    fs::create_directories(home / "config");
-    fs::create_directories(home / "run");
-    fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
-    std::string settings = defaults.str() + "\nsplashbypass=1\n";
+    const gamerun::PrivateHome home(TestHome() / ("sigterm-" + std::to_string(n++)));
+    std::string settings = defaults + "\nsplashbypass=1\n";
     for (const std::string& line : c.settings) settings += line + "\n";
-    std::ofstream(engineDir / "game.cfg") << settings;
+    std::ofstream(home.PerUser() / "game.cfg") << settings;
     // The scripted player only reports the states: frames are running once
     // the first is printed.
-    std::ofstream(home / "idle.play") << "frames 100000000\n";
+    std::ofstream(home.root / "idle.play") << "frames 100000000\n";
     platform::RunOptions options;
     options.folder = FW_GAME_DIR;
-    options.outputFile = (home / "stdout.txt").string();
-    options.errorFile = (home / "stderr.txt").string();
-    options.environment = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
-                           "XDG_CONFIG_HOME=" + (home / "config").string(),
-                           "XDG_RUNTIME_DIR=" + (home / "run").string(),
-                           "FW_PLAY_SCRIPT=" + (home / "idle.play").string()};
+    options.outputFile = (home.root / "stdout.txt").string();
+    options.errorFile = (home.root / "stderr.txt").string();
+    options.environment = home.Environment();
+    options.environment.push_back("FW_PLAY_SCRIPT=" + (home.root / "idle.play").string());
     // The first frames come within seconds; a game that SIGTERM does not
     // end is killed at this bound.
     options.timeoutMs = 60000;
     Clock::time_point signalled{};
     options.stopWhen = [&] {
-      std::ifstream out(options.outputFile);
-      std::stringstream text;
-      text << out.rdbuf();
-      if (text.str().find("play: state ") == std::string::npos) return false;
+      if (gamerun::Read(options.outputFile).find("play: state ") == std::string::npos) return false;
       signalled = Clock::now();
       return true;
     };
@@ -179,13 +164,11 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
         platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
     const auto afterSignal =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled).count();
-    std::ifstream err(options.errorFile);
-    std::stringstream errors;
-    errors << err.rdbuf();
+    const std::string errors = gamerun::Read(options.errorFile);
     ASSERT_TRUE(r.started) << c.what;
-    EXPECT_TRUE(r.stopped) << c.what << ": no frame ran\n" << errors.str();
+    EXPECT_TRUE(r.stopped) << c.what << ": no frame ran\n" << errors;
     EXPECT_FALSE(r.timedOut) << c.what << ": SIGTERM did not end the game; it was killed";
-    EXPECT_EQ(0, r.exitCode) << c.what << "\n" << errors.str();
+    EXPECT_EQ(0, r.exitCode) << c.what << "\n" << errors;
     if (r.stopped && !r.timedOut) {
       // The loop ends within a frame; the rest is the shutdown (the settings
       // saved, the sanitizers' checks), with room for a busy machine.
@@ -193,7 +176,7 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
       std::printf("%s: ended %lld ms after SIGTERM\n", c.what, static_cast<long long>(afterSignal));
     }
     for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
-      EXPECT_EQ(std::string::npos, errors.str().find(report)) << c.what << "\n" << errors.str();
+      EXPECT_EQ(std::string::npos, errors.find(report)) << c.what << "\n" << errors;
   }
 }
 

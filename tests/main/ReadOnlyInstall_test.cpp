@@ -6,46 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Process.h"
+#include "support/GameRun.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestEnv.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The programs are hard links (they are large and the game never writes
-// them); everything else is copied. Temporary files that other runs write
-// into the built folder meanwhile are left out.
-void CopyGameFolder(const fs::path& to) {
-  const fs::path game(FW_GAME_DIR);
-  for (const auto& entry : fs::recursive_directory_iterator(game)) {
-    const fs::path target = to / entry.path().lexically_relative(game);
-    std::error_code ec;
-    if (entry.is_directory(ec)) {
-      fs::create_directories(target);
-      continue;
-    }
-    if (!entry.is_regular_file(ec)) continue;
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos) continue;
-    fs::create_directories(target.parent_path());
-    const bool program = name == "engine" || name == "fwdemo" || name == "launcher";
-    if (program) fs::create_hard_link(entry.path(), target, ec);
-    if (!program || ec) fs::copy_file(entry.path(), target, ec);
-  }
-}
 
 // Every name below the folder with its kind, size and time of change: a
 // file made, changed or removed, and a folder written (even by a file made
@@ -119,11 +90,8 @@ TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) 
     SCOPED_TRACE(c.name);
     const fs::path dir = TestHome() / ("install-" + std::string(c.name));
     const fs::path game = dir / "game";
-    const fs::path home = dir / "home";
-    CopyGameFolder(game);
-    fs::create_directories(home / "config");
-    fs::create_directories(home / "run");
-    fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+    const gamerun::PrivateHome home(dir / "home");
+    gamerun::CopyGameFolder(FW_GAME_DIR, game);
     std::ofstream(dir / "into-a-search.play") << kIntoASearch;
     const auto before = Listing(game);
 
@@ -131,10 +99,8 @@ TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) 
     options.folder = game.string();
     options.outputFile = (dir / "stdout.txt").string();
     options.errorFile = (dir / "stderr.txt").string();
-    options.environment = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
-                           "XDG_CONFIG_HOME=" + (home / "config").string(),
-                           "XDG_RUNTIME_DIR=" + (home / "run").string(),
-                           "FW_PLAY_SCRIPT=" + (dir / "into-a-search.play").string()};
+    options.environment = home.Environment();
+    options.environment.push_back("FW_PLAY_SCRIPT=" + (dir / "into-a-search.play").string());
     // A stop for a hung game only: the script's own waits count frames.
     options.timeoutMs = 15 * 60 * 1000;
     const std::string engine = (game / "engine").string();
@@ -142,8 +108,8 @@ TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) 
     const platform::RunResult r = c.readOnly ? readonly::Run(game, engine, {}, options, &guard)
                                              : platform::RunAndWait(engine, {}, options);
     if (c.readOnly) std::printf("the read-only folder was kept by %s\n", readonly::GuardName(guard));
-    const std::string output = Read(options.outputFile);
-    const std::string errors = Read(options.errorFile);
+    const std::string output = gamerun::Read(options.outputFile);
+    const std::string errors = gamerun::Read(options.errorFile);
     ASSERT_TRUE(r.started);
     EXPECT_FALSE(r.timedOut) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
     EXPECT_EQ(0, r.exitCode) << errors.substr(0, 3000) << output.substr(0, 3000);
@@ -153,7 +119,7 @@ TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) 
       EXPECT_EQ(std::string::npos, errors.find(report)) << errors.substr(0, 3000);
     EXPECT_EQ("", Changes(before, Listing(game))) << "the game folder was written";
     // What the game writes is all in the per-user folder.
-    const fs::path user = home / "data" / "Tarvel" / "engine";
+    const fs::path user = home.PerUser();
     EXPECT_TRUE(fs::is_regular_file(user / "players.cfge"));
     EXPECT_TRUE(fs::is_regular_file(user / "Tester.cfge")) << "the saved game";
     std::error_code ec;
