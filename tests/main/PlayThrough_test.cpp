@@ -40,6 +40,13 @@ GameRun Play(const std::string& name, const std::string& script) {
   fs::create_directories(dir);
   const fs::path scriptFile = dir / (name + ".play");
   std::ofstream(scriptFile) << script;
+  // The player's own settings: the game folder's, with the splash's set
+  // times skipped (the damaged-configuration runs and the engine tests play
+  // the splash; here it would only be waited out).
+  const fs::path engineDir = TestHome() / "data" / "Tarvel" / "engine";
+  fs::create_directories(engineDir);
+  std::ofstream(engineDir / "game.cfg") << Read(fs::path(FW_GAME_DIR) / "game.cfg")
+                                        << "splashbypass=1\n";
   setenv("FW_PLAY_SCRIPT", scriptFile.c_str(), 1);
   platform::RunOptions options;
   options.folder = FW_GAME_DIR;
