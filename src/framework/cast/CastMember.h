@@ -397,6 +397,8 @@ class CastMember : public Debug {
   virtual int GetState() { return _state; }
   virtual int GetPrevState() { return _prevState; }
   virtual int GetNextState() { return _nextState; }
+  // Milliseconds the pending request waits; 0 or less when none is pending.
+  int GetStateDelay() const { return _stateDelay; }
   // State 0 runs at the first frame in a cast.
   virtual void ResetScript();
   virtual bool CheckInputOverride() { return false; }

@@ -42,6 +42,10 @@ void HudMiniGameClock::ShowWidget(bool on) {
   }
 }
 
+bool HudMiniGameClock::IsSender(const CastMember* member) {
+  return member != nullptr && member == timer_;
+}
+
 void HudMiniGameClock::Release() {
   // The time-up cue goes to nobody once the screen has given the clock back.
   timer_->Detach();

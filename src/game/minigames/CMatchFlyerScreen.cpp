@@ -5,6 +5,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/Sound.h"
@@ -498,9 +499,10 @@ void CMatchFlyerScreen::DoState(int state) {
 
 void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
   if (type == 2) {
-    if (member != nullptr && dynamic_cast<MiniGameClock*>(member) == clock_ && clock_ != nullptr &&
-        GetState() != 7 && !clock_->IsStopped())
-      ChangeState(8);
+    // Time is up: the round is lost, and the loss wins over a pick asked for
+    // in the same frame. A round won, or over, stays so.
+    if (clock_ != nullptr && clock_->IsSender(member) && !clock_->IsStopped())
+      staterequest::FromAny(*this, {2, 3, 4, 5, 6}, 8);
     return;
   }
   if (type != 13 || member == nullptr) return;
@@ -510,10 +512,11 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
     if (IndexOf(member) < 0) {
       // A matched flyer has left: it goes whatever the state by now.
       if (auto* flyer = dynamic_cast<CFlyer*>(member)) flyer->Release();
-      // Only the flyer of the match being shown moves the game on: while a
-      // newer pick's change to state 5 is still to run, an older flyer's
-      // leaving must not take its place (the pick would be lost).
-      if (state != 5 || GetNextState() == 5) return;
+      // Only the flyer of the match being shown moves the game on, once the
+      // match's own work has run: while a newer pick's change to state 5 is
+      // still to run, or a loss was asked for, an older flyer's leaving must
+      // not take its place.
+      if (!staterequest::Settled(*this, 5)) return;
       if (flyers_.empty()) {
         if (clock_ != nullptr) clock_->SetStopped(true);
         ChangeState(7);
@@ -522,18 +525,24 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
       }
       return;
     }
-    // While a picked cage opens, its animal decides what comes next: the
-    // flyer's own animation ending in the same frame must not undo the
-    // pick's state change.
-    if (state != 5 && state < 7) ChangeState(3);
+    // A flyer opened or closed by the next-flyer step, which has asked for
+    // state 3 already: its end belongs to that wait for a pick, and moves
+    // nothing on once a pick (4), a result or the loss was asked for.
+    staterequest::FromSettled(*this, 3, 3);
   } else if (name == u"animal") {
-    ChangeState(IsMatch() ? 5 : 6);
+    // The animal of the picked cage: it belongs to the opening of state 4.
+    staterequest::FromSettled(*this, 4, IsMatch() ? 5 : 6);
   } else if (name == u"MatchingResult") {
+    ShowMatchingResult(-1);
+    // The pick's result shown: the next flyer comes up, unless the game was
+    // won or lost meanwhile (the matched flyer's leaving may have moved the
+    // game on to the wait of state 3 already).
+    if (!staterequest::Settled(*this, 5) && !staterequest::Settled(*this, 6) &&
+        !staterequest::Settled(*this, 3))
+      return;
     if (state == 5) ArrangeFlyers();
     selectedCage_ = -1;
-    ShowMatchingResult(-1);
-    // The game is over once the last flyer has left.
-    if (state < 7) ChangeState(2);
+    ChangeState(2);
   }
 }
 
