@@ -69,7 +69,10 @@ void CMatchFlyerScreen::CreateObjects() {
   cageAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/cage.cfg");
   animalAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/animal.cfg");
   resultAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/matching_result.cfg");
-  background_ = new CastMemberImage(GetScreenCast(), u"img_gameback", 150, 0, 100000);
+  // The board fills the window from its left edge, as a search scene does:
+  // the heads-up panel lies over its left part, so no gap shows between the
+  // panel and the board whatever the panel's width.
+  background_ = new CastMemberImage(GetScreenCast(), u"img_gameback", 0, 0, 100000);
   for (int i = 0; i < 2; ++i) {
     pins_[i] = new CastMemberImage(u"cfg/animations/FlyerMatch/pins.cfg", nullptr, nullptr,
                                    nullptr);

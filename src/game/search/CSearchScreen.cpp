@@ -368,7 +368,8 @@ void CSearchScreen::AddClueLine(CSearchScreenItem* item) {
     }
     clueLines_.emplace_back(name, line);
   } else if (CMClueText* line = FindClueLine(name)) {
-    line->SetText(ClueNameWithCount(name), true);
+    // The line keeps the list's width, so its new count stays centred.
+    line->SetText(ClueNameWithCount(name), false);
   }
   ShowClueList();
 }
@@ -382,7 +383,7 @@ void CSearchScreen::RemoveClueLine(CSearchScreenItem* item) {
   if (found != list.end()) list.erase(found);
   if (!list.empty()) {
     if (CMClueText* line = FindClueLine(name)) {
-      line->SetText(ClueNameWithCount(name), true);
+      line->SetText(ClueNameWithCount(name), false);
       line->Blink(2, 250);
     }
     return;
@@ -461,7 +462,10 @@ void CSearchScreen::StartPlayWhenLoaded(int delayMs) {
 
 void CSearchScreen::UnloadProps() {
   propsStarted_ = false;
-  for (CSearchScreenProp* prop : props_) prop->Unload();
+  for (CSearchScreenProp* prop : props_) {
+    prop->CancelLoading();
+    prop->Unload();
+  }
 }
 
 void CSearchScreen::AddPendingLoad(CSearchScreenProp* prop) { pendingLoads_.push_back(prop); }
@@ -473,6 +477,11 @@ void CSearchScreen::PropLoaded(CSearchScreenProp* prop) {
   // Play starts once the screen waits for its scenery: a search lost while
   // it loaded stays lost, and an entry asked for meanwhile runs first.
   StartPlayWhenLoaded(100);
+}
+
+void CSearchScreen::ForgetPendingLoad(CSearchScreenProp* prop) {
+  auto it = std::find(pendingLoads_.begin(), pendingLoads_.end(), prop);
+  if (it != pendingLoads_.end()) pendingLoads_.erase(it);
 }
 
 // --- the screen -------------------------------------------------------------------

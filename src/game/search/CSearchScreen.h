@@ -132,6 +132,8 @@ class CSearchScreen : public CMDorsaScreen,
   // for, play starts at once when the screen waits in state 16 (else state
   // 16 starts it when its work runs).
   virtual void StartPropLoading();
+  // Cancels the loads no worker has begun (a screen left early decodes
+  // nothing more than the pictures under way), then Unload on every prop.
   virtual void UnloadProps();
   virtual void AddPendingLoad(CSearchScreenProp* prop);
   // Removes the prop's first pending entry; the last one brings state 17
@@ -142,6 +144,9 @@ class CSearchScreen : public CMDorsaScreen,
   // reported and the screen waits for them in state 16, its entry's work
   // done; otherwise nothing.
   void StartPlayWhenLoaded(int delayMs);
+  // Removes the prop's first pending entry, and nothing else (its load was
+  // cancelled).
+  virtual void ForgetPendingLoad(CSearchScreenProp* prop);
 
   // --- the screen -------------------------------------------------------------------
   void OnActivate(bool active) override;
