@@ -172,59 +172,78 @@ inline void WriteSettings(const fs::path& home, const std::vector<std::string>& 
   std::ofstream(EngineFolder(home) / "game.cfg", std::ios::binary | std::ios::trunc) << text;
 }
 
-// Both searches of a level's map, each won and its result closed.
-inline std::string TwoSearches(int level) {
+// With `check`, settles the screen (its fades and arrivals done) and checks
+// its texts: none covered by a picture, none out of the window or its
+// dialog. Nothing without.
+inline std::string Check(bool check) { return check ? "frames 40\nchecktexts\n" : ""; }
+
+// Both searches of a level's map, each won and its result closed; with
+// `check` the map, each search and each result checked.
+inline std::string TwoSearches(int level, bool check = false) {
   const std::string l = std::to_string(level);
   std::string s;
   for (int i = 0; i < 2; ++i) {
-    s += "wait map/" + l + "\n"
+    s += "wait map/" + l + "\n" + Check(check) +
          "click @map.next\n"
          "wait search/" + l + "\n"
+         "waitfor @search.item\n" + Check(check) +
          "clickuntil search/" + l + "/result @search.item\n"
-         "expect search/" + l + "/result:1\n"
+         "expect search/" + l + "/result:1\n" + Check(check) +
          "click @dialog.1\n";
   }
   return s;
 }
 
+// The case page that comes first (checked with `check`) before NEXT; NEXT
+// then until the state starts with `until`.
+inline std::string CasePages(const std::string& until, bool check) {
+  return "waitfor @case.continue\n" + Check(check) + "click @case.continue\n" + "clickuntil " +
+         until + " @case.continue\n";
+}
+
 // The play-through's first start: a new player, the game's intro, the first
 // level with its match-the-flyer game, the second level's intro; the window
-// is closed on the second level's map.
-inline std::string FirstStart() {
-  return "wait menu/entername\n"
+// is closed on the second level's map. The journal is looked at from the
+// first map; with `check` every screen is checked on the way.
+inline std::string FirstStart(bool check) {
+  return "wait menu/entername\n" + Check(check) +
          "type Tester\n"
          "key return\n"
-         "wait menu/playas\n"
+         "wait menu/playas\n" + Check(check) +
          "clickwhile menu/playas @playas.ok\n"
-         "expect menu\n"
-         "click @menu.play\n"
-         "clickuntil map/1 @case.continue\n" +
-         TwoSearches(1) +
-         "clickuntil match/1 @case.continue\n"
-         "wait match/1/dialog\n"
+         "expect menu\n" + Check(check) +
+         "click @menu.play\n" + CasePages("map/1", check) +
+         "wait map/1\n"
+         "click @hud.101\n"
+         "wait journal/1\n"
+         "waitfor @journal.close\n" + Check(check) +
+         "click @journal.close\n" +
+         TwoSearches(1, check) + CasePages("match/1", check) +
+         "wait match/1/dialog\n" + Check(check) +
          "click @dialog.1\n"
+         "waitfor @match.cage\n" + Check(check) +
          "clickuntil match/1/result @match.cage\n"
-         "expect match/1/result:3\n"
-         "click @dialog.1\n"
-         "clickuntil map/2 @case.continue\n"
+         "expect match/1/result:3\n" + Check(check) +
+         "click @dialog.1\n" + CasePages("map/2", check) + Check(check) +
          "quit\n";
 }
 
 // The second start: the player is known, PLAY resumes on the second level's
 // map; its searches, the unshred-the-flyer game and the game's final page,
 // then the main menu, where the window is closed.
-inline std::string SecondStart() {
+inline std::string SecondStart(bool check) {
   return "wait menu\n"
          "expect menu\n"
          "click @menu.play\n" +
-         TwoSearches(2) +
-         "clickuntil unshred/2 @case.continue\n"
-         "wait unshred/2/dialog\n"
+         TwoSearches(2, check) + CasePages("unshred/2", check) +
+         "wait unshred/2/dialog\n" + Check(check) +
          "click @dialog.1\n"
+         "waitfor @unshred.strip\n" + Check(check) +
          "clickuntil unshred/2/result @unshred.strip\n"
-         "expect unshred/2/result:5\n"
+         "expect unshred/2/result:5\n" + Check(check) +
          "click @dialog.1\n"
-         "clickuntil case/-1 @case.continue\n"
+         "wait case/-1\n"
+         "waitfor @case.continue\n" + Check(check) +
          "clickuntil menu @case.continue\n"
          "expect menu\n"
          "quit\n";

@@ -136,8 +136,8 @@ TEST(JitteredPlayThrough, TheDemoGameIsPlayedToItsEndAndResumed) {
     std::string script;
     const std::vector<std::string>& states;
     const char* level;
-  } starts[] = {{"first", FirstStart(), kFirstStates, "2"},
-                {"second", SecondStart(), kSecondStates, "0"}};
+  } starts[] = {{"first", FirstStart(false), kFirstStates, "2"},
+                {"second", SecondStart(false), kSecondStates, "0"}};
   for (const auto& start : starts) {
     const GameRun run = Play(start.name, start.script, home, jitter);
     const std::string where = std::string(start.name) + " start" + Replay(seed, home, start.name);

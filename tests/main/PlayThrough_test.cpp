@@ -14,7 +14,7 @@ using namespace gameruns;
 
 TEST(PlayThrough, TheDemoGameIsPlayedToItsEndAndASecondStartResumesIt) {
   ConfigFile::TurnEncryption(true);
-  const GameRun first = Play("first", FirstStart());
+  const GameRun first = Play("first", FirstStart(true));
   ASSERT_FALSE(first.timedOut) << Tail(first.output);
   ASSERT_EQ(0, first.exitCode) << Tail(first.errors, 20) << Tail(first.output);
   EXPECT_EQ("", MissingInOrder(first.states, kFirstStates))
@@ -26,7 +26,7 @@ TEST(PlayThrough, TheDemoGameIsPlayedToItsEndAndASecondStartResumesIt) {
   EXPECT_EQ("2", Saved("SearchLocations", "Count"));
   EXPECT_EQ("4", Saved("Journal", "Count")) << "both levels' records";
 
-  const GameRun second = Play("second", SecondStart());
+  const GameRun second = Play("second", SecondStart(true));
   ASSERT_FALSE(second.timedOut) << Tail(second.output);
   ASSERT_EQ(0, second.exitCode) << Tail(second.errors, 20) << Tail(second.output);
   EXPECT_EQ("", MissingInOrder(second.states, kSecondStates))

@@ -35,6 +35,9 @@ class PlayWorld {
   // the script waits for (a wrong pick, a miss, another item), chosen by
   // `pick`; false when there is none (menus, dialogs, the map).
   virtual bool ExtraClickPoint(uint32_t /*pick*/, int* /*x*/, int* /*y*/) { return false; }
+  // What the screen shows wrong now (a text covered by a picture, or out of
+  // the window or its dialog), one fault a line; empty when nothing is.
+  virtual std::string LayoutFaults() { return ""; }
 };
 
 // One script, read whole when it is made. Frame runs the current step once
@@ -57,6 +60,9 @@ class PlayWorld {
 //   frames N                   lets N frames go by
 //   shot FILE                  the screen as a BMP file
 //   expect STATE               fails unless the state starts with STATE now
+//   checktexts                 fails when a text shown now is covered by a
+//                              picture or reaches out of the window or its
+//                              dialog (PlayWorld::LayoutFaults)
 //   quit                       closes the window
 //
 // With jitter (SetJitter) the same script plays at another pace, drawn from

@@ -68,6 +68,7 @@ class GamePlayWorld : public PlayWorld {
   // unshred the flyer: any strip; a cut-scene: a point that is on no
   // button. Nothing while a dialog is up, nor on the menus and the map.
   bool ExtraClickPoint(uint32_t pick, int* x, int* y) override;
+  std::string LayoutFaults() override;
 
   // The quit code of a failed script.
   static constexpr int kScriptFailedCode = TheGame::kPlayScriptFailedCode;
