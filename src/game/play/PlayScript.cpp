@@ -201,6 +201,23 @@ bool PlayScript::ClickWaits() {
 bool PlayScript::ExtraClick() {
   if (!jitter_) return false;
   SDL_Event event{};
+  // An extra click belongs to the screen it was aimed at: once the state
+  // has changed, the rest of it is dropped (a press already made is let go
+  // where it is) and the script's line runs in this frame, so a click never
+  // lands on the next screen and a line waiting for a state sees it.
+  if (extraPhase_ != 0 && world_->State() != extraState_) {
+    if (extraPhase_ == 2) {
+      event.type = SDL_MOUSEBUTTONUP;
+      event.button.type = event.type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = SDL_RELEASED;
+      event.button.x = static_cast<Uint16>(extraX_);
+      event.button.y = static_cast<Uint16>(extraY_);
+      SDL_PushEvent(&event);
+    }
+    extraPhase_ = 0;
+    return false;
+  }
   switch (extraPhase_) {
     case 0: {
       // Only between the script's own clicks.
@@ -208,6 +225,7 @@ bool PlayScript::ExtraClick() {
       if (!world_->ExtraClickPoint(static_cast<uint32_t>(random_()), &extraX_, &extraY_))
         return false;
       Report("extra click at " + std::to_string(extraX_) + "," + std::to_string(extraY_));
+      extraState_ = world_->State();
       event.type = SDL_MOUSEMOTION;
       event.motion.type = SDL_MOUSEMOTION;
       event.motion.x = static_cast<Uint16>(extraX_);

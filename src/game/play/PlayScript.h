@@ -70,7 +70,8 @@ class PlayWorld {
 // waits 0 to kMostClickWait frames before it is aimed (a clickwhile's or
 // clickuntil's press waits a further 0 to 3 frames after its move, so the
 // target may have gone), and between the script's clicks an extra click
-// lands on whatever the game takes clicks on, one frame in kExtraClickOdds.
+// lands on whatever the game takes clicks on, one frame in kExtraClickOdds
+// (dropped when the state changes before it is done).
 // A run with the same seed makes the same draws; every failure names it.
 class PlayScript : public Debug {
  public:
@@ -138,6 +139,7 @@ class PlayScript : public Debug {
   int pressWait_ = 0;    // frames between a move and its press
   int extraPhase_ = 0;   // the stage of an extra click; 0: none
   int extraX_ = 0, extraY_ = 0;
+  std::string extraState_;  // the state the extra click was aimed in
 };
 
 #endif  // GAME_PLAY_PLAYSCRIPT_H

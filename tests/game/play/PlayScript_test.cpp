@@ -230,6 +230,39 @@ TEST_F(PlayScriptTest, JitterDrawsEverythingFromItsSeed) {
   EXPECT_NE(first, run(8)) << "another seed, another run";
 }
 
+// An extra click belongs to the state it was aimed in: when the state
+// changes after its move, or after its press, the rest is dropped (a press
+// made is let go) so that nothing lands on the next screen, and a line
+// waiting for the new state ends in that frame, however briefly it lasts.
+TEST_F(PlayScriptTest, AnExtraClickIsDroppedWhenTheStateChanges) {
+  for (int pressed : {0, 1}) {
+    world.state = "cutscene/1";
+    world.extraClicks = true;
+    world.failures.clear();
+    auto script = Make("wait map/1 100000\nwait never 5\n");
+    script->SetJitter(3);
+    std::vector<std::string> events;
+    for (int i = 0; i < 2000 && events.empty(); ++i) events = Frames(script.get(), 1);
+    ASSERT_EQ(1u, events.size()) << "an extra click's move";
+    ASSERT_EQ(0u, events[0].rfind("move 5", 0)) << events[0];
+    const std::string at = events[0].substr(4);
+    if (pressed) {
+      ASSERT_EQ(std::vector<std::string>{"down" + at}, Frames(script.get(), 1));
+    }
+    world.state = "map/1";
+    events = Frames(script.get(), 1);
+    EXPECT_EQ(pressed ? std::vector<std::string>{"up" + at} : std::vector<std::string>{}, events)
+        << (pressed ? "the press is let go, no more" : "no press on the next screen");
+    // The next screen comes at once: only a wait that ended in that frame
+    // goes on to the next line, whose wait then runs out.
+    world.extraClicks = false;
+    world.state = "search/2";
+    EXPECT_EQ(std::vector<std::string>{}, Frames(script.get(), 20));
+    ASSERT_EQ(1u, world.failures.size()) << "pressed " << pressed;
+    EXPECT_NE(std::string::npos, world.failures[0].find("line 2")) << world.failures[0];
+  }
+}
+
 TEST_F(PlayScriptTest, WaitsAndExpectationsThatFailEndTheScriptOnce) {
   auto waiting = Make("wait map 5\nquit\n");
   Frames(waiting.get(), 20);
