@@ -14,6 +14,10 @@ using namespace gameruns;
 
 TEST(PlayThrough, TheDemoGameIsPlayedToItsEndAndASecondStartResumesIt) {
   ConfigFile::TurnEncryption(true);
+  // The player's own settings skip the splash's set times (the
+  // damaged-configuration runs and the engine tests play the splash; here
+  // it would only be waited out).
+  WriteSettings(TestHome(), {"splashbypass=1"});
   const GameRun first = Play("first", FirstStart(true));
   ASSERT_FALSE(first.timedOut) << Tail(first.output);
   ASSERT_EQ(0, first.exitCode) << Tail(first.errors, 20) << Tail(first.output);
