@@ -17,6 +17,7 @@
 #include "game/minigames/MiniGameServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ Cast* CUnshredFlyerScreen::ScriptCast() {
 bool CUnshredFlyerScreen::QuibHack() {
   Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
   ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  return game != nullptr && game->Value(u"game", u"quib_hack", 0).ToInt() == 888;
+  return developer::QuibHack(game) == developer::kQuibUnshredTheFlyer;
 }
 
 int CUnshredFlyerScreen::GetStripWidth() const {
@@ -410,7 +411,7 @@ void CUnshredFlyerScreen::DoState(int state) {
 }
 
 void CUnshredFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
-  if (type != 2 || clock_ == nullptr || !clock_->IsSender(member)) return;
+  if (type != 2 || clock_ == nullptr || !clock_->SendsCuesAs(member)) return;
   // Time is up: the round is lost, also while the win of a flyer made whole
   // waits for the final glide; a win whose work has run, or a round over,
   // stays so.

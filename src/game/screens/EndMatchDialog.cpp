@@ -3,8 +3,10 @@
 
 #include <SDL_mixer.h>
 
+#include "framework/core/ConfigFile.h"
 #include "framework/media/Sound.h"
 #include "game/screens/CMDorsaScreen.h"
+#include "game/screens/FallbackButton.h"
 #include "game/screens/GameScreenServices.h"
 
 namespace {
@@ -51,6 +53,16 @@ bool EndMatchDialog::NextState(int kind, int item, int screenType, int* state, i
     }
   }
   return false;
+}
+
+bool EndMatchDialog::Init(ConfigFile* file, const WString& section) {
+  const bool built = CastMemberDialogResizable::Init(file, section);
+  // Without OK the result could never be closed, nor the game go on.
+  if (DialogItem* ok = fallbackbutton::AddIfMissing(
+          this, TextBlockFont(), kOkItem, 1, u"OK", 0, 1,
+          file != nullptr ? file->GetFileName() : WString(u"a result dialog")))
+    SetEnterKeyItem(ok);
+  return built;
 }
 
 void EndMatchDialog::Show(int buttons, int autoClose, int x, int y, bool top) {

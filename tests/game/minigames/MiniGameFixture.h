@@ -50,7 +50,7 @@ class WidgetClock : public MiniGameClock {
   void SetCountingEnabled(bool on) override { widget->SetCountingEnabled(on); }
   void Rebase() override { widget->Rebase(); }
   void ShowWidget(bool on) override { widget->ShowWidget(on); }
-  bool IsSender(const CastMember* member) override { return member == widget; }
+  bool SendsCuesAs(const CastMember* member) override { return member == widget; }
   void Release() override {
     widget->Release();
     delete this;
