@@ -55,6 +55,7 @@ void Framework::DoIt() {
     }
   }
   if (mainManager_ != nullptr) mainManager_->Render();
+  if (Audio::WaitingToOpen() && ++framesBeforeAudio_ >= kFramesBeforeAudio) Audio::OpenNow();
 }
 
 // The walks below copy the list first: a manager's handler may register or

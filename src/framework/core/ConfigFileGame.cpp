@@ -78,6 +78,12 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   audiobuffersize = ClampAudioBufferSize(num(u"audiobuffersize", 1024));
   usecastanimatetrycatch = num(u"usecastanimatetrycatch", 1);
   windowsdelay = num(u"windowsdelay", 1);
+  framerate = num(u"framerate", kDefaultFrameRate);
+  if (framerate != 0 && (framerate < kMinFrameRate || framerate > kMaxFrameRate)) {
+    DebugVar2(-1, u"game.cfg: [game]framerate=%d is neither 0 nor within %d to %d - %d used",
+              framerate, kMinFrameRate, kMaxFrameRate, kDefaultFrameRate);
+    framerate = kDefaultFrameRate;
+  }
   scrollbackground = num(u"scrollbackground", 0);
   paintall = num(u"paintall", 0);
   usenewsetframe = num(u"usenewsetframe", 0);

@@ -49,6 +49,9 @@ class ConfigFileGame : public ConfigFile {
   int scrollbackground = 0;
   int paintall = 0;
   int windowsdelay = 1;
+  // Frames a second the screen is paced to (0: no pacing, only the
+  // "windowsdelay" sleep of a window); 0 or 20 to 1000.
+  int framerate = kDefaultFrameRate;
   int usenewsetframe = 0;
   int usecastanimatetrycatch = 1;
   int stretchwidescreen = 1;
@@ -62,6 +65,8 @@ class ConfigFileGame : public ConfigFile {
   // no number) is logged and replaced by the default.
   static constexpr int kMinAppWidth = 320, kMaxAppWidth = 7680;
   static constexpr int kMinAppHeight = 200, kMaxAppHeight = 4320;
+  static constexpr int kDefaultFrameRate = 60;
+  static constexpr int kMinFrameRate = 20, kMaxFrameRate = 1000;
 };
 
 #endif  // FRAMEWORK_CORE_CONFIGFILEGAME_H

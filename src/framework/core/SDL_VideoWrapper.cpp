@@ -1,6 +1,7 @@
 // Static wrapper of SDL's video surface and event queue: letterboxing, shifted blits and host mode.
 #include "framework/core/SDL_VideoWrapper.h"
 
+#include <cstring>
 #include <deque>
 
 #include "framework/core/TickSource.h"
@@ -74,6 +75,13 @@ SDL_VideoWrapper::ModeChoice SDL_VideoWrapper::ChooseFullScreenMode(int desktopW
 void SDL_VideoWrapper::SetScreenSizeSource(ScreenSizeFn fn) { screenSizeFn = fn; }
 void SDL_VideoWrapper::SetHostMode(bool on) { hostMode = on; }
 bool SDL_VideoWrapper::IsHostMode() { return hostMode; }
+
+bool SDL_VideoWrapper::ShowsOnDisplay() {
+  if (hostMode) return false;
+  char name[32] = {0};
+  if (::SDL_VideoDriverName(name, sizeof name) == nullptr) return false;
+  return std::strcmp(name, "dummy") != 0;
+}
 void SDL_VideoWrapper::SetHostEventSender(HostEventSender sender) { hostSender = sender; }
 
 void SDL_VideoWrapper::ReadScreenSize(int* width, int* height) {

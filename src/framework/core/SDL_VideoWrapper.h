@@ -45,6 +45,11 @@ class SDL_VideoWrapper {
   static SDL_Surface* SDL_SetVideoModeWrapper(bool fullScreen, int width, int height,
                                               int bitsPerPixel, unsigned flags);
 
+  // Whether the frames shown reach a display: false on SDL's dummy video
+  // driver (the tests and the scripted player), before SDL's video starts
+  // and in host mode.
+  static bool ShowsOnDisplay();
+
   static bool IsWideScreen() { return _isWideScreenFormat; }
   static int GetOffsetX() { return _wideScreenXOffset; }
   static int GetOffsetY() { return _wideScreenYOffset; }
