@@ -5,6 +5,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "game/flow/TheGame.h"
+#include "game/play/PlayWorld.h"
 #include "platform/Paths.h"
 #include "platform/Signals.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   // SIGTERM and SIGINT end the loop like closing the window (quit code 0).
   platform::InstallQuitSignals();
 
+  // FW_PLAY_SCRIPT plays a developer's script (see ScriptedPlayer).
+  TheGame::SetDriverMaker(&ScriptedPlayer::FromFile);
   TheGame* game = new TheGame();
   const int status = Application::Execute(argc, argv);
   delete game;

@@ -22,8 +22,6 @@
 #include "framework/media/ImageResource.h"
 #include "framework/media/Sound.h"
 #include "game/flow/J2KImageLoader.h"
-#include "game/flow/PlayScript.h"
-#include "game/flow/PlayWorld.h"
 #include "game/flow/TheScript.h"
 #include "platform/Paths.h"
 
@@ -31,6 +29,7 @@ const char16_t* const TheGame::kGameName = u"Dorsa Quell: Sleuthery";
 const char16_t* const TheGame::kRegistryKey = u"SOFTWARE\\Tarvel\\DQSL";
 const char16_t* const TheGame::kMissingFilePicture = u"images/no_file_indicator.png";
 TheGame* TheGame::instance_ = nullptr;
+TheGame::DriverMaker TheGame::driverMaker_ = nullptr;
 
 namespace {
 
@@ -85,16 +84,15 @@ bool TheGame::OnInit(int argc, char** argv) {
   if (manager != nullptr) manager->SetScript(script_);
   KeepRegistryValues();
   const char* playScript = std::getenv("FW_PLAY_SCRIPT");
-  if (playScript != nullptr && *playScript != '\0' && !StartPlayScript(playScript))
-    Application::Quit(GamePlayWorld::kScriptFailedCode);
+  if (playScript != nullptr && *playScript != '\0') {
+    if (driverMaker_ == nullptr) {
+      DebugVar2(-1, u"FW_PLAY_SCRIPT is set, but this program has no scripted player");
+    } else {
+      driver_ = driverMaker_(this, playScript);
+    }
+    if (!driver_) Application::Quit(kPlayScriptFailedCode);
+  }
   return true;
-}
-
-bool TheGame::StartPlayScript(const std::string& path) {
-  playScript_.reset();
-  if (!playWorld_) playWorld_ = std::make_unique<GamePlayWorld>(this);
-  playScript_ = PlayScript::FromFile(path, playWorld_.get());
-  return playScript_ != nullptr;
 }
 
 void TheGame::KeepRegistryValues() {
@@ -115,7 +113,7 @@ void TheGame::OnExit() { Framework::OnExit(); }
 
 void TheGame::DoIt() {
   Framework::DoIt();
-  if (playScript_) playScript_->Frame();
+  if (driver_) driver_->Frame();
   ++frameCount_;
   if (frameCount_ <= 15) return;
   if (CastMemberText* rate = FrameRateText()) {

@@ -10,10 +10,17 @@
 #include "framework/app/Framework.h"
 
 class CastMemberText;
-class GamePlayWorld;
 class GameTime;
-class PlayScript;
 class TheScript;
+
+// What drives the game from outside once per frame, after the framework's
+// frame: the scripted player, which lives in a layer above the game's flow.
+// Owned by the game object; main thread.
+class FrameDriver {
+ public:
+  virtual ~FrameDriver() = default;
+  virtual void Frame() = 0;
+};
 
 // One per process, made by the entry routine and deleted by it after the
 // main loop. It owns the game script (from the end of OnInit on). Main
@@ -45,13 +52,20 @@ class TheGame : public Framework {
   void OnIdle(unsigned) override {}
   void OnExit() override;
   // The framework's frame, the frame count of the frame-rate line, then
-  // the scripted player's step when one plays.
+  // the frame driver's step when one drives the game.
   void DoIt() override;
-  // A scripted player from the play script file (see PlayScript); false
-  // (with an error logged) when the file cannot be read or understood.
-  // Without a call, OnInit takes the file that FW_PLAY_SCRIPT names.
-  bool StartPlayScript(const std::string& path);
-  PlayScript* GetPlayScript() const { return playScript_.get(); }
+  // Makes the driver of a play script file for the game; null (with an
+  // error logged) when the file cannot be read or understood. The program
+  // that carries the scripted player sets it before the game starts.
+  using DriverMaker = std::unique_ptr<FrameDriver> (*)(TheGame* game, const std::string& path);
+  static void SetDriverMaker(DriverMaker maker) { driverMaker_ = maker; }
+  // OnInit drives the game by the play script file that FW_PLAY_SCRIPT
+  // names, through the driver maker; a file that cannot be read or
+  // understood, or a program without a maker, ends the run with this code.
+  static constexpr int kPlayScriptFailedCode = 3;
+  // Replaces the driver (null: none). Main thread.
+  void SetFrameDriver(std::unique_ptr<FrameDriver> driver) { driver_ = std::move(driver); }
+  FrameDriver* GetFrameDriver() const { return driver_.get(); }
   // Regaining the focus resumes the game unless the player's pause button
   // holds it; losing it pauses the game unless it is paused already.
   void OnInputFocus() override;
@@ -106,11 +120,11 @@ class TheGame : public Framework {
   bool leftCtrlHeld_ = false;
   int randomSeed_ = 0;
   int frameCount_ = 0;
-  std::unique_ptr<GamePlayWorld> playWorld_;
-  std::unique_ptr<PlayScript> playScript_;
+  std::unique_ptr<FrameDriver> driver_;
   int lastReportTime_ = 0;
 
   static TheGame* instance_;
+  static DriverMaker driverMaker_;
 };
 
 #endif  // GAME_FLOW_THEGAME_H

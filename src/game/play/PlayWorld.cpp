@@ -1,5 +1,5 @@
 // The game as the scripted player sees it: naming the state and finding the targets on the menu, the screens and their dialogs.
-#include "game/flow/PlayWorld.h"
+#include "game/play/PlayWorld.h"
 
 #include <SDL.h>
 
@@ -347,6 +347,13 @@ void GamePlayWorld::Fail(const std::string& /*message*/) {
     }
   }
   Application::Quit(kScriptFailedCode);
+}
+
+std::unique_ptr<FrameDriver> ScriptedPlayer::FromFile(TheGame* game, const std::string& path) {
+  std::unique_ptr<ScriptedPlayer> player(new ScriptedPlayer(game));
+  player->script_ = PlayScript::FromFile(path, &player->world_);
+  if (!player->script_) return nullptr;
+  return player;
 }
 
 void GamePlayWorld::Quit() {

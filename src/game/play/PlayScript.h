@@ -1,6 +1,6 @@
 // The scripted player: a developer's list of clicks, keys, waits on named game states and screenshots, turned frame by frame into SDL input events.
-#ifndef GAME_FLOW_PLAYSCRIPT_H
-#define GAME_FLOW_PLAYSCRIPT_H
+#ifndef GAME_PLAY_PLAYSCRIPT_H
+#define GAME_PLAY_PLAYSCRIPT_H
 
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@ class PlayWorld {
  public:
   virtual ~PlayWorld() = default;
   // The game's named state now, such as "menu", "menu/playas", "map/1" or
-  // "search/2/result:1" (see the README's list).
+  // "search/2/result:1" (see the list in docs/scripted-player.md).
   virtual std::string State() = 0;
   // The screen position of a named target ("menu.play", "search.item", ...)
   // when it can take a click now; false otherwise (unknown names too).
@@ -94,4 +94,4 @@ class PlayScript : public Debug {
   std::string lastState_;
 };
 
-#endif  // GAME_FLOW_PLAYSCRIPT_H
+#endif  // GAME_PLAY_PLAYSCRIPT_H

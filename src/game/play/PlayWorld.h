@@ -1,14 +1,15 @@
 // The game as the scripted player sees it: the named state of the menu, the screens and their dialogs, and where each clickable target is.
-#ifndef GAME_FLOW_PLAYWORLD_H
-#define GAME_FLOW_PLAYWORLD_H
+#ifndef GAME_PLAY_PLAYWORLD_H
+#define GAME_PLAY_PLAYWORLD_H
 
+#include <memory>
 #include <string>
 
-#include "game/flow/PlayScript.h"
+#include "game/flow/TheGame.h"
+#include "game/play/PlayScript.h"
 
 class Cast;
 class CastMember;
-class TheGame;
 
 // Named states: "start" (splash and loading), "menu", "menu/<dialog>",
 // "switching" (between the menu and a game), and in a game
@@ -36,7 +37,7 @@ class GamePlayWorld : public PlayWorld {
   void Quit() override;
 
   // The quit code of a failed script.
-  static constexpr int kScriptFailedCode = 3;
+  static constexpr int kScriptFailedCode = TheGame::kPlayScriptFailedCode;
 
   // A point of the member that takes a click there: inside it, on one of
   // its pixels, and under no other member of its cast that would take the
@@ -48,4 +49,22 @@ class GamePlayWorld : public PlayWorld {
   TheGame* game_;
 };
 
-#endif  // GAME_FLOW_PLAYWORLD_H
+// The scripted player as the game's frame driver: the script and the world
+// it plays in. Owned by the game object; main thread.
+class ScriptedPlayer : public FrameDriver {
+ public:
+  // Null (with an error logged) when the file cannot be read or understood.
+  // Fits TheGame::SetDriverMaker.
+  static std::unique_ptr<FrameDriver> FromFile(TheGame* game, const std::string& path);
+
+  void Frame() override { script_->Frame(); }
+  PlayScript* GetScript() const { return script_.get(); }
+
+ private:
+  explicit ScriptedPlayer(TheGame* game) : world_(game) {}
+
+  GamePlayWorld world_;
+  std::unique_ptr<PlayScript> script_;
+};
+
+#endif  // GAME_PLAY_PLAYWORLD_H

@@ -1,5 +1,5 @@
 // The scripted player: the lines it refuses, and the SDL events, waits, failures and ends it produces against a scripted world.
-#include "game/flow/PlayScript.h"
+#include "game/play/PlayScript.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The scripted player: reading the script, running its steps frame by frame and pushing SDL input events.
-#include "game/flow/PlayScript.h"
+#include "game/play/PlayScript.h"
 
 #include <SDL.h>
 
