@@ -180,6 +180,8 @@ class PrivateHome {
 };
 
 // An Xvfb of its own (1024 x 768 x 24) on the first free display from :80.
+// It does not reset when its last client leaves (the readiness check is a
+// client): a program connecting during a reset would be refused.
 class XServer {
  public:
   XServer() {
@@ -188,7 +190,7 @@ class XServer {
            fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
       ++n;
     display_ = ":" + std::to_string(n);
-    pid_ = Spawn("/usr/bin/Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "",
+    pid_ = Spawn("/usr/bin/Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "",
                  benchproc::Environment({}), "/dev/null");
     // Ready once a client is served (its socket alone comes earlier); at
     // most 20 s on a busy machine.

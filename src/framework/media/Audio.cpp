@@ -31,8 +31,10 @@ void Audio::OpenNow() {
 }
 
 bool Audio::Open(int chunkSize, int frequency, Uint16 format, int channels) {
-  // The sound library is bound here, on the first opening.
+  // The sound library is bound here, on the first opening, and SDL's audio
+  // starts with it.
   if (!mixer::Load()) return false;
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
   Close();
   return mixer::OpenAudio(frequency, format, channels, chunkSize) == 0;
 }
