@@ -5,7 +5,10 @@
 # that starts the launcher.
 # Variables: SRC (data/demo), OUT (the game folder), ENGINE (the game),
 # FWDEMO (the framework's demo program), LAUNCHER, CFGCRYPT, MKIMAGE,
-# MKSOUND, FONTS (the DejaVu folder), PNGTOJ2K (the JPEG 2000 converter).
+# MKSOUND, FONTS (the DejaVu folder), EMOJI (the colour emoji font),
+# PNGTOJ2K (the JPEG 2000 converter). The pictures the picture tool composes
+# are described in SRC/art; the sources' licences are SRC/SOURCES.txt, which
+# the folder ships.
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/music" "${OUT}/fonts")
 file(COPY "${ENGINE}" "${LAUNCHER}" DESTINATION "${OUT}")
@@ -30,6 +33,12 @@ foreach(twin ${twins})
     message(FATAL_ERROR "cfgcrypt failed on ${twin}")
   endif()
 endforeach()
+
+# The picture tool draws colour emoji and text from these fonts.
+set(ENV{MKIMAGE_EMOJI} "${EMOJI}")
+set(ENV{MKIMAGE_FONTS} "${FONTS}")
+set(ART "${SRC}/art")
+configure_file("${SRC}/SOURCES.txt" "${OUT}/SOURCES.txt" COPYONLY)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
@@ -79,8 +88,9 @@ run("${MKIMAGE}" "${OUT}/images/menu_resume.png" label 200 30 60 150 80 RESUME)
 run("${MKIMAGE}" "${OUT}/images/ingame_quit.png" label 200 30 170 70 70 QUIT)
 # The picture over everything while the game changes screens.
 run("${MKIMAGE}" "${OUT}/images/loading_splash.png" caption 800 600 30 40 70 LOADING)
-# The sparkle a hint bursts out of its item.
-run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 20 1 255 250 210)
+# The sparkle a hint bursts out of its item: gold, so that it stands out on
+# sky, lawn and water alike.
+run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 28 1 255 190 20)
 # The main menu: its background, labelled button strips, the logos and the
 # Yes and No of its dialogs.
 run("${MKIMAGE}" "${OUT}/images/menu_background.png" splash 800 600 36 70 120 rays)
@@ -107,11 +117,12 @@ run("${MKIMAGE}" "${OUT}/images/searchui_hintbtn.png" label 96 38 200 140 40 HIN
 run("${MKIMAGE}" "${OUT}/images/searchui_menubtn.png" label 96 38 170 70 70 MENU)
 run("${MKIMAGE}" "${OUT}/images/timer_font.png" glyphs 14 22 255 230 120 0123456789:)
 run("${MKIMAGE}" "${OUT}/images/donation_font.png" glyphs 12 20 150 255 150 0123456789$,)
-run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" sheet 48 8 255 90 60)
+# The flash of a time penalty beside the level clock (its normal look only).
+run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" label 150 40 205 45 40 PENALTY)
 run("${MKIMAGE}" "${OUT}/images/donations_sfx.png" star 48 8 255 240 120)
 run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 56 56 30 34 56)
-run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RESCUE")
-run("${MKIMAGE}" "${OUT}/images/logo_dark.png" label 350 90 70 56 40 "PET RESCUE")
+run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RESCUE" 5)
+run("${MKIMAGE}" "${OUT}/images/logo_dark.png" label 350 90 70 56 40 "PET RESCUE" 5)
 run("${MKIMAGE}" "${OUT}/images/logo_flashlight.png" sheet 90 1 255 250 215)
 run("${MKIMAGE}" "${OUT}/images/logo_bg_restore.png" panel 384 4 120 150 200)
 # The player and options dialogs: labelled buttons and the list's scroll arrows.
@@ -122,8 +133,9 @@ run("${MKIMAGE}" "${OUT}/images/player_delete.png" label 100 32 170 110 60 DELET
 run("${MKIMAGE}" "${OUT}/images/player_up.png" label 40 32 70 110 200 UP)
 run("${MKIMAGE}" "${OUT}/images/player_down.png" label 40 32 70 110 200 DN)
 run("${MKIMAGE}" "${OUT}/images/player_info.png" label 100 32 70 110 200 INFO)
-run("${MKIMAGE}" "${OUT}/images/options_friend.png" label 140 32 60 140 170 "TELL A FRIEND")
-# The pets of cfg/Pets.cfg: the flyer (a sheet of eight strips), the picture
+run("${MKIMAGE}" "${OUT}/images/options_friend.png" label 170 32 60 140 170 "TELL A FRIEND")
+# The pets of cfg/Pets.cfg: the flyer (a sheet of eight strips, with the
+# pet's name, kind, age, description and last-seen place), the picture
 # of the flyers and cages, the left panel's small picture and the thumbnail.
 foreach(pet
     biscuit:dog:170:120:70
@@ -143,7 +155,8 @@ foreach(pet
   list(GET pet 0 id)
   list(GET pet 1 kind)
   list(SUBLIST pet 2 3 rgb)
-  run("${MKIMAGE}" "${OUT}/images/pet_${id}_full.png" pet 400 300 ${rgb} ${kind} flyer)
+  run("${MKIMAGE}" "${OUT}/images/pet_${id}_full.png" flyer 400 300 "${SRC}/cfg/Pets.cfg" ${id}
+      ${rgb} ${kind})
   run("${MKIMAGE}" "${OUT}/images/pet_${id}_normal.png" pet 120 120 ${rgb} ${kind} plain)
   run("${MKIMAGE}" "${OUT}/images/pet_${id}_small.png" pet 64 64 ${rgb} ${kind} plain)
   run("${MKIMAGE}" "${OUT}/images/pet_${id}_thumb.png" pet 40 40 ${rgb} ${kind} plain)
@@ -159,40 +172,42 @@ function(search_picture location name)
   file(REMOVE "${dir}/${name}.png")
 endfunction()
 if(PNGTOJ2K)
-  search_picture(Park back background 800 600)
-  search_picture(Park bench panel 240 90 120 80 40)
-  search_picture(Park hedge tile 220 140 40 120 50)
-  search_picture(Park key sheet 36 1 230 200 60)
-  search_picture(Park ball star 40 1 220 60 60)
-  search_picture(Park ball2 star 36 1 60 90 220)
-  search_picture(Park star star 44 1 255 230 90)
-  search_picture(Park cup panel 44 36 200 200 220)
-  search_picture(Park collar star 38 1 200 40 120)
-  search_picture(Park pouch panel 40 30 210 160 70)
-  search_picture(Harbour back splash 800 600 30 80 140 rays)
-  search_picture(Harbour boat panel 260 110 150 90 50)
-  search_picture(Harbour crates tile 180 120 160 120 70)
-  search_picture(Harbour anchor star 48 1 90 90 110)
-  search_picture(Harbour rope panel 70 20 190 160 100)
-  search_picture(Harbour shell star 34 1 250 200 200)
-  search_picture(Harbour tag sheet 30 1 60 160 200)
-  search_picture(Market back splash 800 600 140 90 50 dots)
-  search_picture(Market stall panel 260 120 170 60 50)
-  search_picture(Market baskets tile 200 110 150 110 60)
-  search_picture(Market apple star 36 1 220 40 40)
-  search_picture(Market coin star 30 1 240 210 80)
-  search_picture(Market scarf panel 60 24 60 120 200)
-  search_picture(Market bell bell 48 1 230 190 60)
-  search_picture(Market leash sheet 32 1 200 60 160)
-  search_picture(Market cloth panel 92 58 170 45 60)
+  search_picture(Park back compose "${ART}/park.txt" back)
+  search_picture(Park bench compose "${ART}/park.txt" bench)
+  search_picture(Park hedge compose "${ART}/park.txt" hedge)
+  search_picture(Park shrub compose "${ART}/park.txt" shrub)
+  search_picture(Park key compose "${ART}/park.txt" key)
+  search_picture(Park ball compose "${ART}/park.txt" ball)
+  search_picture(Park ball2 compose "${ART}/park.txt" ball2)
+  search_picture(Park star compose "${ART}/park.txt" star)
+  search_picture(Park cup compose "${ART}/park.txt" cup)
+  search_picture(Park collar compose "${ART}/park.txt" collar)
+  search_picture(Park pouch compose "${ART}/park.txt" pouch)
+  search_picture(Harbour back compose "${ART}/harbour.txt" back)
+  search_picture(Harbour boat compose "${ART}/harbour.txt" boat)
+  search_picture(Harbour crates compose "${ART}/harbour.txt" crates)
+  search_picture(Harbour net compose "${ART}/harbour.txt" net)
+  search_picture(Harbour anchor compose "${ART}/harbour.txt" anchor)
+  search_picture(Harbour rope compose "${ART}/harbour.txt" rope)
+  search_picture(Harbour shell compose "${ART}/harbour.txt" shell)
+  search_picture(Harbour tag compose "${ART}/harbour.txt" tag)
+  search_picture(Market back compose "${ART}/market.txt" back)
+  search_picture(Market stall compose "${ART}/market.txt" stall)
+  search_picture(Market baskets compose "${ART}/market.txt" baskets)
+  search_picture(Market apple compose "${ART}/market.txt" apple)
+  search_picture(Market coin compose "${ART}/market.txt" coin)
+  search_picture(Market scarf compose "${ART}/market.txt" scarf)
+  search_picture(Market bell compose "${ART}/market.txt" bell)
+  search_picture(Market leash compose "${ART}/market.txt" leash)
+  search_picture(Market cloth compose "${ART}/market.txt" cloth)
 endif()
 # The market's animated items, read through the image cache as PNG
 # (cfg/images.cfg, group "Market"): the bell's eight-frame swing, the cloth
 # and the leash.
 file(MAKE_DIRECTORY "${OUT}/images/Search/Market")
-run("${MKIMAGE}" "${OUT}/images/Search/Market/bell_swing.png" bell 48 8 230 190 60)
-run("${MKIMAGE}" "${OUT}/images/Search/Market/cloth_anim.png" panel 92 58 170 45 60)
-run("${MKIMAGE}" "${OUT}/images/Search/Market/leash_anim.png" sheet 32 1 200 60 160)
+run("${MKIMAGE}" "${OUT}/images/Search/Market/bell_swing.png" compose "${ART}/market.txt" bell_swing)
+run("${MKIMAGE}" "${OUT}/images/Search/Market/cloth_anim.png" compose "${ART}/market.txt" cloth)
+run("${MKIMAGE}" "${OUT}/images/Search/Market/leash_anim.png" compose "${ART}/market.txt" leash)
 # The cut-scene screen: its page buttons and the case-file pages (a cork
 # board, the headers and footer, four pins and the closed-case stamp).
 run("${MKIMAGE}" "${OUT}/images/cs_prev_button.png" label 120 44 70 110 200 BACK)
@@ -205,17 +220,17 @@ run("${MKIMAGE}" "${OUT}/images/case_tack1.png" pin 28 210 40 40)
 run("${MKIMAGE}" "${OUT}/images/case_tack2.png" pin 28 40 90 210)
 run("${MKIMAGE}" "${OUT}/images/case_tack3.png" pin 28 230 190 40)
 run("${MKIMAGE}" "${OUT}/images/case_tack4.png" pin 28 40 170 80)
-run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 280 110 200 30 30 "CASE CLOSED")
+run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 250 110 200 30 30 "CASE CLOSED")
 # The map screen's tabs, pages and location buttons, and the journal's book
 # and buttons.
 run("${MKIMAGE}" "${OUT}/images/map_tab_mask.png" panel 160 40 255 255 255)
 run("${MKIMAGE}" "${OUT}/images/map_tab_town.png" maptabs 160 40 150 110 60 TOWN)
 run("${MKIMAGE}" "${OUT}/images/map_tab_harbour.png" maptabs 160 40 60 110 160 HARBOUR)
-run("${MKIMAGE}" "${OUT}/images/map_page_town.png" townmap 640 560 park)
-run("${MKIMAGE}" "${OUT}/images/map_page_harbour.png" townmap 640 560 harbour)
-run("${MKIMAGE}" "${OUT}/images/map_loc_park.png" label 130 40 60 150 70 PARK)
-run("${MKIMAGE}" "${OUT}/images/map_loc_market.png" label 130 40 190 110 50 MARKET)
-run("${MKIMAGE}" "${OUT}/images/map_loc_harbour.png" label 130 40 50 100 170 HARBOUR)
+run("${MKIMAGE}" "${OUT}/images/map_page_town.png" townmap 690 600 park 40)
+run("${MKIMAGE}" "${OUT}/images/map_page_harbour.png" townmap 690 600 harbour 40)
+run("${MKIMAGE}" "${OUT}/images/map_loc_park.png" label 140 40 60 150 70 PARK)
+run("${MKIMAGE}" "${OUT}/images/map_loc_market.png" label 140 40 190 110 50 MARKET)
+run("${MKIMAGE}" "${OUT}/images/map_loc_harbour.png" label 140 40 50 100 170 HARBOUR)
 run("${MKIMAGE}" "${OUT}/images/journal_bg.png" book 800 600)
 run("${MKIMAGE}" "${OUT}/images/journal_prev.png" label 100 36 120 80 50 PREV)
 run("${MKIMAGE}" "${OUT}/images/journal_next.png" label 100 36 120 80 50 NEXT)
@@ -251,7 +266,8 @@ run("${MKSOUND}" "${OUT}/music/menu.ogg" --wave triangle --hz 262 --to 392 --ms 
 # The heads-up sounds and the music of the game screens (the map's and a
 # search's are playlists of two tracks).
 run("${MKSOUND}" "${OUT}/sounds/score.ogg" --wave square --hz 1320 --ms 35)
-run("${MKSOUND}" "${OUT}/sounds/time_deduction.ogg" --wave triangle --hz 660 --to 220 --ms 350)
+# A time penalty: a falling buzz, longer and louder than a wrong click.
+run("${MKSOUND}" "${OUT}/sounds/time_deduction.ogg" --wave square --hz 440 --to 110 --ms 700 --amp 0.45)
 # The search screen in play: hint, wrong click, win, loss; the market's bell
 # and cloth.
 run("${MKSOUND}" "${OUT}/sounds/hint.ogg" --wave sine --hz 1200 --to 1800 --ms 300)
@@ -293,16 +309,16 @@ run("${MKSOUND}" "${OUT}/sounds/goto.ogg" --wave sine --hz 520 --to 780 --ms 180
 # footer, and the result dialogs' next button.
 run("${MKSOUND}" "${OUT}/sounds/shuffle.ogg" --wave noise --ms 450 --attack 40 --release 250 --amp 0.3)
 run("${MKIMAGE}" "${OUT}/images/mtf_flyer.png" panel 180 240 245 238 215)
-run("${MKIMAGE}" "${OUT}/images/mtf_cage.png" cage 100 150 120 80)
-run("${MKIMAGE}" "${OUT}/images/mtf_background.png" splash 650 600 70 100 60 dots)
-run("${MKIMAGE}" "${OUT}/images/mtf_bubble.png" panel 320 120 250 250 235)
+run("${MKIMAGE}" "${OUT}/images/mtf_cage.png" cage 130 150 120 80)
+run("${MKIMAGE}" "${OUT}/images/mtf_background.png" splash 800 600 70 100 60 dots)
+run("${MKIMAGE}" "${OUT}/images/mtf_bubble.png" compose "${ART}/minigames.txt" mtf_bubble)
 run("${MKIMAGE}" "${OUT}/images/mtf_pin.png" sheet 24 1 210 50 50)
 run("${MKIMAGE}" "${OUT}/images/mtf_right.png" label 200 50 60 160 80 RIGHT)
 run("${MKIMAGE}" "${OUT}/images/mtf_wrong.png" label 200 50 170 70 70 WRONG)
 run("${MKIMAGE}" "${OUT}/images/utf_background.png" splash 800 600 60 80 110 glass)
-run("${MKIMAGE}" "${OUT}/images/utf_bubble.png" panel 320 120 250 250 235)
+run("${MKIMAGE}" "${OUT}/images/utf_bubble.png" compose "${ART}/minigames.txt" utf_bubble)
 run("${MKIMAGE}" "${OUT}/images/utf_header.png" label 400 70 60 120 190 FOUND)
-run("${MKIMAGE}" "${OUT}/images/utf_footer.png" panel 400 60 60 120 190)
+run("${MKIMAGE}" "${OUT}/images/utf_footer.png" caption 400 60 60 120 190 "THANK YOU!")
 
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSans-BoldOblique.ttf)
   if(EXISTS "${FONTS}/${font}")

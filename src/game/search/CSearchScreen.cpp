@@ -367,7 +367,8 @@ void CSearchScreen::AddClueLine(CSearchScreenItem* item) {
     }
     clueLines_.emplace_back(name, line);
   } else if (CMClueText* line = FindClueLine(name)) {
-    line->SetText(ClueNameWithCount(name), true);
+    // The line keeps the list's width, so its new count stays centred.
+    line->SetText(ClueNameWithCount(name), false);
   }
   ShowClueList();
 }
@@ -381,7 +382,7 @@ void CSearchScreen::RemoveClueLine(CSearchScreenItem* item) {
   if (found != list.end()) list.erase(found);
   if (!list.empty()) {
     if (CMClueText* line = FindClueLine(name)) {
-      line->SetText(ClueNameWithCount(name), true);
+      line->SetText(ClueNameWithCount(name), false);
       line->Blink(2, 250);
     }
     return;
@@ -454,7 +455,10 @@ void CSearchScreen::StartPropLoading() {
 
 void CSearchScreen::UnloadProps() {
   propsStarted_ = false;
-  for (CSearchScreenProp* prop : props_) prop->Unload();
+  for (CSearchScreenProp* prop : props_) {
+    prop->CancelLoading();
+    prop->Unload();
+  }
 }
 
 void CSearchScreen::AddPendingLoad(CSearchScreenProp* prop) { pendingLoads_.push_back(prop); }
@@ -466,6 +470,11 @@ void CSearchScreen::PropLoaded(CSearchScreenProp* prop) {
   // A search lost while its scenery loaded stays lost.
   if (pendingLoads_.empty() && !(GetState() >= 9 && GetState() <= 15))
     ChangeState(kPlayStartState, 100);
+}
+
+void CSearchScreen::ForgetPendingLoad(CSearchScreenProp* prop) {
+  auto it = std::find(pendingLoads_.begin(), pendingLoads_.end(), prop);
+  if (it != pendingLoads_.end()) pendingLoads_.erase(it);
 }
 
 // --- the screen -------------------------------------------------------------------
