@@ -50,7 +50,8 @@ class ConfigFileGame : public ConfigFile {
   int paintall = 0;
   int windowsdelay = 1;
   // Frames a second the screen is paced to (0: no pacing, only the
-  // "windowsdelay" sleep of a window); 0 or 20 to 1000.
+  // "windowsdelay" sleep of a window); 0 or 20 to 1000, any other value is
+  // logged and read as the nearer end of that range.
   int framerate = kDefaultFrameRate;
   int usenewsetframe = 0;
   int usecastanimatetrycatch = 1;

@@ -75,7 +75,8 @@ TEST_F(ConfigFileGameTest, ValuesAreClampedAndConverted) {
 }
 
 // Settings that would break the window or mean nothing: each is logged as an
-// error and read as its default.
+// error and read as its default (a frame rate outside its range as the
+// nearer end: a broken value never turns the pacing off).
 TEST_F(ConfigFileGameTest, UnusableValuesAreLoggedAndReadAsTheirDefaults) {
   const GameCase cases[] = {
       {"appwidth=abc", [](const ConfigFileGame& g) { return g.appwidth; }, 800},
@@ -86,9 +87,10 @@ TEST_F(ConfigFileGameTest, UnusableValuesAreLoggedAndReadAsTheirDefaults) {
       {"appbytesperpixel=24", [](const ConfigFileGame& g) { return g.appbytesperpixel; }, 32},
       {"fullscreen=yes", [](const ConfigFileGame& g) { return g.fullscreen; }, 1},
       {"windowsdelay=x5", [](const ConfigFileGame& g) { return g.windowsdelay; }, 1},
-      {"framerate=19", [](const ConfigFileGame& g) { return g.framerate; }, 60},
-      {"framerate=1001", [](const ConfigFileGame& g) { return g.framerate; }, 60},
-      {"framerate=-5", [](const ConfigFileGame& g) { return g.framerate; }, 60},
+      {"framerate=19", [](const ConfigFileGame& g) { return g.framerate; }, 20},
+      {"framerate=1001", [](const ConfigFileGame& g) { return g.framerate; }, 1000},
+      {"framerate=-5", [](const ConfigFileGame& g) { return g.framerate; }, 20},
+      {"framerate=fast", [](const ConfigFileGame& g) { return g.framerate; }, 60},
   };
   for (const GameCase& c : cases) {
     WriteUserFile("game.cfg", std::string("[game]\r\n") + c.line + "\r\n");
