@@ -60,6 +60,13 @@ platform::DynamicLibrary* library = nullptr;
 
 const Table* Bound() { return bound.load(std::memory_order_acquire); }
 
+// Openings of the device not closed yet. With none, the functions that
+// reach the channels or the music player answer as a closed device here:
+// SDL_mixer frees its channels when it closes but keeps their count, so
+// its own answer would read freed storage.
+std::atomic<int> opened{0};
+const Table* Open() { return opened.load() > 0 ? Bound() : nullptr; }
+
 void Bind() {
   // Kept open for the life of the process: the audio device's thread runs
   // in it until the very end.
@@ -137,12 +144,17 @@ const char* LoadError() { return error.c_str(); }
 
 int OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
   const Table* t = Bound();
-  return t != nullptr ? t->OpenAudio(frequency, format, channels, chunksize) : -1;
+  if (t == nullptr) return -1;
+  const int result = t->OpenAudio(frequency, format, channels, chunksize);
+  if (result == 0) ++opened;
+  return result;
 }
 
 void CloseAudio() {
   const Table* t = Bound();
-  if (t != nullptr) t->CloseAudio();
+  if (t == nullptr) return;
+  t->CloseAudio();
+  if (opened.load() > 0) --opened;
 }
 
 int QuerySpec(int* frequency, Uint16* format, int* channels) {
@@ -151,7 +163,7 @@ int QuerySpec(int* frequency, Uint16* format, int* channels) {
 }
 
 int AllocateChannels(int count) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->AllocateChannels(count) : 0;
 }
 
@@ -174,7 +186,7 @@ int VolumeChunk(Mix_Chunk* chunk, int volume) {
 }
 
 int Volume(int channel, int volume) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->Volume(channel, volume) : 0;
 }
 
@@ -184,62 +196,62 @@ void ChannelFinished(void (*finished)(int channel)) {
 }
 
 Mix_Chunk* GetChunk(int channel) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->GetChunk(channel) : nullptr;
 }
 
 int PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->PlayChannelTimed(channel, chunk, loops, ticks) : -1;
 }
 
 int FadeInChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ms, int ticks) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->FadeInChannelTimed(channel, chunk, loops, ms, ticks) : -1;
 }
 
 int HaltChannel(int channel) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->HaltChannel(channel) : 0;
 }
 
 int ExpireChannel(int channel, int ticks) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->ExpireChannel(channel, ticks) : 0;
 }
 
 int FadeOutChannel(int channel, int ms) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->FadeOutChannel(channel, ms) : 0;
 }
 
 Mix_Fading FadingChannel(int channel) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->FadingChannel(channel) : MIX_NO_FADING;
 }
 
 void Pause(int channel) {
-  const Table* t = Bound();
+  const Table* t = Open();
   if (t != nullptr) t->Pause(channel);
 }
 
 void Resume(int channel) {
-  const Table* t = Bound();
+  const Table* t = Open();
   if (t != nullptr) t->Resume(channel);
 }
 
 int Paused(int channel) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->Paused(channel) : 0;
 }
 
 int Playing(int channel) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->Playing(channel) : 0;
 }
 
 int SetPanning(int channel, Uint8 left, Uint8 right) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->SetPanning(channel, left, right) : 0;
 }
 
@@ -259,37 +271,37 @@ Mix_MusicType GetMusicType(const Mix_Music* music) {
 }
 
 int PlayMusic(Mix_Music* music, int loops) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->PlayMusic(music, loops) : -1;
 }
 
 int FadeInMusicPos(Mix_Music* music, int loops, int ms, double position) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->FadeInMusicPos(music, loops, ms, position) : -1;
 }
 
 int FadeOutMusic(int ms) {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->FadeOutMusic(ms) : 0;
 }
 
 int HaltMusic() {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->HaltMusic() : 0;
 }
 
 void PauseMusic() {
-  const Table* t = Bound();
+  const Table* t = Open();
   if (t != nullptr) t->PauseMusic();
 }
 
 void ResumeMusic() {
-  const Table* t = Bound();
+  const Table* t = Open();
   if (t != nullptr) t->ResumeMusic();
 }
 
 void RewindMusic() {
-  const Table* t = Bound();
+  const Table* t = Open();
   if (t != nullptr) t->RewindMusic();
 }
 
@@ -299,17 +311,17 @@ int VolumeMusic(int volume) {
 }
 
 int PlayingMusic() {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->PlayingMusic() : 0;
 }
 
 int PausedMusic() {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->PausedMusic() : 0;
 }
 
 Mix_Fading FadingMusic() {
-  const Table* t = Bound();
+  const Table* t = Open();
   return t != nullptr ? t->FadingMusic() : MIX_NO_FADING;
 }
 

@@ -11,7 +11,9 @@
 // process; until it has, and when it cannot, each of them does nothing and
 // answers as SDL_mixer does with the audio device closed (no channels,
 // nothing playing, -1 for a play, null for a load; a load's stream is
-// freed as asked). The functions keep SDL_mixer's meaning and threads: the
+// freed as asked). The functions that reach the channels or the music
+// player (the channels' count and volume, plays, halts, fades, pauses and
+// what plays) answer so too while the device is not open. The functions keep SDL_mixer's meaning and threads: the
 // chunk and music loads may run on loading threads, the rest on the main
 // thread.
 namespace mixer {

@@ -22,4 +22,28 @@ TEST_F(AudioTest, OpensAtTheAskedFormatAndClosesEveryOpening) {
   EXPECT_EQ(1, Audio::GetChannels());
 }
 
+// After the device closed (as before it opens, the start deferring it to
+// the first frames), the channels and the music player answer as a closed
+// device: SDL_mixer keeps the count of the channels it freed, so handing
+// the calls on read freed storage.
+TEST_F(AudioTest, AClosedDeviceAnswersAsClosedToEveryChannelCall) {
+  Audio::Close();
+  ASSERT_EQ(0, Audio::TimesOpened());
+  Channel::StopAll();
+  Channel::PauseAll();
+  Channel::ResumeAll();
+  EXPECT_EQ(0, mixer::Volume(-1, 64));
+  EXPECT_EQ(0, mixer::Playing(-1));
+  EXPECT_EQ(0, mixer::Paused(-1));
+  EXPECT_EQ(nullptr, mixer::GetChunk(0));
+  EXPECT_EQ(MIX_NO_FADING, mixer::FadingChannel(0));
+  EXPECT_EQ(0, mixer::HaltMusic());
+  EXPECT_EQ(0, mixer::PlayingMusic());
+  // Opened again, the calls reach the device.
+  ASSERT_TRUE(Audio::Open(1024));
+  EXPECT_EQ(16, Channel::Allocate(16));
+  mixer::Volume(0, 32);
+  EXPECT_EQ(32, mixer::Volume(0, -1));
+}
+
 }  // namespace
