@@ -60,8 +60,10 @@ TEST(Programs, ASecondCopyExitsZeroWithoutAMessage) {
     platform::RunOptions options;
     options.errorFile = (TestHome() / (std::string(name) + "-stderr.txt")).string();
     options.outputFile = "/dev/null";
-    // Bounded: the copy must end by itself; after 20 s it is stopped.
-    options.timeoutMs = 20000;
+    // Bounded: the copy must end by itself; after 2 minutes it is stopped
+    // as hung (a busy machine slows its start under the sanitizers many
+    // times over).
+    options.timeoutMs = 120000;
     const platform::RunResult r =
         platform::RunAndWait(std::string(FW_GAME_DIR) + "/" + name, {}, options);
     ASSERT_TRUE(r.started) << name;

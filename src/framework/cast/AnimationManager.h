@@ -250,7 +250,14 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   void SetVideoMemoryThreshold(unsigned kb) { videoMemoryThreshold_ = kb; }
 
   // --- CastManager -------------------------------------------------------------
-  uint32_t GetCurTime() override { return frameTime_; }
+  // The time the cast's members are animated with: this manager's frame
+  // time, or for a scene inside another manager the owner's, which this
+  // one takes at its next frame (its own frame time may still be its start
+  // or a frame long past). A move or state timed from it never starts ahead
+  // of the cast's clock, nor behind it.
+  uint32_t GetCurTime() override {
+    return !main_ && ownerManager_ != nullptr ? ownerManager_->GetFrameTime() : frameTime_;
+  }
   int GetManagerWidth() override { return dimension_.GetW(); }
   int GetManagerHeight() override { return dimension_.GetH(); }
   bool OffscreenDirtyRectsEnabled() const override { return Canvas::OffscreenDirtyRectsEnabled(); }

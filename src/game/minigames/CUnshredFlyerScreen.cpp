@@ -16,6 +16,7 @@
 #include "game/minigames/MiniGameServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ Cast* CUnshredFlyerScreen::ScriptCast() {
 bool CUnshredFlyerScreen::QuibHack() {
   Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
   ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  return game != nullptr && game->Value(u"game", u"quib_hack", 0).ToInt() == 888;
+  return developer::QuibHack(game) == developer::kQuibUnshredTheFlyer;
 }
 
 int CUnshredFlyerScreen::GetStripWidth() const {
@@ -411,7 +412,8 @@ void CUnshredFlyerScreen::DoState(int state) {
 
 void CUnshredFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
   if (type != 2 || member == nullptr || clock_ == nullptr) return;
-  if (dynamic_cast<MiniGameClock*>(member) == clock_) ChangeState(5);
+  // The clock's cue comes from its widget, which need not be the clock.
+  if (clock_->SendsCuesAs(member)) ChangeState(5);
 }
 
 void CUnshredFlyerScreen::DialogButtonClicked(int dialog, int item, int /*value*/) {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CFlyerStrip.h"
 #include "game/minigames/CMatchFlyerScreen.h"
+#include "game/minigames/CMtfConfigFile.h"
 #include "game/minigames/CUnshredFlyerScreen.h"
 #include "game/play/LayoutCheck.h"
 #include "game/screens/CCutsceneScreen.h"
@@ -120,6 +122,27 @@ CastMember* FirstTaker(Cast* cast, int x, int y, CastMember* until) {
     if (other == until) break;
     if (other->IsVisible() && other->AllowInput() && other->Contains(x, y) && other->OnPixel(x, y))
       return other;
+  }
+  return nullptr;
+}
+
+// The flyer a player reads: the one drawn on top at the middle of the open
+// pile (the cast paints its list from the back, so the first flyer met
+// there is the front one). Null while that flyer is closed, is leaving the
+// game, or the pile is empty.
+CFlyer* OpenPileTop(CMatchFlyerScreen* match) {
+  CMtfConfigFile* config = match->GetConfig();
+  Cast* cast = match->GetScreenCast();
+  if (config == nullptr || cast == nullptr || match->GetFlyers().empty()) return nullptr;
+  CFlyer* any = match->GetFlyers().front();
+  const int x = config->rightStackPos.x + any->GetW() / 2;
+  const int y = config->rightStackPos.y + any->GetH() / 2;
+  for (CastMember* member : cast->GetCastMembers()) {
+    auto* flyer = dynamic_cast<CFlyer*>(member);
+    if (flyer == nullptr || !flyer->IsVisible() || !flyer->Contains(x, y)) continue;
+    const auto& listed = match->GetFlyers();
+    const bool inGame = std::find(listed.begin(), listed.end(), flyer) != listed.end();
+    return inGame && flyer->DetailsShown() ? flyer : nullptr;
   }
   return nullptr;
 }
@@ -281,9 +304,10 @@ bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void
     if (type != ScreenMatchTheFlyer || match == nullptr || !match->IsActive() ||
         match->GetState() != kMatchWaitingForCage || dialog != nullptr)
       return false;
-    const int current = match->GetCurrentFlyer();
-    if (current < 0 || current >= static_cast<int>(match->GetFlyers().size())) return false;
-    const WString& pet = match->GetFlyers()[current]->GetPetId();
+    // As the player sees it: the flyer drawn on top of the open pile.
+    CFlyer* open = OpenPileTop(match);
+    if (open == nullptr) return false;
+    const WString& pet = open->GetPetId();
     for (CCage* cage : match->GetCages()) {
       if (cage->GetPetId() != pet || cage->IsOpen()) continue;
       *identity = cage;

@@ -22,7 +22,8 @@ class CastMember;
 // Targets: "menu.play", "menu.quit", "playas.ok", "dialog.<item id>",
 // "case.continue", "map.next" (the next open search, or the tab of a page
 // that holds one), "search.item" (a clue still to find), "match.cage" (the
-// cage of the open flyer's pet), "unshred.strip" (the next strip of a swap
+// cage of the pet on the flyer drawn on top of the open pile, as a player
+// reads it), "unshred.strip" (the next strip of a swap
 // that puts the flyer in order), "hud.<button id>".
 //
 // Borrows the game object, which outlives it. Main thread.

@@ -1,9 +1,11 @@
 // The result dialog of searches and mini-games.
 #include "game/screens/EndMatchDialog.h"
 
+#include "framework/core/ConfigFile.h"
 #include "framework/media/Mixer.h"
 #include "framework/media/Sound.h"
 #include "game/screens/CMDorsaScreen.h"
+#include "game/screens/FallbackButton.h"
 #include "game/screens/GameScreenServices.h"
 
 namespace {
@@ -50,6 +52,16 @@ bool EndMatchDialog::NextState(int kind, int item, int screenType, int* state, i
     }
   }
   return false;
+}
+
+bool EndMatchDialog::Init(ConfigFile* file, const WString& section) {
+  const bool built = CastMemberDialogResizable::Init(file, section);
+  // Without OK the result could never be closed, nor the game go on.
+  if (DialogItem* ok = fallbackbutton::AddIfMissing(
+          this, TextBlockFont(), kOkItem, 1, u"OK", 0, 1,
+          file != nullptr ? file->GetFileName() : WString(u"a result dialog")))
+    SetEnterKeyItem(ok);
+  return built;
 }
 
 void EndMatchDialog::Show(int buttons, int autoClose, int x, int y, bool top) {

@@ -20,6 +20,7 @@
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/SearchEvents.h"
 #include "game/search/SearchItemFactory.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void CSearchScreen::LoadSearch(const WString& /*location*/, int /*number*/, bool
 int CSearchScreen::QuibHack() {
   Framework* app = Framework::GetApp();
   ConfigFileGame* game = app ? app->GetGameConfig() : nullptr;
-  return game ? game->Value(u"game", u"quib_hack", 0).ToInt() : 0;
+  return developer::QuibHack(game);
 }
 
 void CSearchScreen::SelectSearchItems(ElementList& elements, ConfigFile* searches, bool replay) {

@@ -292,6 +292,45 @@ TEST_F(MatchFlyerTest, AQuickPickIsNotUndoneByTheLastMatchedFlyerLeaving) {
   EXPECT_EQ(left - 1, screen->GetFlyers().size()) << "the second match was counted";
 }
 
+// A pick whose click lands in exactly the frame in which the flyer that
+// came up finishes opening (its script's last step runs 100 ms after it is
+// asked for): the pick stands, the cage opens and the match counts, flyer
+// after flyer to a win. Before, the flyer's end took the place of the
+// pick's state change, and the cage left selected refused every later pick.
+TEST_F(MatchFlyerTest, APickInTheFrameTheFlyerFinishesOpeningStands) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  // The first flyer opened behind the intro; each later one opens as the
+  // player looks on.
+  Pick(screen, true);
+  for (int i = 1; i < 8 && screen->GetState() < 7; ++i) {
+    SCOPED_TRACE(i);
+    CFlyer* flyer = Current(screen);
+    ASSERT_NE(nullptr, flyer);
+    CCage* cage = CageOf(screen, flyer->GetPetId(), true);
+    ASSERT_NE(nullptr, cage);
+    const size_t left = screen->GetFlyers().size();
+    ASSERT_TRUE(FramesUntil([&] { return flyer->GetNextState() == 999; }, 20));
+    const uint32_t asked = clock.clock().Now();
+    const int x = cage->GetX() + cage->GetW() / 2, y = cage->GetY() + cage->GetH() / 2;
+    Push(SDL_MOUSEMOTION, x, y);
+    Frames(1);
+    Push(SDL_MOUSEBUTTONDOWN, x, y);
+    Frames(1);
+    while (clock.clock().Now() + 10 < asked + 100) Frames(1);
+    ASSERT_EQ(999, flyer->GetNextState()) << "the flyer is still opening";
+    Push(SDL_MOUSEBUTTONUP, x, y);
+    Frames(1);
+    ASSERT_EQ(-1, flyer->GetNextState()) << "the flyer finished opening in the click's frame";
+    ASSERT_TRUE(FramesUntil([&] {
+      return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
+    })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
+    EXPECT_EQ(left - 1, screen->GetFlyers().size()) << "the match was counted";
+  }
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 7; }));
+  EXPECT_TRUE(screen->GetFlyers().empty());
+}
+
 // The colour on the screen at (x, y) as 0xRRGGBB.
 uint32_t ScreenRgb(int x, int y) {
   SDL_Surface* s = SDL_GetVideoSurface();
