@@ -238,8 +238,10 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     // play-as dialog's OK chooses the new player.
     auto* playAs = dynamic_cast<PlayAsDialog*>(script->GetPlayAsDialog());
     ASSERT_NE(nullptr, playAs);
-    CastMember* enterName = script->GetChildDialog(AppScript::kChildEnterName);
-    ASSERT_NE(nullptr, enterName);
+    // It opens the enter-name dialog once its own fade-in is over.
+    CastMember* enterName = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] { return (enterName = script->GetChildDialog(AppScript::kChildEnterName)) != nullptr; }, 2000));
     ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == enterName; }, 2000));
     for (int i = 0; i < 10; ++i) {
       ticks.Advance(40);

@@ -9,6 +9,7 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
@@ -258,8 +259,10 @@ void TheScript::RequestStoryAdvance() { storyAdvancePending_ = true; }
 
 void TheScript::Cue(CastMember* member, int type, int data) {
   AppScript::Cue(member, type, data);
-  if (GetState() >= AppStateGameBegin && (type == kCueScreenFadeInDone || type == kCueScreenFadeOutDone))
-    ChangeState();
+  // The game's fade-in (state 102) leads on; a fade's end in any other state
+  // of the game, or once another request was made, moves nothing.
+  if (type == kCueScreenFadeInDone || type == kCueScreenFadeOutDone)
+    staterequest::FromSettled(*this, AppStateGameFadeIn, AppStateGameFadedIn);
 }
 
 void TheScript::Cue(CastMember*, int type, WString) {
@@ -268,7 +271,8 @@ void TheScript::Cue(CastMember*, int type, WString) {
 }
 
 void TheScript::ChangeStateSound(int state, int delayMs) {
-  if (!leavingGame_) ChangeState(state, delayMs);
+  // The delay comes with the sound: a value of nothing is the shortest wait.
+  if (!leavingGame_) ChangeState(state, staterequest::DataDelay(delayMs));
 }
 
 void TheScript::ButtonClicked(int id, int value) {

@@ -5,6 +5,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/Sound.h"
@@ -526,10 +527,10 @@ void CMatchFlyerScreen::DoState(int state) {
 
 void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
   if (type == 2) {
-    // The clock's cue comes from its widget, which need not be the clock.
-    if (clock_ != nullptr && clock_->SendsCuesAs(member) && GetState() != 7 &&
-        !clock_->IsStopped())
-      ChangeState(8);
+    // Time is up: the round is lost, and the loss wins over a pick asked for
+    // in the same frame. A round won, or over, stays so.
+    if (clock_ != nullptr && clock_->SendsCuesAs(member) && !clock_->IsStopped())
+      staterequest::FromAny(*this, {2, 3, 4, 5, 6}, 8);
     return;
   }
   if (type != 13 || member == nullptr) return;
@@ -539,10 +540,11 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
     if (IndexOf(member) < 0) {
       // A matched flyer has left: it goes whatever the state by now.
       if (auto* flyer = dynamic_cast<CFlyer*>(member)) flyer->Release();
-      // Only the flyer of the match being shown moves the game on: while a
-      // newer pick's change to state 5 is still to run, an older flyer's
-      // leaving must not take its place (the pick would be lost).
-      if (state != 5 || GetNextState() == 5) return;
+      // Only the flyer of the match being shown moves the game on, once the
+      // match's own work has run: while a newer pick's change to state 5 is
+      // still to run, or a loss was asked for, an older flyer's leaving must
+      // not take its place.
+      if (!staterequest::Settled(*this, 5)) return;
       if (flyers_.empty()) {
         if (clock_ != nullptr) clock_->SetStopped(true);
         ChangeState(7);
@@ -557,15 +559,21 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
     // still to run in this very frame) must not be undone, or the cage never
     // opens and the picked cage blocks every later pick.
   } else if (name == u"animal") {
-    ChangeState(IsMatch() ? 5 : 6);
+    // The animal of the picked cage: it belongs to the opening of state 4.
+    staterequest::FromSettled(*this, 4, IsMatch() ? 5 : 6);
   } else if (name == u"MatchingResult") {
+    ShowMatchingResult(-1);
+    // The pick's result shown: the next flyer comes up, unless the game was
+    // won or lost meanwhile (the matched flyer's leaving may have moved the
+    // game on to the wait of state 3 already).
+    if (!staterequest::Settled(*this, 5) && !staterequest::Settled(*this, 6) &&
+        !staterequest::Settled(*this, 3))
+      return;
     // After a right pick (its cage still selected) the open pile closes up,
     // also when the matched card has already left.
     if (state == 5 || selectedCage_ >= 0) ArrangeFlyers();
     selectedCage_ = -1;
-    ShowMatchingResult(-1);
-    // The game is over once the last flyer has left.
-    if (state < 7) ChangeState(2);
+    ChangeState(2);
   }
 }
 

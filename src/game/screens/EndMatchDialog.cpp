@@ -1,9 +1,8 @@
 // The result dialog of searches and mini-games.
 #include "game/screens/EndMatchDialog.h"
 
-#include <SDL_mixer.h>
-
 #include "framework/core/ConfigFile.h"
+#include "framework/media/Mixer.h"
 #include "framework/media/Sound.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/FallbackButton.h"
@@ -75,7 +74,7 @@ void EndMatchDialog::Center() { Move(475 - GetW() / 2, 300 - GetH() / 2, true); 
 void EndMatchDialog::DialogButtonClicked(int dialog, int item, int value) {
   CastMemberDialogResizable::DialogButtonClicked(dialog, item, value);
   // Every channel falls silent (nothing happens while no audio is open).
-  Mix_HaltChannel(-1);
+  mixer::HaltChannel(-1);
   Sound::Play(u"AU_DIALOG_SELECT", nullptr, -1, 1);
   if (dialog != GetID() || owner_ == nullptr) return;
   GameScreenServices* script = owner_->GetScript();

@@ -194,14 +194,22 @@ TEST_F(CutsceneTest, PlayListItemsAndTheirSkips) {
   EXPECT_EQ(-1, screen->GetNextState()) << "an empty list asks for no state";
 }
 
-TEST_F(CutsceneTest, AListOfMissingMoviesHandsBackToTheStoryAtOnce) {
+// A list that runs out without playing anything, whatever its items were,
+// hands control back to the story at once.
+TEST_F(CutsceneTest, AListOfNothingPlayableHandsBackToTheStoryAtOnce) {
   Start();
-  screen->SetPlayList(u"missing.swf|gone.swf");
-  EXPECT_EQ("nothing", Playing());
-  EXPECT_EQ(CCutsceneScreen::kStateBackToStory, screen->GetNextState());
-  Frames(3);
-  EXPECT_FALSE(screen->IsBuilt()) << "state 4 tore the page down";
-  EXPECT_EQ("cutscene | list intro.swf", owner->Take()) << "and the story went on";
+  for (const char* list : {"missing.swf|gone.swf", "other=a.swf|more=b.swf", "other=a.swf|gone.swf",
+                           "gone.swf|other=a.swf", "other=x"}) {
+    // Each time a new game, whose next story step is its intro.
+    owner->state = std::make_unique<CDQGameStateData>(owner.get(), u"");
+    owner->state->SetLevelState(1);
+    screen->SetPlayList(wstr::FromUtf8(list));
+    EXPECT_EQ("nothing", Playing()) << list;
+    EXPECT_EQ(CCutsceneScreen::kStateBackToStory, screen->GetNextState()) << list;
+    Frames(3);
+    EXPECT_FALSE(screen->IsBuilt()) << list << ": state 4 tore the page down";
+    EXPECT_EQ("cutscene | list intro.swf", owner->Take()) << list << ": and the story went on";
+  }
 }
 
 TEST_F(CutsceneTest, WithoutAFlashPlayerEveryMovieIsSkipped) {
