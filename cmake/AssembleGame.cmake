@@ -168,7 +168,9 @@ function(search_picture location name)
   set(dir "${OUT}/images/Search/${location}")
   file(MAKE_DIRECTORY "${dir}")
   run("${MKIMAGE}" "${dir}/${name}.png" ${ARGN})
-  run("${PNGTOJ2K}" "${dir}/${name}.png" "${dir}/${name}.jp2")
+  # In tiles: the game decodes a tiled picture one tile at a time, in a
+  # fraction of the memory of the whole picture's planes.
+  run("${PNGTOJ2K}" "${dir}/${name}.png" "${dir}/${name}.jp2" --tile 256)
   file(REMOVE "${dir}/${name}.png")
 endfunction()
 if(PNGTOJ2K)

@@ -28,6 +28,14 @@ bool StartMediaCenterShell();
 // narrows), at least 1.
 int UsableCores();
 
+// Large blocks (pictures, decoder planes) go back to the system the moment
+// they are freed. Without it the C library raises its threshold for such
+// blocks after the first one is freed and then keeps freed pictures in the
+// free lists of every thread's heap: tens of MB over a play. Called once at
+// start-up, before the loading threads start; does nothing where the C
+// library has no such setting.
+void KeepLargeBlocksOffTheHeap();
+
 }  // namespace platform
 
 #endif  // PLATFORM_SYSTEM_H

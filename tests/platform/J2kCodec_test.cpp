@@ -191,6 +191,68 @@ TEST(J2kCodec, FixturesDecodePixelByPixel) {
   }
 }
 
+TEST(J2kCodec, TiledPicturesDecodeTileByTileIntoTheirPlaces) {
+  // 37 x 23 in tiles of 16: three columns and two rows of tiles, the last
+  // of each cut short.
+  for (const Fixture& f : Fixtures()) {
+    SCOPED_TRACE(f.name);
+    const std::vector<uint8_t> file = testj2k::Encode(f.picture, f.jp2, 0, 6, 16);
+    ASSERT_FALSE(file.empty());
+    j2k::ImagePtr image(j2k::OpenMemory(file.data(), file.size()));
+    ASSERT_TRUE(image) << j2k::LastErrorText();
+    j2k::Info info;
+    j2k::GetInfo(image.get(), &info);
+    EXPECT_EQ(f.components, info.components);
+    const int bpp = j2k::BytesPerPixel(info.components);
+    const int wide = kW * bpp + 5;
+    std::vector<uint8_t> buffer(static_cast<size_t>(wide) * kH, 0xA5);
+    ASSERT_EQ(j2k::kOk, j2k::DecodeInto(image.get(), "", buffer.data(), buffer.size(), wide))
+        << j2k::LastErrorText();
+    EXPECT_TRUE(SamePixels(Expected(f.picture, f.ycc), buffer.data(), kW * bpp, wide, kH,
+                           f.ycc ? 1 : 0));
+    int touched = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int i = kW * bpp; i < wide; ++i) touched += buffer[static_cast<size_t>(y * wide + i)] != 0xA5;
+    EXPECT_EQ(0, touched);
+  }
+
+  // Each tile one flat colour: at every resolution each tile's part of the
+  // picture is its own colour (tiles are coded apart), so a tile put in the
+  // wrong place, or a part left unwritten, shows.
+  Picture tiles = Make({C(), C(), C(), C(8, false, 1, true)});
+  auto colour = [](int c, int tx, int ty) { return 20 + 60 * tx + 90 * ty + 7 * c; };
+  tiles.Fill([&](int c, int x, int y) { return colour(c, x / 16, y / 16); });
+  const std::vector<uint8_t> file = testj2k::Encode(tiles, true, 0, 6, 16);
+  j2k::ImagePtr image(j2k::OpenMemory(file.data(), file.size()));
+  ASSERT_TRUE(image);
+  for (int reduce = 0; reduce <= 3; ++reduce) {
+    SCOPED_TRACE(reduce);
+    const std::string options = "reduce=" + std::to_string(reduce);
+    int w = 0, h = 0;
+    ASSERT_EQ(j2k::kOk, j2k::GetResolutionDimensions(image.get(), options, &w, &h));
+    EXPECT_EQ((kW + (1 << reduce) - 1) >> reduce, w);
+    std::vector<uint8_t> buffer(static_cast<size_t>(w) * 4 * h, 0xA5);
+    ASSERT_EQ(j2k::kOk, j2k::DecodeInto(image.get(), options, buffer.data(), buffer.size(), w * 4))
+        << j2k::LastErrorText();
+    const int side = 16 >> reduce;
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) {
+          // Bytes are blue, green, red, alpha.
+          const int component = c == 3 ? 3 : 2 - c;
+          const int e = colour(component, x / side, y / side);
+          const int a = buffer[static_cast<size_t>((y * w + x) * 4 + c)];
+          if (e != a && wrong++ == 0)
+            first = "pixel " + std::to_string(x) + "," + std::to_string(y) + " byte " +
+                    std::to_string(c) + ": expected " + std::to_string(e) + ", got " +
+                    std::to_string(a);
+        }
+    EXPECT_EQ(0, wrong) << first;
+  }
+}
+
 TEST(J2kCodec, ReducedResolutionsHalveTheSides) {
   // One flat colour: every resolution of it is that colour.
   Picture flat = Make({C(), C(), C()});

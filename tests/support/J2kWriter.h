@@ -62,9 +62,10 @@ inline OPJ_BOOL SinkSeek(OPJ_OFF_T n, void* user) {
 }
 
 // Encodes as a JP2 file (jp2) or a bare codestream: lossless unless rate > 0
-// (a compression ratio, irreversible wavelet). Empty on failure.
+// (a compression ratio, irreversible wavelet); in tiles of tile x tile
+// pixels when tile > 0 (the halvings then fit the tile). Empty on failure.
 inline std::vector<uint8_t> Encode(const Picture& pic, bool jp2, float rate = 0,
-                                   int resolutions = 6) {
+                                   int resolutions = 6, int tile = 0) {
   std::vector<opj_image_cmptparm_t> parms(pic.comps.size());
   int smallest = std::min(pic.width, pic.height);
   for (size_t c = 0; c < pic.comps.size(); ++c) {
@@ -98,6 +99,11 @@ inline std::vector<uint8_t> Encode(const Picture& pic, bool jp2, float rate = 0,
   params.tcp_rates[0] = rate;
   params.cp_disto_alloc = 1;
   params.irreversible = rate > 0 ? 1 : 0;
+  if (tile > 0) {
+    params.tile_size_on = OPJ_TRUE;
+    params.cp_tdx = params.cp_tdy = tile;
+    for (const Component& k : pic.comps) smallest = std::min({smallest, tile / k.dx, tile / k.dy});
+  }
   int levels = 1;
   while (levels < resolutions && (smallest >> levels) > 0) ++levels;
   params.numresolution = levels;

@@ -158,6 +158,15 @@ std::vector<uint8_t> Encode(const Raster& picture, const Options& options, std::
   params.tcp_rates[0] = options.rate > 0 ? options.rate : 0;
   params.cp_disto_alloc = 1;
   params.irreversible = options.rate > 0 ? 1 : 0;
+  if (options.tile > 0) {
+    // Each tile is halved as often as the picture, so the smallest tile
+    // side bounds the halvings too.
+    params.tile_size_on = OPJ_TRUE;
+    params.cp_tdx = params.cp_tdy = options.tile;
+    int step = 1;
+    for (const Plane& plane : planes) step = std::max(step, plane.step);
+    smallest = std::min(smallest, options.tile / step);
+  }
   int levels = 1;
   while (levels < 6 && (smallest >> levels) > 0) ++levels;
   params.numresolution = levels;

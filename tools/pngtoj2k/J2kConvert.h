@@ -23,6 +23,7 @@ struct Options {
   bool wide = false;        // 16-bit samples (each 8-bit value times 257)
   bool sycc420 = false;     // luma and half-size chroma in the sYCC colour space; no alpha
   float rate = 0.0f;        // a compression ratio (irreversible); 0 is lossless
+  int tile = 0;             // tiles of tile x tile pixels; 0 is one tile
 };
 
 // Any PNG file, converted to 8-bit RGBA; false (with a reason) when it cannot be read.

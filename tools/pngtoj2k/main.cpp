@@ -11,12 +11,15 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "usage: pngtoj2k IN.png OUT [--grey] [--opaque] [--16] [--sycc420] [--rate R]\n"
+               "       [--tile N]\n"
                "OUT ending in .j2k or .j2c is a bare codestream, anything else a JP2 file.\n"
                "  --grey     one grey component (with alpha unless --opaque)\n"
                "  --opaque   no alpha component\n"
                "  --16       16-bit samples\n"
                "  --sycc420  luma and half-size chroma (sYCC), no alpha\n"
-               "  --rate R   compression ratio R (lossy); lossless without it\n");
+               "  --rate R   compression ratio R (lossy); lossless without it\n"
+               "  --tile N   tiles of N x N pixels (16 to 4096), which the game decodes one\n"
+               "             at a time; one tile without it\n");
 }
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
       options.sycc420 = true;
     } else if (a == "--rate" && i + 1 < argc && std::atof(argv[i + 1]) > 0) {
       options.rate = static_cast<float>(std::atof(argv[++i]));
+    } else if (a == "--tile" && i + 1 < argc && std::atoi(argv[i + 1]) >= 16 &&
+               std::atoi(argv[i + 1]) <= 4096) {
+      options.tile = std::atoi(argv[++i]);
     } else {
       Usage();
       return 2;

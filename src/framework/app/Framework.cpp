@@ -286,6 +286,7 @@ Framework::~Framework() {
 bool Framework::OnInit(int argc, char** argv) {
   // SDL did not start: stop here with its own quit code.
   if (Application::quitCode == -1) return false;
+  platform::KeepLargeBlocksOffTheHeap();
   ParseCommandLineForInit();
   ConfigFile::LoadGlobals();
   if (!Application::OnInit(argc, argv)) return false;

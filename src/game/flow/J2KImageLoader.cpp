@@ -2,6 +2,7 @@
 #include "game/flow/J2KImageLoader.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,20 +92,7 @@ SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size) {
   int width = 0, height = 0;
   const int sized = j2k::GetResolutionDimensions(image.get(), std::string(), &width, &height);
   if (sized != j2k::kOk && sized != j2k::kResolutionClamped) return nullptr;
-  const uint8_t* pixels = nullptr;
-  size_t bytes = 0;
-  int pitch = 0;
-  if (j2k::Decode(image.get(), std::string(), &pixels, &bytes, &pitch) != j2k::kOk) return nullptr;
-
-  // The decoded buffer must hold every row before a row is read.
-  if (pixels == nullptr || width <= 0 || height <= 0) return nullptr;
-  const size_t bpp = static_cast<size_t>(j2k::BytesPerPixel(info.components));
-  const size_t rowBytes = static_cast<size_t>(width) * bpp;
-  if (pitch < 0 || static_cast<size_t>(pitch) < rowBytes) return nullptr;
-  const size_t rows = static_cast<size_t>(height);
-  if (bytes < rowBytes || (bytes - rowBytes) / static_cast<size_t>(pitch) < rows - 1) {
-    return nullptr;
-  }
+  if (width <= 0 || height <= 0) return nullptr;
 
   SurfaceHolder out;
   out.surface = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32,
@@ -117,26 +105,32 @@ SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size) {
   }
   const bool lock = SDL_MUSTLOCK(s);
   if (lock && SDL_VideoWrapper::SDL_LockSurface(s) != 0) return nullptr;
-  const uint8_t* src = pixels;
-  uint8_t* dstRow = static_cast<uint8_t*>(s->pixels);
-  for (int y = 0; y < height; ++y) {
-    Uint32* dst = reinterpret_cast<Uint32*>(dstRow);
+  // The decoder writes into the surface itself: no second picture-sized
+  // buffer. Its blue, green, red, alpha bytes are this format's pixels in
+  // memory on a little-endian machine (three components come opaque); a
+  // grey sample is widened in place, each row from its end, into white as
+  // opaque as the sample is bright.
+  uint8_t* base = static_cast<uint8_t*>(s->pixels);
+  const size_t room = static_cast<size_t>(s->pitch) * static_cast<size_t>(height);
+  bool ok = j2k::DecodeInto(image.get(), std::string(), base, room, s->pitch) == j2k::kOk;
+  for (int y = 0; ok && y < height; ++y) {
+    uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
     if (info.components == 1) {
-      // White, as opaque as the sample is bright.
-      for (int x = 0; x < width; ++x) dst[x] = (Uint32{src[x]} << 24) | 0x00FFFFFFu;
-    } else {
-      // Blue, green, red, alpha bytes; three components are opaque.
-      const bool opaque = info.components == 3;
+      for (int x = width - 1; x >= 0; --x) {
+        const Uint32 pixel = (Uint32{row[x]} << 24) | 0x00FFFFFFu;
+        std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, 4);
+      }
+    } else if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
       for (int x = 0; x < width; ++x) {
-        const uint8_t* p = src + static_cast<size_t>(x) * 4;
-        const Uint32 a = opaque ? 0xFFu : p[3];
-        dst[x] = (a << 24) | (Uint32{p[2]} << 16) | (Uint32{p[1]} << 8) | p[0];
+        uint8_t* p = row + static_cast<size_t>(x) * 4;
+        const Uint32 pixel =
+            (Uint32{p[3]} << 24) | (Uint32{p[2]} << 16) | (Uint32{p[1]} << 8) | p[0];
+        std::memcpy(p, &pixel, 4);
       }
     }
-    src += pitch;
-    dstRow += s->pitch;
   }
   if (lock) SDL_VideoWrapper::SDL_UnlockSurface(s);
+  if (!ok) return nullptr;
   return out.Release();
 }
 

@@ -21,6 +21,9 @@ struct Image {
   Info info;
   // The picture's area on the reference grid.
   uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // Tiles of the codestream: a file of several is decoded one tile at a
+  // time, so OpenJPEG's working memory is that of a tile, not the picture's.
+  uint32_t tiles = 1;
   // Decode's own buffer (not cleared first: every byte is decoded over).
   std::unique_ptr<uint8_t[]> pixels;
   size_t pixelBytes = 0;
@@ -229,7 +232,9 @@ int Describe(opj_codec_t* codec, const opj_image_t* header, OPJ_COLOR_SPACE spac
     precision = std::max(precision, static_cast<int>(c.prec));
   }
   int resolutions = 1;
+  uint64_t tiles = 1;
   if (opj_codestream_info_v2_t* cs = opj_get_cstr_info(codec)) {
+    tiles = static_cast<uint64_t>(cs->tw) * cs->th;
     const opj_tccp_info_t* tccp = cs->m_default_tile_info.tccp_info;
     if (tccp && cs->nbcomps > 0) {
       uint32_t least = tccp[0].numresolutions;
@@ -238,6 +243,10 @@ int Describe(opj_codec_t* codec, const opj_image_t* header, OPJ_COLOR_SPACE spac
     }
     opj_destroy_cstr_info(&cs);
   }
+  // The header's tile counts are checked against the picture: no more than
+  // one a pixel.
+  if (tiles < 1 || tiles > width * height) return kBadHeader;
+  out->tiles = static_cast<uint32_t>(tiles);
   out->x0 = header->x0;
   out->y0 = header->y0;
   out->x1 = header->x1;
@@ -320,13 +329,15 @@ std::vector<int> SampleIndex(int count, uint32_t gridStart, uint32_t separation,
   return index;
 }
 
-int MakePlane(const Image& image, const opj_image_comp_t& c, int reduce, int width, int height,
-              Plane* p) {
+// A plane of the decoded area (the picture, or one tile of it) whose origin
+// on the reference grid is x0, y0.
+int MakePlane(uint32_t x0, uint32_t y0, const opj_image_comp_t& c, int reduce, int width,
+              int height, Plane* p) {
   if (!c.data || c.w == 0 || c.h == 0 || c.prec < 1 || c.prec > 31) return kDecodeFailed;
   p->data = c.data;
   p->stride = c.w;
-  p->column = SampleIndex(width, image.x0, c.dx, reduce, c.w);
-  p->row = SampleIndex(height, image.y0, c.dy, reduce, c.h);
+  p->column = SampleIndex(width, x0, c.dx, reduce, c.w);
+  p->row = SampleIndex(height, y0, c.dy, reduce, c.h);
   const int prec = static_cast<int>(c.prec);
   p->top = (int64_t{1} << prec) - 1;
   p->add = c.sgnd ? int64_t{1} << (prec - 1) : 0;
@@ -362,6 +373,8 @@ void YccToBgr(int y, int cb, int cr, uint8_t* out) {
   out[2] = Clamp8(y + ((91881 * cr + 32768) >> 16));
 }
 
+// Converts the decoded area (width x height output pixels from the area's
+// origin) into pixels, rows pitch bytes apart.
 int Convert(const Image& image, const opj_image_t* decoded, int reduce, int width, int height,
             uint8_t* pixels, int pitch) {
   const uint32_t n = decoded->numcomps;
@@ -381,7 +394,8 @@ int Convert(const Image& image, const opj_image_t* decoded, int reduce, int widt
   Plane opacity;
   for (uint32_t i = 0; i < n; ++i) {
     Plane p;
-    if (int rc = MakePlane(image, decoded->comps[i], reduce, width, height, &p)) return rc;
+    if (int rc = MakePlane(decoded->x0, decoded->y0, decoded->comps[i], reduce, width, height, &p))
+      return rc;
     if (static_cast<int>(i) == alpha) {
       opacity = std::move(p);
     } else {
@@ -430,6 +444,39 @@ int Convert(const Image& image, const opj_image_t* decoded, int reduce, int widt
     }
   }
   return kOk;
+}
+
+// Decodes a picture of several tiles one tile at a time, each with a
+// decoder of its own (freed before the next tile), converted straight into
+// its place in pixels; the caller has checked the buffer. A result code.
+int DecodeTiles(const Image& image, int reduce, uint8_t* pixels, int pitch) {
+  const int bpp = image.info.components == 1 ? 1 : 4;
+  const uint64_t left = CeilDivPow2(image.x0, reduce), top = CeilDivPow2(image.y0, reduce);
+  int width = 0, height = 0;
+  Dimensions(image, reduce, &width, &height);
+  for (uint32_t tile = 0; tile < image.tiles; ++tile) {
+    Decoder decoder;
+    int rc = decoder.ReadHeader(image.bytes, image.format);
+    if (rc == kOk && reduce > 0 && !opj_set_decoded_resolution_factor(decoder.codec, reduce))
+      rc = kBadOption;
+    if (rc == kOk && !opj_get_decoded_tile(decoder.codec, decoder.stream, decoder.image, tile))
+      rc = kDecodeFailed;
+    if (rc != kOk) return Set(rc, decoder.message);
+    // The tile's place in the picture, at the decoded resolution.
+    const opj_image_t* area = decoder.image;
+    const uint64_t x = CeilDivPow2(area->x0, reduce) - left;
+    const uint64_t y = CeilDivPow2(area->y0, reduce) - top;
+    const uint64_t w = CeilDivPow2(area->x1, reduce) - CeilDivPow2(area->x0, reduce);
+    const uint64_t h = CeilDivPow2(area->y1, reduce) - CeilDivPow2(area->y0, reduce);
+    if (area->x0 < image.x0 || area->y0 < image.y0 || w == 0 || h == 0 ||
+        x + w > static_cast<uint64_t>(width) || y + h > static_cast<uint64_t>(height))
+      return Set(kDecodeFailed);
+    uint8_t* at = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch) +
+                  static_cast<size_t>(x) * static_cast<size_t>(bpp);
+    rc = Convert(image, area, reduce, static_cast<int>(w), static_cast<int>(h), at, pitch);
+    if (rc != kOk) return Set(rc, decoder.message);
+  }
+  return Set(kOk);
 }
 
 }  // namespace
@@ -501,6 +548,7 @@ int DecodeInto(Image* image, const std::string& options, uint8_t* pixels, size_t
           static_cast<uint64_t>(pitch) * static_cast<uint64_t>(height - 1) + rowBytes)
     return Set(kBufferTooSmall);
   try {
+    if (image->tiles > 1) return DecodeTiles(*image, reduce, pixels, pitch);
     Decoder decoder;
     // The bytes are our own copy of those whose headers passed the checks
     // at opening.

@@ -1,6 +1,9 @@
 // User identity, message boxes, profile folder and usable processors on POSIX systems.
 #include "platform/System.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pwd.h>
 #include <sched.h>
 #include <unistd.h>
@@ -51,6 +54,14 @@ int UsableCores() {
   }
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
   return online > 0 ? static_cast<int>(online) : 1;
+}
+
+void KeepLargeBlocksOffTheHeap() {
+#if defined(__GLIBC__)
+  // The library's own starting value, fixed: setting it turns off the
+  // threshold's growth. Blocks of 128 KB and more are mapped on their own.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 }  // namespace platform

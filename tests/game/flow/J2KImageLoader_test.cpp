@@ -75,8 +75,8 @@ std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(),
 class J2KLoaderTest : public ConfigFixture {
  protected:
   // Encodes the picture into a file of the program folder.
-  void WriteJ2k(const std::string& rel, const Picture& p, bool jp2 = true) {
-    const std::vector<uint8_t> file = testj2k::Encode(p, jp2);
+  void WriteJ2k(const std::string& rel, const Picture& p, bool jp2 = true, int tile = 0) {
+    const std::vector<uint8_t> file = testj2k::Encode(p, jp2, 0, 6, tile);
     ASSERT_FALSE(file.empty());
     WriteProgramFile(rel, Bytes(file));
   }
@@ -133,16 +133,19 @@ TEST_F(J2KLoaderTest, EveryComponentLayoutBecomesAnArgbSurfacePixelByPixel) {
     const char* what;
     int components;
     bool jp2;
+    int tile = 0;  // a picture of 29 x 17 in tiles of 16: four, three of them cut
   };
   const Row rows[] = {
-      {"grey codestream", 1, false}, {"grey jp2", 1, true},
-      {"grey and alpha jp2", 2, true}, {"rgb codestream", 3, false},
-      {"rgb jp2", 3, true}, {"rgba jp2", 4, true},
+      {"grey codestream", 1, false},      {"grey jp2", 1, true},
+      {"grey and alpha jp2", 2, true},    {"rgb codestream", 3, false},
+      {"rgb jp2", 3, true},               {"rgba jp2", 4, true},
+      {"grey codestream in tiles", 1, false, 16}, {"rgb jp2 in tiles", 3, true, 16},
+      {"rgba jp2 in tiles", 4, true, 16},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     const Picture p = Ramp(r.components);
-    WriteJ2k("images/pic.jp2", p, r.jp2);
+    WriteJ2k("images/pic.jp2", p, r.jp2, r.tile);
     SDL_Surface* s = Load("j2k://images/pic.jp2");
     EXPECT_TRUE(ShowsPicture(s, p));
     if (s) SDL_FreeSurface(s);
