@@ -22,7 +22,50 @@ std::vector<WString> SplitLines(const WString& text) {
   }
 }
 
+// The open handles by file, size and style, with the fonts that use each.
+// Used under the SDL_ttf lock only.
+struct SharedHandle {
+  std::string path;
+  int size;
+  int style;
+  TTF_Font* font;
+  int users;
+};
+
+std::vector<SharedHandle>& Handles() {
+  static std::vector<SharedHandle>* handles = new std::vector<SharedHandle>();
+  return *handles;
+}
+
+// Lets go of one use of the handle; the last use closes it.
+void Release(TTF_Font* font) {
+  std::vector<SharedHandle>& handles = Handles();
+  for (size_t i = 0; i < handles.size(); ++i) {
+    if (handles[i].font != font) continue;
+    if (--handles[i].users == 0) {
+      TTF_CloseFont(font);
+      handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return;
+  }
+}
+
 }  // namespace
+
+TTF_Font* Font::Acquire(const std::string& path, int size, int style) {
+  for (SharedHandle& h : Handles()) {
+    if (h.size == size && h.style == style && h.path == path) {
+      ++h.users;
+      return h.font;
+    }
+  }
+  TTF_Font* font = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) font = TTF_OpenFontRW(rw, 1, size);
+  if (!font) return nullptr;
+  TTF_SetFontStyle(font, style);
+  Handles().push_back(SharedHandle{path, size, style, font, 1});
+  return font;
+}
 
 Font::Font() : Debug(u"Font 0") {}
 
@@ -39,20 +82,19 @@ bool Font::Init(const WString& file, int size, int style) {
   // The file is opened here, not by SDL_ttf: for a file it cannot open,
   // SDL_ttf passes SDL's message, which holds the name, on as a format, so
   // a "%" in a name would be read as a conversion.
-  if (!path.empty() && size > 0 && TTF_WasInit()) {
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) font_ = TTF_OpenFontRW(rw, 1, size);
-  }
+  if (!path.empty() && size > 0 && TTF_WasInit()) font_ = Acquire(path, size, style);
   if (!font_) {
     DebugVar2(-1, u"Cannot create %s font of size: %d", file, size);
     return false;
   }
-  TTF_SetFontStyle(font_, style);
+  path_ = path;
+  size_ = size;
   return true;
 }
 
 void Font::Close() {
   ttf::Guard hold(ttf::Lock());
-  if (font_) TTF_CloseFont(font_);
+  if (font_) Release(font_);
   font_ = nullptr;
 }
 
@@ -84,7 +126,26 @@ bool Font::Monospaced() const {
 void Font::SetStyle(int style) {
   if (static_cast<unsigned>(style) > 7u) style = 0;
   ttf::Guard hold(ttf::Lock());
-  if (font_) TTF_SetFontStyle(font_, style);
+  if (!font_ || TTF_GetFontStyle(font_) == style) return;
+  std::vector<SharedHandle>& handles = Handles();
+  SharedHandle* own = nullptr;
+  bool styled = false;
+  for (SharedHandle& h : handles) {
+    if (h.font == font_) own = &h;
+    styled = styled || (h.size == size_ && h.style == style && h.path == path_);
+  }
+  if (own && own->users == 1 && !styled) {
+    // The font's handle alone: restyled in place.
+    TTF_SetFontStyle(font_, style);
+    own->style = style;
+    return;
+  }
+  // The old style's handle stays with the other fonts of it; this font
+  // takes the handle of its new one.
+  if (TTF_Font* restyled = Acquire(path_, size_, style)) {
+    Release(font_);
+    font_ = restyled;
+  }
 }
 
 int Font::GetStyle() const {

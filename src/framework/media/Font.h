@@ -4,14 +4,19 @@
 
 #include <SDL_ttf.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 
-// One font file opened through SDL_ttf (the handle is owned; null when no font
-// is open). Style bits: 1 bold, 2 italic, 4 underline. SDL_ttf must be
+// One font file opened through SDL_ttf (null when no font is open). Fonts of
+// the same file, size and style share one handle, counted, closed with the
+// last of them (each configuration opens its own fonts, most of them alike,
+// and a handle holds the face's tables and its glyph cache); a style set
+// later moves the font to the handle of its new style. Style bits: 1 bold,
+// 2 italic, 4 underline. SDL_ttf must be
 // started (TTF_Init) before fonts open. Every SDL_ttf call takes the SDL_ttf
 // lock, so a loading thread may open fonts while the main thread draws; one
 // Font object itself is used by one thread at a time. Without a handle the
@@ -53,7 +58,13 @@ class Font : public Debug {
   Dimension LineDim(const WString& line) const;
 
  private:
+  // Takes the shared handle of (path, size, style), opening it when there
+  // is none; null when the file does not open. Under the SDL_ttf lock.
+  static TTF_Font* Acquire(const std::string& path, int size, int style);
+
   TTF_Font* font_ = nullptr;
+  std::string path_;
+  int size_ = 0;
 };
 
 #endif  // FRAMEWORK_MEDIA_FONT_H

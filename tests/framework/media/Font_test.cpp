@@ -42,6 +42,43 @@ TEST_F(FontTest, OpensWithMetricsAndKeepsTheStyleRule) {
   EXPECT_TRUE(nine.Init(kMono, 10, 0)) << "usable again after Close";
 }
 
+TEST_F(FontTest, FontsOfOneFileSizeAndStyleShareAHandleAndKeepTheirOwnStyle) {
+  auto a = std::make_unique<Font>(kSans, 20, 0);
+  Font b(kSans, 20, 0);
+  Font bold(kSans, 20, 1);
+  Font smaller(kSans, 12, 0);
+  ASSERT_TRUE(a->IsValid() && b.IsValid() && bold.IsValid() && smaller.IsValid());
+  EXPECT_EQ(a->GetFont(), b.GetFont()) << "same file, size and style: one handle";
+  EXPECT_NE(a->GetFont(), bold.GetFont());
+  EXPECT_NE(a->GetFont(), smaller.GetFont());
+  const int plainWidth = b.LineDim(u"Harbour").GetW();
+
+  // A style set on one of them is its own: the other keeps its style and
+  // its measures; the restyled one measures as a font opened so.
+  a->SetStyle(1);
+  EXPECT_EQ(1, a->GetStyle());
+  EXPECT_EQ(0, b.GetStyle());
+  EXPECT_EQ(plainWidth, b.LineDim(u"Harbour").GetW());
+  EXPECT_EQ(bold.LineDim(u"Harbour").GetW(), a->LineDim(u"Harbour").GetW());
+  EXPECT_EQ(bold.GetFont(), a->GetFont()) << "it moves to the handle of its new style";
+
+  // A font alone on its handle is restyled on it.
+  TTF_Font* own = smaller.GetFont();
+  smaller.SetStyle(2);
+  EXPECT_EQ(own, smaller.GetFont());
+  EXPECT_EQ(2, smaller.GetStyle());
+
+  // Closing one leaves the others whole (the sanitizers see a handle closed
+  // under a font that still uses it).
+  a.reset();
+  bold.Close();
+  EXPECT_EQ(plainWidth, b.LineDim(u"Harbour").GetW());
+  Font again(kSans, 20, 1);
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_EQ(bold.LineDim(u"Harbour").GetW(), 0);
+  EXPECT_GT(again.LineDim(u"Harbour").GetW(), plainWidth);
+}
+
 TEST_F(FontTest, AFontThatFailsToOpenMeasuresNothing) {
   // A name with format conversions in it is only a name.
   for (Font* f : {new Font(u"no/such/font.ttf", 12), new Font(kSans, 0), new Font(),
