@@ -13,6 +13,7 @@ Image::Image(const WString& file, SDL_PixelFormat* format) {
   sheet->AllowImageDelete(true);
   if (sheet->HoldsSurface()) {
     precut_ = ImageResource::GetUseNewSetFrame();
+    ownSheet_ = sheet;
     Init(sheet, 0, 0);
   } else {
     delete sheet;
@@ -87,6 +88,11 @@ void Image::Init(ImageResource* sheet, int column, int row) {
     if (!sheet->IsPrecut()) precut_ = false;
     if (precut_) {
       canvas_ = sheet->GetThisFrame(column, row);
+    } else if (sheet == ownSheet_ && sheet->IsPerPixelFormat() && sheet->GetFrameCount() == 1) {
+      // The view's own one-frame picture is shown as it is: a copy of it
+      // is made only once the view changes it (alpha, mirroring).
+      canvas_ = sheet;
+      ownsCanvas_ = false;
     } else {
       canvas_ = sheet->GetNewFrame(column, row, 0, false, false, 255);
       ownsCanvas_ = canvas_ && canvas_ != sheet;
@@ -105,10 +111,39 @@ void Image::Init(ImageResource* sheet, int column, int row) {
   if (GetVerbose()) DebugVar2(2, u"Leaving Init");
 }
 
+bool Image::SharesOwnSheet() const {
+  return canvas_ != nullptr && canvas_ == sheet_ && sheet_ == ownSheet_ &&
+         sheet_->IsPerPixelFormat();
+}
+
+bool Image::Unshare() {
+  Canvas* copy = sheet_->GetNewFrame(0, 0, 0, false, false, 255);
+  if (copy == nullptr || copy == sheet_) return false;
+  // The transparency set on the shared picture goes with the view.
+  SDL_Surface* from = sheet_->GetSurface();
+  if (copy->GetSurface() && (from->flags & SDL_SRCCOLORKEY)) {
+    ::SDL_SetColorKey(copy->GetSurface(), from->flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK),
+                      from->format->colorkey);
+  }
+  canvas_ = copy;
+  ownsCanvas_ = true;
+  return true;
+}
+
 bool Image::SetFrame(int column, int row) {
   if (!canvas_ || !sheet_) return false;
   column_ = column;
   row_ = row;
+  if (SharesOwnSheet()) {
+    // The one frame, unchanged, is the picture itself.
+    if (!mirrorH_ && !mirrorV_ && canvas_->GetPerPixelAlpha() == 255) {
+      column_ = row_ = 0;
+      return true;
+    }
+    const int scale = canvas_->GetPerPixelAlpha();
+    if (!Unshare()) return false;
+    canvas_->SetPerPixelAlpha(scale);
+  }
   bool ok = sheet_->SetFrame(canvas_, column_, row_, mirrorH_, mirrorV_);
   if (ok && precut_) FinalizeCanvas();
   return ok;
@@ -235,6 +270,8 @@ void Image::UseTransparency(Color& color, bool rle) {
 void Image::SetAlpha(int alpha) {
   alpha_ = alpha;
   if (!canvas_) return;
+  // Alpha is scaled into a copy: the view's own picture stays as loaded.
+  if (alpha != 255 && SharesOwnSheet() && !Unshare()) return;
   SDL_Surface* s = canvas_->GetSurface();
   if (precut_ && !ownFinishedCopy_ && sheet_ && sheet_->IsPerPixelFormat()) {
     // The borrowed pre-cut frame is shared by every view of the sheet: it is

@@ -16,7 +16,9 @@ class ImageResource;
 // Ownership: the view deletes its canvas when it owns it (cut for it, or
 // ForceCanvasDelete), is not in pre-cut mode, or holds its own finished
 // (mirrored or alpha-scaled) copy - never when the canvas is the sheet
-// itself or a caller's canvas. It deletes its sheet only when the sheet
+// itself or a caller's canvas. A view that loaded a one-frame per-pixel
+// picture for itself shows that sheet as its canvas and copies it only when
+// its alpha or mirroring first changes it. It deletes its sheet only when the sheet
 // allows image delete and the view is not a cast-member copy. A view without
 // canvas draws nothing and its frame operations return false. Built on any
 // thread; drawn on the main thread.
@@ -84,6 +86,10 @@ class Image : public Debug {
   bool HoldsOwnCopy() const { return ownFinishedCopy_; }
 
  private:
+  // The canvas is the view's own one-frame per-pixel sheet, uncopied.
+  bool SharesOwnSheet() const;
+  // Gives the view a copy of that sheet as its canvas; false when none is made.
+  bool Unshare();
   void ReleaseCanvas();
   bool CanvasIsDeletable() const;
   void SetCanvasFromSheet();
@@ -92,6 +98,8 @@ class Image : public Debug {
   Fr::Rectangle srcRect_;
   Fr::Rectangle dstRect_;
   ImageResource* sheet_ = nullptr;
+  // The sheet this view loaded for itself from a file (deleted with it).
+  ImageResource* ownSheet_ = nullptr;
   int column_ = 0;
   int row_ = 0;
   int alpha_ = 255;

@@ -8,6 +8,7 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/ImageResource.h"
+#include "support/FileFixture.h"
 
 namespace {
 
@@ -38,7 +39,74 @@ class ImageTest : public ::testing::Test {
   }
 };
 
+// Views that load their own picture from a file of the program folder.
+class OwnPictureTest : public FileFixture {
+ protected:
+  void SetUp() override {
+    FileFixture::SetUp();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+  }
+  void TearDown() override {
+    SDL_VideoWrapper::SDL_Quit();
+    FileFixture::TearDown();
+  }
+};
+
+Uint32 PixelAt(Canvas* c, int x, int y) {
+  SDL_Surface* s = c->GetSurface();
+  return static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+}
+
 }  // namespace
+
+TEST_F(OwnPictureTest, AnOwnPerPixelPictureIsShownUncopiedUntilAlphaOrMirroringChangesIt) {
+  // 4 x 2 pixels, each of its own colour.
+  SDL_Surface* bmp = SDL_CreateRGBSurface(0, 4, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  for (int i = 0; i < 8; ++i) static_cast<Uint32*>(bmp->pixels)[(i / 4) * bmp->pitch / 4 + i % 4] = 0x102030u * (i + 1);
+  ASSERT_EQ(0, SDL_SaveBMP(bmp, (prog_ / "own.bmp").c_str()));
+  SDL_FreeSurface(bmp);
+
+  Image view(u"own.bmp", Canvas::PerPixelFormat());
+  ImageResource* sheet = view.GetImageResource();
+  ASSERT_NE(nullptr, sheet);
+  EXPECT_EQ(sheet, view.GetCanvas()) << "the loaded picture is not copied";
+  // It paints as the copy it used to be painted from.
+  std::unique_ptr<Canvas> copy(sheet->GetNewFrame(0, 0, 0, false, false, 255));
+  Canvas painted(4, 2, nullptr), fromCopy(4, 2, nullptr);
+  ASSERT_TRUE(view.Blit(&painted, 0, 0));
+  ASSERT_TRUE(fromCopy.Blit(*copy, 0, 0));
+  int differ = 0;
+  for (int i = 0; i < 8; ++i) differ += PixelAt(&painted, i % 4, i / 4) != PixelAt(&fromCopy, i % 4, i / 4);
+  EXPECT_EQ(0, differ);
+  Uint32 original[8];
+  for (int i = 0; i < 8; ++i) original[i] = PixelAt(sheet, i % 4, i / 4);
+  EXPECT_TRUE(view.SetFrame(0, 0));
+  EXPECT_EQ(sheet, view.GetCanvas());
+
+  // Half alpha is scaled into a copy; the picture itself stays as loaded,
+  // so full alpha shows it whole again.
+  view.UseTransparency(true, false);
+  view.SetAlpha(128);
+  ASSERT_NE(sheet, view.GetCanvas());
+  EXPECT_TRUE(view.GetCanvas()->HasColorKey()) << "the transparency goes with the copy";
+  EXPECT_EQ(128, view.GetCanvas()->GetPixel(1, 1).GetA());
+  EXPECT_EQ(original[5] & 0xFFFFFF, PixelAt(view.GetCanvas(), 1, 1) & 0xFFFFFF);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(original[i], PixelAt(sheet, i % 4, i / 4)) << i;
+  EXPECT_EQ(255, sheet->GetPerPixelAlpha());
+  EXPECT_EQ(255, sheet->GetAlpha());
+  view.SetAlpha(255);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(original[i], PixelAt(view.GetCanvas(), i % 4, i / 4)) << i;
+
+  // Mirrored from a fresh view: the copy is mirrored, the picture is not.
+  Image mirrored(u"own.bmp", Canvas::PerPixelFormat());
+  mirrored.MirrorHorizontal(true);
+  ASSERT_NE(mirrored.GetImageResource(), mirrored.GetCanvas());
+  EXPECT_EQ(original[3], PixelAt(mirrored.GetCanvas(), 0, 0));
+  EXPECT_EQ(original[0], PixelAt(mirrored.GetImageResource(), 0, 0));
+  // A second view on the first one's picture gets its own copy, as before.
+  Image second(&view);
+  EXPECT_NE(sheet, second.GetCanvas());
+}
 
 TEST_F(ImageTest, SteppingWrapsThroughTheGridInBothModes) {
   struct Step {
