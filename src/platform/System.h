@@ -35,6 +35,11 @@ int UsableCores();
 // start-up, before the loading threads start; does nothing where the C
 // library has no such setting.
 void KeepLargeBlocksOffTheHeap();
+// Gives the free memory the C library keeps in its heaps back to the system
+// (whole free pages, in every thread's heap). For the moment after a large
+// set of blocks was freed, e.g. a screen's pictures let go: it walks every
+// heap. Does nothing where the C library has no such call. Any thread.
+void ReturnFreeHeapMemory();
 
 }  // namespace platform
 

@@ -25,6 +25,19 @@ namespace imagehooks {
 void SetURILoader(ImageURILoader* loader);
 ImageURILoader& URILoader();
 
+// The format the picture this thread is loading is about to be converted to
+// (null: it is kept as decoded). The loading road sets it around its call of
+// the URI loader, which may then give its picture in this format itself
+// when its pixels are exactly what the conversion would make of them: the
+// picture is then not copied. Any thread (each sees its own).
+const SDL_PixelFormat* WantedFormat();
+// For an opaque picture of 32-bit ARGB (alpha 0xFF000000, red 0x00FF0000,
+// green 0x0000FF00, blue 0x000000FF): whether converting it into the 32-bit
+// format without alpha only moves the colour bytes, and what the conversion
+// then writes into the bits that hold no colour (the two SDL
+// implementations differ there). False when SDL's own conversion must do it.
+bool OpaqueArgbFill(const SDL_PixelFormat* format, Uint32* fill);
+
 // Renders a frame of a Flash movie for a "renderswf://" name; null when
 // nothing was rendered. The default renders nothing.
 using SWFRenderer = SDL_Surface* (*)(const WString& name);

@@ -182,7 +182,28 @@ bool ConvertDirect(const SDL_Surface* src, SDL_Surface* dst) {
                                          : ConvertPixels<4>(src, dst, fill, opaqueOnly);
 }
 
+thread_local const SDL_PixelFormat* t_wanted = nullptr;
+
+// Sets this thread's wanted format for the length of one load.
+struct WantedFormatScope {
+  const SDL_PixelFormat* before;
+  explicit WantedFormatScope(const SDL_PixelFormat* f) : before(t_wanted) { t_wanted = f; }
+  ~WantedFormatScope() { t_wanted = before; }
+};
+
 }  // namespace
+
+const SDL_PixelFormat* imagehooks::WantedFormat() { return t_wanted; }
+
+bool imagehooks::OpaqueArgbFill(const SDL_PixelFormat* format, Uint32* fill) {
+  if (!format || !fill || format->BytesPerPixel != 4 || format->Amask != 0) return false;
+  SDL_Surface* argb =
+      ::SDL_CreateRGBSurface(0, 1, 1, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+  if (!argb) return false;
+  const bool ok = DirectConvertible(argb, format) && ProbeFill(argb, format, fill);
+  ::SDL_FreeSurface(argb);
+  return ok;
+}
 
 bool ImageURILoader::IsValidForLoadURI(const WString& name) {
   return name.find(u"://") != WString::npos;
@@ -226,7 +247,11 @@ SDL_Surface* Canvas::LoadImgToSurface(const WString& name) {
 }
 
 SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFormat* format) {
-  SDL_Surface* loaded = LoadImgToSurface(name);
+  SDL_Surface* loaded;
+  {
+    WantedFormatScope wanted(format);
+    loaded = LoadImgToSurface(name);
+  }
   if (!loaded) {
     Debug log(u"Canvas::LoadImgCompatibleToSurface");
     log.DebugVar2(-1, u"Surface is null!! %s", name);

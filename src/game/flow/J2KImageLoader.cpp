@@ -9,6 +9,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
 #include "framework/core/SDL_VideoWrapper.h"
+#include "framework/media/ImageLoadHooks.h"
 #include "platform/J2kCodec.h"
 
 namespace j2k = platform::j2k;
@@ -79,7 +80,31 @@ WString J2KParameterText(const WString& parameters) {
   return text;
 }
 
-SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size) {
+namespace {
+
+// The wanted format's fill for the bits without colour, when an opaque
+// picture can be decoded straight into it: 32 bits, no alpha, the colour
+// bytes where the decoder puts them (a little-endian machine).
+bool DirectFormat(const SDL_PixelFormat* wanted, Uint32* fill) {
+  return SDL_BYTEORDER == SDL_LIL_ENDIAN && wanted != nullptr && wanted->BytesPerPixel == 4 &&
+         wanted->Amask == 0 && wanted->Rmask == 0x00FF0000 && wanted->Gmask == 0x0000FF00 &&
+         wanted->Bmask == 0x000000FF && imagehooks::OpaqueArgbFill(wanted, fill);
+}
+
+SDL_Surface* NewSurface(int width, int height, Uint32 alphaMask) {
+  SDL_Surface* s = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32,
+                                                          0x00FF0000, 0x0000FF00, 0x000000FF,
+                                                          alphaMask);
+  if (s != nullptr && (s->pixels == nullptr || s->format->BytesPerPixel != 4 || s->pitch < width * 4)) {
+    SDL_VideoWrapper::SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+}  // namespace
+
+SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size, const SDL_PixelFormat* wanted) {
   if (data == nullptr || size == 0) return nullptr;
   j2k::ImagePtr image(j2k::OpenMemory(data, size));
   if (!image) return nullptr;
@@ -94,15 +119,12 @@ SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size) {
   if (sized != j2k::kOk && sized != j2k::kResolutionClamped) return nullptr;
   if (width <= 0 || height <= 0) return nullptr;
 
+  Uint32 fill = 0;
+  const bool direct = info.components != 1 && DirectFormat(wanted, &fill);
   SurfaceHolder out;
-  out.surface = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32,
-                                                       0x00FF0000, 0x0000FF00, 0x000000FF,
-                                                       0xFF000000);
+  out.surface = NewSurface(width, height, direct ? 0 : 0xFF000000);
   SDL_Surface* s = out.surface;
-  if (s == nullptr || s->pixels == nullptr || s->format->BytesPerPixel != 4 ||
-      s->pitch < width * 4) {
-    return nullptr;
-  }
+  if (s == nullptr) return nullptr;
   const bool lock = SDL_MUSTLOCK(s);
   if (lock && SDL_VideoWrapper::SDL_LockSurface(s) != 0) return nullptr;
   // The decoder writes into the surface itself: no second picture-sized
@@ -113,11 +135,46 @@ SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size) {
   uint8_t* base = static_cast<uint8_t*>(s->pixels);
   const size_t room = static_cast<size_t>(s->pitch) * static_cast<size_t>(height);
   bool ok = j2k::DecodeInto(image.get(), std::string(), base, room, s->pitch) == j2k::kOk;
+  // Straight into the wanted format only when the picture is opaque all
+  // over; else it comes as decoded, and the caller converts it with its
+  // blending.
+  bool opaque = true;
+  for (int y = 0; ok && direct && opaque && y < height; ++y) {
+    const uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+    for (int x = 0; x < width; ++x) opaque = opaque && row[static_cast<size_t>(x) * 4 + 3] == 0xFF;
+  }
+  if (ok && direct && !opaque) {
+    SDL_Surface* argb = NewSurface(width, height, 0xFF000000);
+    const bool argbLock = argb != nullptr && SDL_MUSTLOCK(argb);
+    if (argb == nullptr || (argbLock && SDL_VideoWrapper::SDL_LockSurface(argb) != 0)) {
+      if (argb != nullptr) SDL_VideoWrapper::SDL_FreeSurface(argb);
+      if (lock) SDL_VideoWrapper::SDL_UnlockSurface(s);
+      return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(static_cast<uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                  base + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+                  static_cast<size_t>(width) * 4);
+    }
+    if (argbLock) SDL_VideoWrapper::SDL_UnlockSurface(argb);
+    if (lock) SDL_VideoWrapper::SDL_UnlockSurface(s);
+    SDL_VideoWrapper::SDL_FreeSurface(out.Release());
+    return argb;
+  }
   for (int y = 0; ok && y < height; ++y) {
     uint8_t* row = base + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
     if (info.components == 1) {
       for (int x = width - 1; x >= 0; --x) {
         const Uint32 pixel = (Uint32{row[x]} << 24) | 0x00FFFFFFu;
+        std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, 4);
+      }
+    } else if (direct) {
+      // The alpha byte becomes the format's fill, as the conversion of an
+      // opaque picture writes it.
+      for (int x = 0; x < width; ++x) {
+        Uint32 pixel;
+        std::memcpy(&pixel, row + static_cast<size_t>(x) * 4, 4);
+        pixel = (pixel & 0x00FFFFFFu) | fill;
         std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, 4);
       }
     } else if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
@@ -141,5 +198,5 @@ SDL_Surface* LoadJ2KAsSDLSurface(const WString& name) {
   if (!parts.parameters.empty()) J2KParameterText(parts.parameters);
   std::vector<uint8_t> bytes;
   if (!File::LoadEncryptedFile(parts.path, bytes) || bytes.empty()) return nullptr;
-  return DecodeJ2KToSDLSurface(bytes.data(), bytes.size());
+  return DecodeJ2KToSDLSurface(bytes.data(), bytes.size(), imagehooks::WantedFormat());
 }

@@ -40,11 +40,18 @@ WString J2KParameterText(const WString& parameters);
 // keeps its grey. Null for data the decoder refuses (the size limits of the
 // decoder included), a layout of any other component count, or rows the
 // decoded buffer cannot hold.
-SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size);
+//
+// With a wanted format (the 32-bit format without alpha that the picture is
+// about to be converted to, red, green and blue as above), an opaque picture
+// of three or four components comes in that format instead, as that
+// conversion would make it, and the picture is never held twice.
+SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size,
+                                   const SDL_PixelFormat* wanted = nullptr);
 
 // The picture of a name: the file (its scrambled twin, the path with "e"
-// appended, when there is one) read whole, then decoded as above. Null when
-// the file is missing, empty or not a picture the decoder takes.
+// appended, when there is one) read whole, then decoded as above, in the
+// format this thread's load wants (imagehooks::WantedFormat) where it can.
+// Null when the file is missing, empty or not a picture the decoder takes.
 SDL_Surface* LoadJ2KAsSDLSurface(const WString& name);
 
 #endif  // GAME_FLOW_J2KIMAGELOADER_H

@@ -22,6 +22,7 @@
 #include "game/search/SearchEvents.h"
 #include "game/search/SearchItemFactory.h"
 #include "game/state/DeveloperSettings.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -482,11 +483,15 @@ void CSearchScreen::StartPlayWhenLoaded(int delayMs) {
 }
 
 void CSearchScreen::UnloadProps() {
+  const bool loaded = propsStarted_;
   propsStarted_ = false;
   for (CSearchScreenProp* prop : props_) {
     prop->CancelLoading();
     prop->Unload();
   }
+  // The smaller pictures were made on the loading workers and freed here:
+  // their heaps keep the memory unless it is given back.
+  if (loaded) platform::ReturnFreeHeapMemory();
 }
 
 void CSearchScreen::AddPendingLoad(CSearchScreenProp* prop) { pendingLoads_.push_back(prop); }

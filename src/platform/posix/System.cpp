@@ -64,4 +64,10 @@ void KeepLargeBlocksOffTheHeap() {
 #endif
 }
 
+void ReturnFreeHeapMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace platform

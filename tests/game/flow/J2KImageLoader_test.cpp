@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/core/File.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/ImageLoadHooks.h"
 #include "support/ConfigFixture.h"
 #include "support/J2kWriter.h"
 
@@ -155,6 +157,81 @@ TEST_F(J2KLoaderTest, EveryComponentLayoutBecomesAnArgbSurfacePixelByPixel) {
     if (s) SDL_FreeSurface(s);
     std::filesystem::remove(program_ / "images/pic.jp2e");
   }
+}
+
+// The application's loader as the game registers it: "j2k://" names.
+class J2kUriLoader : public ImageURILoader {
+ public:
+  SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
+    wanted = imagehooks::WantedFormat();
+    return LoadJ2KAsSDLSurface(name);
+  }
+  const SDL_PixelFormat* wanted = nullptr;
+};
+
+TEST_F(J2KLoaderTest, AnOpaquePictureComesInTheWantedFormatAsItsConversionWouldMakeIt) {
+  // The screen's format: 32 bits without alpha.
+  SDL_Surface* screen = SDL_CreateRGBSurface(0, 1, 1, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+  ASSERT_NE(nullptr, screen);
+  J2kUriLoader loader;
+  imagehooks::SetURILoader(&loader);
+  Picture opaqueRgba = Ramp(4, 29, 17, 3);
+  for (int32_t& a : opaqueRgba.samples[3]) a = 255;
+  Picture seeThrough = Ramp(4, 29, 17, 5);
+  struct Row {
+    const char* what;
+    Picture picture;
+    int tile;
+    bool direct;  // comes in the screen's format
+  };
+  const Row rows[] = {
+      {"rgb", Ramp(3), 0, true},
+      {"rgba, opaque all over", opaqueRgba, 0, true},
+      {"rgb in tiles", Ramp(3, 29, 17, 9), 16, true},
+      {"rgba with transparent pixels", seeThrough, 0, false},
+      {"grey", Ramp(1), 0, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    WriteJ2k("images/pic.jp2", r.picture, true, r.tile);
+    const std::vector<uint8_t> file = testj2k::Encode(r.picture, true, 0, 6, r.tile);
+    // What the picture became before: decoded as it comes, then converted
+    // by SDL's own blit.
+    SDL_Surface* decoded = DecodeJ2KToSDLSurface(file.data(), file.size());
+    ASSERT_TRUE(ShowsPicture(decoded, r.picture));
+    SDL_Surface* before = SDL_CreateRGBSurface(0, decoded->w, decoded->h, 32, 0x00FF0000,
+                                               0x0000FF00, 0x000000FF, 0);
+    ASSERT_EQ(0, SDL_BlitSurface(decoded, nullptr, before, nullptr));
+
+    SDL_Surface* got = DecodeJ2KToSDLSurface(file.data(), file.size(), screen->format);
+    ASSERT_NE(nullptr, got);
+    EXPECT_EQ(r.direct ? 0u : 0xFF000000u, got->format->Amask);
+    if (!r.direct) EXPECT_TRUE(ShowsPicture(got, r.picture)) << "as it comes";
+
+    // Through the loading road into the screen's format: the loader is told
+    // the format, and the result is the conversion's, bit for bit.
+    SDL_Surface* loaded =
+        Canvas::LoadImgCompatibleToSurface(u"j2k://images/pic.jp2", screen->format);
+    EXPECT_EQ(screen->format, loader.wanted);
+    ASSERT_NE(nullptr, loaded);
+    ASSERT_EQ(0u, loaded->format->Amask);
+    int wrong = 0;
+    for (int y = 0; y < before->h; ++y)
+      for (int x = 0; x < before->w; ++x) {
+        const Uint32 want = static_cast<Uint32*>(before->pixels)[y * before->pitch / 4 + x];
+        wrong += static_cast<Uint32*>(loaded->pixels)[y * loaded->pitch / 4 + x] != want;
+        if (r.direct) wrong += static_cast<Uint32*>(got->pixels)[y * got->pitch / 4 + x] != want;
+      }
+    EXPECT_EQ(0, wrong);
+    for (SDL_Surface* f : {decoded, before, got, loaded}) SDL_FreeSurface(f);
+    std::filesystem::remove(program_ / "images/pic.jp2e");
+  }
+  // A load that converts nothing wants no format.
+  SDL_Surface* plain = Canvas::LoadImgToSurface(u"j2k://images/pic.jp2");
+  EXPECT_EQ(nullptr, loader.wanted);
+  if (plain) SDL_FreeSurface(plain);
+  imagehooks::SetURILoader(nullptr);
+  SDL_FreeSurface(screen);
 }
 
 TEST_F(J2KLoaderTest, AGreyPictureIsWhiteWithTheGreyAsOpacity) {
