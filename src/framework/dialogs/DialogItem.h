@@ -206,8 +206,8 @@ class DialogItem : public Debug, public DialogItemServices {
   Fr::Rectangle GetScreenRect() const;
   // Cast coordinates, bounds included; the kinds that take clicks (buttons,
   // check boxes, radio buttons, inputs, the list box less its button column,
-  // sliders, clickable texts) inside their screen rectangle, or their hot
-  // rectangle (relative to that rectangle's corner) when they have one.
+  // sliders, clickable texts) inside their screen rectangle, or inside
+  // their hot rectangle (relative to the item's place) when they have one.
   bool Contains(int px, int py) const;
   void SetHotRect(int x, int y, int w, int h);
   void ClearHotRect();

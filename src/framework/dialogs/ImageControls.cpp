@@ -183,6 +183,8 @@ void ControlBackground::AddTo(CastMemberDialog* dialog) {
 
 int ControlBackground::GetW() { return image ? image->GetFrameW() : 0; }
 
+int ControlBackground::GetH() { return image ? image->GetFrameH() : 0; }
+
 SDL_Surface* ControlBackground::KeyedSheet() const {
   ImageResource* sheet = image ? image->GetImageResource() : nullptr;
   SDL_Surface* whole = sheet ? sheet->GetSurface() : nullptr;
@@ -193,8 +195,6 @@ SDL_Surface* ControlBackground::KeyedSheet() const {
   if (!sheet && own && (own->flags & SDL_SRCCOLORKEY)) return own;
   return nullptr;
 }
-
-int ControlBackground::GetH() { return image ? image->GetFrameH() : 0; }
 
 // --- button -----------------------------------------------------------------------------------
 

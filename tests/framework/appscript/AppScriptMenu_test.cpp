@@ -203,8 +203,8 @@ class MenuTest : public AppScriptTest {
     for (int i = 0; i < 40; ++i) Frame();
     DialogItem* item = dialog->GetItemByID(id);
     ASSERT_NE(nullptr, item);
-    Click(item->GetScreenX() + item->GetFrameWidth() / 2,
-          item->GetScreenY() + item->GetFrameHeight() / 2);
+    Click(item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2,
+          item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2);
   }
   int CountNamed(const WString& prefix) {
     int n = 0;

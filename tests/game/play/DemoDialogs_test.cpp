@@ -152,6 +152,8 @@ TEST_F(DemoDialogsTest, TheMainMenusDialogsTakeEachClickWhereTheControlIsDrawn) 
   EXPECT_EQ(4, DialogId());
   ASSERT_TRUE(Play("click @dialog.55\nframes 30\n"));
   EXPECT_EQ(7, DialogId()) << "the tell-a-friend dialog";
+  ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
+  EXPECT_EQ(7, DialogId()) << "Send with nothing typed stays";
   ASSERT_TRUE(Play("click @dialog.2\nframes 30\n"));
   EXPECT_EQ(4, DialogId());
   const int sounds = GameValue(u"soundsvol");
