@@ -156,8 +156,25 @@ class BenchScript : public TheScript {
 };
 
 class BenchGame : public TheGame {
+ public:
+  // When the latest "j2k://" decode ended (any thread), on the real clock.
+  static Clock::time_point LastDecodeEnd() {
+    return Clock::time_point(Clock::duration(lastDecodeEnd_.load()));
+  }
+
  protected:
   TheScript* NewScript(GameTime* gameTime) override { return new BenchScript(this, gameTime); }
+  SDL_Surface* LoadJ2kSurface(const WString& name) override {
+    SDL_Surface* s = TheGame::LoadJ2kSurface(name);
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    Clock::rep seen = lastDecodeEnd_.load();
+    while (seen < now && !lastDecodeEnd_.compare_exchange_weak(seen, now)) {
+    }
+    return s;
+  }
+
+ private:
+  static inline std::atomic<Clock::rep> lastDecodeEnd_{0};
 };
 
 // The sum of width x height x bytes per pixel of every surface the image

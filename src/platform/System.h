@@ -24,6 +24,10 @@ std::string ProfileFolder();
 // The media-center shell: there is none on this system; false.
 bool StartMediaCenterShell();
 
+// The processors this process may run on (its affinity, which a pinned run
+// narrows), at least 1.
+int UsableCores();
+
 }  // namespace platform
 
 #endif  // PLATFORM_SYSTEM_H

@@ -1,6 +1,4 @@
 // Makes the demo game's pictures as PNG or GIF files: gradients, shapes, panels, buttons, sprite sheets, splash pictures and the desktop icon.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,42 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Compose.h"
+#include "Glyphs.h"
+#include "PetText.h"
+#include "Picture.h"
+
 namespace {
 
-struct Picture {
-  int w, h;
-  std::vector<unsigned char> rgba;
-  Picture(int width, int height) : w(width), h(height), rgba(static_cast<size_t>(width) * height * 4, 0) {}
-  void Set(int x, int y, int r, int g, int b, int a = 255) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-    p[0] = static_cast<unsigned char>(r);
-    p[1] = static_cast<unsigned char>(g);
-    p[2] = static_cast<unsigned char>(b);
-    p[3] = static_cast<unsigned char>(a);
-  }
-};
-
-bool WritePng(const std::string& path, const Picture& pic) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, pic.w, pic.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < pic.h; ++y)
-    png_write_row(png, const_cast<png_bytep>(&pic.rgba[static_cast<size_t>(y) * pic.w * 4]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
+using mkimage::Clamp;
+using mkimage::Picture;
+using mkimage::WritePng;
 
 // A vertical sky-to-meadow gradient with a sun and rolling hills.
 Picture Background(int w, int h) {
@@ -153,8 +125,6 @@ Picture Pointer(const std::string& style, int size, int frames) {
       }
   return p;
 }
-
-int Clamp(double v) { return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v); }
 
 // How far (x, y) lies inside a w x h rectangle with corners rounded by
 // radius: negative outside, the distance to the nearest edge inside.
@@ -272,10 +242,19 @@ const unsigned char* GlyphRows(char c) {
 // A push button strip (see Button) with its label centred on each look: the
 // letters in cells of a whole number of pixels, as large as fit, light with
 // a dark shadow (grey on the disabled look; one pixel lower when pressed).
-Picture LabelButton(int w, int h, int r, int g, int b, const std::string& text) {
+// The letter cell of a button label: the cell asked for, or else the one
+// the button's height gives, so that every button of one height has letters
+// of one size. 0 when the text does not fit inside the button's bevel.
+int LabelCell(int w, int h, const std::string& text, int asked) {
+  const int cell = asked > 0 ? asked : std::max(1, (h * 11 / 20) / 7);
+  const int len = std::max<int>(1, static_cast<int>(text.size()));
+  const int room = w - 2 * std::max(4, h / 6);
+  return (6 * len - 1) * cell <= room && 7 * cell <= h - 4 ? cell : 0;
+}
+
+Picture LabelButton(int w, int h, int r, int g, int b, const std::string& text, int cell) {
   Picture p = Button(w, h, r, g, b);
   const int len = std::max<int>(1, static_cast<int>(text.size()));
-  const int cell = std::max(1, std::min((h * 11 / 20) / 7, (w * 17 / 20) / (6 * len)));
   const int textW = (6 * len - 1) * cell;
   const int textH = 7 * cell;
   for (int look = 0; look < 4; ++look) {
@@ -677,7 +656,8 @@ Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string&
 // A pet's portrait, w x h: a round head of the colour with the ears (or beak)
 // of its kind, eyes and a nose. "plain" leaves the background transparent;
 // "flyer" lays it on a cream paper with a border and pale diagonal bands,
-// so that the strips of a cut flyer can be told apart and matched again.
+// so that the strips of a cut flyer can be told apart and matched again;
+// the kind "none" draws that paper alone.
 // Edges are smoothed by 3 x 3 samples per pixel.
 Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool flyer) {
   Picture p(w, h);
@@ -724,6 +704,10 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
             ear = inEllipse(u, v, cx - head * 0.7, cy - head * 0.75, head * 0.28, head * 0.28) ||
                   inEllipse(u, v, cx + head * 0.7, cy - head * 0.75, head * 0.28, head * 0.28);
           }
+          if (kind == "none") {  // the paper alone
+            sr += cr * ca, sg += cg * ca, sb += cb * ca, sa += ca;
+            continue;
+          }
           const bool onHead = inEllipse(u, v, cx, cy, head, head * 0.9);
           if (ear || onHead) cr = r, cg = g, cb = b, ca = 255;
           if (ear && !onHead && kind != "dog") cr = r * 0.7, cg = g * 0.7, cb = b * 0.7;
@@ -746,6 +730,112 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
       if (sa > 0) p.Set(x, y, Clamp(sr / sa), Clamp(sg / sa), Clamp(sb / sa), Clamp(sa / 9));
     }
   return p;
+}
+
+// --- the missing-pet flyer -------------------------------------------------------------
+
+// The words of text in lines no wider than width at px pixels.
+std::vector<std::string> Wrap(mkimage::FontFile& font, const std::string& text, int px, int width) {
+  std::vector<std::string> lines;
+  std::string line, word;
+  auto flush = [&]() {
+    if (word.empty()) return;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && font.TextWidth(longer, px) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') {
+      flush();
+    } else {
+      word += c;
+    }
+  }
+  flush();
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The missing-pet flyer, w x h: on the cream paper of the pet's flyer
+// portrait (see Pet) a red "MISSING" across the top, the portrait on the
+// left, the pet's name, kind and age and where it was last seen on the
+// right, its description along the bottom; all the words from the pets
+// file. Fails when a line would not fit.
+bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int r, int g, int b,
+           const std::string& kind, const mkimage::FontPaths& fonts, Picture* out,
+           std::string* error) {
+  mkimage::PetText pet;
+  if (!mkimage::ReadPet(petsFile, id, &pet, error)) return false;
+  mkimage::FontFile bold(fonts.textDir + "/DejaVuSans-Bold.ttf");
+  mkimage::FontFile sans(fonts.textDir + "/DejaVuSans.ttf");
+  mkimage::FontFile italic(fonts.textDir + "/DejaVuSans-Oblique.ttf");
+  for (mkimage::FontFile* f : {&bold, &sans, &italic})
+    if (!f->Ok()) {
+      *error = f->Error();
+      return false;
+    }
+  // The paper with its bands, then the portrait (its own paper left out).
+  Picture p = Pet(w, h, r, g, b, "none", true);
+  const int portrait = h * 62 / 100;
+  const Picture face = Pet(portrait, portrait, r, g, b, kind, false);
+  const int fx = w * 4 / 100, fy = h * 17 / 100;
+  for (int y = 0; y < face.h; ++y)
+    for (int x = 0; x < face.w; ++x) {
+      const unsigned char* c = face.At(x, y);
+      p.Blend(fx + x, fy + y, c[0], c[1], c[2], c[3] / 255.0);
+    }
+  const int ink = 40;
+  const int margin = w * 4 / 100;
+  // The header.
+  const int headPx = h * 12 / 100;
+  const std::string head = "MISSING";
+  const int headW = bold.TextWidth(head, headPx);
+  bold.DrawText(p, (w - headW) / 2.0, h * 3 / 100.0, headPx, head, 190, 30, 30);
+  // The right column.
+  const int colX = fx + portrait + margin / 2, colW = w - colX - margin;
+  auto line = [&](mkimage::FontFile& font, int px, const std::string& text, double y, int cr,
+                  int cg, int cb) {
+    if (font.TextWidth(text, px) > colW) {
+      *error = "\"" + text + "\" is wider than the flyer's column";
+      return false;
+    }
+    font.DrawText(p, colX, y, px, text, cr, cg, cb);
+    return true;
+  };
+  double y = h * 20 / 100.0;
+  const int namePx = h * 10 / 100, textPx = h * 55 / 1000;
+  if (!line(bold, namePx, pet.name, y, ink, ink, ink + 20)) return false;
+  y += bold.LineHeight(namePx) + h * 2 / 100.0;
+  if (!line(sans, textPx, pet.kind, y, ink, ink, ink)) return false;
+  y += sans.LineHeight(textPx);
+  if (!pet.age.empty() && !line(sans, textPx, pet.age, y, ink, ink, ink)) return false;
+  y += sans.LineHeight(textPx) + h * 4 / 100.0;
+  if (!line(bold, textPx, "Last seen:", y, 160, 40, 30)) return false;
+  y += bold.LineHeight(textPx);
+  const std::vector<std::string> seen = Wrap(sans, pet.lastSeen, textPx, colW);
+  if (seen.size() > 3) {
+    *error = "the last-seen place of " + id + " takes more than three lines";
+    return false;
+  }
+  for (const std::string& l : seen) {
+    if (!line(sans, textPx, l, y, ink, ink, ink)) return false;
+    y += sans.LineHeight(textPx);
+  }
+  // The description along the bottom, centred.
+  const int descPx = h * 5 / 100;
+  const int descW = italic.TextWidth(pet.description, descPx);
+  if (descW > w - 2 * margin) {
+    *error = "the description of " + id + " is wider than the flyer";
+    return false;
+  }
+  italic.DrawText(p, (w - descW) / 2.0, h * 83 / 100.0, descPx, pet.description, 70, 50, 40);
+  *out = p;
+  return true;
 }
 
 // --- the cut-scene screen's case-file pages -------------------------------------------
@@ -843,18 +933,43 @@ Picture Pin(int size, int r, int g, int b) {
   return p;
 }
 
-// A rubber stamp: a double frame and the text in the colour on a clear
-// ground, the ink a little uneven.
-Picture Stamp(int w, int h, int r, int g, int b, const std::string& text) {
-  Picture p(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
-      if (edge < 5 || (edge >= 8 && edge < 10)) p.Set(x, y, r, g, b, 210 + (x * 7 + y * 13) % 40);
+// A rubber stamp pressed on at a slant: a thick double frame and the text
+// in bold capitals in the colour, the ink a little uneven; w x h holds the
+// turned stamp, transparent round it.
+Picture Stamp(int w, int h, int r, int g, int b, const std::string& text,
+              const mkimage::FontPaths& fonts) {
+  const double angle = -10;
+  // The upright stamp, as large as fits the turned one into w x h.
+  const double rad = angle * 3.14159265358979 / 180, c = std::cos(rad), s = std::fabs(std::sin(rad));
+  const int sw = static_cast<int>((w * c - h * s) / (c * c - s * s));
+  const int sh = static_cast<int>((h * c - w * s) / (c * c - s * s));
+  Picture upright(std::max(8, sw), std::max(8, sh));
+  const int frame = std::max(3, sh / 14);
+  for (int y = 0; y < upright.h; ++y)
+    for (int x = 0; x < upright.w; ++x) {
+      const int edge = std::min(std::min(x, upright.w - 1 - x), std::min(y, upright.h - 1 - y));
+      if (edge < frame || (edge >= frame * 2 && edge < frame * 2 + frame / 2 + 1))
+        upright.Set(x, y, r, g, b, 255);
     }
-  const int cell = TextCell(w - 24, h - 24, text);
-  const int len = static_cast<int>(text.size());
-  DrawText(p, (w - (6 * len - 1) * cell) / 2, (h - 7 * cell) / 2, cell, text, r, g, b);
+  mkimage::FontFile bold(fonts.textDir + "/DejaVuSans-Bold.ttf");
+  int px = upright.h * 45 / 100;
+  while (px > 6 && bold.TextWidth(text, px) > upright.w - frame * 8) --px;
+  const int tw = bold.TextWidth(text, px);
+  const int lh = bold.LineHeight(px);
+  bold.DrawText(upright, (upright.w - tw) / 2.0, (upright.h - lh) / 2.0 + px * 0.06, px, text, r, g, b);
+  // Uneven ink: some pixels paler.
+  for (int y = 0; y < upright.h; ++y)
+    for (int x = 0; x < upright.w; ++x) {
+      unsigned char* p = upright.At(x, y);
+      const double grain = std::sin(x * 0.9 + y * 1.7) * std::sin(x * 0.23 - y * 0.41);
+      p[3] = static_cast<unsigned char>(p[3] * (grain > 0.55 ? 0.55 : 0.92));
+    }
+  Picture p(w, h);
+  mkimage::Placement at;
+  at.cx = w / 2.0;
+  at.cy = h / 2.0;
+  at.angle = angle;
+  mkimage::DrawPicture(p, upright, at);
   return p;
 }
 
@@ -862,8 +977,8 @@ Picture Stamp(int w, int h, int r, int g, int b, const std::string& text) {
 
 // A map tab strip of three looks taken from a labelled button: normal,
 // selected (the lifted look) and without open searches (the pale one).
-Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text) {
-  const Picture strip = LabelButton(w, h, r, g, b, text);
+Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text, int cell) {
+  const Picture strip = LabelButton(w, h, r, g, b, text, cell);
   Picture p(w * 3, h);
   const int looks[3] = {0, 2, 3};
   for (int i = 0; i < 3; ++i) {
@@ -879,8 +994,9 @@ Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text) {
 }
 
 // A page of the town map: paper-coloured land with blocks of houses between
-// streets, and a park (green with a pond) or a harbour (water with piers).
-Picture TownMap(int w, int h, const std::string& style) {
+// streets, and a park (green with a pond) or a harbour (water with piers);
+// its top bar rows a wooden bar (for the tabs over it).
+Picture TownMap(int w, int h, const std::string& style, int bar) {
   Picture p(w, h);
   const bool harbour = style == "harbour";
   for (int y = 0; y < h; ++y) {
@@ -910,6 +1026,11 @@ Picture TownMap(int w, int h, const std::string& style) {
         }
       }
       if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) r = 90, g = 70, b = 50;
+      if (y < bar) {  // the wooden bar the tabs stand on
+        const double wood = 12 * std::sin(x * 0.05 + std::sin(y * 0.3) * 2);
+        r = Clamp(110 + wood), g = Clamp(78 + wood), b = Clamp(50 + wood);
+        if (y >= bar - 3) r = 70, g = 50, b = 35;
+      }
       p.Set(x, y, r, g, b);
     }
   }
@@ -943,7 +1064,7 @@ void Usage() {
                "       mkimage OUT.png sheet FRAME FRAMES R G B\n"
                "       mkimage OUT.png cursor arrow|hand|wait SIZE FRAMES\n"
                "       mkimage OUT.png button W H R G B\n"
-               "       mkimage OUT.png label W H R G B TEXT\n"
+               "       mkimage OUT.png label W H R G B TEXT [CELL]\n"
                "       mkimage OUT.png panel W H R G B\n"
                "       mkimage OUT.png splash W H R G B glass|rays|dots\n"
                "       mkimage OUT.png star FRAME FRAMES R G B\n"
@@ -957,11 +1078,17 @@ void Usage() {
                "       mkimage OUT.png knob SIZE R G B\n"
                "       mkimage OUT.png glyphs CELLW CELLH R G B CHARS\n"
                "       mkimage OUT.png pet W H R G B cat|dog|rabbit|hamster|bird plain|flyer\n"
-               "       mkimage OUT.png maptabs W H R G B TEXT\n"
-               "       mkimage OUT.png townmap W H park|harbour\n"
+               "       mkimage OUT.png maptabs W H R G B TEXT [CELL]\n"
+               "       mkimage OUT.png compose FILE SECTION\n"
+               "       mkimage OUT.png flyer W H PETS.cfg ID R G B cat|dog|rabbit|hamster|bird\n"
+               "       mkimage OUT.png townmap W H park|harbour [BAR]\n"
                "       mkimage OUT.png book W H\n"
                "       mkimage OUT.png pages W H PAGES R G B\n"
                "       mkimage OUT.png cage SIZE R G B\n"
+               "Options before OUT: --emoji=FONT (the colour emoji font; MKIMAGE_EMOJI),\n"
+               "--fonts=DIR (the DejaVu fonts; MKIMAGE_FONTS).\n"
+               "A label's letters take the size its height gives, or CELL; a text that\n"
+               "does not fit is an error.\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
 }
 
@@ -970,8 +1097,8 @@ int Arg(char** argv, int i) { return std::atoi(argv[i]); }
 }  // namespace
 
 // A pet cage of the mini-game, two frames of size x size side by side: the
-// cage itself (a framed dark inside, opaque) and its front (the frame and
-// vertical bars over a transparent inside).
+// cage itself (a frame round a light straw inside, opaque) and its front
+// (the frame and dark vertical bars over a transparent inside).
 Picture Cage(int size, int r, int g, int b) {
   Picture p(size * 2, size);
   const int border = std::max(3, size / 16);
@@ -986,9 +1113,10 @@ Picture Cage(int size, int r, int g, int b) {
         p.Set(size + x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade));
         continue;
       }
-      p.Set(x, y, Clamp(r * 0.3), Clamp(g * 0.3), Clamp(b * 0.3 + 10));
+      // A light straw-coloured inside, so that the pet stands out; dark bars.
+      p.Set(x, y, Clamp(200 - 40 * (1 - t)), Clamp(180 - 40 * (1 - t)), Clamp(130 - 30 * (1 - t)));
       const int bar = (x - border) % step;
-      if (bar < 2) p.Set(size + x, y, Clamp(r + 40 - 60 * t), Clamp(g + 40 - 60 * t), Clamp(b + 40 - 60 * t));
+      if (bar < 3) p.Set(size + x, y, Clamp(60 + 40 * (bar == 1) - 20 * t), Clamp(60 + 40 * (bar == 1) - 20 * t), Clamp(70 + 40 * (bar == 1) - 20 * t));
     }
   return p;
 }
@@ -1025,6 +1153,26 @@ Picture Pages(int w, int h, int pages, int r, int g, int b) {
 }
 
 int main(int argc, char** argv) {
+  // Leading options: the colour emoji font and the folder of the text fonts.
+  mkimage::FontPaths fonts;
+  // The environment's MKIMAGE_EMOJI and MKIMAGE_FONTS (the build sets them)
+  // stand in for the options.
+  const char* emoji = std::getenv("MKIMAGE_EMOJI");
+  const char* textFonts = std::getenv("MKIMAGE_FONTS");
+  fonts.emoji = emoji ? emoji : "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+  fonts.textDir = textFonts ? textFonts : "/usr/share/fonts/truetype/dejavu";
+  while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    if (std::strncmp(argv[1], "--emoji=", 8) == 0) {
+      fonts.emoji = argv[1] + 8;
+    } else if (std::strncmp(argv[1], "--fonts=", 8) == 0) {
+      fonts.textDir = argv[1] + 8;
+    } else {
+      Usage();
+      return 2;
+    }
+    ++argv;
+    --argc;
+  }
   if (argc < 3) {
     Usage();
     return 2;
@@ -1050,10 +1198,33 @@ int main(int argc, char** argv) {
     pic = kind == "button" ? Button(w, h, r, g, b)
           : kind == "panel" ? Panel(w, h, r, g, b)
                             : Tile(w, h, r, g, b);
-  } else if (kind == "label" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
-             Arg(argv, 4) > 1 && Arg(argv, 4) <= 1024) {
-    pic = LabelButton(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7),
-                      argv[8]);
+  } else if ((kind == "label" || kind == "maptabs") && (argc == 9 || argc == 10) &&
+             Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 && Arg(argv, 4) > 1 &&
+             Arg(argv, 4) <= 1024 && (argc == 9 || (Arg(argv, 9) > 0 && Arg(argv, 9) <= 64))) {
+    const int cell = LabelCell(Arg(argv, 3), Arg(argv, 4), argv[8], argc == 10 ? Arg(argv, 9) : 0);
+    if (cell == 0) {
+      std::fprintf(stderr, "mkimage: \"%s\" does not fit a %d x %d button\n", argv[8],
+                   Arg(argv, 3), Arg(argv, 4));
+      return 1;
+    }
+    pic = kind == "label" ? LabelButton(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6),
+                                        Arg(argv, 7), argv[8], cell)
+                          : MapTabs(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6),
+                                    Arg(argv, 7), argv[8], cell);
+  } else if (kind == "compose" && argc == 5) {
+    std::string error;
+    if (!mkimage::Compose(argv[3], argv[4], fonts, &pic, &error)) {
+      std::fprintf(stderr, "mkimage: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (kind == "flyer" && argc == 11 && Arg(argv, 3) >= 200 && Arg(argv, 3) <= 1024 &&
+             Arg(argv, 4) >= 150 && Arg(argv, 4) <= 1024) {
+    std::string error;
+    if (!Flyer(Arg(argv, 3), Arg(argv, 4), argv[5], argv[6], Arg(argv, 7), Arg(argv, 8),
+               Arg(argv, 9), argv[10], fonts, &pic, &error)) {
+      std::fprintf(stderr, "mkimage: %s\n", error.c_str());
+      return 1;
+    }
   } else if (kind == "checkbox" && argc == 4 && Arg(argv, 3) >= 8 && Arg(argv, 3) <= 128) {
     pic = CheckBox(Arg(argv, 3));
   } else if (kind == "splash" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 4096 &&
@@ -1084,20 +1255,19 @@ int main(int argc, char** argv) {
              (std::strcmp(argv[9], "plain") == 0 || std::strcmp(argv[9], "flyer") == 0)) {
     pic = Pet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
               std::strcmp(argv[9], "flyer") == 0);
-  } else if ((kind == "caption" || kind == "stamp") && argc == 9 && Arg(argv, 3) > 0 &&
+  } else if ((kind == "caption" || kind == "stamp") && argc == 9 && Arg(argv, 3) > 7 &&
              Arg(argv, 3) <= 1024 && Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024) {
     pic = kind == "caption"
               ? Caption(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8])
-              : Stamp(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
+              : Stamp(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
+                      fonts);
   } else if (kind == "pin" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
     pic = Pin(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
-  } else if (kind == "maptabs" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
-             Arg(argv, 4) > 1 && Arg(argv, 4) <= 1024) {
-    pic = MapTabs(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8]);
-  } else if (kind == "townmap" && argc == 6 && Arg(argv, 3) > 6 && Arg(argv, 3) <= 4096 &&
-             Arg(argv, 4) > 6 && Arg(argv, 4) <= 4096 &&
-             (std::strcmp(argv[5], "park") == 0 || std::strcmp(argv[5], "harbour") == 0)) {
-    pic = TownMap(Arg(argv, 3), Arg(argv, 4), argv[5]);
+  } else if (kind == "townmap" && (argc == 6 || argc == 7) && Arg(argv, 3) > 6 &&
+             Arg(argv, 3) <= 4096 && Arg(argv, 4) > 6 && Arg(argv, 4) <= 4096 &&
+             (std::strcmp(argv[5], "park") == 0 || std::strcmp(argv[5], "harbour") == 0) &&
+             (argc == 6 || (Arg(argv, 6) >= 0 && Arg(argv, 6) < Arg(argv, 4)))) {
+    pic = TownMap(Arg(argv, 3), Arg(argv, 4), argv[5], argc == 7 ? Arg(argv, 6) : 0);
   } else if (kind == "cage" && argc == 7 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 512) {
     pic = Cage(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else if (kind == "pages" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&

@@ -6,13 +6,14 @@
 #include "game/minigames/CMtfConfigFile.h"
 #include "game/state/CPetsInfo.h"
 
+// The pet sits in its cage where the player can see it: the animal is made
+// before the front, so that of the three members of one priority the bars
+// lie over the pet and the pet over the cage's inside.
 CCage::CCage(CMatchFlyerScreen* owner, const FrPoint& position, const WString& petId)
     : CastMemberImage(owner->GetScreenCast(), u"img_cage", position.x, position.y, 8),
       petId_(petId),
       owner_(owner) {
   Cast* cast = owner->GetScreenCast();
-  front_ = new CastMemberImage(cast, u"img_cage", position.x, position.y, GetPriority());
-  front_->SetFrame(1, 0);
   CPetsInfo* pets = owner->GetPets();
   const WString normal = pets != nullptr ? pets->GetPetNormalImageById(petId) : WString();
   const FrPoint offset =
@@ -20,17 +21,20 @@ CCage::CCage(CMatchFlyerScreen* owner, const FrPoint& position, const WString& p
   animal_ = new CastMemberImage(cast, normal, position.x + offset.x, position.y + offset.y,
                                 GetPriority());
   animal_->SetName(u"animal");
-  animal_->Hide();
+  front_ = new CastMemberImage(cast, u"img_cage", position.x, position.y, GetPriority());
+  front_->SetFrame(1, 0);
   AddToGroup(front_);
   AddToGroup(animal_);
 }
 
 CCage::~CCage() = default;
 
+// The pet shows behind the bars while the cage is closed, and alone once
+// the bars are gone.
 void CCage::Show() {
   CastMemberImage::Show();
   if (front_ != nullptr) front_->Show();
-  if (animal_ != nullptr) animal_->Show(open_);
+  if (animal_ != nullptr) animal_->Show();
 }
 
 void CCage::Hide() {
@@ -41,8 +45,9 @@ void CCage::Hide() {
 
 void CCage::SetPriority(int, bool force) {
   CastMemberImage::SetPriority(8, force);
-  if (front_ != nullptr) front_->SetPriority(GetPriority(), false);
+  // The animal first: the front, set last, stays over it.
   if (animal_ != nullptr) animal_->SetPriority(GetPriority(), false);
+  if (front_ != nullptr) front_->SetPriority(GetPriority(), false);
 }
 
 void CCage::Open(bool immediate) {
@@ -69,7 +74,11 @@ void CCage::Close(bool immediate) {
   if (!immediate && front_ != nullptr) {
     front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, 2, 1);
   }
-  if (animal_ != nullptr) animal_->Hide();
+  // Back to its own size behind the bars, shown with the cage.
+  if (animal_ != nullptr) {
+    animal_->SetScale(1, 1);
+    if (IsVisible()) animal_->Show();
+  }
 }
 
 void CCage::ReleaseParts() {

@@ -7,8 +7,9 @@
 class CMatchFlyerScreen;
 
 // The cage "img_cage" in the owner's own cast with two parts in its group:
-// the front (frame 1 of the same sheet) and the pet's picture, named
-// "animal", shown only while the cage is open. The cage is a button (id
+// the front (frame 1 of the same sheet: the bars) and the pet's picture,
+// named "animal", drawn between the cage's inside and the bars, so that the
+// player sees which pet each closed cage holds. The cage is a button (id
 // and listener set by the screen).
 //
 // Ownership: the owner's cast owns the cage and its parts; the cage only
@@ -20,7 +21,7 @@ class CCage : public CastMemberImage {
   ~CCage() override;
 
   using CastMemberImage::Show;
-  // The cage and the front; the animal only while open.
+  // The cage, the front and the animal.
   void Show() override;
   void Hide() override;
   // The cage takes priority 8 whatever the value; the parts the cage's.
@@ -32,7 +33,8 @@ class CCage : public CastMemberImage {
   // coming up, whose end the screen hears.
   void Open(bool immediate);
   void PlayMatched();
-  // Closed and the animal hidden; unless immediate the front closes.
+  // Closed, the animal back at its size behind the bars; unless immediate
+  // the front closes.
   void Close(bool immediate);
   void ReleaseParts();
   void Release();

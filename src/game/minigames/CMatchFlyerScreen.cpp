@@ -68,7 +68,10 @@ void CMatchFlyerScreen::CreateObjects() {
   cageAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/cage.cfg");
   animalAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/animal.cfg");
   resultAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/matching_result.cfg");
-  background_ = new CastMemberImage(GetScreenCast(), u"img_gameback", 150, 0, 100000);
+  // The board fills the window from its left edge, as a search scene does:
+  // the heads-up panel lies over its left part, so no gap shows between the
+  // panel and the board whatever the panel's width.
+  background_ = new CastMemberImage(GetScreenCast(), u"img_gameback", 0, 0, 100000);
   for (int i = 0; i < 2; ++i) {
     pins_[i] = new CastMemberImage(u"cfg/animations/FlyerMatch/pins.cfg", nullptr, nullptr,
                                    nullptr);
@@ -524,8 +527,8 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
     }
     // While a picked cage opens, its animal decides what comes next: the
     // flyer's own animation ending in the same frame must not undo the
-    // pick's state change.
-    if (state != 5 && state < 7) ChangeState(3);
+    // pick's state change, nor one still to run.
+    if (state != 5 && state < 7 && selectedCage_ < 0 && GetNextState() != 4) ChangeState(3);
   } else if (name == u"animal") {
     ChangeState(IsMatch() ? 5 : 6);
   } else if (name == u"MatchingResult") {

@@ -454,7 +454,10 @@ void CSearchScreen::StartPropLoading() {
 
 void CSearchScreen::UnloadProps() {
   propsStarted_ = false;
-  for (CSearchScreenProp* prop : props_) prop->Unload();
+  for (CSearchScreenProp* prop : props_) {
+    prop->CancelLoading();
+    prop->Unload();
+  }
 }
 
 void CSearchScreen::AddPendingLoad(CSearchScreenProp* prop) { pendingLoads_.push_back(prop); }
@@ -466,6 +469,11 @@ void CSearchScreen::PropLoaded(CSearchScreenProp* prop) {
   // A search lost while its scenery loaded stays lost.
   if (pendingLoads_.empty() && !(GetState() >= 9 && GetState() <= 15))
     ChangeState(kPlayStartState, 100);
+}
+
+void CSearchScreen::ForgetPendingLoad(CSearchScreenProp* prop) {
+  auto it = std::find(pendingLoads_.begin(), pendingLoads_.end(), prop);
+  if (it != pendingLoads_.end()) pendingLoads_.erase(it);
 }
 
 // --- the screen -------------------------------------------------------------------

@@ -130,11 +130,16 @@ class CSearchScreen : public CMDorsaScreen,
   // Once per activation: StartLoading on every prop; nothing pending
   // starts play at once.
   virtual void StartPropLoading();
+  // Cancels the loads no worker has begun (a screen left early decodes
+  // nothing more than the pictures under way), then Unload on every prop.
   virtual void UnloadProps();
   virtual void AddPendingLoad(CSearchScreenProp* prop);
   // Removes the prop's first pending entry; the last one brings state 17
   // after 100 ms. A prop not pending changes nothing.
   virtual void PropLoaded(CSearchScreenProp* prop);
+  // Removes the prop's first pending entry, and nothing else (its load was
+  // cancelled).
+  virtual void ForgetPendingLoad(CSearchScreenProp* prop);
 
   // --- the screen -------------------------------------------------------------------
   void OnActivate(bool active) override;

@@ -1,28 +1,36 @@
-// The worker that decodes one scenery picture of a search scene and hands it to the main thread through an atomic state.
+// The decode of one scenery picture of a search scene, run by the scenery pool, handed to the main thread through an atomic state.
 #ifndef GAME_SEARCH_CSEARCHSCREENLOADTHREAD_H
 #define GAME_SEARCH_CSEARCHSCREENLOADTHREAD_H
 
+#include <SDL.h>
+
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
-#include "framework/core/Thread.h"
 #include "framework/core/WString.h"
+#include "game/search/SceneryLoadPool.h"
 
 class CSearchScreenProp;
 class Image;
-class MessageHandler;
 
-// One thread per picture. The worker only decodes: it builds the Image into
-// this object and then publishes state 2 with a release store; the main
-// thread polls GetState (an acquire load) and takes the picture with
-// TakeImage. The worker never touches the prop, a cast or the screen.
+// One load per picture, run by a worker of the shared scenery pool
+// (SceneryLoadPool). The worker only decodes: it builds the Image into this
+// object and then publishes state 2 with a release store; the main thread
+// polls GetState (an acquire load) and takes the picture with TakeImage.
+// The worker never touches the prop, a cast or the screen.
+//
+// The pixel format of the background is taken when the load is made (on
+// the main thread): the worker never reads the framework's default format,
+// which the full-screen switch replaces.
 //
 // Ownership: the prop owns this object; the picture belongs to this object
 // until TakeImage hands it over (a picture never taken is deleted with it).
-// The destructor asks the worker to stop and waits for it. Construction,
-// StartLoading, TakeImage and deletion belong to the main thread; GetState
-// and WasStarted may be called from any thread.
-class CSearchScreenLoadThread : public Thread {
+// The destructor takes a queued load off the queue and waits for one under
+// way. Construction, StartLoading, Cancel, TakeImage and deletion belong to
+// the main thread; GetState, WasStarted and WaitFinished may be called from
+// any thread.
+class CSearchScreenLoadThread : public SceneryLoadJob {
  public:
   // What to load: type 3 a picture file; 1 or 2 nothing; any other type is
   // refused (the worker returns 0 and hands nothing over).
@@ -32,35 +40,51 @@ class CSearchScreenLoadThread : public Thread {
     int unused = 0;
     WString elementName;
   };
-  enum EState { kNotRun = 0, kLoading = 1, kDone = 2 };
+  // kCancelled: taken off the queue before a worker began it.
+  enum EState { kNotRun = 0, kLoading = 1, kDone = 2, kCancelled = 3 };
 
-  // Copies the request and starts the thread at once. With startAtOnce the
-  // started flag is set first, so the worker does not wait for StartLoading.
-  // The prop is only remembered (never used by the worker).
-  CSearchScreenLoadThread(MessageHandler* parent, CSearchScreenProp* prop, const TLoadDesc& desc,
-                          bool startAtOnce);
+  // Copies the request and the current default pixel format. With
+  // startAtOnce the load is queued at once; otherwise at StartLoading. The
+  // prop is only remembered (never used by the worker).
+  CSearchScreenLoadThread(CSearchScreenProp* prop, const TLoadDesc& desc, bool startAtOnce);
   ~CSearchScreenLoadThread() override;
+  CSearchScreenLoadThread(const CSearchScreenLoadThread&) = delete;
+  CSearchScreenLoadThread& operator=(const CSearchScreenLoadThread&) = delete;
 
-  // Sets the started flag; the worker begins within 20 ms.
+  // Queues the load (once); a free worker begins it at once.
   virtual void StartLoading();
   virtual bool WasStarted() const;
   // EState; kDone is published only after the picture is complete.
   virtual int GetState() const;
+  // Takes a load that no worker has begun off the queue: true, and the
+  // state is kCancelled. False for a load under way or over (it goes on and
+  // hands its picture over as usual), or one never started.
+  bool Cancel();
+  // Waits at most timeoutMs (real time) until the load is over, cancelled or
+  // was never started: true then.
+  bool WaitFinished(uint32_t timeoutMs);
+  // 1 for a request the worker carried out, 0 for a refused one or before.
+  int GetReturnValue() const;
   // The finished picture (caller owns it), once; null before kDone, after
   // it was taken, or for a request without a picture.
   Image* TakeImage();
 
   const TLoadDesc& GetDesc() const { return desc_; }
   CSearchScreenProp* GetProp() const { return prop_; }
+  // The format the background is converted to; null: the file's own.
+  const SDL_PixelFormat* GetScreenFormat() const { return hasFormat_ ? &format_ : nullptr; }
 
- protected:
-  int OnExecute() override;
+  // On the worker.
+  void Run() override;
 
  private:
   TLoadDesc desc_;
   CSearchScreenProp* prop_;
+  SDL_PixelFormat format_{};
+  bool hasFormat_ = false;
   std::atomic<bool> started_{false};
   std::atomic<int> state_{kNotRun};
+  std::atomic<int> result_{0};
   // Written by the worker before state_ becomes kDone, read by the main
   // thread after it saw kDone.
   std::unique_ptr<Image> image_;

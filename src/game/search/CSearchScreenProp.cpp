@@ -1,7 +1,6 @@
 // A scenery element of a search scene.
 #include "game/search/CSearchScreenProp.h"
 
-#include "framework/app/Framework.h"
 #include "framework/media/Image.h"
 #include "game/search/CSearchScreen.h"
 #include "game/search/CSearchScreenLoadThread.h"
@@ -56,7 +55,14 @@ void CSearchScreenProp::StartLoading() {
   desc.type = 3;
   desc.path = path_;
   desc.elementName = elementName_;
-  thread_ = std::make_unique<CSearchScreenLoadThread>(Framework::GetApp(), this, desc, true);
+  thread_ = std::make_unique<CSearchScreenLoadThread>(this, desc, true);
+}
+
+bool CSearchScreenProp::CancelLoading() {
+  if (!thread_ || handedOver_ || !thread_->Cancel()) return false;
+  thread_.reset();
+  if (screen_) screen_->ForgetPendingLoad(this);
+  return true;
 }
 
 void CSearchScreenProp::OnLoaded() {

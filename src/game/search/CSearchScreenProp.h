@@ -1,4 +1,4 @@
-// A scenery element of a search scene: a placeholder until its picture, decoded by its own worker, arrives on the main thread.
+// A scenery element of a search scene: a placeholder until its picture, decoded by the scenery pool, arrives on the main thread.
 #ifndef GAME_SEARCH_CSEARCHSCREENPROP_H
 #define GAME_SEARCH_CSEARCHSCREENPROP_H
 
@@ -13,16 +13,17 @@ class CSearchScreenLoadThread;
 class Image;
 
 // Made in the screen's own cast at its layout position with the image-cache
-// picture "unloaded_visual" as placeholder. StartLoading starts a worker;
-// the prop's animation step polls it each frame and, once the picture is
-// done, takes it and requests state 1004, which shows it (OnLoaded) and
-// requests 1005, which tells the screen (CSearchScreen::PropLoaded). Unload
-// brings the placeholder back and frees the picture.
+// picture "unloaded_visual" as placeholder. StartLoading queues its load
+// on the scenery pool; the prop's animation step polls it each frame and,
+// once the picture is done, takes it and requests state 1004, which shows
+// it (OnLoaded) and requests 1005, which tells the screen
+// (CSearchScreen::PropLoaded). Unload brings the placeholder back and frees
+// the picture; CancelLoading drops a load that no worker has begun.
 //
-// Ownership: the cast owns the prop; the prop owns its worker and the
-// picture it shows. The screen is borrowed and outlives the prop. A prop
-// deleted while its worker runs waits for it and discards its picture.
-// Main thread only.
+// Ownership: the cast owns the prop; the prop owns its load and the picture
+// it shows. The screen is borrowed and outlives the prop. A prop deleted
+// while its picture decodes waits for it and discards the picture; a load
+// still queued is simply dropped. Main thread only.
 class CSearchScreenProp : public CastMemberImage {
  public:
   CSearchScreenProp(CSearchScreen* screen, const WString& path, int x, int y, int priority,
@@ -40,6 +41,10 @@ class CSearchScreenProp : public CastMemberImage {
   virtual void Unload();
   virtual void StartLoading();
   virtual void OnLoaded();
+  // A load still queued is taken off the queue and forgotten, and so is the
+  // prop's pending entry in the screen: true. A load under way goes on (its
+  // picture is shown when it arrives): false, as without a load.
+  virtual bool CancelLoading();
 
   bool IsLoaded() const { return loaded_; }
   bool IsLoading() const { return thread_ != nullptr; }

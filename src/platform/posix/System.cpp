@@ -1,7 +1,8 @@
-// User identity, message boxes and profile folder on POSIX systems.
+// User identity, message boxes, profile folder and usable processors on POSIX systems.
 #include "platform/System.h"
 
 #include <pwd.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,5 +41,16 @@ void MessageBox(const std::string& caption, const std::string& text) {
 std::string ProfileFolder() { return HomeFolder(); }
 
 bool StartMediaCenterShell() { return false; }
+
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : 1;
+}
 
 }  // namespace platform

@@ -1,20 +1,71 @@
-// Tests of the game script with its own map and journal screens: the "demo_player" switch into a new game that reaches the map, the journal and back, the heads-up journal button following the map, and a demo name that breaks the name rule.
+// Tests of the game script with its own map and journal screens: the "demo_player" switch into a new game that reaches the map, the journal and back, the heads-up journal button following the map, a search left while its scenery loads, and a demo name that breaks the name rule.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberButton.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
 #include "game/screens/CJournalScreen.h"
 #include "game/screens/CMapScreen.h"
+#include "game/search/CSearchScreen.h"
+#include "game/search/CSearchScreenLoadThread.h"
+#include "game/search/CSearchScreenProp.h"
+#include "game/search/SceneryLoadPool.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
 
 namespace {
+
+// The game whose scenery decodes give a small blue picture, counted, and
+// held while the gate is closed (a slow decode the test lets go on).
+class GatedGame : public TheGame {
+ public:
+  void Close() {
+    std::lock_guard<std::mutex> hold(lock);
+    closed = true;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(lock);
+    closed = false;
+    changed.notify_all();
+  }
+  bool WaitBegun(int n) {
+    std::unique_lock<std::mutex> hold(lock);
+    return changed.wait_for(hold, std::chrono::seconds(20), [&] { return begun >= n; });
+  }
+  int Begun() {
+    std::lock_guard<std::mutex> hold(lock);
+    return begun;
+  }
+
+ protected:
+  SDL_Surface* LoadJ2kSurface(const WString&) override {
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      ++begun;
+      changed.notify_all();
+      changed.wait(hold, [&] { return !closed; });
+    }
+    SDL_Surface* s = SDL_CreateRGBSurface(0, 20, 20, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    if (s != nullptr) SDL_FillRect(s, nullptr, 0xFF0000FF);
+    return s;
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable changed;
+  bool closed = false;
+  int begun = 0;
+};
 
 class ScriptScreensTest : public GameFixture {
  protected:
@@ -44,14 +95,22 @@ class ScriptScreensTest : public GameFixture {
     WriteProgramFile("cfg/journal.cfg", "[Records]\nrec1=Case|Text\n[Main]\nPrevBtnPos=10,550\n");
   }
   void TearDown() override {
+    if (gated != nullptr) gated->Open();
+    SceneryLoadPool::Shared().SetWorkerLimit(0);
     if (game) {
       game->OnExit();
       game.reset();
     }
     GameFixture::TearDown();
   }
-  TheScript* Start() {
-    game = std::make_unique<TheGame>();
+  TheScript* Start(bool gatedDecodes = false) {
+    if (gatedDecodes) {
+      auto made = std::make_unique<GatedGame>();
+      gated = made.get();
+      game = std::move(made);
+    } else {
+      game = std::make_unique<TheGame>();
+    }
     EXPECT_TRUE(game->OnInit(0, nullptr));
     return static_cast<TheScript*>(game->GetGameScript());
   }
@@ -69,6 +128,7 @@ class ScriptScreensTest : public GameFixture {
   }
 
   std::unique_ptr<TheGame> game;
+  GatedGame* gated = nullptr;
 };
 
 TEST_F(ScriptScreensTest, TheDemoPlayerStartsANewGameThatReachesTheMapAndTheJournal) {
@@ -101,6 +161,78 @@ TEST_F(ScriptScreensTest, TheDemoPlayerStartsANewGameThatReachesTheMapAndTheJour
   EXPECT_EQ(ScreenJournal, script->GetPreviousScreenType());
   button->DeleteOnRemovedFromCast(true);
   button->SetCast(nullptr);
+}
+
+TEST_F(ScriptScreensTest, LeavingASearchWhileItsSceneryLoadsReachesTheMapAtOnceAndDecodesNoMore) {
+  WriteGame("demo_player=Demo\nmap_debugging=1\n");
+  WriteProgramFile("cfg/globals.cfg", "[globals]\ndemo=1\n[Defines]\nsearchscreen=Search\n");
+  WriteProgramFile("cfg/searchscreen.cfg",
+                   "[SearchScreen]\nTimeRestriction=0\nDonationsPerSecond=2\n[ClueList]\nfont=" +
+                       TestFontPath() + "\nfontsize=12\nTextColor=10,20,30\nBasePos=600,100\n"
+                       "LineSpacing=20\nClueLines=6\n");
+  constexpr int kPictures = 12;
+  std::string layout = "[elements]\nelements=" + std::to_string(kPictures) + "\n";
+  for (int i = 0; i < kPictures; ++i) {
+    layout += "[element_" + std::to_string(i) + "]\nimg=p" + std::to_string(i) + ".png\npos=" +
+              std::to_string(20 * i) + ",0\n";
+  }
+  WriteProgramFile("cfg/animations/Search/Park/layout.cfg", layout);
+  WriteProgramFile("cfg/animations/Search/Park/searches.cfg", "[searches]\nsearches=1\n");
+  WriteProgramFile("cfg/animations/Search/Park/items.cfg", "");
+  WriteProgramFile("cfg/animations/Search/Park/names.cfg", "[names]\n");
+  TheScript* script = Start(true);
+  ASSERT_TRUE(RunUntil([&] { return Active(script, ScreenMap); }));
+  // Ten minutes on the level clock, so that the search plays.
+  ASSERT_NE(nullptr, script->GetGameState());
+  script->GetGameState()->GetClock()->SetValue(600000);
+
+  // Two workers, both held at their first picture.
+  SceneryLoadPool::Shared().SetWorkerLimit(2);
+  gated->Close();
+  script->StartSearch(u"Park", 1, false);
+  ASSERT_TRUE(RunUntil([&] {
+    return script->GetScreenType() == ScreenSearch && script->GetCurrentSearchScreen() != nullptr &&
+           script->GetCurrentSearchScreen()->IsActive();
+  }));
+  auto* search = dynamic_cast<CSearchScreen*>(script->GetCurrentSearchScreen());
+  ASSERT_NE(nullptr, search);
+  ASSERT_EQ(static_cast<size_t>(kPictures), search->GetProps().size());
+  ASSERT_TRUE(RunUntil([&] { return search->GetState() == 16; }));
+  ASSERT_TRUE(gated->WaitBegun(2));
+
+  script->ShowMap(true);
+  // The map is the screen at once, and shown in the next frame, while the
+  // two pictures under way still decode.
+  EXPECT_TRUE(Active(script, ScreenMap));
+  EXPECT_FALSE(search->IsActive());
+  clock.Advance(10);
+  game->DoIt();
+  const Color page = game->GetMainManager()->GetPixel(400, 300);
+  EXPECT_EQ(0, page.GetR());
+  EXPECT_EQ(200, page.GetG()) << "the map page is drawn";
+  int underWay = 0;
+  for (CSearchScreenProp* prop : search->GetProps()) underWay += prop->IsLoading() ? 1 : 0;
+  EXPECT_EQ(2, underWay) << "the pictures not begun are cancelled";
+  EXPECT_EQ(2u, search->GetPendingLoads().size());
+  EXPECT_EQ(0, SceneryLoadPool::Shared().Queued());
+
+  gated->Open();
+  for (CSearchScreenProp* prop : search->GetProps()) {
+    if (CSearchScreenLoadThread* load = prop->GetLoadThread()) {
+      ASSERT_TRUE(load->WaitFinished(10000));
+    }
+  }
+  RunUntil([] { return false; }, 20);
+  EXPECT_EQ(2, gated->Begun()) << "nothing more decoded for the search that was left";
+  EXPECT_TRUE(Active(script, ScreenMap));
+  EXPECT_EQ(16, search->GetState()) << "no play behind the map";
+
+  // Entering again loads the rest and plays.
+  script->StartSearch(u"Park", 1, false);
+  ASSERT_TRUE(RunUntil([&] { return search->IsActive() && search->GetState() == 6; }, 3000))
+      << "state " << search->GetState() << ", " << search->GetPendingLoads().size() << " pending";
+  for (CSearchScreenProp* prop : search->GetProps()) EXPECT_TRUE(prop->IsLoaded());
+  EXPECT_EQ(kPictures, gated->Begun());
 }
 
 TEST_F(ScriptScreensTest, ADemoPlayerNameThatBreaksTheNameRuleLeavesTheMenuWaiting) {

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 #include "game/minigames/CCage.h"
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMtfConfigFile.h"
 #include "game/minigames/MiniGameFixture.h"
+#include "support/PngWriter.h"
 
 namespace {
 
@@ -240,6 +245,27 @@ TEST_F(MatchFlyerTest, TheClockStandsWhileTheIntroOrACageIsOpen) {
   EXPECT_LT(clock->GetRemaining(), opening) << "and again after the pick";
 }
 
+// A pick made in the frame in which the new flyer's opening ends: the
+// flyer's end must not replace the pick's state change (the cage would stay
+// picked and closed, and every later click be ignored).
+TEST_F(MatchFlyerTest, APickInTheFrameTheFlyerFinishesOpeningIsKept) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  CFlyer* flyer = Current(screen);
+  ASSERT_NE(nullptr, flyer);
+  CCage* cage = CageOf(screen, flyer->GetPetId(), true);
+  ASSERT_NE(nullptr, cage);
+  screen->ButtonClicked(800 + static_cast<int>(std::find(screen->GetCages().begin(),
+                                                         screen->GetCages().end(), cage) -
+                                               screen->GetCages().begin()),
+                        1);
+  screen->Cue(flyer, 13, 0);
+  ASSERT_TRUE(FramesUntil([&] { return cage->IsOpen(); }, 50)) << "state " << screen->GetState();
+  ASSERT_TRUE(FramesUntil([&] {
+    return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
+  })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
+}
+
 // A quick second pick: the first matched flyer is still leaving when the
 // second pick's animal comes up, and its leaving ends before the screen has
 // taken the pick's state change. The end of the old flyer must not undo the
@@ -264,6 +290,74 @@ TEST_F(MatchFlyerTest, AQuickPickIsNotUndoneByTheLastMatchedFlyerLeaving) {
     return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
   })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
   EXPECT_EQ(left - 1, screen->GetFlyers().size()) << "the second match was counted";
+}
+
+// The colour on the screen at (x, y) as 0xRRGGBB.
+uint32_t ScreenRgb(int x, int y) {
+  SDL_Surface* s = SDL_GetVideoSurface();
+  if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+  SDL_LockSurface(s);
+  Uint32 raw = 0;
+  SDL_memcpy(&raw, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+             s->format->BytesPerPixel);
+  SDL_UnlockSurface(s);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(raw, s->format, &r, &g, &b);
+  return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+}
+
+// The board lies from the window's left edge; every closed cage shows its
+// pet between the cage's inside and its bars, so that the flyer's pet can be
+// told from the others; a picked cage loses its
+// bars and shows the pet alone, and a wrongly picked one closes over its pet
+// again.
+TEST_F(MatchFlyerTest, EveryCagedPetShowsBehindItsBarsAndComesOutWhenPicked) {
+  // The cage sheet: a dark inside (frame 0) and a front of light bars, two
+  // pixels every fifteen, over nothing (frame 1).
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 180; ++x) {
+      const bool bar = x >= 90 && (x - 90) % 15 < 2;
+      if (x < 90) {
+        rgba.insert(rgba.end(), {30, 30, 40, 255});
+      } else if (bar) {
+        rgba.insert(rgba.end(), {220, 220, 230, 255});
+      } else {
+        rgba.insert(rgba.end(), {0, 0, 0, 0});
+      }
+    }
+  ASSERT_TRUE(testpng::Write((program_ / "images/cage.png").string(), 180, 90, rgba, true));
+  CMatchFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  Frames(5);
+  EXPECT_EQ(0x5A5A5Au, ScreenRgb(5, 35)) << "the board starts at the window's left edge, under "
+                                            "the heads-up panel: no dark gap beside the panel";
+  const uint32_t pet = 0xC87828, bars = 0xDCDCE6;
+  // The animal lies at the cage plus (15, 15); a bar at x 30, none at x 22.
+  auto petShows = [&](CCage* cage) { return ScreenRgb(cage->GetX() + 22, cage->GetY() + 40) == pet; };
+  auto barShows = [&](CCage* cage) { return ScreenRgb(cage->GetX() + 30, cage->GetY() + 40) == bars; };
+  ASSERT_EQ(8u, screen->GetCages().size());
+  for (CCage* cage : screen->GetCages()) {
+    EXPECT_TRUE(petShows(cage)) << std::hex << "cage of " << wstr::ToUtf8(cage->GetPetId())
+                                << ": 0x" << ScreenRgb(cage->GetX() + 22, cage->GetY() + 40);
+    EXPECT_TRUE(barShows(cage)) << "the bars lie over the pet";
+  }
+
+  CCage* wrong = CageOf(screen, Current(screen)->GetPetId(), false);
+  ASSERT_NE(nullptr, wrong);
+  Pick(screen, false);
+  Frames(40);
+  EXPECT_FALSE(wrong->IsOpen());
+  EXPECT_TRUE(petShows(wrong)) << "the pet stays in its closed cage";
+  EXPECT_TRUE(barShows(wrong)) << "behind the bars again";
+
+  CCage* right = CageOf(screen, Current(screen)->GetPetId(), true);
+  ASSERT_NE(nullptr, right);
+  ClickMember(right);
+  ASSERT_TRUE(FramesUntil([&] { return right->IsOpen() && screen->GetState() >= 5; }));
+  Frames(40);
+  EXPECT_TRUE(petShows(right));
+  EXPECT_EQ(pet, ScreenRgb(right->GetX() + 30, right->GetY() + 40)) << "no bars over the found pet";
 }
 
 TEST_F(MatchFlyerTest, AllFlyersMatchedByMouseWinsAndReturnsThePets) {

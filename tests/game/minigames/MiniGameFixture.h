@@ -228,17 +228,17 @@ class MiniGameFixture : public GameFixture {
     WritePicture("images/ok.png", 320, 30, 60, 160, 80);
     WritePicture("images/plain.png", 40, 40, 90, 90, 90);
     std::string images =
-        "[images]\nimg_flyer=images/flyer.png,1,1,opaque\nimg_cage=images/cage.png,2,1,opaque\n"
-        "img_gameback=images/plain.png\nimg_match_flyer_bubble=images/plain.png\n"
-        "img_matching_result=images/plain.png\nimg_pin=images/plain.png\n"
-        "unshredflyer_bg=images/plain.png\nflyer_image_found=images/plain.png\n"
-        "flyer_image_footer=images/plain.png\nimg_unshred_flyer_bubble=images/plain.png\n";
+        "[images]\nimg_flyer=images/flyer.png,1,1,opaque\nimg_cage=images/cage.png,2,1,perpixel\n"
+        "img_gameback=images/plain.png,1,1,opaque\nimg_match_flyer_bubble=images/plain.png,1,1,opaque\n"
+        "img_matching_result=images/plain.png,1,1,opaque\nimg_pin=images/plain.png,1,1,opaque\n"
+        "unshredflyer_bg=images/plain.png,1,1,opaque\nflyer_image_found=images/plain.png,1,1,opaque\n"
+        "flyer_image_footer=images/plain.png,1,1,opaque\nimg_unshred_flyer_bubble=images/plain.png,1,1,opaque\n";
     std::string pets = "[Pets]\nCount=16\n";
     for (int i = 0; i < 16; ++i) {
       const std::string id = "p" + std::to_string(i);
       // p14 has a one-strip flyer, p15 a flyer without a picture.
       const std::string full = i == 14 ? "images/full1.png,1,1,opaque" : "images/full8.png,8,1,opaque";
-      if (i != 15) images += "[Pet_" + id + "]\n" + id + "_normal=images/pet.png\n" + id +
+      if (i != 15) images += "[Pet_" + id + "]\n" + id + "_normal=images/pet.png,1,1,opaque\n" + id +
                             "_full=" + full + "\n";
       pets += "[Pet" + std::to_string(i) + "]\nId=" + id + "\nName=Pet " + id + "\nNormalImage=" +
               id + "_normal\nFullImage=" + id + "_full\nKind=Dog\nAge=" +

@@ -1,8 +1,10 @@
-// Tests of the scenery loading worker: the request types, the wait for the start, the picture's format and its single hand-over.
+// Tests of the scenery picture loads on the scenery pool: the request types, the wait for the start, the picture's format (fixed when the load is made) and its single hand-over, the pool's bound and the cancelling of a load no worker has begun.
 #include "game/search/CSearchScreenLoadThread.h"
 
+#include "framework/cast/AnimationManager.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
+#include "game/search/SceneryLoadPool.h"
 #include "game/search/SearchScreenTestScene.h"
 
 namespace {
@@ -15,7 +17,7 @@ class LoadThreadTest : public SearchScreenTest {
     desc.type = type;
     desc.path = path;
     desc.elementName = element;
-    return std::make_unique<CSearchScreenLoadThread>(fw.get(), nullptr, desc, startAtOnce);
+    return std::make_unique<CSearchScreenLoadThread>(nullptr, desc, startAtOnce);
   }
 };
 
@@ -80,6 +82,89 @@ TEST_F(LoadThreadTest, WaitsForItsStartAndEndsWhenDeletedUnstarted) {
   // Never started: deleting it ends its wait.
   auto idle = Run(3, u"j2k://images/p.jp2", u"element_1", false);
   idle.reset();
+}
+
+TEST_F(LoadThreadTest, TheBackgroundKeepsItsFormatThroughTheFullScreenSwitch) {
+  WriteJp2("images/p.jp2", 6, 5, 200, 100, 50);
+  ASSERT_NE(nullptr, Canvas::GetDefaultPixelFormat());
+  const SDL_PixelFormat before = *Canvas::GetDefaultPixelFormat();
+  j2k.Close();
+  auto back = Run(3, u"j2k://images/p.jp2", u"element_0");
+  ASSERT_TRUE(j2k.WaitBegun(1));
+  // The switch to full screen, in a frame, while the picture decodes: it
+  // frees the surfaces the default format belonged to and sets another.
+  AnimationManager* main = fw->GetMainManager();
+  main->SetScreenMode(true);
+  Frames(1);
+  ASSERT_FALSE(main->AboutToSetNewScreenMode());
+  j2k.Open();
+  ASSERT_TRUE(back->WaitFinished(10000));
+  std::unique_ptr<Image> image(back->TakeImage());
+  ASSERT_TRUE(image && image->GetCanvas()->GetSurface());
+  SDL_Surface* s = image->GetCanvas()->GetSurface();
+  EXPECT_EQ(before.BitsPerPixel, s->format->BitsPerPixel) << "the format of when the load was made";
+  EXPECT_EQ(before.Rmask, s->format->Rmask);
+  EXPECT_EQ(0u, s->format->Amask);
+  const Color px = Canvas::GetPixel(s, 1, 1);
+  EXPECT_EQ(200, px.GetR());
+  EXPECT_EQ(100, px.GetG());
+  EXPECT_EQ(50, px.GetB());
+  main->SetScreenMode(false);
+  Frames(1);
+}
+
+TEST_F(LoadThreadTest, ThePoolRunsAtMostItsLimitInQueueOrder) {
+  WriteJp2("images/p.jp2", 4, 4, 1, 2, 3);
+  SceneryLoadPool& pool = SceneryLoadPool::Shared();
+  pool.SetWorkerLimit(2);
+  j2k.Close();
+  std::vector<std::unique_ptr<CSearchScreenLoadThread>> loads;
+  for (int i = 0; i < 5; ++i) loads.push_back(Run(3, u"j2k://images/p.jp2", u"element_1"));
+  ASSERT_TRUE(j2k.WaitBegun(2));
+  EXPECT_EQ(2, pool.Running());
+  EXPECT_EQ(3, pool.Queued());
+  EXPECT_EQ(2, j2k.Begun()) << "no third decode while two are under way";
+  EXPECT_EQ(CSearchScreenLoadThread::kNotRun, loads[4]->GetState()) << "the last queued waits";
+  j2k.Open();
+  for (auto& load : loads) {
+    ASSERT_TRUE(load->WaitFinished(10000));
+    EXPECT_EQ(CSearchScreenLoadThread::kDone, load->GetState());
+  }
+  EXPECT_EQ(5, j2k.Begun());
+  EXPECT_EQ(0, pool.Running() + pool.Queued());
+}
+
+TEST_F(LoadThreadTest, ALoadNoWorkerBeganIsCancelledAndOneUnderWayIsNot) {
+  WriteJp2("images/p.jp2", 4, 4, 1, 2, 3);
+  SceneryLoadPool::Shared().SetWorkerLimit(1);
+  j2k.Close();
+  auto under = Run(3, u"j2k://images/p.jp2", u"element_1");
+  auto queued = Run(3, u"j2k://images/p.jp2", u"element_2");
+  auto unstarted = Run(3, u"j2k://images/p.jp2", u"element_3", false);
+  ASSERT_TRUE(j2k.WaitBegun(1));
+  EXPECT_FALSE(under->Cancel()) << "a decode under way goes on";
+  EXPECT_TRUE(queued->Cancel());
+  EXPECT_EQ(CSearchScreenLoadThread::kCancelled, queued->GetState());
+  EXPECT_TRUE(queued->WaitFinished(0)) << "nothing left to wait for";
+  EXPECT_FALSE(queued->Cancel()) << "once";
+  EXPECT_FALSE(unstarted->Cancel()) << "never queued";
+  j2k.Open();
+  ASSERT_TRUE(under->WaitFinished(10000));
+  EXPECT_EQ(CSearchScreenLoadThread::kDone, under->GetState());
+  std::unique_ptr<Image> image(under->TakeImage());
+  EXPECT_NE(nullptr, image);
+  EXPECT_EQ(nullptr, queued->TakeImage());
+  // A queued load deleted with its owner leaves the queue: the pool runs
+  // nothing of it afterwards.
+  j2k.Close();
+  auto blocker = Run(3, u"j2k://images/p.jp2", u"element_1");
+  auto dropped = Run(3, u"j2k://images/p.jp2", u"element_2");
+  ASSERT_TRUE(j2k.WaitBegun(2));
+  dropped.reset();
+  EXPECT_EQ(0, SceneryLoadPool::Shared().Queued());
+  j2k.Open();
+  ASSERT_TRUE(blocker->WaitFinished(10000));
+  EXPECT_EQ(2, j2k.Begun()) << "the cancelled and the deleted loads decoded nothing";
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Tests of the scenery props on a real screen: the workers' hand-over on the main thread, the start of play after the last picture, deactivation and re-activation, loads that outlive a deactivation, deletion while loading and a scene with nothing to load.
+// Tests of the scenery props on a real screen: the workers' hand-over on the main thread, the start of play after the last picture, deactivation and re-activation, loads cancelled by a deactivation and those under way that outlive it, deletion while loading and a scene with nothing to load.
 #include "game/search/CSearchScreenProp.h"
 
 #include <algorithm>
 
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
+#include "game/search/SceneryLoadPool.h"
 #include "game/search/SearchScreenTestScene.h"
 
 namespace {
@@ -77,18 +78,33 @@ TEST_F(PropTest, DeactivationReleasesThePicturesAndReactivationLoadsThemAgain) {
   EXPECT_EQ(2, Count17());
 }
 
-TEST_F(PropTest, ALoadRunningAtDeactivationIsShownWhenItArrives) {
+TEST_F(PropTest, LeavingCancelsTheLoadsNotBegunAndKeepsThePictureUnderWayForTheNextVisit) {
+  // One worker, held at the background's decode.
+  SceneryLoadPool::Shared().SetWorkerLimit(1);
+  j2k.Close();
   screen->SetActive(true);
+  ASSERT_TRUE(j2k.WaitBegun(1));
   screen->SetActive(false);
-  EXPECT_TRUE(Prop(0)->IsLoading()) << "not unloaded";
+  EXPECT_TRUE(Prop(0)->IsLoading()) << "the picture under way is not unloaded";
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(Prop(i)->IsLoading()) << "cancelled: " << i;
+  EXPECT_EQ(1u, screen->GetPendingLoads().size()) << "only the picture under way is pending";
+  EXPECT_EQ(0, SceneryLoadPool::Shared().Queued());
   CSearchScreenLoadThread* first = Prop(0)->GetLoadThread();
+  j2k.Open();
   WaitForWorkers();
-  screen->SetActive(true);
-  EXPECT_EQ(first, Prop(0)->GetLoadThread()) << "no second worker";
-  EXPECT_EQ(4u, screen->GetPendingLoads().size()) << "no second pending entry";
   Frames(15);
-  EXPECT_TRUE(Prop(0)->IsLoaded());
+  EXPECT_EQ(1, j2k.Begun()) << "nothing more decoded for a screen that was left";
+  EXPECT_EQ(0, Count17()) << "no play for a screen that is not shown";
+  // The next visit takes the picture that arrived and loads the others again.
+  screen->SetActive(true);
+  EXPECT_EQ(first, Prop(0)->GetLoadThread()) << "no second load";
+  EXPECT_EQ(4u, screen->GetPendingLoads().size()) << "one pending entry each";
+  WaitForWorkers();
+  Frames(15);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Prop(i)->IsLoaded()) << i;
+  EXPECT_EQ(40, Prop(0)->GetImage()->GetW());
   EXPECT_EQ(1, Count17());
+  EXPECT_EQ(4, j2k.Begun());
   screen->SetActive(false);
   EXPECT_FALSE(Prop(0)->IsLoaded()) << "released at the next deactivation";
 }

@@ -299,7 +299,8 @@ TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
            fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   Build("Park", 1);
   EXPECT_EQ("item_001 item_002 item_005 item_006", ItemIds());
-  ASSERT_EQ(4u, screen->GetProps().size()) << "background, bench, hedge and the unasked cup";
+  ASSERT_EQ(5u, screen->GetProps().size())
+      << "background, bench, hedge, shrub and the unasked cup";
   EXPECT_EQ("j2k://images/Search/Park/back.jp2", wstr::ToUtf8(screen->GetProps()[0]->GetPath()));
   std::string lines;
   for (const auto& line : screen->GetClueLines()) lines += wstr::ToUtf8(line.second->GetText()) + ";";
@@ -308,6 +309,8 @@ TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
   EXPECT_EQ(screen->GetRegisteredPriority(u"bench") + 1, screen->GetItems()[0]->GetPriority())
       << "the key lies below the bench";
   EXPECT_EQ(screen->GetRegisteredPriority(u"hedge") - 1, screen->GetItems()[3]->GetPriority());
+  EXPECT_EQ(screen->GetRegisteredPriority(u"shrub") + 1, screen->GetItems()[2]->GetPriority())
+      << "the second ball lies behind the shrub";
   Build("Park", 2);
   const std::list<WString>& required = screen->GetRequiredNames();
   EXPECT_EQ(5u, required.size()) << "the star, the cup, the seed pouch and two park things";
@@ -334,7 +337,7 @@ TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
     size_t props;
   } cases[] = {
       {"Harbour", "item_001 item_002 item_003 item_004", "Anchor;Rope;Shell;Pet tag;", u"whiskers",
-       3},
+       4},
       {"Market", "item_001 item_002 item_003 item_004 item_005 item_006",
        "Apple;Coin;Scarf;Bell;Leash;", u"pepper", 3},
   };
@@ -344,7 +347,9 @@ TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
              fs::copy_options::overwrite_existing | fs::copy_options::recursive);
     Build(k.location, 1);
     EXPECT_EQ(k.items, ItemIds()) << k.location;
-    EXPECT_EQ(k.props, screen->GetProps().size()) << k.location << ": the back and two scenery";
+    EXPECT_EQ(k.props, screen->GetProps().size())
+        << k.location << ": the back and its scenery (the harbour's boat, crates and net; the "
+                         "market's stall and baskets)";
     std::string lines;
     for (const auto& line : screen->GetClueLines())
       lines += wstr::ToUtf8(line.second->GetText()) + ";";

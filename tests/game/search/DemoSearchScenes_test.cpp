@@ -12,6 +12,8 @@
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Image.h"
 #include "framework/media/ImageLoadHooks.h"
 #include "framework/media/ImageResources.h"
 #include "game/flow/J2KImageLoader.h"
@@ -235,7 +237,14 @@ TEST_F(DemoSearchTest, TheMarketClothIsPulledAsideAndUncoversTheLeash) {
   EXPECT_LT(cloth->GetPriority(), leash->GetPriority()) << "the cloth is drawn over the leash";
   const int cx = leash->GetX() + leash->GetW() / 2, cy = leash->GetY() + leash->GetH() / 2;
   const int clothX = cloth->GetX(), leashY = leash->GetY();
-  const uint32_t clothColour = 0xAA2D3C, leashColour = 0xC83CA0;
+  // What each picture shows at that point of the screen.
+  const auto pictureColour = [](CSearchScreenItem* item, int x, int y) {
+    const Color c = item->GetImage()->GetCanvas()->GetPixel(x - item->GetX(), y - item->GetY());
+    EXPECT_EQ(255, c.GetA()) << "the picture is opaque at " << x << "," << y;
+    return (uint32_t(c.GetR()) << 16) | (uint32_t(c.GetG()) << 8) | c.GetB();
+  };
+  const uint32_t clothColour = pictureColour(cloth, cx, cy), leashColour = pictureColour(leash, cx, cy);
+  ASSERT_FALSE(Near(clothColour, leashColour)) << std::hex << "0x" << clothColour;
   EXPECT_TRUE(Near(ScreenPixel(cx, cy), clothColour))
       << std::hex << "the cloth hides the leash: 0x" << ScreenPixel(cx, cy);
   Shot("market_cloth_closed");
@@ -249,7 +258,7 @@ TEST_F(DemoSearchTest, TheMarketClothIsPulledAsideAndUncoversTheLeash) {
   EXPECT_FALSE(cloth->IsEnabled()) << "the cloth is out of play";
   EXPECT_EQ(cloth, Item(u"item_006")) << "and never collected";
   EXPECT_EQ(leash, Item(u"item_005")) << "the click on the cloth does not collect the leash";
-  EXPECT_TRUE(Near(ScreenPixel(cx, cy), leashColour))
+  EXPECT_TRUE(Near(ScreenPixel(cx, cy), pictureColour(leash, cx, cy)))
       << std::hex << "the leash shows: 0x" << ScreenPixel(cx, cy);
   Shot("market_cloth_open");
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "game/search/CSearchScreenItem.h"
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/CSearchScreenLoadThread.h"
+#include "game/search/SceneryLoadPool.h"
 #include "support/GameFixture.h"
 #include "support/J2kWriter.h"
 
@@ -64,11 +68,44 @@ void TearDownSearchScreen(std::unique_ptr<Screen>& screen, Frame frame) {
 }
 
 // The game's "j2k://" pictures, as the game's application object loads them.
+// It counts the decodes begun and, while closed, holds every decode before
+// it reads its file (a picture under way that the test lets go on at will).
 class J2kUriLoader : public ImageURILoader {
  public:
   SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
-    return name.rfind(u"j2k://", 0) == 0 ? LoadJ2KAsSDLSurface(name) : nullptr;
+    if (name.rfind(u"j2k://", 0) != 0) return nullptr;
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      ++begun;
+      changed.notify_all();
+      changed.wait(hold, [&] { return !closed; });
+    }
+    return LoadJ2KAsSDLSurface(name);
   }
+  void Close() {
+    std::lock_guard<std::mutex> hold(lock);
+    closed = true;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> hold(lock);
+    closed = false;
+    changed.notify_all();
+  }
+  // Waits (bounded, real time) until n decodes have begun.
+  bool WaitBegun(int n) {
+    std::unique_lock<std::mutex> hold(lock);
+    return changed.wait_for(hold, std::chrono::seconds(20), [&] { return begun >= n; });
+  }
+  int Begun() {
+    std::lock_guard<std::mutex> hold(lock);
+    return begun;
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable changed;
+  bool closed = false;
+  int begun = 0;
 };
 
 class SearchScreenTest : public GameFixture {
@@ -87,6 +124,10 @@ class SearchScreenTest : public GameFixture {
     imagehooks::SetURILoader(&j2k);
   }
   void TearDown() override {
+    // No decode is left held, and the pool is as the next test expects it.
+    j2k.Open();
+    SceneryLoadPool::Shared().Hold(false);
+    SceneryLoadPool::Shared().SetWorkerLimit(0);
     DropScreen();
     CMClueText::ForgetClueTextAnimations();
     CSearchScreenItem::ForgetClickAndGoAway();
