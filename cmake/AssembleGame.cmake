@@ -88,8 +88,9 @@ run("${MKIMAGE}" "${OUT}/images/menu_resume.png" label 200 30 60 150 80 RESUME)
 run("${MKIMAGE}" "${OUT}/images/ingame_quit.png" label 200 30 170 70 70 QUIT)
 # The picture over everything while the game changes screens.
 run("${MKIMAGE}" "${OUT}/images/loading_splash.png" caption 800 600 30 40 70 LOADING)
-# The sparkle a hint bursts out of its item.
-run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 20 1 255 250 210)
+# The sparkle a hint bursts out of its item: gold, so that it stands out on
+# sky, lawn and water alike.
+run("${MKIMAGE}" "${OUT}/images/hint_sparkle.png" star 28 1 255 190 20)
 # The main menu: its background, labelled button strips, the logos and the
 # Yes and No of its dialogs.
 run("${MKIMAGE}" "${OUT}/images/menu_background.png" splash 800 600 36 70 120 rays)
@@ -116,7 +117,8 @@ run("${MKIMAGE}" "${OUT}/images/searchui_hintbtn.png" label 96 38 200 140 40 HIN
 run("${MKIMAGE}" "${OUT}/images/searchui_menubtn.png" label 96 38 170 70 70 MENU)
 run("${MKIMAGE}" "${OUT}/images/timer_font.png" glyphs 14 22 255 230 120 0123456789:)
 run("${MKIMAGE}" "${OUT}/images/donation_font.png" glyphs 12 20 150 255 150 0123456789$,)
-run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" sheet 48 8 255 90 60)
+# The flash of a time penalty beside the level clock (its normal look only).
+run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" label 150 40 205 45 40 PENALTY)
 run("${MKIMAGE}" "${OUT}/images/donations_sfx.png" star 48 8 255 240 120)
 run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 56 56 30 34 56)
 run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RESCUE" 5)
@@ -264,7 +266,8 @@ run("${MKSOUND}" "${OUT}/music/menu.ogg" --wave triangle --hz 262 --to 392 --ms 
 # The heads-up sounds and the music of the game screens (the map's and a
 # search's are playlists of two tracks).
 run("${MKSOUND}" "${OUT}/sounds/score.ogg" --wave square --hz 1320 --ms 35)
-run("${MKSOUND}" "${OUT}/sounds/time_deduction.ogg" --wave triangle --hz 660 --to 220 --ms 350)
+# A time penalty: a falling buzz, longer and louder than a wrong click.
+run("${MKSOUND}" "${OUT}/sounds/time_deduction.ogg" --wave square --hz 440 --to 110 --ms 700 --amp 0.45)
 # The search screen in play: hint, wrong click, win, loss; the market's bell
 # and cloth.
 run("${MKSOUND}" "${OUT}/sounds/hint.ogg" --wave sine --hz 1200 --to 1800 --ms 300)

@@ -204,6 +204,61 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
   File::SetProgramFolder(u"");
 }
 
+// A returning player's click on PLAY while the menu fades in is taken: the
+// button is drawn, and the game starts once the menu is ready. (The fake
+// clock is also moved by the loading threads' pauses, so the click comes in
+// the first frame of the fade-in, press and release together.)
+TEST(Programs, PlayTakesAClickWhileTheMenuFadesIn) {
+  ScopedFakeTicks ticks;
+  File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+  ConfigFile::TurnEncryption(true);
+  Application::quit = false;
+  {
+    TheGame game;
+    ASSERT_TRUE(game.OnInit(0, nullptr));
+    TheScript* script = game.GetGameScript();
+    AnimationManager* manager = game.GetMainManager();
+    ASSERT_NE(nullptr, script);
+    ASSERT_NE(nullptr, manager);
+    auto frame = [&] {
+      ticks.Advance(20);
+      game.DoIt();
+    };
+    auto fading = [&] {
+      return script->GetState() == AppStateBuildMenu && script->GetMenuButton(1) != nullptr;
+    };
+    for (int t = 0; t < 60000 && !fading(); t += 20) frame();
+    ASSERT_TRUE(fading()) << "state " << script->GetState();
+    ASSERT_LT(manager->GetMasterAlpha(), 255) << "the menu fades in";
+    // A known player, as the play-as dialog of an earlier start chose him.
+    ConfigFilePlayers* players = script->GetPlayers();
+    ASSERT_NE(nullptr, players);
+    players->AddPlayer(u"Tester");
+    script->PlayAsDialogClosed(true, u"Tester");
+    CastMember* play = script->GetMenuButton(1);
+    ASSERT_TRUE(play->IsVisible());
+    if ((SDL_GetAppState() & SDL_APPINPUTFOCUS) == 0) {
+      // A window without the input focus takes no input while it is faded
+      // (sdl12-compat's dummy window never has the focus).
+      game.OnExit();
+      Application::quit = false;
+      File::SetProgramFolder(u"");
+      GTEST_SKIP() << "the window has no input focus";
+    }
+    const int x = play->GetX() + play->GetW() / 2, y = play->GetY() + play->GetH() / 2;
+    manager->MouseMove(x, y);
+    manager->MouseDown(x, y, 1);
+    manager->MouseUp(x, y, 1);
+    frame();
+    for (int t = 0; t < 10000 && script->GetState() < AppStateGameBegin; t += 20) frame();
+    EXPECT_GE(script->GetState(), AppStateGameBegin) << "PLAY started the game";
+    EXPECT_EQ(1, script->GetGameVariant());
+    game.OnExit();
+  }
+  Application::quit = false;
+  File::SetProgramFolder(u"");
+}
+
 // The demo's standard dialogs from their shipped files: RULES opens the
 // three-page rules dialog and Next turns its page; the tell-a-friend dialog
 // and its confirmation, and the high-score dialog with two scores, open

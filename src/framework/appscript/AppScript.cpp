@@ -500,6 +500,9 @@ void AppScript::DoStateBuildMenu() {
     }
     StartMenuMusic();
     FadeIn(GetMenuFadeTime());
+    // The buttons take their clicks as soon as they are drawn; a click of
+    // the fade-in is kept until the menu is idle (DeferMenuClick).
+    if (AnimationManager* manager = Manager()) manager->SetMasterInput(true);
   }
   if (framework_ != nullptr) framework_->ShowCursor();
   returningFromGame_ = false;

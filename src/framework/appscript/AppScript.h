@@ -368,6 +368,10 @@ class AppScript : public Script,
   virtual PlayAsDialog* NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast);
   // A new image from a file name, or null when the name is empty.
   static Image* LoadImage(const WString& name);
+  // A menu button clicked while the menu fades in (state 8) is kept and
+  // taken once the menu is idle (state 11), so that the states of the
+  // menu's start run first: true when the click was kept.
+  bool DeferMenuClick(int id, int n);
 
   std::unique_ptr<ConfigFileSplash> splash_;
   ConfigFile* menuConfig_ = nullptr;          // owned; made by CreateMenuConfigurations
@@ -405,6 +409,9 @@ class AppScript : public Script,
   WString updateLink_;
   bool updateRequired_ = false;
   Font* updateFonts_[2] = {};  // owned (released with the configuration's rule)
+  // The menu click kept during the fade-in (id 0: none) and its value.
+  int deferredMenuButton_ = 0;
+  int deferredMenuValue_ = 0;
 
  private:
   class LoadingTextWatch;

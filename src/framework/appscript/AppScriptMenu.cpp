@@ -257,7 +257,16 @@ void AppScript::CreateMenuAnimations(int variant) {
 
 // --- the buttons ------------------------------------------------------------------------------
 
+bool AppScript::DeferMenuClick(int id, int n) {
+  if (GetState() != AppStateBuildMenu) return false;
+  ButtonClickSound();
+  deferredMenuButton_ = id;
+  deferredMenuValue_ = n;
+  return true;
+}
+
 void AppScript::ButtonClicked(int id, int n) {
+  if (DeferMenuClick(id, n)) return;
   ButtonClickSound();
   ConfigFileVendor* vendor = framework_ != nullptr ? framework_->GetVendorConfig() : nullptr;
   if (id >= 1 && id <= kStartButtons) {
@@ -474,6 +483,10 @@ void AppScript::DeleteConnectDialogs() {
 void AppScript::ShowMenuIdle() {
   ShowNewsLines();
   StartSavedGameFromCommandLine();
+  const int id = deferredMenuButton_;
+  deferredMenuButton_ = 0;
+  // A saved game that started from the command line goes first.
+  if (id != 0 && GetState() == AppStateMenuIdle) ButtonClicked(id, deferredMenuValue_);
 }
 
 void AppScript::ShowNewsLines() {

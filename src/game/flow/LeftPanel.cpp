@@ -141,7 +141,9 @@ void LeftPanel::CreateMembers() {
     if (spec.button != 0) {
       auto* button = new CastMemberButton(cast, spec.picture, spec.button, pos.x, pos.y,
                                           kPanelPriority);
-      button->SetEnabled(true);
+      // The hint button is offered by a search in play, which enables it;
+      // on every other screen it would do nothing.
+      button->SetEnabled(spec.button != kPanelHintButton);
       if (buttons_ != nullptr) button->SetButtonListener(buttons_);
       button->UsePerPixelAccuracy(true);
       members_[i] = button;

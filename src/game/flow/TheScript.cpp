@@ -272,6 +272,7 @@ void TheScript::ChangeStateSound(int state, int delayMs) {
 }
 
 void TheScript::ButtonClicked(int id, int value) {
+  if (DeferMenuClick(id, value)) return;
   if (id == 11) {
     PlaySelect();
     if (!ShowQuitDialog()) {

@@ -468,17 +468,16 @@ void CMapScreen::ShowPage(int page) {
 void CMapScreen::SwitchPage(int page) {
   for (size_t i = 0; i < pages_.size(); ++i) {
     const int p = static_cast<int>(i);
+    const bool open = PageHasOpenSearch(p);
     if (p == page) {
       pages_[i]->Show();
       tabs_[i]->SetFrame(kTabSelected, 0);
     } else {
       pages_[i]->Hide();
-      tabs_[i]->SetFrame(kTabNormal, 0);
+      tabs_[i]->SetFrame(open ? kTabNormal : kTabNoSearch, 0);
     }
-    if (!PageHasOpenSearch(p)) {
-      tabs_[i]->SetFrame(kTabNoSearch, 0);
-      tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr, 6, 1);
-    }
+    // A page without an open search keeps its tab dimmed, shown or not.
+    tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr, open ? 0 : 6, 1);
   }
   ShowPage(page);
 }
@@ -512,7 +511,9 @@ void CMapScreen::ButtonClicked(int id, int /*data*/) {
   if (id == kJournalId) {
     ChangeState(2);
   } else if (id >= kTabIdBase && id < kTabIdBase + pages) {
-    if (tabs_[id - kTabIdBase]->GetFrame() != kTabNoSearch) SwitchPage(id - kTabIdBase);
+    // A page whose searches are all done can still be looked at; its
+    // location buttons stay off.
+    SwitchPage(id - kTabIdBase);
   } else if (id >= kButtonIdBase && id < kButtonIdBase + buttons) {
     selected_ = id - kButtonIdBase;
     const std::pair<WString, int> search = buttons_[selected_]->GetFirstOpenSearch();

@@ -367,7 +367,8 @@ void CSearchScreen::AddClueLine(CSearchScreenItem* item) {
     }
     clueLines_.emplace_back(name, line);
   } else if (CMClueText* line = FindClueLine(name)) {
-    line->SetText(ClueNameWithCount(name), true);
+    // The line keeps the list's width, so its new count stays centred.
+    line->SetText(ClueNameWithCount(name), false);
   }
   ShowClueList();
 }
@@ -381,7 +382,7 @@ void CSearchScreen::RemoveClueLine(CSearchScreenItem* item) {
   if (found != list.end()) list.erase(found);
   if (!list.empty()) {
     if (CMClueText* line = FindClueLine(name)) {
-      line->SetText(ClueNameWithCount(name), true);
+      line->SetText(ClueNameWithCount(name), false);
       line->Blink(2, 250);
     }
     return;

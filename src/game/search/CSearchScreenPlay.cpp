@@ -178,7 +178,11 @@ void CSearchScreen::OnActivate(bool active) {
     UpdateHintCounter();
     StartPropLoading();
   } else {
-    if (script != nullptr) script->RouteHudButtons(nullptr);
+    if (script != nullptr) {
+      script->RouteHudButtons(nullptr);
+      // No other screen gives hints: the button is not offered there.
+      script->EnableHudButton(kHudHintButton, false);
+    }
     UnloadProps();
   }
   CMDorsaScreen::OnActivate(active);

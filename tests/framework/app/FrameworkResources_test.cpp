@@ -1,7 +1,10 @@
 // Tests of the application object's services: frame rates, random numbers, shadows, pause, cursors, the rich saved game's hook.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 #include <fstream>
 #include <iterator>
 
@@ -259,6 +262,23 @@ TEST(FrameworkRichSavedGame, WritesHeaderAppDataAndThumbnail) {
   EXPECT_EQ("APPTHUMB", std::string(bytes.begin() + 8232, bytes.end()));
   // A missing thumbnail: size 0, still written.
   EXPECT_EQ(1, app.WriteRichSavedGame(u"slot2", u"sav", u"Demo", 0, u"", u"no/such/file"));
+}
+
+// A game whose video could not start (no display to reach) still sets its
+// title and icon on the way to its error exit: nothing touches a window
+// that was never made.
+TEST(FrameworkServices, TheTitleAndIconWaitForAWindowThatNeverCame) {
+  const char* old = getenv("SDL_VIDEODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const std::filesystem::path icon = TestHome() / "icon.png";
+  ASSERT_TRUE(testpng::Write(icon.string(), 4, 4, std::vector<uint8_t>(4 * 4 * 4, 200), true));
+  {
+    Framework app;
+    ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO)) << "the video did not start";
+    app.SetTitle(u"Game", wstr::FromUtf8(icon.string()));
+  }
+  setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
 }
 
 }  // namespace

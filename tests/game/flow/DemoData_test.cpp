@@ -370,6 +370,29 @@ TEST_F(DemoDataTest, EverySearchItemLiesBetweenTheLeftPanelAndTheClueList) {
   EXPECT_EQ(17u, items) << "the items of the park, the harbour and the market";
 }
 
+// The rules say what a wrong click costs, as the search screen counts it:
+// every fifth click beside the items takes 30 seconds, a quick run of them
+// the penalty of "cfg/penalty.cfg" (said in seconds, or as a minute).
+TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCost) {
+  const Config* rules = Find("cfg/drules.cfg");
+  const Config* penalty = Find("cfg/penalty.cfg");
+  ASSERT_TRUE(rules && penalty);
+  const int run = std::stoi("0" + penalty->Text("Main", "PenaltyTimeValue"));
+  ASSERT_GT(run, 0);
+  const std::string runText = run == 60 ? "a whole minute" : std::to_string(run) + " seconds";
+  std::string said;
+  const int pages = std::stoi("0" + rules->Text("background", "pages"));
+  for (int page = 1; page <= pages; ++page) {
+    const std::string rule = Lower(rules->Text("page" + std::to_string(page), "rule"));
+    if (rule.find("wrong click") != std::string::npos) said = rule;
+  }
+  ASSERT_NE("", said) << "a page speaks of wrong clicks";
+  EXPECT_NE(std::string::npos, said.find("every fifth")) << said;
+  EXPECT_NE(std::string::npos, said.find("30 seconds")) << said;
+  EXPECT_NE(std::string::npos, said.find(runText)) << said;
+  EXPECT_EQ(std::string::npos, said.find("pointer")) << "the pointer never waits: " << said;
+}
+
 // A resizable dialog reads the file's [dialog] section before its own, and
 // "controls" and "text" without a default: so every dialog file (one whose
 // sections name their "controls") gives both in [dialog].

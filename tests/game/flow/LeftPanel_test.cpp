@@ -112,7 +112,8 @@ TEST_F(LeftPanelTest, TheMembersComeOnceFromTheConfiguration) {
     EXPECT_EQ(r.button != 0, button != nullptr) << r.name;
     if (button != nullptr) {
       EXPECT_EQ(r.button, button->GetID()) << r.name;
-      EXPECT_TRUE(button->GetEnabled()) << r.name;
+      // Only a search in play offers a hint.
+      EXPECT_EQ(r.button != 102, button->GetEnabled()) << r.name;
     }
   }
   panel->CreateMembers();

@@ -445,28 +445,38 @@ TEST_F(MapTest, MouseClicksOnTheScreenReachTheTabsAndButtons) {
   EXPECT_TRUE(owner->calls.empty());
 }
 
-TEST_F(MapTest, ATabWithoutSearchesIgnoresClicksAndPlaysItsState) {
+// A tab whose page has no open search is greyed and dimmed, but its page
+// can still be looked at (with its location buttons off); back on the other
+// page it is greyed again.
+TEST_F(MapTest, ATabWithoutSearchesIsGreyedAndStillShowsItsPage) {
   Build();
   List() = {{u"Bakery", 1}};
   Enter();
   EXPECT_EQ((std::vector<int>{1, 2}), TabFrames());
   EXPECT_EQ(255, fw->GetMainManager()->GetPixel(400, 300).GetG()) << "page 0 is painted";
   map->ButtonClicked(501, 0);
-  EXPECT_EQ(0, map->GetShownPage()) << "no open search on page 1";
-  // Switching to page 0 again runs state 6 on the empty page's tab.
-  map->SwitchPage(0);
   Frames(3);
+  EXPECT_EQ(1, map->GetShownPage()) << "the page without an open search is shown";
+  EXPECT_EQ((std::vector<int>{0, 1}), TabFrames());
+  EXPECT_EQ(128, map->GetTabs()[1]->GetAlpha()) << "its tab stays dimmed";
+  EXPECT_EQ(255, fw->GetMainManager()->GetPixel(400, 300).GetB()) << "page 1 is painted";
+  EXPECT_EQ((std::vector<bool>{false, false, true}), ButtonsShown());
+  EXPECT_FALSE(map->GetButtons()[2]->GetEnabled()) << "its location has no open search";
+  // Back on page 0 the empty page's tab is greyed and dimmed.
+  map->ButtonClicked(500, 0);
+  Frames(3);
+  EXPECT_EQ(0, map->GetShownPage());
   EXPECT_EQ((std::vector<int>{1, 2}), TabFrames());
   EXPECT_EQ(128, map->GetTabs()[1]->GetAlpha());
-  // Once page 1 has a search it switches, and its pixels show.
+  // Once page 1 has a search its tab comes back to full strength.
   List() = {{u"Bakery", 1}, {u"Harbour", 1}};
   map->UpdateFromState();
   map->ButtonClicked(501, 0);
   Frames(3);
   EXPECT_EQ(1, map->GetShownPage());
   EXPECT_EQ((std::vector<int>{0, 1}), TabFrames());
-  EXPECT_EQ(255, fw->GetMainManager()->GetPixel(400, 300).GetB()) << "page 1 is painted";
-  EXPECT_EQ((std::vector<bool>{false, false, true}), ButtonsShown());
+  EXPECT_EQ(255, map->GetTabs()[1]->GetAlpha());
+  EXPECT_TRUE(map->GetButtons()[2]->GetEnabled());
 }
 
 TEST_F(MapTest, ActivationShowsTheHeadsUpTextsAndStateOneHidesTheSplash) {

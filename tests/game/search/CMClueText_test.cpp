@@ -1,6 +1,9 @@
 // Tests of the clue list: lines per shown name with their counts, the visible window, leaving lines and the lines below closing the gap, the release of a line at its animation's end, and the clue debugging clicks.
 #include "game/search/CMClueText.h"
 
+#include <cstdlib>
+#include <utility>
+
 #include "game/search/SearchScreenTestScene.h"
 
 namespace {
@@ -35,6 +38,22 @@ class ClueTest : public SearchScreenTest {
     return s;
   }
   CMClueText* Line(size_t i) { return screen->GetClueLines()[i].second; }
+  // The blank columns left and right of a line's drawn text, within the
+  // line's width; -1, -1 when nothing is drawn.
+  static std::pair<int, int> Margins(CMClueText* line) {
+    int first = -1, last = -1;
+    for (int x = 0; x < line->GetW(); ++x) {
+      for (int y = 0; y < line->GetH(); ++y) {
+        if (line->GetOnPixelAlpha(line->GetX() + x, line->GetY() + y) > 0) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+      }
+    }
+    if (first < 0) return {-1, -1};
+    return {first, line->GetW() - 1 - last};
+  }
   CSearchScreenItem* Item(size_t i) { return screen->GetItems()[i]; }
 };
 
@@ -59,6 +78,25 @@ TEST_F(ClueTest, OneLinePerNameWithItsCount) {
   EXPECT_TRUE(screen->GetClueEntry(u"Key").empty()) << "the entry stays, empty";
   screen->RemoveClueLine(Item(3));
   EXPECT_EQ("Cup", Texts()) << "a name without items changes nothing";
+}
+
+// Every line is centred in the list's width, also after its count changed:
+// the list keeps one alignment.
+TEST_F(ClueTest, LinesStayCentredWhenTheirCountChanges) {
+  BuildNamed({"Key", "Cup", "Key", "Key"});
+  auto centred = [&](const char* when) {
+    for (size_t i = 0; i < screen->GetClueLines().size(); ++i) {
+      const std::pair<int, int> m = Margins(Line(i));
+      EXPECT_EQ(115, Line(i)->GetW()) << when;
+      EXPECT_GE(m.first, 0) << when << ": line " << i << " shows its text";
+      EXPECT_LE(std::abs(m.first - m.second), 2)
+          << when << ": line " << i << " \"" << wstr::ToUtf8(Line(i)->GetText())
+          << "\" has " << m.first << " px left and " << m.second << " px right of its text";
+    }
+  };
+  centred("built");
+  screen->RemoveClueLine(Item(0));
+  centred("one key found");
 }
 
 TEST_F(ClueTest, OnlyTheFirstClueLinesAreShownWhileActive) {

@@ -261,6 +261,20 @@ TEST_F(PlayTest, AHintFallsOnAnUnhintedClueAndEndsWithItsSparkles) {
   EXPECT_EQ(6, screen->GetState());
 }
 
+// The hint button is offered while the search is shown with hints left, and
+// taken back when the search is left (the map and the mini-games give none).
+TEST_F(PlayTest, TheHintButtonGoesWithTheSearch) {
+  play->state->GetHints()->SetValue(2);
+  Enter(2);
+  EXPECT_TRUE(play->enabled[kHudHintButton]) << "offered in play";
+  screen->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(play->enabled[kHudHintButton]) << "not offered once the search is left";
+  screen->SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(play->enabled[kHudHintButton]) << "offered again on the way back";
+}
+
 TEST_F(PlayTest, SparkleTargetsTable) {
   struct Case {
     int i, k, x, y;

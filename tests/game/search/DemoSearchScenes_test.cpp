@@ -1,6 +1,7 @@
 // Tests of the demo's search scenes on the assembled game folder: the market's swinging bell and the cloth that uncovers the leash, built from the shipped (enciphered) files and played with real clicks.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -18,12 +19,14 @@
 #include "framework/media/ImageResources.h"
 #include "game/flow/J2KImageLoader.h"
 #include "game/screens/GameScreenServices.h"
+#include "game/screens/GameTimers.h"
 #include "game/search/CMClueText.h"
 #include "game/search/CSearchScreen.h"
 #include "game/search/CSearchScreenItem.h"
 #include "game/search/CSearchScreenLoadThread.h"
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/SearchScriptServices.h"
+#include "game/screens/CGameHintsAgent.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
@@ -267,6 +270,104 @@ TEST_F(DemoSearchTest, TheMarketClothIsPulledAsideAndUncoversTheLeash) {
   EXPECT_EQ(nullptr, Item(u"item_005")) << "the leash was collected";
   EXPECT_EQ(std::vector<std::string>{"pepper"}, owner->foundPets);
   EXPECT_EQ(cloth, Item(u"item_006"));
+}
+
+// Five quick clicks beside every item of the park cost 30 seconds, and the
+// penalty shows: a tag the player cannot miss flashes beside the clock (not
+// over its digits, which show the new time) for about a second and is gone
+// after two.
+TEST_F(DemoSearchTest, AWrongClickPenaltyFlashesBesideTheClock) {
+  // The heads-up pictures, as the game loads them with its resources.
+  ImageResources::Load(u"leftpanel");
+  Enter(u"Park", 1);
+  // The game's script takes input once its menu is up; clicks beside the
+  // items reach the screen itself only then.
+  fw->GetMainManager()->SetMasterInput(true);
+  fw->GetMainManager()->SetMasterAlpha(255);
+  Frames(20);
+  CCommonGameTimer* clock = screen->GetClockView();
+  ASSERT_NE(nullptr, clock);
+  clock->SetCountingEnabled(false);
+  // The digits' box, and a spot of the scene that no item takes.
+  int left = 800, top = 600, right = 0, bottom = 0;
+  for (CastMemberImage* glyph : clock->GetGlyphs().Glyphs()) {
+    left = std::min(left, glyph->GetX());
+    top = std::min(top, glyph->GetY());
+    right = std::max(right, glyph->GetX() + glyph->GetW());
+    bottom = std::max(bottom, glyph->GetY() + glyph->GetH());
+  }
+  ASSERT_LT(left, right);
+  int spotX = -1, spotY = -1;
+  for (int y = 150; y < 580 && spotX < 0; y += 20) {
+    for (int x = 400; x < 780 && spotX < 0; x += 20) {
+      bool free = true;
+      for (CSearchScreenItem* item : screen->GetItems())
+        if (item->Contains(x, y)) free = false;
+      if (free) spotX = x, spotY = y;
+    }
+  }
+  ASSERT_GE(spotX, 0) << "a spot without items";
+  for (int i = 0; i < 4; ++i) MouseClick(spotX, spotY);
+  ASSERT_EQ(1, screen->GetWrongClickCountdown()) << "four wrong clicks counted";
+  Frames(5);
+  // Beside the clock: the panel's height of the clock and the scene next
+  // to it, the digits left out.
+  auto changed = [&](const std::vector<uint32_t>& before) {
+    int n = 0, i = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 400; ++x, ++i) {
+        const bool digits = x >= left && x < right && y >= top && y < bottom;
+        if (!digits && !Near(ScreenPixel(x, y), before[static_cast<size_t>(i)], 40)) ++n;
+      }
+    return n;
+  };
+  std::vector<uint32_t> before;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 400; ++x) before.push_back(ScreenPixel(x, y));
+  const int start = clock->GetDisplayedTime();
+  MouseClick(spotX, spotY);
+  EXPECT_EQ(start - 30000, clock->GetDisplayedTime()) << "the fifth costs 30 s";
+  int shown = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(5);
+    if (changed(before) >= 2000) ++shown;
+  }
+  Shot("park_penalty");
+  EXPECT_GE(shown, 12) << "frames of the first second (of 20) with the penalty's tag clearly shown";
+  Frames(100);
+  EXPECT_LT(changed(before), 50) << "the tag is gone after two seconds";
+}
+
+// A hint shows clearly where its thing is: its ring of gold sparkles stands
+// out around the hinted item for the first two seconds.
+TEST_F(DemoSearchTest, AHintShowsAroundItsThingForTwoSeconds) {
+  Enter(u"Park", 1);
+  owner->state->GetHints()->SetValue(3);
+  Frames(20);
+  std::vector<uint32_t> before;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) before.push_back(ScreenPixel(x, y));
+  screen->ButtonClicked(kHudHintButton, 0);
+  CSearchScreenItem* target = nullptr;
+  for (CSearchScreenItem* item : screen->GetItems())
+    if (item->IsHinted()) target = item;
+  ASSERT_NE(nullptr, target) << "a hint was given";
+  const int cx = target->GetX() + target->GetW() / 2, cy = target->GetY() + target->GetH() / 2;
+  // Changed pixels within 120 px of the item's centre.
+  auto around = [&] {
+    int n = 0;
+    for (int y = std::max(0, cy - 120); y < std::min(600, cy + 120); ++y)
+      for (int x = std::max(0, cx - 120); x < std::min(800, cx + 120); ++x)
+        if (!Near(ScreenPixel(x, y), before[static_cast<size_t>(y * 800 + x)], 40)) ++n;
+    return n;
+  };
+  int shown = 0;
+  for (int i = 0; i < 20; ++i) {
+    Frames(10);
+    if (around() >= 400) ++shown;
+    if (i == 5) Shot("park_hint");
+  }
+  EXPECT_GE(shown, 18) << "tenths of the first two seconds with the sparkles clearly shown";
 }
 
 }  // namespace
