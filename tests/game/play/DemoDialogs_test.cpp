@@ -1,4 +1,4 @@
-// Every dialog of the demo game, opened as a player opens it on the assembled game folder, with each of its controls clicked by the scripted player at the centre of where it is drawn, and what each click does.
+// Every dialog of the demo game, opened as a player opens it on the assembled game folder, with each of its controls clicked by the scripted player at the centre of where it is drawn, and what each click does; a dialog whose controls are drawn away from their places.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,9 +10,14 @@
 #include "framework/appscript/PlayAsDialog.h"
 #include "framework/appscript/RulesDialog.h"
 #include "framework/core/ConfigFileGame.h"
+#include "framework/dialogs/CastMemberDialogImage.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "game/play/PlayScript.h"
 #include "game/play/PlayWorld.h"
 #include "support/DemoGameFixture.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -216,6 +221,47 @@ TEST_F(DemoDialogsTest, TheInGameMenuItemsEachOpenTheirDialogOverThePausedGame) 
     EXPECT_EQ("map/1", world->State());
     EXPECT_FALSE(Application::quit);
   }
+}
+
+// Dialog targets go by where a control is drawn, not by its place in the
+// dialog: a text set to the right of a wide column is drawn (and clicked)
+// far right of its place, and a list box is clicked in its middle line.
+TEST_F(DemoDialogsTest, TheScriptedPlayerClicksADialogsControlWhereItIsDrawn) {
+  ToTheMenu();
+  struct Heard : DialogListener {
+    void DialogButtonClicked(int dialog, int item, int value) override {
+      clicks.push_back(std::to_string(dialog) + "," + std::to_string(item) + "," +
+                       std::to_string(value));
+    }
+    std::vector<std::string> clicks;
+  } heard;
+  Font font(TestFontPathW(), 16);
+  ASSERT_TRUE(font.IsValid());
+  auto* back = new Canvas(400, 200, nullptr);
+  back->Clear(Color(30, 30, 60));
+  Image backImage(back);
+  backImage.ForceCanvasDelete();
+  auto* dialog = new CastMemberDialogImage(Script()->GetCast(), 77, nullptr, &heard);
+  dialog->SetBackImage(&backImage);
+  // The whole box takes presses, whatever alpha its plain back picture leaves.
+  dialog->UsePerPixelAccuracy(false);
+  DialogItem* link = dialog->AddClickableText(u"More", 10, 20, Color(255, 255, 255), &font, 3,
+                                              220, 5);
+  const int lh = font.TextDim(u"L").GetH();
+  DialogItem* list = dialog->AddListBox({u"zero", u"one", u"two"}, 0, 20, 60, 200, 3 * lh, 12,
+                                        &font, Color(0, 0, 0), Color(255, 255, 255),
+                                        Color(200, 200, 0), 16);
+  ASSERT_NE(nullptr, link);
+  ASSERT_NE(nullptr, list);
+  dialog->Show(0, 0, 200, 150, false, 0);
+  ASSERT_TRUE(Play("waitfor @dialog.5\nclick @dialog.5\nframes 10\n"));
+  EXPECT_EQ(std::vector<std::string>{"77,5,1"}, heard.clicks) << "the centred text took the click";
+  ASSERT_TRUE(Play("click @dialog.12\nframes 10\n"));
+  EXPECT_EQ(1, list->GetListBoxIndex()) << "the middle line of three";
+  dialog->DetachDialog();
+  Frames(10);
+  dialog->Release();
+  Frames(2);
 }
 
 }  // namespace
