@@ -238,18 +238,69 @@ void LinkGameFolder(const fs::path& to) {
   }
 }
 
+// The processor time (user and system) in seconds that the programs this
+// thread started, and that still run, have used; negative where /proc does
+// not say.
+double ChildProcessorSeconds() {
+  // /proc counts in clock ticks of 1/100 s (Linux's USER_HZ).
+  const double ticks = 100;
+  std::ifstream children("/proc/thread-self/children");
+  double seconds = -1;
+  for (long pid = 0; children >> pid;) {
+    const std::string stat = ReadBytes("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos) continue;
+    // After the name: the state (field 3) ... utime (14) and stime (15).
+    std::istringstream fields(stat.substr(name + 1));
+    std::string skip;
+    for (int field = 3; field < 14; ++field) fields >> skip;
+    unsigned long long user = 0, system = 0;
+    if (fields >> user >> system)
+      seconds = std::max(seconds, 0.0) + static_cast<double>(user + system) / ticks;
+  }
+  return seconds;
+}
+
+// A run that neither ends nor uses the processor is killed after this.
+constexpr int kHungMs = 15 * 60 * 1000;
+
+// Where a run stands, and when it is sent SIGTERM. The bounds count the
+// game's own progress (its processor time, the lines it wrote), so a slow or
+// busy machine makes a run longer, never a failure: a run is stopped at its
+// steady point, or once the game has had 60 s of processor time (a game that
+// waits for the player where no run expects it), or 40 s on once the
+// damaged file's error line is there and only the steady point is missing.
+// An undamaged run of a route without a marker has no steady point: it is
+// stopped once the game has had 5 s of processor time (well past its
+// start-up, where SIGTERM would find no handler yet), or after 8 s where the
+// processor time cannot be read.
+struct RunProgress {
+  long long ms = 0;              // since the start
+  double processorSeconds = -1;  // the game's so far; negative: not known
+  bool errorSeen = false;        // a line names the damaged file
+  bool markerSeen = false;       // the route's marker file was made or replaced
+  long long steadyMs = -1;       // when the steady point's settling ends; -1: not reached
+
+  bool Stop(bool wholeFolderWithoutMarker) const {
+    if (wholeFolderWithoutMarker) return processorSeconds < 0 ? ms >= 8000 : processorSeconds >= 5;
+    if (steadyMs >= 0) return ms >= steadyMs;
+    return processorSeconds >= 60 || (errorSeen && ms >= 40000);
+  }
+};
+
 struct Outcome {
   std::string what;  // the file, the damage and the route, for the messages
   platform::RunResult result;
   std::string errors;  // standard error
   std::string save;    // the saved game after the run
   double seconds = 0;
+  double processorSeconds = -1;  // the game's, when it was last looked at; negative: not known
 };
 
 // One run of a route on a game folder whose file (empty: none) is damaged;
 // userTemplate is copied as the per-user folder.
-Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& file,
-            Damage damage, const fs::path& userTemplate) {
+Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& file, Damage damage,
+                const fs::path& userTemplate) {
   Outcome out;
   out.what = (file.empty() ? std::string("the whole folder") : file + " " + DamageName(damage)) +
              " on the " + route.name + " route";
@@ -283,45 +334,44 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
   options.environment = {"HOME=" + user.string(), "XDG_DATA_HOME=" + (user / "data").string(),
                          "XDG_CONFIG_HOME=" + (user / "config").string(),
                          "XDG_RUNTIME_DIR=" + (user / "run").string()};
-  // SIGTERM at the steady point, or at the bound; killed (a failure) when
-  // it does not end within 20 s after that.
-  const int boundMs = 40000;
-  options.timeoutMs = boundMs + 20000;
+  // A program that neither ends nor uses the processor is killed (a
+  // failure); every other bound is in RunProgress::Stop.
+  options.timeoutMs = kHungMs;
   const auto start = Clock::now();
   auto ms = [&](Clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
   };
   const fs::path marker = engineDir / route.marker;
   std::error_code ec;
-  const auto markerTime = route.marker.empty() ? fs::file_time_type() : fs::last_write_time(marker, ec);
+  const auto markerTime =
+      route.marker.empty() ? fs::file_time_type() : fs::last_write_time(marker, ec);
   const bool markerExisted = !route.marker.empty() && !ec;
   const std::string named = ReadName(file);
-  Clock::time_point steady;
-  bool reached = false;
+  RunProgress progress;
   int polls = 0;
   options.stopWhen = [&] {
-    if (ms(start) >= boundMs) return true;
-    if (reached) return ms(steady) >= route.settleMs;
-    if (++polls % 10 != 0) return false;
-    if (!route.marker.empty()) {
-      std::error_code e;
-      const auto t = fs::last_write_time(marker, e);
-      reached = !e && (!markerExisted || t != markerTime);
-    } else if (!file.empty()) {
-      // Without a marker: a while after the file's error line.
-      reached = ReadBytes(options.errorFile).find(named) != std::string::npos;
-      if (reached) steady = Clock::now() + std::chrono::milliseconds(3000);
-      return false;
+    progress.ms = ms(start);
+    if (++polls % 10 == 0) {
+      const double processor = ChildProcessorSeconds();
+      if (processor >= 0) progress.processorSeconds = processor;
+      if (!file.empty() && !progress.errorSeen)
+        progress.errorSeen = ReadBytes(options.errorFile).find(named) != std::string::npos;
+      if (!route.marker.empty() && !progress.markerSeen) {
+        std::error_code e;
+        const auto t = fs::last_write_time(marker, e);
+        progress.markerSeen = !e && (!markerExisted || t != markerTime);
+      }
     }
-    if (reached) steady = Clock::now();
-    return false;
+    // The steady point: the marker and its settling time; without a
+    // marker, a while after the file's error line.
+    const bool reached = route.marker.empty() ? progress.errorSeen : progress.markerSeen;
+    if (reached && progress.steadyMs < 0)
+      progress.steadyMs = progress.ms + (route.marker.empty() ? 3000 : route.settleMs);
+    return progress.Stop(route.marker.empty() && file.empty());
   };
-  if (route.marker.empty() && file.empty()) {
-    // A run of the whole folder without a marker: a fixed while.
-    options.stopWhen = [&] { return ms(start) >= 8000; };
-  }
   out.result = platform::RunAndWait((game / route.program).string(), route.args, options);
   out.seconds = static_cast<double>(ms(start)) / 1000.0;
+  out.processorSeconds = progress.processorSeconds;
   out.errors = ReadBytes(options.errorFile);
   out.save = ReadBytes(engineDir / (std::string(kPlayer) + ".cfge"));
   fs::remove_all(dir, ec);
@@ -347,7 +397,8 @@ bool ReadSave(const std::string& bytes, std::map<std::string, std::string>* valu
   for (std::string line : Lines(bytes)) {
     if (line.empty() || line.back() != '\r') return false;
     line.pop_back();
-    const std::string plain = wstr::ToUtf8(ConfigFile::DecryptLine(wstr::WidenZero(line), number++));
+    const std::string plain =
+        wstr::ToUtf8(ConfigFile::DecryptLine(wstr::WidenZero(line), number++));
     if (plain.empty()) continue;
     for (unsigned char c : plain)
       if (c < 0x20) return false;
@@ -369,11 +420,13 @@ std::string Faults(const Outcome& o, const std::string& file, const std::string&
                    const std::string& savedBytes) {
   std::ostringstream faults;
   if (!o.result.started) return "did not start";
-  if (o.result.timedOut) faults << "did not end after SIGTERM and was killed; ";
+  if (o.result.timedOut)
+    faults << "did not end in " << kHungMs / 60000 << " minutes and was killed; ";
   if (o.result.exitCode != 0 && !StartUpRefused(file, o.result, o.errors))
     faults << "exit status " << o.result.exitCode << " (expected 0); ";
   for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
-    if (o.errors.find(report) != std::string::npos) faults << "sanitizer report \"" << report << "\"; ";
+    if (o.errors.find(report) != std::string::npos)
+      faults << "sanitizer report \"" << report << "\"; ";
   if (!file.empty()) {
     const std::string named = ReadName(file);
     bool found = false;
@@ -434,8 +487,8 @@ std::string WriteSavedGame(const fs::path& engineDir) {
   File::SetAppNameForTesting(u"engine");
   ConfigFile::TurnEncryption(true);
   {
-    ConfigFile save(wstr::FromUtf8(std::string(kPlayer) + ".cfg"), static_cast<ConfigFile*>(nullptr),
-                    false, false, false, true);
+    ConfigFile save(wstr::FromUtf8(std::string(kPlayer) + ".cfg"),
+                    static_cast<ConfigFile*>(nullptr), false, false, false, true);
     std::string section;
     for (const std::string& line : Lines(kSavePlain)) {
       if (line[0] == '[') {
@@ -448,11 +501,18 @@ std::string WriteSavedGame(const fs::path& engineDir) {
     }
     EXPECT_TRUE(save.Flush());
   }
-  const fs::path written = fs::path(File::GetAppDataFolderAsString()) / (std::string(kPlayer) + ".cfge");
+  const fs::path written =
+      fs::path(File::GetAppDataFolderAsString()) / (std::string(kPlayer) + ".cfge");
   File::ResetForTesting();
   fs::create_directories(engineDir);
   fs::copy_file(written, engineDir / written.filename(), fs::copy_options::overwrite_existing);
   return ReadBytes(engineDir / written.filename());
+}
+
+// A line of a run: how long it took, on the clock and of the processor.
+void Report(const Outcome& o) {
+  std::printf("%5.1f s (%4.1f s of processor time)  %s%s\n", o.seconds, o.processorSeconds,
+              o.what.c_str(), o.result.stopped ? "" : " (ended by itself)");
 }
 
 // One damaged file on its route.
@@ -492,6 +552,45 @@ TEST(CorruptedConfigFiles, EveryFileIsRunOrListedAsNeverRead) {
   for (const auto& [file, route] : SpecialRoutes())
     EXPECT_NE(files.end(), std::find(files.begin(), files.end(), file)) << file << " is gone";
   EXPECT_EQ(files.size() - NeverRead().size(), AllJobs().size() / 2);
+}
+
+// The bounds of a run hold on a machine of any speed: where bounds on the
+// clock stopped a run on a busy machine before the game had read the damaged
+// file (no error line: a failure), or an undamaged run before the game had
+// its SIGTERM handler (exit status 143), the run goes on.
+TEST(CorruptedConfigFiles, ARunStopsAtItsSteadyPointOrAtTheGamesOwnBounds) {
+  struct Case {
+    const char* what;
+    long long ms;
+    double processorSeconds;
+    bool errorSeen;
+    long long steadyMs;
+    bool wholeFolderWithoutMarker;
+    bool stop;
+  };
+  const Case cases[] = {
+      {"busy: 45 s on, 8 s of processor time, no error line", 45000, 8, false, -1, false, false},
+      {"very busy: 10 minutes on, 30 s of processor time", 600000, 30, false, -1, false, false},
+      {"busy, and the file's error line is there", 45000, 8, true, -1, false, true},
+      {"the error line early: the steady point is awaited", 20000, 8, true, -1, false, false},
+      {"a game that waits somewhere: 60 s of processor time", 90000, 60, false, -1, false, true},
+      {"the processor time not known: the error line and 40 s", 40000, -1, true, -1, false, true},
+      {"at the steady point, settling", 20000, 8, true, 21500, false, false},
+      {"at the steady point, settled", 21500, 8, true, 21500, false, true},
+      {"settling outlasts the game's bounds", 50000, 70, true, 51000, false, false},
+      {"the whole folder without a marker, still starting", 30000, 4.9, false, -1, true, false},
+      {"the whole folder without a marker, past its start", 6000, 5, false, -1, true, true},
+      {"the same where the processor time is not known", 7999, -1, false, -1, true, false},
+      {"... and after a while on the clock", 8000, -1, false, -1, true, true},
+  };
+  for (const Case& c : cases) {
+    RunProgress progress;
+    progress.ms = c.ms;
+    progress.processorSeconds = c.processorSeconds;
+    progress.errorSeen = c.errorSeen;
+    progress.steadyMs = c.steadyMs;
+    EXPECT_EQ(c.stop, progress.Stop(c.wholeFolderWithoutMarker)) << c.what;
+  }
 }
 
 class CorruptedConfig : public ::testing::TestWithParam<int> {};
@@ -537,6 +636,7 @@ TEST_P(CorruptedConfig, DamagedFilesEndCleanlyWithAnErrorAndKeepTheSavedGame) {
   }
   for (const auto& [route, o] : baselines) {
     EXPECT_EQ("", Faults(o, "", "", savedBytes)) << o.what;
+    Report(o);
   }
 
   std::vector<std::pair<Job, Outcome>> outcomes;
@@ -557,8 +657,7 @@ TEST_P(CorruptedConfig, DamagedFilesEndCleanlyWithAnErrorAndKeepTheSavedGame) {
             [](const auto& a, const auto& b) { return a.second.what < b.second.what; });
   for (const auto& [job, o] : outcomes) {
     EXPECT_EQ("", Faults(o, job.file, baselines[job.route].errors, savedBytes)) << o.what;
-    std::printf("%5.1f s  %s%s\n", o.seconds, o.what.c_str(),
-                o.result.stopped ? "" : " (ended by itself)");
+    Report(o);
   }
 }
 

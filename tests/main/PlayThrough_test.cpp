@@ -40,6 +40,13 @@ GameRun Play(const std::string& name, const std::string& script) {
   fs::create_directories(dir);
   const fs::path scriptFile = dir / (name + ".play");
   std::ofstream(scriptFile) << script;
+  // The player's own settings: the game folder's, with the splash's set
+  // times skipped (the damaged-configuration runs and the engine tests play
+  // the splash; here it would only be waited out).
+  const fs::path engineDir = TestHome() / "data" / "Tarvel" / "engine";
+  fs::create_directories(engineDir);
+  std::ofstream(engineDir / "game.cfg") << Read(fs::path(FW_GAME_DIR) / "game.cfg")
+                                        << "splashbypass=1\n";
   setenv("FW_PLAY_SCRIPT", scriptFile.c_str(), 1);
   platform::RunOptions options;
   options.folder = FW_GAME_DIR;
@@ -116,41 +123,58 @@ std::string Saved(const std::string& section, const std::string& key) {
       saved.Value(wstr::FromUtf8(section), wstr::FromUtf8(key), u"<missing>").GetText());
 }
 
-// Both searches of a level's map, each won and its result closed.
+// Settles the screen (its fades and arrivals done) and checks its texts:
+// none covered by a picture, none out of the window or its dialog.
+const std::string kCheck = "frames 40\nchecktexts\n";
+
+// Both searches of a level's map, each won and its result closed; the map,
+// each search and each result checked.
 std::string TwoSearches(int level) {
   const std::string l = std::to_string(level);
   std::string s;
   for (int i = 0; i < 2; ++i) {
-    s += "wait map/" + l + "\n"
+    s += "wait map/" + l + "\n" + kCheck +
          "click @map.next\n"
          "wait search/" + l + "\n"
+         "waitfor @search.item\n" + kCheck +
          "clickuntil search/" + l + "/result @search.item\n"
-         "expect search/" + l + "/result:1\n"
+         "expect search/" + l + "/result:1\n" + kCheck +
          "click @dialog.1\n";
   }
   return s;
 }
 
+// The case page that comes first checked before NEXT; NEXT then until the
+// state starts with `until`.
+std::string CasePages(const std::string& until) {
+  return "waitfor @case.continue\n" + kCheck + "click @case.continue\n" + "clickuntil " + until +
+         " @case.continue\n";
+}
+
 // The first start: a new player, the game's intro, the first level with its
 // match-the-flyer game, the second level's intro; the window is closed on
-// the second level's map.
+// the second level's map. Every screen is checked on the way; the journal
+// is looked at from the first map.
 const std::string kFirstStart =
-    "wait menu/entername\n"
+    "wait menu/entername\n" + kCheck +
     "type Tester\n"
     "key return\n"
-    "wait menu/playas\n"
+    "wait menu/playas\n" + kCheck +
     "clickwhile menu/playas @playas.ok\n"
-    "expect menu\n"
-    "click @menu.play\n"
-    "clickuntil map/1 @case.continue\n" +
-    TwoSearches(1) +
-    "clickuntil match/1 @case.continue\n"
-    "wait match/1/dialog\n"
+    "expect menu\n" + kCheck +
+    "click @menu.play\n" + CasePages("map/1") +
+    "wait map/1\n"
+    "click @hud.101\n"
+    "wait journal/1\n"
+    "waitfor @journal.close\n" + kCheck +
+    "click @journal.close\n" +
+    TwoSearches(1) + CasePages("match/1") +
+    "wait match/1/dialog\n" + kCheck +
     "click @dialog.1\n"
+    "waitfor @match.cage\n" + kCheck +
     "clickuntil match/1/result @match.cage\n"
-    "expect match/1/result:3\n"
-    "click @dialog.1\n"
-    "clickuntil map/2 @case.continue\n"
+    "expect match/1/result:3\n" + kCheck +
+    "click @dialog.1\n" + CasePages("map/2") + kCheck +
     "quit\n";
 
 // The second start: the player is known, PLAY resumes on the second level's
@@ -160,14 +184,15 @@ const std::string kSecondStart =
     "wait menu\n"
     "expect menu\n"
     "click @menu.play\n" +
-    TwoSearches(2) +
-    "clickuntil unshred/2 @case.continue\n"
-    "wait unshred/2/dialog\n"
+    TwoSearches(2) + CasePages("unshred/2") +
+    "wait unshred/2/dialog\n" + kCheck +
     "click @dialog.1\n"
+    "waitfor @unshred.strip\n" + kCheck +
     "clickuntil unshred/2/result @unshred.strip\n"
-    "expect unshred/2/result:5\n"
+    "expect unshred/2/result:5\n" + kCheck +
     "click @dialog.1\n"
-    "clickuntil case/-1 @case.continue\n"
+    "wait case/-1\n"
+    "waitfor @case.continue\n" + kCheck +
     "clickuntil menu @case.continue\n"
     "expect menu\n"
     "quit\n";

@@ -42,7 +42,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 1, 2},  {"waitfor", 1, 2}, {"click", 1, 2}, {"clickwhile", 2, 2}, {"clickuntil", 2, 2}, {"type", 1, 1000},
     {"key", 1, 1},   {"frames", 1, 1}, {"shot", 1, 1},      {"expect", 1, 1},
-    {"quit", 0, 0},
+    {"checktexts", 0, 0}, {"quit", 0, 0},
 };
 
 // The key named by a "key" line; 0 when there is none by that name.
@@ -306,6 +306,12 @@ bool PlayScript::RunStep(const Step& step) {
   }
   if (verb == "expect") {
     if (!StartsWith(world_->State(), step.args[0])) GiveUp(step, "unexpected state");
+    return true;
+  }
+  if (verb == "checktexts") {
+    const std::string faults = world_->LayoutFaults();
+    if (!faults.empty()) GiveUp(step, "the screen shows texts wrongly:\n" + faults);
+    else Report("texts fine on " + world_->State());
     return true;
   }
   // quit

@@ -25,6 +25,9 @@ class PlayWorld {
   virtual void Fail(const std::string& message) = 0;
   // Called once when the script asks for the game to end.
   virtual void Quit() = 0;
+  // What the screen shows wrong now (a text covered by a picture, or out of
+  // the window or its dialog), one fault a line; empty when nothing is.
+  virtual std::string LayoutFaults() { return ""; }
 };
 
 // One script, read whole when it is made. Frame runs the current step once
@@ -47,6 +50,9 @@ class PlayWorld {
 //   frames N                   lets N frames go by
 //   shot FILE                  the screen as a BMP file
 //   expect STATE               fails unless the state starts with STATE now
+//   checktexts                 fails when a text shown now is covered by a
+//                              picture or reaches out of the window or its
+//                              dialog (PlayWorld::LayoutFaults)
 //   quit                       closes the window
 class PlayScript : public Debug {
  public:

@@ -9,6 +9,7 @@
 
 #include "framework/appscript/AppScript.h"
 #include "framework/appscript/PlayAsDialog.h"
+#include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/core/Application.h"
@@ -22,7 +23,9 @@
 #include "game/minigames/CFlyerStrip.h"
 #include "game/minigames/CMatchFlyerScreen.h"
 #include "game/minigames/CUnshredFlyerScreen.h"
+#include "game/play/LayoutCheck.h"
 #include "game/screens/CCutsceneScreen.h"
+#include "game/screens/CJournalScreen.h"
 #include "game/screens/CMapScreen.h"
 #include "game/screens/EndMatchDialog.h"
 #include "game/search/CSearchScreen.h"
@@ -234,6 +237,15 @@ bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void
     *identity = go;
     return OnScreen(cutscene, go, x, y);
   }
+  if (target == "journal.close") {
+    auto* journal = dynamic_cast<CJournalScreen*>(script->GetScreen(ScreenJournal));
+    if (type != ScreenJournal || journal == nullptr || !journal->IsActive() || dialog != nullptr)
+      return false;
+    CastMemberButton* close = journal->GetCloseButton();
+    if (close == nullptr || !close->GetEnabled()) return false;
+    *identity = close;
+    return OnScreen(journal, close, x, y);
+  }
   if (target == "map.next") {
     auto* map = dynamic_cast<CMapScreen*>(script->GetScreen(ScreenMap));
     if (type != ScreenMap || map == nullptr || !map->IsActive() || dialog != nullptr) return false;
@@ -346,6 +358,17 @@ bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void
 bool GamePlayWorld::Screenshot(const std::string& path) {
   SDL_Surface* screen = SDL_GetVideoSurface();
   return screen != nullptr && SDL_SaveBMP(screen, path.c_str()) == 0;
+}
+
+std::string GamePlayWorld::LayoutFaults() {
+  AnimationManager* manager = game_->GetMainManager();
+  SDL_Surface* screen = SDL_GetVideoSurface();
+  if (manager == nullptr || screen == nullptr) return "";
+  std::string out;
+  for (const std::string& fault :
+       layoutcheck::Faults(manager->GetCast(), screen->w, screen->h, game_->GetCursorMember()))
+    out += (out.empty() ? "" : "\n") + fault;
+  return out;
 }
 
 void GamePlayWorld::Fail(const std::string& /*message*/) {

@@ -36,6 +36,7 @@ class GamePlayWorld : public PlayWorld {
   bool Screenshot(const std::string& path) override;
   void Fail(const std::string& message) override;
   void Quit() override;
+  std::string LayoutFaults() override;
 
   // The quit code of a failed script.
   static constexpr int kScriptFailedCode = TheGame::kPlayScriptFailedCode;

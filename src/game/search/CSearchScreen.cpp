@@ -408,6 +408,11 @@ void CSearchScreen::ShowClueList() {
     line.second->Show(active && i <= config_->clueLines);
     ++i;
   }
+  // A line still on its way out when the screen is left goes with it (it
+  // would stay, half faded, over the next screen).
+  if (!active) {
+    for (CMClueText* line : leavingLines_) line->Hide();
+  }
 }
 
 void CSearchScreen::ClueLineReleased(CMClueText* line) {

@@ -136,6 +136,21 @@ TEST_F(ClueTest, WithoutTheAnimationFileALeavingLineStaysUntilTheListIsCleared) 
   EXPECT_EQ(before - 2, ScriptCast()->GetCastMembers().size()) << "both lines left";
 }
 
+// The last line found leaves while the screen closes (its result dialog
+// stops the line's fade): it must not stay over the map.
+TEST_F(ClueTest, ALineStillLeavingIsHiddenWhenTheScreenIsLeft) {
+  BuildNamed({"A", "B"});
+  screen->SetActive(true);
+  CMClueText* a = Line(0);
+  screen->RemoveClueLine(Item(0));
+  Frames(2);
+  ASSERT_TRUE(ScriptCast()->Contains(a));
+  EXPECT_TRUE(a->IsVisible()) << "leaving, on the screen";
+  screen->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(a->IsVisible()) << "left with its screen";
+}
+
 TEST_F(ClueTest, LinesBelowMoveUpOneAfterAnother) {
   BuildNamed({"A", "B", "C", "D"});
   screen->SetActive(true);

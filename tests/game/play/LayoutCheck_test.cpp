@@ -1,0 +1,99 @@
+// The scripted player's layout check on a small cast: texts under and over pictures, texts cut at their width and texts that reach out of the window.
+#include "game/play/LayoutCheck.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/cast/CastMemberImage.h"
+#include "framework/cast/CastMemberTextImage.h"
+#include "framework/cast/MemberTestEnv.h"
+#include "framework/media/ImageResource.h"
+
+namespace {
+
+// The sheets of the pictures, which their members do not own; each test
+// empties its cast before they go.
+using Sheets = std::vector<std::unique_ptr<ImageResource>>;
+
+// A picture of w x h, solid or wholly transparent, with per-pixel alpha.
+CastMemberImage* Picture(Sheets* sheets, Cast* cast, int x, int y, int w, int h, int priority,
+                         Uint8 alpha) {
+  auto* sheet = new ImageResource(1, 1, w, h, Canvas::PerPixelFormat(), true);
+  sheets->emplace_back(sheet);
+  Color colour(200, 30, 30, alpha);
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) Canvas::SetPixel(sheet->GetSurface(), px, py, colour);
+  sheet->InitResource(1, 1);
+  return new CastMemberImage(cast, x, y, priority, sheet, 0, 0);
+}
+
+std::string Joined(const std::vector<std::string>& faults) {
+  std::string all;
+  for (const std::string& f : faults) all += f + "\n";
+  return all;
+}
+
+struct Case {
+  const char* what;
+  int textX, textWidth, justification;  // width 0: auto size
+  int pictureX, pictureY, pictureW, pictureH, pictureZ;
+  Uint8 pictureAlpha;
+  const char* fault;  // a part of the one fault expected, "" none
+};
+
+TEST_F(MemberTest, LayoutCheckFindsCoveredCutAndOutlyingTexts) {
+  // The text "Find these:" at (textX, 100) with priority 10; a picture over
+  // it has a lower priority (painted later).
+  const Case cases[] = {
+      {"a picture under the text", 100, 0, 2, 90, 95, 120, 40, 20, 255, ""},
+      {"a solid picture over the text", 100, 0, 2, 90, 95, 120, 40, 5, 255, "is covered by"},
+      {"a picture over the text's corner only", 100, 0, 2, 100, 100, 3, 3, 5, 255, ""},
+      {"a transparent picture over the text", 100, 0, 2, 90, 95, 120, 40, 5, 0, ""},
+      {"a picture beside the text", 100, 0, 2, 300, 95, 40, 40, 5, 255, ""},
+      {"the text reaching out of the window's left", -20, 0, 2, 300, 95, 40, 40, 5, 255,
+       "reaches out of the window"},
+      {"the text reaching out of the window's right", 760, 0, 2, 300, 95, 40, 40, 5, 255,
+       "reaches out of the window"},
+      {"the text wholly off the window", -400, 0, 2, 300, 95, 40, 40, 5, 255, ""},
+      {"a wide right-justified member whose letters are inside", -200, 400, 3, 300, 95, 40, 40, 5,
+       255, ""},
+      {"a text cut at its width", 100, 30, 2, 300, 95, 40, 40, 5, 255, "is cut at its width 30"},
+  };
+  Sheets sheets;
+  for (const Case& c : cases) {
+    cast.reset(new Cast(&manager, nullptr));
+    auto* text = new CastMemberTextImage(cast.get(), u"x", font.get(), Color(250, 240, 200, 255),
+                                         c.textX, 100, 10, c.textWidth, 0);
+    if (c.textWidth > 0) text->SetAutoSize(false);
+    text->Justify(c.justification, false);
+    text->SetText(u"Find these:", false);
+    Picture(&sheets, cast.get(), c.pictureX, c.pictureY, c.pictureW, c.pictureH, c.pictureZ, c.pictureAlpha);
+    const std::vector<std::string> faults = layoutcheck::Faults(cast.get(), 800, 600, nullptr);
+    if (*c.fault == '\0') {
+      EXPECT_TRUE(faults.empty()) << c.what << ": " << Joined(faults);
+    } else {
+      ASSERT_EQ(1u, faults.size()) << c.what << ": " << Joined(faults);
+      EXPECT_NE(std::string::npos, faults[0].find(c.fault)) << c.what << ": " << faults[0];
+      EXPECT_NE(std::string::npos, faults[0].find("Find these:")) << c.what << ": " << faults[0];
+    }
+  }
+  cast.reset();
+}
+
+TEST_F(MemberTest, LayoutCheckSkipsHiddenMembersAndThePointer) {
+  auto* text = new CastMemberTextImage(cast.get(), u"Key", font.get(), Color(), 100, 100, 10, 0, 0);
+  ASSERT_GT(text->GetW(), 0);
+  Sheets sheets;
+  CastMemberImage* over = Picture(&sheets, cast.get(), 90, 95, 120, 40, 5, 255);
+  EXPECT_EQ(1u, layoutcheck::Faults(cast.get(), 800, 600, nullptr).size());
+  EXPECT_TRUE(layoutcheck::Faults(cast.get(), 800, 600, over).empty()) << "the pointer covers nothing";
+  over->Hide();
+  EXPECT_TRUE(layoutcheck::Faults(cast.get(), 800, 600, nullptr).empty()) << "a hidden picture";
+  over->Show();
+  text->Hide();
+  EXPECT_TRUE(layoutcheck::Faults(cast.get(), 800, 600, nullptr).empty()) << "a hidden text";
+  cast.reset();
+}
+
+}  // namespace
