@@ -323,8 +323,16 @@ void CMatchFlyerScreen::NextFlyer() {
     clock_->SetStopped(true);
   }
   ChangeState(state);
-  if (pins_[0] != nullptr) pins_[0]->StartAnimation(0, false);
-  if (pins_[1] != nullptr) pins_[1]->StartAnimation(1, false);
+  // The pins come with each flyer that comes up; with none left they go
+  // (they stayed on the board with nothing to pin).
+  for (int i = 0; i < 2; ++i) {
+    if (pins_[i] == nullptr) continue;
+    if (next >= 0) {
+      pins_[i]->StartAnimation(i, false);
+    } else {
+      pins_[i]->Hide();
+    }
+  }
 }
 
 bool CMatchFlyerScreen::IsMatch() {
@@ -455,6 +463,10 @@ void CMatchFlyerScreen::DoState(int state) {
       ShowMatchingResult(1);
       break;
     case 7:
+      // Every flyer is matched: the pins have nothing left to pin.
+      for (CastMemberImage* pin : pins_) {
+        if (pin != nullptr) pin->Hide();
+      }
       if (QuibHack()) {
         GetScript()->ShowMatchTheFlyer(true);
         break;

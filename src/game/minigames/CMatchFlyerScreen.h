@@ -83,6 +83,8 @@ class CMatchFlyerScreen : public CMDorsaScreen, public DialogListener, public Ga
   MiniGameDonations* GetDonationBox() const { return donations_; }
   CastMemberDialog* GetMessageBox() const { return messageBox_; }
   CastMemberDialog* GetResultDialog() const { return resultDialog_; }
+  // The two pins of the open flyer (0 left, 1 right); null before the build.
+  CastMemberImage* GetPin(int i) const { return i == 0 || i == 1 ? pins_[i] : nullptr; }
   CastMemberImage* GetBubble() const { return bubble_; }
   CastMemberImage* GetResultMember() const { return resultMember_; }
   bool IsBuilt() const { return built_; }

@@ -410,9 +410,11 @@ void CSearchScreen::ShowClueList() {
   }
   // A line still on its way out when the screen is left goes with it (it
   // would stay, half faded, over the next screen).
-  if (!active) {
-    for (CMClueText* line : leavingLines_) line->Hide();
-  }
+  if (!active) HideLeavingLines();
+}
+
+void CSearchScreen::HideLeavingLines() {
+  for (CMClueText* line : leavingLines_) line->Hide();
 }
 
 void CSearchScreen::ClueLineReleased(CMClueText* line) {

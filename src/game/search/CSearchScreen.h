@@ -123,6 +123,9 @@ class CSearchScreen : public CMDorsaScreen,
   virtual void ClearClueList();
   // A leaving line that finished its animation and left its cast.
   virtual void ClueLineReleased(CMClueText* line);
+  // Hides the lines still on their way out of the list (the search is won
+  // or the screen left); they stay until their animation ends.
+  void HideLeavingLines();
   // The clue debugging clicks ("clue_debugging" of the game settings).
   void OnMouseUp(int x, int y, int button) override;
 

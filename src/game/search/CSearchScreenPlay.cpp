@@ -296,6 +296,8 @@ void CSearchScreen::Win() {
     script->StopScreenMusic();
   }
   if (headerText_ != nullptr) headerText_->Hide();
+  // The result dialog stops the last line found halfway out: it goes now.
+  HideLeavingLines();
   if (penalizer_ != nullptr) {
     penalizer_->Reset();
     penalizer_->SetEnabled(false);

@@ -384,6 +384,10 @@ TEST_F(MatchFlyerTest, AllFlyersMatchedByMouseWinsAndReturnsThePets) {
   EXPECT_EQ(7, screen->GetState());
   for (CastMember* m : screen->GetScreenCast()->GetCastMembers())
     EXPECT_NE(u"flyer", m->GetName());
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(nullptr, screen->GetPin(i));
+    EXPECT_FALSE(screen->GetPin(i)->IsVisible()) << "pin " << i << " with no flyer to pin";
+  }
 
   script->screenType = ScreenMatchTheFlyer;
   CastMemberDialog* result = screen->GetResultDialog();

@@ -6,6 +6,7 @@
 #include "game/screens/CCommonDonationBox.h"
 #include "game/screens/CGameHintsAgent.h"
 #include "game/screens/GameTimers.h"
+#include "game/search/CMClueText.h"
 #include "game/search/CPenalizer.h"
 #include "game/search/CSearchConfigFile.h"
 #include "game/search/SearchScreenTestScene.h"
@@ -146,6 +147,25 @@ TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
   EXPECT_EQ("Pond", wstr::ToUtf8(play->state->GetMapData()->locations[0].first));
   EXPECT_EQ(1, play->state->GetFoundPetCount());
   EXPECT_TRUE(screen->GetFoundPets().empty());
+}
+
+// The result dialog stops the list's animations: the lines of the things
+// found last must not stay half faded beside it.
+TEST_F(PlayTest, TheLinesStillLeavingAreHiddenWhenTheSearchIsWon) {
+  Enter(2);
+  screen->RemoveItem(Item(1));
+  Frames(2);
+  std::vector<CMClueText*> leaving;
+  for (CastMember* m : ScriptCast()->GetCastMembers()) {
+    if (auto* line = dynamic_cast<CMClueText*>(m)) leaving.push_back(line);
+  }
+  ASSERT_EQ(2u, leaving.size());
+  screen->RemoveItem(Item(0));
+  Frames(2);
+  ASSERT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  for (CMClueText* line : leaving) {
+    EXPECT_FALSE(line->IsVisible()) << wstr::ToUtf8(line->GetText()) << " beside the result";
+  }
 }
 
 TEST_F(PlayTest, ASearchWithoutCluesIsWonByItsFirstRemoval) {
