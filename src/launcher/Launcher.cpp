@@ -51,30 +51,28 @@ std::string Demangled(const char* mangled) {
 void Steps(System& system) {
   const std::string folder = system.ProgramFolder();
 
+  // The splash picture is the one write into the folder; a read-only
+  // install keeps the game's own picture, and the game still starts.
   const std::string source = PathOf(folder, Item::kSplashSource);
-  if (system.Exists(source)) system.CopyFile(source, PathOf(folder, Item::kSplash));
+  const std::string splash = PathOf(folder, Item::kSplash);
+  if (system.Exists(source) && !system.CopyFile(source, splash))
+    system.Log("not copying " + source + " over " + splash +
+               ": it cannot be written (a read-only folder?); the game's own picture stays");
 
   const std::string twin = PathOf(folder, Item::kSplashTwin);
-  if (system.Exists(twin)) system.RemoveFile(twin);
+  if (system.Exists(twin) && !system.RemoveFile(twin))
+    system.Log("not deleting " + twin + ": it cannot be removed (a read-only folder?)");
 
+  // Each program is checked and started in one step, through what was checked.
   std::string why;
   const std::string game = PathOf(folder, Item::kGame);
-  if (system.Exists(game)) {
-    if (system.IsSafeToRun(game, &why)) {
-      system.RunAndWait(game, folder);
-    } else {
-      system.Log("not running " + game + ": " + why);
-    }
-  }
+  if (system.Exists(game) && !system.RunAndWait(game, folder, &why) && !why.empty())
+    system.Log("not running " + game + ": " + why);
 
+  why.clear();
   const std::string followUp = PathOf(folder, Item::kFollowUp);
-  if (system.Exists(followUp)) {
-    if (system.IsSafeToRun(followUp, &why)) {
-      system.Start(followUp);
-    } else {
-      system.Log("not running " + followUp + ": " + why);
-    }
-  }
+  if (system.Exists(followUp) && !system.Start(followUp, &why) && !why.empty())
+    system.Log("not running " + followUp + ": " + why);
 
   const std::string shortcut = PathOf(folder, Item::kShortcut);
   std::string text;
@@ -149,18 +147,18 @@ bool PlatformSystem::CopyFile(const std::string& from, const std::string& to) {
 
 bool PlatformSystem::RemoveFile(const std::string& path) { return platform::fs::RemoveFile(path); }
 
-bool PlatformSystem::IsSafeToRun(const std::string& program, std::string* reason) {
-  return platform::IsSafeToRun(program, reason);
-}
-
-bool PlatformSystem::RunAndWait(const std::string& program, const std::string& folder) {
+bool PlatformSystem::RunAndWait(const std::string& program, const std::string& folder,
+                                std::string* refusal) {
+  platform::CheckedProgram checked;
+  if (!checked.Check(program, refusal)) return false;
   platform::RunOptions options;
   options.folder = folder;
-  return platform::RunAndWait(program, {}, options).started;
+  return checked.RunAndWait({}, options).started;
 }
 
-bool PlatformSystem::Start(const std::string& program) {
-  return platform::StartProgram(program, {});
+bool PlatformSystem::Start(const std::string& program, std::string* refusal) {
+  platform::CheckedProgram checked;
+  return checked.Check(program, refusal) && checked.Start({});
 }
 
 bool PlatformSystem::ReadText(const std::string& path, std::string* text) {

@@ -39,15 +39,17 @@ class System {
   virtual std::string ProgramFolder() = 0;
   // Whether path names something that is not a folder.
   virtual bool Exists(const std::string& path) = 0;
+  // False when the target could not be written (or the source read).
   virtual bool CopyFile(const std::string& from, const std::string& to) = 0;
   virtual bool RemoveFile(const std::string& path) = 0;
-  // Whether program may be run; when not, *reason says why.
-  virtual bool IsSafeToRun(const std::string& program, std::string* reason) = 0;
-  // Runs program in folder without arguments and returns once it has ended;
-  // false when it could not be started.
-  virtual bool RunAndWait(const std::string& program, const std::string& folder) = 0;
-  // Starts program without arguments and without waiting.
-  virtual bool Start(const std::string& program) = 0;
+  // Checks program (see platform::IsSafeToRun: the file and its folder)
+  // and, when it may be run, runs that very file in folder without
+  // arguments and returns once it has ended. False when it was refused
+  // (*refusal says why) or could not be started (*refusal left empty).
+  virtual bool RunAndWait(const std::string& program, const std::string& folder,
+                          std::string* refusal) = 0;
+  // The same check, then a start without arguments and without waiting.
+  virtual bool Start(const std::string& program, std::string* refusal) = 0;
   // The whole text of a small file; false when it cannot be read.
   virtual bool ReadText(const std::string& path, std::string* text) = 0;
   // Opens an http or https link in the user's browser.
@@ -65,9 +67,9 @@ class PlatformSystem : public System {
   bool Exists(const std::string& path) override;
   bool CopyFile(const std::string& from, const std::string& to) override;
   bool RemoveFile(const std::string& path) override;
-  bool IsSafeToRun(const std::string& program, std::string* reason) override;
-  bool RunAndWait(const std::string& program, const std::string& folder) override;
-  bool Start(const std::string& program) override;
+  bool RunAndWait(const std::string& program, const std::string& folder,
+                  std::string* refusal) override;
+  bool Start(const std::string& program, std::string* refusal) override;
   bool ReadText(const std::string& path, std::string* text) override;
   bool OpenLink(const std::string& url) override;
   void Log(const std::string& line) override;
@@ -78,8 +80,9 @@ class PlatformSystem : public System {
 // game's, delete the enciphered twin, run the game from its folder and wait
 // for it, start the follow-up program, open the shortcut's link. Each step
 // runs whatever the earlier ones did; a missing file skips its step; a
-// program that is not safe to run and a link that is not http or https are
-// logged and skipped. Returns the exit code: 0, or 1 after an exception,
+// splash copy or twin removal that fails (a read-only folder), a program
+// that is not safe to run and a link that is not http or https are logged
+// and skipped. Returns the exit code: 0, or 1 after an exception,
 // which ends the steps at once and is reported as "class name: message".
 int Run(System& system);
 

@@ -2,6 +2,7 @@
 #ifndef PLATFORM_PROCESS_H
 #define PLATFORM_PROCESS_H
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,13 +57,45 @@ struct RunResult {
 RunResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
-// Whether program may be run: a regular file (a link does not count),
-// owned by the user running this process or by root, and writable by
-// neither its group nor others. When not, *reason (if given) says why.
+// Whether program may be run: a regular, executable file (a link does not
+// count), owned by the user running this process or by root, and writable
+// by neither its group nor others, in a folder that is owned by the user or
+// root and writable by neither its group nor others either. When not,
+// *reason (if given) says why.
 bool IsSafeToRun(const std::string& program, std::string* reason = nullptr);
 
+// A program checked once and started through what was checked: Check opens
+// the folder and then the file in it (without following a link) and makes
+// IsSafeToRun's checks on the two descriptors; RunAndWait and Start start
+// the file through its descriptor, so a file swapped in after the check is
+// never the one started. One object per program; any thread; the child is
+// made with fork.
+class CheckedProgram {
+ public:
+  CheckedProgram() = default;
+  ~CheckedProgram();
+  CheckedProgram(const CheckedProgram&) = delete;
+  CheckedProgram& operator=(const CheckedProgram&) = delete;
+
+  // False, with *reason (if given) saying why, when it may not be run.
+  bool Check(const std::string& program, std::string* reason = nullptr);
+  // As platform::RunAndWait and platform::StartProgram; not started when
+  // Check has not passed.
+  RunResult RunAndWait(const std::vector<std::string>& args, const RunOptions& options = {});
+  bool Start(const std::vector<std::string>& args);
+
+ private:
+  // The child's process id; 0 when it could not be started.
+  int Spawn(const std::vector<std::string>& args, const RunOptions& options);
+  std::string program_;
+  int folder_ = -1;
+  int file_ = -1;
+  bool checked_ = false;
+};
+
 // Whether url is a link that OpenLink opens: http or https, something after
-// the scheme, no control characters.
+// the scheme, no control characters, at most kMaxWebLinkLength bytes.
+constexpr size_t kMaxWebLinkLength = 2048;
 bool IsWebLink(const std::string& url);
 
 // Opens an http or https link in the user's browser (xdg-open from PATH, the

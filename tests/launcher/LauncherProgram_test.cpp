@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/Process.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -86,14 +88,17 @@ class LauncherProgram : public ::testing::Test {
   }
 
   // Runs the launcher of dir from another working folder, with its output
-  // in out and err; it must end by itself with status 0.
-  void RunLauncher(const fs::path& dir) {
+  // in out and err; it must end by itself with status 0. With guard, dir is
+  // read-only for it (*guard says how).
+  void RunLauncher(const fs::path& dir, readonly::Guard* guard = nullptr) {
     platform::RunOptions options;
     options.folder = base_.string();
     options.outputFile = (base_ / "out").string();
     options.errorFile = (base_ / "err").string();
     options.timeoutMs = 60000;
-    platform::RunResult r = platform::RunAndWait((dir / "launcher").string(), {}, options);
+    const std::string launcher = (dir / "launcher").string();
+    platform::RunResult r = guard != nullptr ? readonly::Run(dir, launcher, {}, options, guard)
+                                             : platform::RunAndWait(launcher, {}, options);
     ASSERT_TRUE(r.started);
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(0, r.exitCode);
@@ -254,6 +259,8 @@ TEST_F(LauncherProgram, AGameOthersCouldChangeIsNotRun) {
       {"others-writable", rwx | fs::perms::others_write | fs::perms::others_exec, false,
        "it is writable by its group or by others"},
       {"owned-by-another", rwx, true, "it is owned by another user"},
+      // A folder others may write: they could have put any file there.
+      {"folder-writable", rwx, false, "its folder is writable by its group or by others"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,13 +273,43 @@ TEST_F(LauncherProgram, AGameOthersCouldChangeIsNotRun) {
           platform::RunAndWait("/bin/chown", {"4242", (dir / "engine").string()});
       if (r.exitCode != 0) continue;
     }
+    const bool openFolder = std::string(c.name) == "folder-writable";
+    if (openFolder) {
+      // The follow-up program lies in a folder of its own, which others
+      // may not write.
+      fs::permissions(dir, fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::add);
+    }
     fs::remove(records_ / "followup");
     RunLauncher(dir);
+    if (openFolder) fs::permissions(dir, fs::perms::group_write | fs::perms::others_write,
+                                    fs::perm_options::remove);
     EXPECT_FALSE(Has("game.runs"));
     EXPECT_EQ("launcher: not running " + (dir / "engine").string() + ": " + c.reason + "\n", err_);
     // The later steps still run.
     EXPECT_TRUE(WaitFor("followup"));
   }
+}
+
+// A read-only install: the splash picture cannot be put in place, which is
+// said on standard error, and the game still starts, with its own picture.
+TEST_F(LauncherProgram, OnAReadOnlyFolderTheSplashIsSkippedAndTheGameStillStarts) {
+  fs::path dir = Folder("read-only");
+  Script(dir / "engine", kGame);
+  Put(dir / "fsdata" / "splash2.jpg", "NEW PICTURE");
+  Put(dir / "splash" / "vendorsplashscreen.jpg", "OLD");
+  readonly::Guard guard = readonly::Guard::kNone;
+  RunLauncher(dir, &guard);
+  std::printf("the folder was kept read-only by %s\n", readonly::GuardName(guard));
+  EXPECT_EQ("run\n", Get(records_ / "game.runs")) << "the game did not start";
+  if (guard == readonly::Guard::kNone) GTEST_SKIP() << readonly::GuardName(guard);
+  EXPECT_EQ("OLD", Get(records_ / "game.splash"));
+  EXPECT_EQ("OLD", Get(dir / "splash" / "vendorsplashscreen.jpg"));
+  EXPECT_NE(std::string::npos,
+            err_.find("launcher: not copying " + (dir / "fsdata" / "splash2.jpg").string() +
+                      " over " + (dir / "splash" / "vendorsplashscreen.jpg").string() +
+                      ": it cannot be written (a read-only folder?)"))
+      << err_;
 }
 
 }  // namespace

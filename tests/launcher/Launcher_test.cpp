@@ -20,6 +20,8 @@ class FakeSystem : public launcher::System {
  public:
   std::set<std::string> present;
   std::set<std::string> unsafe;
+  // The folder cannot be written: copies and removals fail.
+  bool readOnly = false;
   std::string shortcutText = "[InternetShortcut]\nURL=https://example.org/play\n";
   std::string throwOn;
   Calls calls;
@@ -29,18 +31,21 @@ class FakeSystem : public launcher::System {
   std::string ProgramFolder() override { return "/g"; }
   bool Exists(const std::string& path) override { return present.count(Rel(path)) > 0; }
   bool CopyFile(const std::string& from, const std::string& to) override {
-    return Note("copy " + Rel(from) + " " + Rel(to));
+    return Note("copy " + Rel(from) + " " + Rel(to)) && !readOnly;
   }
-  bool RemoveFile(const std::string& path) override { return Note("remove " + Rel(path)); }
-  bool IsSafeToRun(const std::string& program, std::string* reason) override {
-    if (unsafe.count(Rel(program)) == 0) return true;
-    *reason = "it is writable by its group or by others";
-    return false;
+  bool RemoveFile(const std::string& path) override {
+    return Note("remove " + Rel(path)) && !readOnly;
   }
-  bool RunAndWait(const std::string& program, const std::string& folder) override {
+  // The check and the start are one call, as the real system makes them.
+  bool RunAndWait(const std::string& program, const std::string& folder,
+                  std::string* refusal) override {
+    if (Refused(program, refusal)) return false;
     return Note("run-and-wait " + Rel(program) + " in " + folder);
   }
-  bool Start(const std::string& program) override { return Note("start " + Rel(program)); }
+  bool Start(const std::string& program, std::string* refusal) override {
+    if (Refused(program, refusal)) return false;
+    return Note("start " + Rel(program));
+  }
   bool ReadText(const std::string& path, std::string* text) override {
     *text = shortcutText;
     return Note("read " + Rel(path));
@@ -50,6 +55,11 @@ class FakeSystem : public launcher::System {
   void Report(const std::string& line) override { report.push_back(line); }
 
  private:
+  bool Refused(const std::string& program, std::string* refusal) {
+    if (unsafe.count(Rel(program)) == 0) return false;
+    *refusal = "it is writable by its group or by others";
+    return true;
+  }
   static std::string Rel(const std::string& path) {
     return path.rfind("/g/", 0) == 0 ? path.substr(3) : "?" + path;
   }
@@ -108,6 +118,25 @@ TEST(Launcher, UnsafeProgramsAreLoggedAndSkipped) {
   EXPECT_EQ((Calls{"not running /g/engine: it is writable by its group or by others",
                    "not running /g/fscommand/zumbo: it is writable by its group or by others"}),
             sys.log);
+}
+
+// On a read-only folder the splash picture cannot be put in place: that is
+// logged, and the game still starts with its own picture.
+TEST(Launcher, OnAReadOnlyFolderTheSplashIsSkippedWithALogLineAndTheGameStarts) {
+  FakeSystem sys;
+  sys.present = {kSource, kTwin, kGame};
+  sys.readOnly = true;
+  EXPECT_EQ(0, launcher::Run(sys));
+  EXPECT_EQ((Calls{"copy fsdata/splash2.jpg splash/vendorsplashscreen.jpg",
+                   "remove splash/vendorsplashscreen.jpge", "run-and-wait engine in /g"}),
+            sys.calls);
+  ASSERT_EQ(2u, sys.log.size());
+  EXPECT_EQ("not copying /g/fsdata/splash2.jpg over /g/splash/vendorsplashscreen.jpg: it cannot "
+            "be written (a read-only folder?); the game's own picture stays",
+            sys.log[0]);
+  EXPECT_EQ("not deleting /g/splash/vendorsplashscreen.jpge: it cannot be removed (a read-only "
+            "folder?)",
+            sys.log[1]);
 }
 
 TEST(Launcher, OnlyWebLinksOfTheShortcutAreOpened) {

@@ -1,12 +1,15 @@
-// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; the game reaches the demo's main menu, whose buttons react; the demo's standard dialogs open from their files.
+// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; without a video system the game says why and stops; SIGTERM ends it whatever its settings; the game reaches the demo's main menu, whose buttons react; the demo's standard dialogs open from their files.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "framework/app/Framework.h"
 #include "framework/appscript/AnimatedAppScript.h"
@@ -35,6 +38,7 @@
 #include "game/flow/TheHighScores.h"
 #include "platform/NamedMutex.h"
 #include "platform/Process.h"
+#include "support/GameRun.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -68,6 +72,111 @@ TEST(Programs, ASecondCopyExitsZeroWithoutAMessage) {
     errors << in.rdbuf();
     EXPECT_EQ("", errors.str()) << name;
     platform::NamedMutex().ReleaseAll();
+  }
+}
+
+// Without a display, or with a video system that does not start, the game
+// says why and stops with the start-up's failure status, on either SDL
+// implementation (the suite's second pass preloads sdl12-compat, which the
+// program inherits): no crash, no sanitizer report.
+TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
+  struct Case {
+    const char* what;
+    const char* driver;  // SDL_VIDEODRIVER, or null for none
+    const char* message;
+  } cases[] = {
+      {"no display", nullptr, "No display: the game needs a graphical desktop"},
+      {"a video driver that does not exist", "nosuchdriver", "Failed to Init SDL"},
+  };
+  const std::string kept = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  const char* display = std::getenv("DISPLAY");
+  const std::string keptDisplay = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  for (const Case& c : cases) {
+    if (c.driver != nullptr) {
+      setenv("SDL_VIDEODRIVER", c.driver, 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+    }
+    platform::RunOptions options;
+    options.errorFile = (TestHome() / "novideo-stderr.txt").string();
+    options.outputFile = "/dev/null";
+    options.timeoutMs = 60000;
+    const platform::RunResult r =
+        platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+    const std::string errors = gamerun::Read(options.errorFile);
+    ASSERT_TRUE(r.started) << c.what;
+    EXPECT_FALSE(r.timedOut) << c.what << " kept running";
+    EXPECT_EQ(252, r.exitCode) << c.what << ": the start-up's failure (-4), not a signal\n"
+                               << errors;
+    EXPECT_NE(std::string::npos, errors.find(c.message)) << c.what << "\n" << errors;
+    for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+      EXPECT_EQ(std::string::npos, errors.find(report)) << c.what << "\n" << errors;
+  }
+  setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  if (!keptDisplay.empty()) setenv("DISPLAY", keptDisplay.c_str(), 1);
+}
+
+// SIGTERM ends the game in its frames whatever its settings: a frame's
+// sleep and the slowed clock are bounded, so the loop reads the quit
+// request at once (before, "windowsdelay" 99999999 slept 27.8 hours a
+// frame and the game had to be killed).
+TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
+  using Clock = std::chrono::steady_clock;
+  struct Case {
+    const char* what;
+    std::vector<std::string> settings;
+  } cases[] = {
+      {"a frame sleep of 27.8 hours", {"windowsdelay=99999999"}},
+      {"a clock slowed 99999999 times", {"testslow=99999999"}},
+      {"every number at an extreme",
+       {"windowsdelay=99999999", "testslow=2147483647", "audiobuffersize=99999999",
+        "audiochannels=99999999", "musicvol=-99999999", "videomemthreshold=99999999",
+        "cputhreshold=-99999999"}},
+  };
+  const std::string defaults = gamerun::Read(std::string(FW_GAME_DIR) + "/game.cfg");
+  int n = 0;
+  for (const Case& c : cases) {
+    const gamerun::PrivateHome home(TestHome() / ("sigterm-" + std::to_string(n++)));
+    std::string settings = defaults + "\nsplashbypass=1\n";
+    for (const std::string& line : c.settings) settings += line + "\n";
+    std::ofstream(home.PerUser() / "game.cfg") << settings;
+    // The scripted player only reports the states: frames are running once
+    // the first is printed.
+    std::ofstream(home.root / "idle.play") << "frames 100000000\n";
+    platform::RunOptions options;
+    options.folder = FW_GAME_DIR;
+    options.outputFile = (home.root / "stdout.txt").string();
+    options.errorFile = (home.root / "stderr.txt").string();
+    options.environment = home.Environment();
+    options.environment.push_back("FW_PLAY_SCRIPT=" + (home.root / "idle.play").string());
+    // The first frames come within seconds; a game that SIGTERM does not
+    // end is killed at this bound.
+    options.timeoutMs = 60000;
+    Clock::time_point signalled{};
+    options.stopWhen = [&] {
+      if (gamerun::Read(options.outputFile).find("play: state ") == std::string::npos) return false;
+      signalled = Clock::now();
+      return true;
+    };
+    const platform::RunResult r =
+        platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+    const auto afterSignal =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled).count();
+    const std::string errors = gamerun::Read(options.errorFile);
+    ASSERT_TRUE(r.started) << c.what;
+    EXPECT_TRUE(r.stopped) << c.what << ": no frame ran\n" << errors;
+    EXPECT_FALSE(r.timedOut) << c.what << ": SIGTERM did not end the game; it was killed";
+    EXPECT_EQ(0, r.exitCode) << c.what << "\n" << errors;
+    if (r.stopped && !r.timedOut) {
+      // The loop ends within a frame; the rest is the shutdown (the settings
+      // saved, the sanitizers' checks), with room for a busy machine.
+      EXPECT_LT(afterSignal, 10000) << c.what;
+      std::printf("%s: ended %lld ms after SIGTERM\n", c.what, static_cast<long long>(afterSignal));
+    }
+    for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+      EXPECT_EQ(std::string::npos, errors.find(report)) << c.what << "\n" << errors;
   }
 }
 

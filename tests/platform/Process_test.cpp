@@ -209,6 +209,16 @@ TEST(Process, OnlyFilesNoOneElseCanChangeAreSafeToRun) {
         << c.name;
     EXPECT_EQ(c.reason ? c.reason : "", reason) << c.name;
   }
+  // The folder counts too: another user who may write it could put any
+  // file there under the name.
+  const fs::path open = dir / "open";
+  const std::string inOpen = Script(open, "prog", "exit 0\n");
+  fs::permissions(open, fs::perms::others_write, fs::perm_options::add);
+  std::string why;
+  EXPECT_FALSE(platform::IsSafeToRun(inOpen, &why));
+  EXPECT_EQ("its folder is writable by its group or by others", why);
+  fs::permissions(open, fs::perms::others_write, fs::perm_options::remove);
+  EXPECT_TRUE(platform::IsSafeToRun(inOpen, &why)) << why;
   // A file of another user; only root can make one.
   const std::string foreign = Script(dir, "foreign", "exit 0\n");
   if (platform::RunAndWait("/bin/chown", {"4242", foreign}).exitCode == 0) {
@@ -216,6 +226,35 @@ TEST(Process, OnlyFilesNoOneElseCanChangeAreSafeToRun) {
     EXPECT_FALSE(platform::IsSafeToRun(foreign, &reason));
     EXPECT_EQ("it is owned by another user", reason);
   }
+}
+
+// What starts is what was checked: a file renamed over the checked one
+// afterwards is not run, and nothing starts without a passed check.
+TEST(Process, ACheckedProgramStartsTheFileThatWasChecked) {
+  namespace fs = std::filesystem;
+  const fs::path dir = TestHome() / "checked";
+  const std::string game = Script(dir, "game", "echo checked > out\n");
+  platform::CheckedProgram checked;
+  std::string why;
+  ASSERT_TRUE(checked.Check(game, &why)) << why;
+  fs::rename(Script(dir, "swapped", "echo swapped > out\n"), game);
+  platform::RunOptions options;
+  options.folder = dir.string();
+  const platform::RunResult r = checked.RunAndWait({}, options);
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(0, r.exitCode);
+  EXPECT_EQ("checked\n", Read((dir / "out").string())) << "the swapped file ran";
+
+  // An ELF program, its arguments and exit code through the descriptor.
+  platform::CheckedProgram env;
+  ASSERT_TRUE(env.Check("/usr/bin/env", &why)) << why;
+  EXPECT_EQ(2, env.RunAndWait({"sh", "-c", "exit $#", "x", "a b", "c"}).exitCode);
+
+  platform::CheckedProgram refused;
+  EXPECT_FALSE(refused.Check((dir / "missing").string(), &why));
+  EXPECT_EQ("it does not exist", why);
+  EXPECT_FALSE(refused.RunAndWait({}).started);
+  EXPECT_FALSE(refused.Start({}));
 }
 
 TEST(Process, OnlyWebLinksAreOpened) {
@@ -227,6 +266,10 @@ TEST(Process, OnlyWebLinksAreOpened) {
     EXPECT_FALSE(platform::IsWebLink(url)) << url;
     EXPECT_FALSE(platform::OpenLink(url)) << url;
   }
+  // A sane length: 2048 bytes at most.
+  const std::string base = "https://example.org/";
+  EXPECT_TRUE(platform::IsWebLink(base + std::string(platform::kMaxWebLinkLength - base.size(), 'a')));
+  EXPECT_FALSE(platform::IsWebLink(base + std::string(platform::kMaxWebLinkLength - base.size() + 1, 'a')));
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   virtual void CreateFonts();
   virtual void SetDialogAttributes() {}
   virtual void ParseOPParams(int) {}
+  // The window caption and icon; nothing while the video system is not up.
   virtual void SetTitle(const WString& caption, const WString& iconFile);
   virtual WString GetDefaultFontName() { return defaultFontName_; }
   virtual void AudioFocus(bool on);

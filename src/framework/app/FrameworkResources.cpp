@@ -133,8 +133,8 @@ SDL_PixelFormat* Framework::GetSWPixelFormat() {
 }
 
 void Framework::SetTitle(const WString& caption, const WString& iconFile) {
-  // Without a started video (SDL could not reach a display) there is no
-  // window to name, and SDL 1.2 would follow its missing video device.
+  // Without a video system (no display, or SDL did not start) there is no
+  // window to name: classic SDL 1.2 would crash on the icon.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   const std::string text = wstr::ToUtf8(caption);
   SDL_WM_SetCaption(text.c_str(), text.c_str());

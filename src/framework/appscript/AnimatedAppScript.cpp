@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "framework/appscript/AppScriptFrameworkServices.h"
 #include "framework/cast/AnimationManager.h"
@@ -104,7 +105,10 @@ void AnimatedAppScript::DeleteSplashObjects() {
 
 int AnimatedAppScript::FrameLimit() const {
   if (!animConfig_ || animConfig_->frameMillis <= 0) return 0;
-  return (1000 / animConfig_->frameMillis) * animConfig_->seconds;
+  // Saturated: a huge "seconds" is a clock that runs to the end of int.
+  const int64_t limit =
+      static_cast<int64_t>(1000 / animConfig_->frameMillis) * animConfig_->seconds;
+  return static_cast<int>(std::clamp<int64_t>(limit, INT_MIN, INT_MAX));
 }
 
 void AnimatedAppScript::DoState(int state) {

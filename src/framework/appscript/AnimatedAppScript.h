@@ -68,7 +68,8 @@ class AnimatedAppScript : public AppScript {
   virtual void ResetGlobalAnimationDefaults();
   virtual void SetupSprites();
 
-  // The frame clock's limit: (1000 / framemillis) x seconds; 0 when off.
+  // The frame clock's limit: (1000 / framemillis) x seconds, saturated at
+  // the ends of int; 0 when off.
   int FrameLimit() const;
 
   // --- what tests read ------------------------------------------------------------------

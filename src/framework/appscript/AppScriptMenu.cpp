@@ -411,7 +411,13 @@ void AppScript::DialogButtonClicked(int dialog, int item, int /*n*/) {
   const bool yes = item == 1 || item == 5;
   switch (dialog) {
     case kDialogUpdate:
-      if (yes) {
+      if (yes && !platform::IsWebLink(wstr::ToUtf8(updateLink_))) {
+        // The link comes from the web reply: the updater gets nothing else
+        // than a web page's address.
+        DebugVar2(-1, u"Not starting the update: its link is no http or https link of at most "
+                      u"%d characters (%d characters)",
+                  static_cast<int>(platform::kMaxWebLinkLength), static_cast<int>(updateLink_.size()));
+      } else if (yes) {
         WString version = Debug::GetProductVersion();
         version.erase(std::remove(version.begin(), version.end(), u'.'), version.end());
         const WString address = updateLink_ + u"updater" + version + u".ini";

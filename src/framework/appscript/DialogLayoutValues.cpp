@@ -6,7 +6,7 @@
 namespace dialoglayout {
 
 int Required(ConfigFile& file, const WString& section, const WString& key) {
-  return static_cast<int>(file.Value(section, key, ConfigFile::kNoDefault).ToDouble());
+  return file.Value(section, key, ConfigFile::kNoDefault).ToInt();
 }
 
 Input ReadInput(ConfigFile& file, const WString& section) {

@@ -10,8 +10,9 @@ class Font;
 
 namespace dialoglayout {
 
-// A key the layout must have, truncated to an integer; a missing key is
-// logged as the configuration logs a missing value, and reads 0.
+// A key the layout must have, truncated to an integer (saturated at the ends
+// of int); a missing key is logged as the configuration logs a missing
+// value, and reads 0.
 int Required(ConfigFile& file, const WString& section, const WString& key);
 
 // One text input box of a layout: "pos", "dim", the required "limit", its

@@ -16,7 +16,7 @@ namespace {
 const Color kBlack(0, 0, 0, 255);
 
 int Truncated(ConfigFile& file, const WString& section, const WString& key, int def) {
-  return static_cast<int>(file.Value(section, key, def).ToDouble());
+  return file.Value(section, key, def).ToInt();
 }
 
 using dialoglayout::Required;
@@ -37,6 +37,11 @@ ConfigFileRulesDialog::ConfigFileRulesDialog(const WString& fileName, ConfigFile
   SetName(u"ConfigFileRulesDialog");
   // A page count below 1 would leave the dialog without a page to show.
   pages = std::max(1, Required(*this, u"background", u"pages"));
+  if (pages > kMaxPages) {
+    DebugVar2(-1, u"%s: [background] pages=%d is more than a rules book holds - %d used",
+              fileName, pages, kMaxPages);
+    pages = kMaxPages;
+  }
   perPixel = Truncated(*this, u"background", u"rulesperpixel", 0) != 0;
   pageImage = configresources::SmartNewImage(*this, u"background", u"rulesimgname", u"rulesimgs",
                                              perPixel, 1, 1);

@@ -28,8 +28,12 @@ class ConfigFileRulesDialog : public ConfigFile {
   ConfigFileRulesDialog(const WString& fileName, ConfigFile* parent, bool threaded = false);
   ~ConfigFileRulesDialog() override;
 
-  // The number of pages: "pages" truncated; a value below 1 counts as 1.
+  // The number of pages: "pages" truncated; a value below 1 counts as 1,
+  // one above kMaxPages as kMaxPages (with an error line).
   int pages = 1;
+  // A book the player leafs through a page at a time, whose picture strip
+  // holds a column per page.
+  static constexpr int kMaxPages = 100;
   bool perPixel = false;
   Image* pageImage = nullptr;  // owned; null when the file names none
   FrPoint pagePosition{0, 0};

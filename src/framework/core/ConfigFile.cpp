@@ -288,6 +288,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   const int cutLine = decipher ? unended : -1;
   if (cutLine >= 0) {
     ++errors_;
+    firstDamagedLine_ = cutLine + 1;
     DebugVar2(-1, u"%s was cut short: its last line (%d) has no line end and is left out",
               fileName, cutLine + 1);
   } else if (unended >= 0) {
@@ -314,6 +315,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   }
   if (damaged > 0) {
     ++errors_;
+    if (firstDamagedLine_ == 0 || firstDamaged < firstDamagedLine_) firstDamagedLine_ = firstDamaged;
     DebugVar2(-1, u"%s is damaged: %d lines from line %d on are left out", fileName, damaged,
               firstDamaged);
   }

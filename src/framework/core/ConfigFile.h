@@ -58,6 +58,9 @@ class ConfigFile : public Debug {
   // --- the file ---------------------------------------------------------------
   virtual bool HasContent() const { return !values_.empty(); }
   int NumErrors() const { return errors_; }
+  // The number (from 1) of the first line reading left out as damaged or cut
+  // short; 0 when none was.
+  int FirstDamagedLine() const { return firstDamagedLine_; }
   const WString& GetFileName() const { return fileName_; }
   // The encoding the file was read in (1 ANSI, 2 UCS-2, 3 UTF-8); 0 when
   // nothing was read.
@@ -181,6 +184,7 @@ class ConfigFile : public Debug {
 
   WString kind_;
   int errors_ = 0;
+  int firstDamagedLine_ = 0;
   WString fileName_;
   std::unordered_map<WString, MultiType> values_;
   bool changed_ = false;

@@ -19,12 +19,12 @@ bool StartsWithNumber(const WString& text) {
 }  // namespace
 
 int ConfigFileGame::ClampVolume(int volume) {
-  return volume < 0 ? 0 : (volume > 127 ? 127 : volume);
+  return volume < 0 ? 0 : (volume > kMaxVolume ? kMaxVolume : volume);
 }
 
 int ConfigFileGame::ClampAudioBufferSize(int samples) {
-  if (samples < 256) samples = 256;
-  if (samples > 4096) samples = 4096;
+  if (samples < kMinAudioBuffer) samples = kMinAudioBuffer;
+  if (samples > kMaxAudioBuffer) samples = kMaxAudioBuffer;
   return samples & ~3;
 }
 
@@ -50,16 +50,25 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
               low, high, def);
     return def;
   };
+  // A number outside its range is brought to the nearer end, with an error line.
+  auto clamped = [&](const char16_t* key, int def, int low, int high) {
+    const int value = num(key, def);
+    if (value >= low && value <= high) return value;
+    const int bound = value < low ? low : high;
+    DebugVar2(-1, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key), value,
+              low, high, bound);
+    return bound;
+  };
 
-  musicvol = ClampVolume(num(u"musicvol", 64));
-  soundsvol = ClampVolume(num(u"soundsvol", 64));
-  voicevol = ClampVolume(num(u"voicevol", 64));
+  musicvol = clamped(u"musicvol", 64, 0, kMaxVolume);
+  soundsvol = clamped(u"soundsvol", 64, 0, kMaxVolume);
+  voicevol = clamped(u"voicevol", 64, 0, kMaxVolume);
   highdetail = flag(u"highdetail", 1);
   fullscreen = flag(u"fullscreen", 1);
   betatracker = flag(u"betatracker", 0);
   fps = flag(u"fps", 0);
   checkcpu = flag(u"checkcpu", 1);
-  cputhreshold = num(u"cputhreshold", 400);
+  cputhreshold = clamped(u"cputhreshold", 400, 0, kMaxCpuMhz);
   appbytesperpixel = num(u"appbytesperpixel", 32);
   if (appbytesperpixel != 16 && appbytesperpixel != 32) {
     DebugVar2(-1, u"game.cfg: [game]appbytesperpixel=%d is neither 16 nor 32 - 32 used",
@@ -68,16 +77,17 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   }
   appwidth = ranged(u"appwidth", 800, kMinAppWidth, kMaxAppWidth);
   appheight = ranged(u"appheight", 600, kMinAppHeight, kMaxAppHeight);
-  testslow = num(u"testslow", 0);
-  audiochannels = num(u"audiochannels", 0);
-  cpusbthreshold = num(u"cpusbthreshold", 800);
-  videomemthreshold = num(u"videomemthreshold", 4096);
+  testslow = clamped(u"testslow", 0, 0, kMaxTestSlow);
+  audiochannels = clamped(u"audiochannels", 0, 0, kMaxAudioChannels);
+  cpusbthreshold = clamped(u"cpusbthreshold", 800, 0, kMaxCpuMhz);
+  videomemthreshold = clamped(u"videomemthreshold", 4096, 0, kMaxVideoMemoryKb);
   allowloadingthread = flag(u"allowloadingthread", 1);
   allowdoublebuffered = flag(u"allowdoublebuffered", 1);
   allowwebupdater = flag(u"allowwebupdater", 0);
-  audiobuffersize = ClampAudioBufferSize(num(u"audiobuffersize", 1024));
+  audiobuffersize =
+      ClampAudioBufferSize(clamped(u"audiobuffersize", 1024, kMinAudioBuffer, kMaxAudioBuffer));
   usecastanimatetrycatch = num(u"usecastanimatetrycatch", 1);
-  windowsdelay = num(u"windowsdelay", 1);
+  windowsdelay = clamped(u"windowsdelay", 1, 0, kMaxWindowsDelay);
   scrollbackground = num(u"scrollbackground", 0);
   paintall = num(u"paintall", 0);
   usenewsetframe = num(u"usenewsetframe", 0);

@@ -10,8 +10,12 @@
 // them. The constructor hands "stretchwidescreen" to the video wrapper
 // (SDL_VideoWrapper::ForceStretch). A number key whose value is no number,
 // a window size outside its range and a colour depth other than 16 or 32
-// are logged as errors and read as their defaults. The framework owns the
-// one instance. Main thread.
+// are logged as errors and read as their defaults; every other number that
+// sizes or times something (volumes, thresholds, "testslow",
+// "audiochannels", "audiobuffersize", "windowsdelay") has a range, and a
+// value outside it is logged as an error and read as the nearer end. The
+// switches are read as 0 or not 0. The framework owns the one instance.
+// Main thread.
 class ConfigFileGame : public ConfigFile {
  public:
   explicit ConfigFileGame(const WString& fileName = u"game.cfg");
@@ -57,6 +61,17 @@ class ConfigFileGame : public ConfigFile {
   // The clamp of "audiobuffersize": 256..4096, then down to a multiple of 4.
   static int ClampAudioBufferSize(int samples);
   static int ClampVolume(int volume);
+
+  // The ranges of the numbers. The frame's sleep stays short enough that
+  // the loop sees a quit request (a closed window, SIGTERM) at once, and so
+  // does the slowed clock of "testslow" (factor x 10 - 9 ms a reading).
+  static constexpr int kMaxVolume = 127;
+  static constexpr int kMinAudioBuffer = 256, kMaxAudioBuffer = 4096;
+  static constexpr int kMaxWindowsDelay = 100;
+  static constexpr int kMaxTestSlow = 10;
+  static constexpr int kMaxAudioChannels = 256;
+  static constexpr int kMaxCpuMhz = 100000;
+  static constexpr int kMaxVideoMemoryKb = 16 * 1024 * 1024;
 
   // The usable range of the window size; a value outside it (or one that is
   // no number) is logged and replaced by the default.

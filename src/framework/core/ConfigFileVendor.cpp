@@ -1,12 +1,15 @@
 // The distributor's settings of "cfg/vendor.cfg".
 #include "framework/core/ConfigFileVendor.h"
 
+#include "framework/core/Format.h"
+
 void (*ConfigFileVendor::ImageDeleter)(Image* image) = nullptr;
 ConfigFileVendor::ImageLoader ConfigFileVendor::LogoLoader = nullptr;
 
 ConfigFileVendor::ConfigFileVendor(const WString& fileName) : ConfigFile(fileName) {
   SetKindLabel(u"ConfigFileVendor");
   name = Value(u"vendor", u"name", WString()).GetText();
+  if (name.empty()) ReportMissingName();
   canConnect = Value(u"vendor", u"canConnect", 1).ToBool();
   ReadLink(u"hostlink", &hostLink);
   ReadLink(u"distlink", &distLink);
@@ -18,6 +21,22 @@ ConfigFileVendor::~ConfigFileVendor() {
     if (link->image && ImageDeleter) ImageDeleter(link->image);
     link->image = nullptr;
   }
+}
+
+void ConfigFileVendor::ReportMissingName() {
+  // The game does not start without the name (the per-user folder and the
+  // saved games are the distributor's): say which file and which line.
+  WString why;
+  if (FirstDamagedLine() > 0) {
+    why = Format(u"its line %d is damaged", FirstDamagedLine());
+  } else if (!HasContent()) {
+    why = u"it could not be read";
+  } else if (ValueExists(u"vendor", u"name")) {
+    why = u"the name is empty";
+  } else {
+    why = u"it has no such line";
+  }
+  DebugVar2(-1, u"%s gives no distributor name ([vendor] name): %s", GetFileName(), why);
 }
 
 void ConfigFileVendor::ReadLink(const WString& section, Link* link) {

@@ -7,7 +7,9 @@
 class Image;
 
 // Opened with every switch off (enciphered while the cipher is on; a missing
-// file is logged and counted). Never written back. The constructor loads the
+// file is logged and counted). Without a distributor name (the game does not
+// start then) an error line names the file and the key, and the damaged line
+// when one was left out. Never written back. The constructor loads the
 // two logos through LogoLoader (the media layer's image maker, installed with
 // its hooks); each link record owns its logo. The framework owns the one
 // instance; the fields are public. Main thread.
@@ -51,6 +53,9 @@ class ConfigFileVendor : public ConfigFile {
 
  private:
   void ReadLink(const WString& section, Link* link);
+  // The error line of a file without a distributor name: the file, the key
+  // and why (a damaged line by its number, an unreadable file, no line).
+  void ReportMissingName();
 };
 
 #endif  // FRAMEWORK_CORE_CONFIGFILEVENDOR_H

@@ -277,10 +277,12 @@ bool File::ReadWholeFile(const WString& name, std::vector<uint8_t>& out) {
 }
 
 bool File::Copy(const WString& source, const WString& target) {
-  if (!NameAllowed(source, u"Copy", true) || !NameAllowed(target, u"Copy", true)) return false;
+  if (!NameAllowed(source, u"Copy", true)) return false;
   std::vector<uint8_t> data;
-  if (!ReadAt(ProgramPath(source), data)) return false;
-  return ReplaceFileAt(ProgramPath(target), data.data(), data.size());
+  if (!ReadAt(ReadPath(source), data)) return false;
+  // The copy is written like every other file: into the per-user folder.
+  const std::string path = WritePath(target);
+  return !path.empty() && ReplaceFileAt(path, data.data(), data.size());
 }
 
 bool File::Delete(const WString& name) {
@@ -290,10 +292,13 @@ bool File::Delete(const WString& name) {
 }
 
 bool File::Rename(const WString& oldName, const WString& newName) {
-  if (!NameAllowed(oldName, u"Rename", true) || !NameAllowed(newName, u"Rename", true)) {
-    return false;
-  }
-  return platform::fs::RenameNoReplace(ProgramPath(oldName), ProgramPath(newName));
+  // Only the game's own files move, within the per-user folder (the program
+  // folder's files stay where they are, as Delete leaves them).
+  const bool perUser = !GetAppDataFolder().empty();
+  if (!NameAllowed(oldName, u"Rename", !perUser)) return false;
+  const std::string from = UserPath(oldName);
+  const std::string to = WritePath(newName);
+  return !to.empty() && platform::fs::RenameNoReplace(from, to);
 }
 
 bool File::CreateFolder(const WString& path) {
@@ -388,16 +393,10 @@ bool File::LoadEncryptedFile(const WString& name, std::vector<uint8_t>& out) {
     DecryptData(out.data(), out.size());
     return true;
   }
-  std::string plain = ProgramPath(name);
-  if (!ReadAt(plain, out)) return false;
-  // The twin is written beside the file only for a name that stays in the
-  // program folder (or an absolute one, used as given).
-  if (IsAbsolute(name) || NameAllowed(name, u"LoadEncryptedFile", false)) {
-    std::vector<uint8_t> scrambled = out;
-    DecryptData(scrambled.data(), scrambled.size());
-    ReplaceFileAt(plain + "e", scrambled.data(), scrambled.size());
-  }
-  return true;
+  // A plain file is read as it is. No scrambled twin is made: the program
+  // folder is never written (it may be read-only), and a copy in the
+  // per-user folder would only hide a newer picture of an update.
+  return ReadAt(ProgramPath(name), out);
 }
 
 // --- one file over an SDL stream -------------------------------------------------

@@ -84,14 +84,18 @@ class File {
   static bool Exists(const WString& path);
   // Size in bytes; 0 when the file is missing.
   static int64_t FileSize(const WString& path);
-  // Reads the whole source and writes it to the target (replaced atomically);
-  // both paths unchanged. True when every byte was written.
+  // Reads the whole source (by the reading rule) and writes it to the
+  // target by the writing rule (the per-user copy, replaced atomically), so
+  // the program folder is never written. True when every byte was written.
   static bool Copy(const WString& source, const WString& target);
   // Removes the per-user copy only; the program folder's file is never
   // removed (false while no per-user folder exists, and for absolute names
   // and names that climb out).
   static bool Delete(const WString& name);
-  // Moves or renames (paths unchanged); fails when the target exists.
+  // Moves or renames the per-user copy of oldName to newName's per-user
+  // place (folders created); a program folder's file never moves. Fails
+  // when the target exists. Before the per-user folder exists both names
+  // are used as given.
   static bool Rename(const WString& oldName, const WString& newName);
   static bool CreateFolder(const WString& path);
   // Creates every missing folder of the path; relative paths start at the
@@ -118,9 +122,10 @@ class File {
   // Scrambles or unscrambles in place (the same routine both ways); pieces
   // give the same bytes as the whole.
   static void DecryptData(uint8_t* data, size_t length);
-  // Loads name + "e" unscrambled, else the plain name (whose scrambled twin is
-  // then written beside it, failures ignored). Names unchanged. False when
-  // neither opens or a read is short; out is then empty.
+  // Loads name + "e" unscrambled (a twin the game folder ships), else the
+  // plain name as it is; nothing is written. Names unchanged (no per-user
+  // redirection). False when neither opens or a read is short; out is then
+  // empty.
   static bool LoadEncryptedFile(const WString& name, std::vector<uint8_t>& out);
 
   // --- one file over an SDL stream -------------------------------------------

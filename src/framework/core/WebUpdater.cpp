@@ -428,9 +428,17 @@ bool AutoUpdater::StartUpdater(const std::string& folder, const std::string& win
 
 bool AutoUpdater::HandleUpdateNew(const WString& address) {
   const std::string program = wstr::ToUtf8(UpdaterFile());
-  // The address comes from the web reply: it stays one argument.
-  if (platform::SystemProcesses()->StartProgram(program, {wstr::ToUtf8(address)})) return true;
   Debug log(u"AutoUpdater");
+  // The address comes from the web reply: only a web page's address, and
+  // it stays one argument (so it can never be read as an option).
+  const std::string link = wstr::ToUtf8(address);
+  if (!platform::IsWebLink(link)) {
+    log.DebugVar2(-1, u"The updater is not started for an address that is no http or https link "
+                      u"(%d characters).",
+                  static_cast<int>(link.size()));
+    return false;
+  }
+  if (platform::SystemProcesses()->StartProgram(program, {link})) return true;
   log.DebugVar2(-1, u"The updater program could not be started.");
   return false;
 }

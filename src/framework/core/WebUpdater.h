@@ -141,9 +141,11 @@ class AutoUpdater {
  public:
   // The file of "WebUpdater.exe": the program folder's "WebUpdater".
   static WString UpdaterFile();
-  // Starts "WebUpdater.exe" with the address as its one argument, whatever
-  // the address holds; true only when the program was started (a start that
-  // fails is reported as a failure, with a log line).
+  // Starts "WebUpdater.exe" with the address as its one argument; an
+  // address that is no http or https link of a sane length (see
+  // platform::IsWebLink) is refused with a log line. True only when the
+  // program was started (a start that fails is reported as a failure, with
+  // a log line).
   static bool HandleUpdateNew(const WString& address);
   // Starts "WebUpdateSvc.exe" with the arguments split into a vector.
   static bool HandleUpdate(const WString& arguments);

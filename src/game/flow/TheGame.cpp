@@ -184,7 +184,11 @@ int TheGame::LoadGameResources(bool threaded) {
 int TheGame::GetAudioBufferSize() {
   ConfigFileGame* game = GetGameConfig();
   const int size = game != nullptr ? game->Value(u"game", u"audiobuffersize", -1).ToInt() : -1;
-  return size == -1 ? 4096 : size;
+  if (size == -1) return 4096;
+  // A size the settings reader reported as out of range is its clamp there.
+  if (size < ConfigFileGame::kMinAudioBuffer || size > ConfigFileGame::kMaxAudioBuffer)
+    return ConfigFileGame::ClampAudioBufferSize(size);
+  return size;
 }
 
 SDL_Surface* TheGame::LoadJ2kSurface(const WString& name) { return LoadJ2KAsSDLSurface(name); }

@@ -85,7 +85,8 @@ class TheGame : public Framework {
   void CreateCursors(ConfigFileSplash* splash, Cast* cast) override;
   // The game script's load; 0 while there is no script.
   int LoadGameResources(bool threaded) override;
-  // "audiobuffersize" of "game.cfg" as written; absent or -1: 4096.
+  // "audiobuffersize" of "game.cfg" as written (absent or -1: 4096); a size
+  // outside 256 to 4096 is the settings reader's clamp of it.
   int GetAudioBufferSize() override;
   int GetCPUThreshold() override { return 800; }
   // "j2k://" names: the JPEG 2000 picture, or the missing-file picture when

@@ -22,6 +22,13 @@ int Whole(ConfigFile* cfg, const WString& key, int def) {
 CPenalizerCfgFile::CPenalizerCfgFile(const WString& fileName) : ConfigFile(fileName, false) {
   SetName(u"CPenalizerCfgFile");
   period = Whole(this, u"AcceptableWrongClickPeriod", 2);
+  // The period is counted in milliseconds: it stays within the hour.
+  if (period < 0 || period > kMaxPeriodSeconds) {
+    const int bound = period < 0 ? 0 : kMaxPeriodSeconds;
+    DebugVar2(-1, u"%s: [Main]AcceptableWrongClickPeriod=%d lies outside 0 to %d - %d used",
+              fileName, period, kMaxPeriodSeconds, bound);
+    period = bound;
+  }
   acceptableCount = Whole(this, u"AcceptableWrongClicksCount", 5);
   penaltyTime = Whole(this, u"PenaltyTimeValue", 60);
 }

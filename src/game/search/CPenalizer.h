@@ -13,10 +13,12 @@ class CSearchScreen;
 // Section "Main" of "cfg/penalty.cfg", each value a number cut to an int:
 // "AcceptableWrongClickPeriod" (seconds, default 2),
 // "AcceptableWrongClicksCount" (default 5), "PenaltyTimeValue" (seconds,
-// default 60). A missing file gives the defaults.
+// default 60). A missing file gives the defaults. A period outside 0 to
+// kMaxPeriodSeconds is read as the nearer end, with an error line.
 class CPenalizerCfgFile : public ConfigFile {
  public:
   explicit CPenalizerCfgFile(const WString& fileName = u"cfg/penalty.cfg");
+  static constexpr int kMaxPeriodSeconds = 3600;
   int period = 2;
   int acceptableCount = 5;
   int penaltyTime = 60;

@@ -8,6 +8,7 @@
 #include "framework/cast/Cast.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
+#include "framework/core/File.h"
 #include "framework/core/Format.h"
 #include "framework/core/StringUtils.h"
 #include "framework/media/ImageResources.h"
@@ -83,8 +84,15 @@ void CSearchScreen::LoadImageGroup() { ImageResources::Load(config_->GetImageGro
 
 WString CSearchScreen::BuildDataPath(const WString& name, bool scriptFolder) {
   const WString folder = config_->GetSearchFolder();
-  if (scriptFolder) return u"cfg/animations/" + folder + u"/" + location_ + u"/" + name;
-  WString path = u"images/" + folder + u"/" + location_ + u"/" + name;
+  WString path = (scriptFolder ? u"cfg/animations/" : u"images/") + folder + u"/" + location_ +
+                 u"/" + name;
+  // The folder, the location and the name are data: together they may not
+  // leave the game folder.
+  if (!File::StaysInside(path)) {
+    DebugVar2(-1, u"A search's data path leaves the game folder: %s - not used", path);
+    return WString();
+  }
+  if (scriptFolder) return path;
   const size_t png = path.find(u".png");
   if (png == WString::npos) return path;
   path.replace(png + 1, 3, u"jp2");
@@ -104,7 +112,12 @@ void CSearchScreen::LoadSearch(const WString& /*location*/, int /*number*/, bool
   std::unique_ptr<ConfigFile> searches = open(u"searches.cfg");
 
   ElementList elements;
-  const int count = layout->Value(u"elements", u"elements", -1).ToInt();
+  int count = layout->Value(u"elements", u"elements", -1).ToInt();
+  if (count > kMaxElements) {
+    DebugVar2(-1, u"%s: [elements] elements=%d is more than a scene holds - %d used",
+              layout->GetFileName(), count, kMaxElements);
+    count = kMaxElements;
+  }
   for (int i = 0; i < count; ++i) {
     elements.emplace_back(Text(layout.get(), Format(u"element_%d", i), u"id", u""), i);
   }

@@ -56,6 +56,10 @@ class CSearchScreen : public CMDorsaScreen,
   static constexpr int kMaxSectionDepth = 16;
   static constexpr int kFirstPriority = 10000;
   static constexpr int kPriorityStep = -10;
+  // The layout's elements a scene is built from at most: their drawing
+  // order counts down from kFirstPriority to 0 (a larger "elements" is
+  // read as this, with an error line).
+  static constexpr int kMaxElements = kFirstPriority / -kPriorityStep + 1;
   // The state that starts play once the scenery has arrived.
   static constexpr int kPlayStartState = 17;
 
@@ -70,7 +74,8 @@ class CSearchScreen : public CMDorsaScreen,
   void LoadSearch(const WString& location, int number, bool replay) override;
   // Script folder: "cfg/animations/<folder>/<location>/<name>"; otherwise
   // "images/<folder>/<location>/<name>", a ".png" there becoming ".jp2"
-  // behind "j2k://".
+  // behind "j2k://". A path whose ".." parts climb out of the game folder is
+  // logged and given as "" (nothing is read).
   virtual WString BuildDataPath(const WString& name, bool scriptFolder);
   virtual int NextPriority();
   void RegisterPriority(const WString& id, int priority) override;

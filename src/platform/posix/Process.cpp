@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 extern char** environ;
@@ -25,6 +26,25 @@ bool EndsWithExe(const std::string& name) {
   std::string tail = name.substr(name.size() - 4);
   for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return tail == ".exe";
+}
+
+// The caller's environment, less the names the options give anew, then
+// the options' entries (kept in *extra, which must outlive the result).
+std::vector<char*> Environment(std::vector<std::string>* extra) {
+  std::vector<char*> envp;
+  auto named = [](const char* entry, const std::string& with) {
+    const size_t eq = with.find('=');
+    const size_t n = eq == std::string::npos ? with.size() : eq;
+    return std::strncmp(entry, with.c_str(), n) == 0 && entry[n] == '=';
+  };
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    bool replaced = false;
+    for (const std::string& entry : *extra) replaced = replaced || named(*e, entry);
+    if (!replaced) envp.push_back(*e);
+  }
+  for (std::string& entry : *extra) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  return envp;
 }
 
 // Spawns file (a path, or a bare name searched on PATH when search is set)
@@ -50,22 +70,8 @@ pid_t Spawn(const std::string& file, const std::vector<std::string>& args, bool 
     ok = posix_spawn_file_actions_addopen(&actions, 2, options.errorFile.c_str(), flags, 0600) == 0;
   if (ok && !options.folder.empty())
     ok = posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str()) == 0;
-  // The caller's environment, less the names the options give anew, then
-  // the options' entries.
-  std::vector<char*> envp;
-  auto named = [](const char* entry, const std::string& with) {
-    const size_t eq = with.find('=');
-    const size_t n = eq == std::string::npos ? with.size() : eq;
-    return std::strncmp(entry, with.c_str(), n) == 0 && entry[n] == '=';
-  };
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    bool replaced = false;
-    for (const std::string& entry : options.environment) replaced = replaced || named(*e, entry);
-    if (!replaced) envp.push_back(*e);
-  }
   std::vector<std::string> extra = options.environment;
-  for (std::string& entry : extra) envp.push_back(entry.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = Environment(&extra);
   pid_t pid = 0;
   int r = -1;
   if (ok) {
@@ -95,6 +101,41 @@ int ExitCode(int status) {
   return -1;
 }
 
+// Waits for the started child as the options say, filling *result.
+void WaitFor(pid_t pid, const RunOptions& options, RunResult* result) {
+  result->started = true;
+  int status = 0;
+  if (options.timeoutMs < 0 && !options.stopWhen) {
+    while (waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) return;
+    }
+    result->exitCode = ExitCode(status);
+    return;
+  }
+  const struct timespec step = {0, 5 * 1000 * 1000};
+  for (long waited = 0;; waited += 5) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) return;
+    if (!result->stopped && options.stopWhen && waited % 20 == 0 && options.stopWhen()) {
+      kill(pid, SIGTERM);
+      result->stopped = true;
+    }
+    if (options.timeoutMs >= 0 && waited >= options.timeoutMs) {
+      kill(pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      result->timedOut = true;
+      break;
+    }
+    nanosleep(&step, nullptr);
+  }
+  result->exitCode = ExitCode(status);
+}
+
+bool WritableByOthers(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+bool OwnedByUsOrRoot(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
 }  // namespace
 
 std::string ProgramFile(const std::string& folder, const std::string& windowsName) {
@@ -122,53 +163,134 @@ RunResult RunAndWait(const std::string& program, const std::vector<std::string>&
   }
   pid_t pid = Spawn(path, args, false, options);
   if (pid == 0) return result;
-  result.started = true;
-  int status = 0;
-  if (options.timeoutMs < 0 && !options.stopWhen) {
-    while (waitpid(pid, &status, 0) < 0) {
-      if (errno != EINTR) return result;
-    }
-    result.exitCode = ExitCode(status);
-    return result;
-  }
-  const struct timespec step = {0, 5 * 1000 * 1000};
-  for (long waited = 0;; waited += 5) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    if (r < 0 && errno != EINTR) return result;
-    if (!result.stopped && options.stopWhen && waited % 20 == 0 && options.stopWhen()) {
-      kill(pid, SIGTERM);
-      result.stopped = true;
-    }
-    if (options.timeoutMs >= 0 && waited >= options.timeoutMs) {
-      kill(pid, SIGKILL);
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      result.timedOut = true;
-      break;
-    }
-    nanosleep(&step, nullptr);
-  }
-  result.exitCode = ExitCode(status);
+  WaitFor(pid, options, &result);
   return result;
 }
 
 bool IsSafeToRun(const std::string& program, std::string* reason) {
+  CheckedProgram checked;
+  return checked.Check(program, reason);
+}
+
+CheckedProgram::~CheckedProgram() {
+  if (file_ >= 0) ::close(file_);
+  if (folder_ >= 0) ::close(folder_);
+}
+
+bool CheckedProgram::Check(const std::string& program, std::string* reason) {
   auto refuse = [reason](const char* why) {
     if (reason) *reason = why;
     return false;
   };
+  checked_ = false;
+  program_ = program;
+  if (file_ >= 0) ::close(file_);
+  if (folder_ >= 0) ::close(folder_);
+  file_ = folder_ = -1;
+  if (program.empty()) return refuse("it does not exist");
+  const size_t slash = program.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : program.substr(0, slash));
+  const std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
+  if (name.empty()) return refuse("it is not a regular file");
+  // The folder, then the file in it: the file is the one in the folder
+  // that is checked, and it is never a link followed.
+  folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) return refuse("it does not exist");
+  file_ = ::openat(folder_, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (file_ < 0) return refuse("it does not exist");
   struct stat st {};
-  if (program.empty() || ::lstat(program.c_str(), &st) != 0) return refuse("it does not exist");
+  if (::fstat(file_, &st) != 0) return refuse("it does not exist");
   if (S_ISLNK(st.st_mode)) return refuse("it is a link");
   if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
-  if (st.st_uid != ::geteuid() && st.st_uid != 0) return refuse("it is owned by another user");
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-    return refuse("it is writable by its group or by others");
+  if (!OwnedByUsOrRoot(st)) return refuse("it is owned by another user");
+  if (WritableByOthers(st)) return refuse("it is writable by its group or by others");
+  if ((st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return refuse("it is not executable");
+  // Another user who may write the folder could put any file there under
+  // the name, a link to a program of root's too.
+  struct stat dir {};
+  if (::fstat(folder_, &dir) != 0) return refuse("it does not exist");
+  if (!OwnedByUsOrRoot(dir)) return refuse("its folder is owned by another user");
+  if (WritableByOthers(dir)) return refuse("its folder is writable by its group or by others");
+  checked_ = true;
   return true;
 }
 
+int CheckedProgram::Spawn(const std::vector<std::string>& args, const RunOptions& options) {
+  if (!checked_) return 0;
+  for (const std::string& a : args) {
+    if (a.find('\0') != std::string::npos) return 0;
+  }
+  std::vector<std::string> words;
+  words.push_back(program_);
+  for (const std::string& a : args) words.push_back(a);
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> extra = options.environment;
+  std::vector<char*> envp = Environment(&extra);
+  // The child reports a failed start through a pipe that a successful one
+  // closes (close-on-exec).
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return 0;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return 0;
+  }
+  if (pid == 0) {
+    ::close(report[0]);
+    int error = 0;
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (in < 0 || ::dup2(in, 0) < 0) error = errno;
+    if (error == 0 && !options.outputFile.empty()) {
+      const int out = ::open(options.outputFile.c_str(), flags, 0600);
+      if (out < 0 || ::dup2(out, 1) < 0) error = errno;
+    }
+    if (error == 0 && !options.errorFile.empty()) {
+      const int err = ::open(options.errorFile.c_str(), flags, 0600);
+      if (err < 0 || ::dup2(err, 2) < 0) error = errno;
+    }
+    if (error == 0 && !options.folder.empty() && ::chdir(options.folder.c_str()) != 0)
+      error = errno;
+    if (error == 0) {
+      ::fexecve(file_, argv.data(), envp.data());
+      // A script's interpreter reads it through the descriptor, which must
+      // then stay open across the start.
+      if (errno == ENOENT && ::fcntl(file_, F_SETFD, 0) == 0)
+        ::fexecve(file_, argv.data(), envp.data());
+      error = errno;
+    }
+    while (::write(report[1], &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  int error = 0;
+  ssize_t n;
+  while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (n == 0) return pid;
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
+}
+
+RunResult CheckedProgram::RunAndWait(const std::vector<std::string>& args,
+                                     const RunOptions& options) {
+  RunResult result;
+  const pid_t pid = Spawn(args, options);
+  if (pid != 0) WaitFor(pid, options, &result);
+  return result;
+}
+
+bool CheckedProgram::Start(const std::vector<std::string>& args) { return Spawn(args, {}) != 0; }
+
 bool IsWebLink(const std::string& url) {
+  if (url.size() > kMaxWebLinkLength) return false;
   std::string lower;
   for (char c : url) {
     unsigned char u = static_cast<unsigned char>(c);

@@ -71,7 +71,9 @@ TEST_F(SplashAnimation, TheFrameLimitOfFrameTimeAndSeconds) {
     bool on;
   };
   const Row rows[] = {{500, 60, 120, true}, {30, 60, 1980, true}, {1500, 60, 0, true},
-                      {0, 60, 0, false},    {-20, 60, 0, false}};
+                      {0, 60, 0, false},    {-20, 60, 0, false},
+                      // Saturated at the ends of int, never an overflow.
+                      {1, 2147483647, 2147483647, true}, {1, -2147483647, -2147483647 - 1, true}};
   for (const Row& r : rows) {
     WriteAnimation("seconds=" + std::to_string(r.seconds) +
                        "\nframemillis=" + std::to_string(r.millis),

@@ -437,7 +437,16 @@ TEST_F(MenuTest, AcceptingAnUpdateStartsTheUpdaterOrOpensOnlyWebLinks) {
        false},
       {"no updater, a file link: nothing", false, true, u"file:///etc/passwd", {}, {}, false},
       {"no updater, a script link: nothing", false, true, u"javascript:alert(1)", {}, {}, false},
+      // A link from the web reply reaches the updater only as an http or
+      // https link of a sane length: an option, a file or a script link is
+      // refused with a log line, nothing starts and the game goes on.
+      {"an option for the updater: nothing", true, true, u"--config=x", {}, {}, false},
+      {"a file link for the updater: nothing", true, true, u"file:///etc/passwd", {}, {}, false},
+      {"a script link for the updater: nothing", true, true, u"javascript:alert(1)", {}, {},
+       false},
+      {"a link of 5000 characters: nothing", true, true, nullptr, {}, {}, false},
   };
+  const WString longLink = u"https://up.example/" + WString(5000, u'a') + u"/";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path program = program_ / "WebUpdater";
@@ -447,14 +456,44 @@ TEST_F(MenuTest, AcceptingAnUpdateStartsTheUpdaterOrOpensOnlyWebLinks) {
     processes.startSucceeds = c.startSucceeds;
     Application::quit = false;
     MenuScript& s = StartMenu();
-    s.ShowUpdaterDialog(u"ood*" + WString(c.link) + u"*An update*");
+    s.ShowUpdaterDialog(u"ood*" + (c.link != nullptr ? WString(c.link) : longLink) +
+                        u"*An update*");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
     ClickDialogItem(1);
+    Debug::SetErrorSink(nullptr);
     EXPECT_EQ(c.started, processes.started);
+    if (c.started.empty() && c.opened.empty()) {
+      EXPECT_FALSE(errors.empty()) << "refused unlogged";
+    }
     EXPECT_EQ(c.opened, processes.opened);
     EXPECT_EQ(c.quits, Application::quit);
     if (c.quits) {
       EXPECT_EQ(0, Application::quitCode);
     }
+    script.reset();
+    Application::quit = false;
+  }
+}
+
+// The replies of a hostile server on the loopback: each offer is shown, and
+// accepting it starts nothing and opens nothing (the link once reached the
+// updater as its first argument, "--config=xupdater21.ini").
+TEST_F(MenuTest, ALoopbackOfferWhoseLinkIsNoWebLinkStartsNothing) {
+  WriteProgramFile("WebUpdater", "#!/bin/sh\n");
+  for (const char* reply : {"DGU*ood*--config=x*Get it*", "DGU*ood*file:///etc/passwd*Get it*",
+                            "DGU*oof*javascript:alert(1)*Get it*"}) {
+    SCOPED_TRACE(reply);
+    FakeProcessService processes;
+    TestServer server(std::string("HTTP/1.1 200 OK\r\n\r\n") + reply);
+    CheckVersionWith(server);
+    MenuScript& s = StartMenu();
+    ASSERT_NE(nullptr, s.GetUpdateDialog());
+    ClickDialogItem(1);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(std::vector<std::string>{}, processes.started);
+    EXPECT_EQ(std::vector<std::string>{}, processes.opened);
+    EXPECT_FALSE(Application::quit) << "a refused update does not end the game";
     script.reset();
     Application::quit = false;
   }

@@ -1,6 +1,7 @@
 // Tests of the rules dialog on real frames and clicks: paging through three pages with the picture strip's columns, one page only, page counts below 1, empty page texts and a missing font, and Done closing it.
 #include "framework/appscript/RulesDialog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -200,3 +201,32 @@ TEST_F(RulesDialogTest, EmptyOrMissingPageTextsAndAMissingFontDoNotStopThePages)
 }
 
 }  // namespace
+
+// A page count beyond a rules book is read as the most it holds, with an
+// error line that names the file: a million pages made a million sections'
+// lookups and a strip of a million columns before the dialog could open.
+TEST_F(RulesDialogTest, APageCountBeyondABookIsBoundedAndReported) {
+  struct Case {
+    const char* pagesLine;
+    int pages;
+    bool reported;
+  } const cases[] = {{"pages=1000000\n", ConfigFileRulesDialog::kMaxPages, true},
+                     {"pages=2147483648\n", ConfigFileRulesDialog::kMaxPages, true},
+                     {"pages=100\n", 100, false}};
+  for (const Case& c : cases) {
+    WriteRules(c.pagesLine, Pages(3));
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    RulesDialog& d = Open();
+    Debug::SetErrorSink(nullptr);
+    EXPECT_EQ(c.pages, config->pages) << c.pagesLine;
+    ASSERT_NE(nullptr, d.GetPictureItem());
+    EXPECT_EQ(c.pages, d.GetPictureItem()->GetColumns()) << c.pagesLine;
+    EXPECT_EQ("1 Title 1 / Rule 1 ", Shown().substr(0, 19)) << c.pagesLine;
+    const bool reported = std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+      return line.find("cfg/drules.cfg: [background] pages=") != std::string::npos;
+    });
+    EXPECT_EQ(c.reported, reported) << c.pagesLine;
+    Drop();
+  }
+}

@@ -106,6 +106,54 @@ TEST_F(ConfigFileGameTest, UnusableValuesAreLoggedAndReadAsTheirDefaults) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Every number that sizes or times something has a range: a value outside
+// it is read as the nearer end, with one error line that names the key; a
+// value inside it is taken silently. (A sleep of 99999999 ms a frame would
+// hang the game and keep SIGTERM from ending it.)
+TEST_F(ConfigFileGameTest, OutOfRangeNumbersAreClampedWithAnErrorLine) {
+  using G = ConfigFileGame;
+  const struct {
+    const char* line;
+    std::function<int(const ConfigFileGame&)> field;
+    int expected;
+    bool logged;
+  } cases[] = {
+      {"windowsdelay=99999999", [](const G& g) { return g.windowsdelay; }, 100, true},
+      {"windowsdelay=-5", [](const G& g) { return g.windowsdelay; }, 0, true},
+      {"windowsdelay=100", [](const G& g) { return g.windowsdelay; }, 100, false},
+      {"testslow=99999999", [](const G& g) { return g.testslow; }, 10, true},
+      {"testslow=3", [](const G& g) { return g.testslow; }, 3, false},
+      {"musicvol=200", [](const G& g) { return g.musicvol; }, 127, true},
+      {"soundsvol=-3", [](const G& g) { return g.soundsvol; }, 0, true},
+      {"voicevol=127", [](const G& g) { return g.voicevol; }, 127, false},
+      {"audiobuffersize=100", [](const G& g) { return g.audiobuffersize; }, 256, true},
+      {"audiobuffersize=99999999", [](const G& g) { return g.audiobuffersize; }, 4096, true},
+      {"audiobuffersize=1023", [](const G& g) { return g.audiobuffersize; }, 1020, false},
+      {"audiochannels=100000", [](const G& g) { return g.audiochannels; }, 256, true},
+      {"audiochannels=-1", [](const G& g) { return g.audiochannels; }, 0, true},
+      {"audiochannels=32", [](const G& g) { return g.audiochannels; }, 32, false},
+      {"cputhreshold=-400", [](const G& g) { return g.cputhreshold; }, 0, true},
+      {"cpusbthreshold=999999999", [](const G& g) { return g.cpusbthreshold; }, 100000, true},
+      {"videomemthreshold=-1", [](const G& g) { return g.videomemthreshold; }, 0, true},
+  };
+  for (const auto& c : cases) {
+    WriteUserFile("game.cfg", std::string("[game]\r\n") + c.line + "\r\n");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ConfigFileGame g;
+    Debug::SetErrorSink(nullptr);
+    EXPECT_EQ(c.expected, c.field(g)) << c.line;
+    const std::string key = std::string(c.line).substr(0, std::string(c.line).find('='));
+    if (!c.logged) {
+      EXPECT_TRUE(errors.empty()) << c.line << ": " << (errors.empty() ? "" : errors[0]);
+      continue;
+    }
+    ASSERT_EQ(1u, errors.size()) << c.line;
+    EXPECT_NE(std::string::npos, errors[0].find("[game]" + key + "=")) << errors[0];
+    EXPECT_NE(std::string::npos, errors[0].find(std::to_string(c.expected) + " used")) << errors[0];
+  }
+}
+
 // "stretchwidescreen" reaches the video wrapper: with the default (1) full
 // screen on a 16:9 desktop is a mode of the picture's own size; with 0 the
 // desktop keeps its size and the picture is centred.

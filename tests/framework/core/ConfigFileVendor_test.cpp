@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -32,6 +36,55 @@ TEST_F(ConfigFileVendorTest, MissingFileIsCountedAndLeavesTheNameEmpty) {
   EXPECT_EQ(1, v.NumErrors());
   EXPECT_TRUE(v.name.empty());
   EXPECT_TRUE(v.canConnect);
+}
+
+// Without a distributor name the game does not start; the error line says
+// which file and key, and which line is to blame when one was damaged.
+TEST_F(ConfigFileVendorTest, AMissingNameIsReportedWithTheFileAndTheLine) {
+  // An enciphered twin whose second line holds what the cipher never writes.
+  std::string damaged;
+  for (char16_t c : ConfigFile::EncryptLine(u"[vendor]", 0)) damaged += static_cast<char>(c);
+  damaged += "\r\n\x01\x02\x03\r\n";
+  const struct {
+    const char* what;
+    const char* plain;  // the program folder's file; null: none
+    std::string twin;   // the per-user twin; empty: none
+    const char* why;
+  } cases[] = {
+      {"no file", nullptr, "", "it could not be read"},
+      {"no name line", "[vendor]\ncanConnect=0\n", "", "it has no such line"},
+      {"an empty name", "[vendor]\nname=\n", "", "the name is empty"},
+      {"the name in another section", "[vendoq]\nname=D\n", "", "it has no such line"},
+      {"a damaged line", nullptr, damaged, "its line 2 is damaged"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(program_ / "cfg");
+    std::filesystem::remove_all(std::filesystem::path(user_) / "cfg");
+    if (c.plain != nullptr) WriteProgramFile("cfg/vendor.cfg", c.plain);
+    if (!c.twin.empty()) WriteUserFile("cfg/vendor.cfge", c.twin);
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ConfigFileVendor v;
+    Debug::SetErrorSink(nullptr);
+    EXPECT_TRUE(v.name.empty()) << c.what;
+    const std::string expected =
+        std::string("cfg/vendor.cfg gives no distributor name ([vendor] name): ") + c.why;
+    bool found = false;
+    std::string all;
+    for (const std::string& line : errors) {
+      found = found || line.find(expected) != std::string::npos;
+      all += line + "\n";
+    }
+    EXPECT_TRUE(found) << c.what << ": expected \"" << expected << "\" in\n" << all;
+  }
+  // A name: no such line.
+  WriteProgramFile("cfg/vendor.cfg", "[vendor]\nname=D\n");
+  std::filesystem::remove_all(std::filesystem::path(user_) / "cfg");
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  { ConfigFileVendor v; }
+  Debug::SetErrorSink(nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 Image* g_fakeImage = reinterpret_cast<Image*>(0x1000);

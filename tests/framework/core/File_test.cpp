@@ -105,22 +105,39 @@ TEST_F(FileTest, CaseInsensitiveLookupForRelativeNames) {
   EXPECT_FALSE(File::Exists(u"data/images"));  // a folder is no file
 }
 
+// Copies and renames are writes like any other: their targets go to the
+// per-user folder, and the program folder is never changed (it may be
+// read-only).
 TEST_F(FileTest, CopyRenameAndFolderChain) {
   Put(prog_ / "empty", "");
   EXPECT_TRUE(File::Copy(u"empty", u"copy"));
-  EXPECT_TRUE(fsys::exists(prog_ / "copy"));
-  EXPECT_EQ(fsys::file_size(prog_ / "copy"), 0u);
+  EXPECT_TRUE(fsys::exists(user_ / "copy"));
+  EXPECT_EQ(fsys::file_size(user_ / "copy"), 0u);
+  EXPECT_FALSE(fsys::exists(prog_ / "copy")) << "the program folder is not written";
   EXPECT_FALSE(File::Copy(u"missing", u"copy2"));
+  // The source by the reading rule: a per-user copy wins.
+  Put(user_ / "cfg" / "x.cfg", "user");
+  Put(prog_ / "cfg" / "x.cfg", "program");
+  EXPECT_TRUE(File::Copy(u"cfg/x.cfg", u"saves/x.bak"));
+  EXPECT_EQ(Get(user_ / "saves" / "x.bak"), "user");
+  EXPECT_FALSE(fsys::exists(prog_ / "saves"));
 
   Put(prog_ / "a", "a");
-  EXPECT_FALSE(File::Rename(u"a", u"copy"));
-  EXPECT_TRUE(File::Rename(u"a", u"b"));
-  EXPECT_EQ(Get(prog_ / "b"), "a");
+  EXPECT_FALSE(File::Rename(u"a", u"b")) << "a program folder's file never moves";
+  EXPECT_EQ(Get(prog_ / "a"), "a");
+  Put(user_ / "a", "mine");
+  EXPECT_FALSE(File::Rename(u"a", u"copy")) << "the target exists";
+  EXPECT_TRUE(File::Rename(u"a", u"old/b"));
+  EXPECT_EQ(Get(user_ / "old" / "b"), "mine");
+  EXPECT_FALSE(fsys::exists(user_ / "a"));
+  EXPECT_FALSE(fsys::exists(prog_ / "b"));
+  EXPECT_FALSE(fsys::exists(prog_ / "old"));
 
   EXPECT_TRUE(File::CreateFolderChain(u"\\one\\two/three"));
   EXPECT_TRUE(fsys::is_directory(prog_ / "one" / "two" / "three"));
   EXPECT_TRUE(File::CreateFolderChain(u"ONE/Two/four"));
   EXPECT_TRUE(fsys::is_directory(prog_ / "one" / "two" / "four"));
+  Put(prog_ / "b", "a file");
   EXPECT_FALSE(File::CreateFolderChain(u"b/sub"));  // b is a file
 }
 
@@ -139,16 +156,30 @@ TEST_F(FileTest, ScramblerRoundTripAndPieces) {
   EXPECT_EQ(whole, data);
 }
 
-TEST_F(FileTest, LoadEncryptedFileWritesTheTwinOnce) {
+// A scrambled twin the game folder ships is read unscrambled; a plain file
+// alone is read as it is, and no twin is made anywhere (the program folder
+// may be read-only; the search pictures made 12 new files there a search).
+TEST_F(FileTest, LoadEncryptedFileReadsTheTwinOrThePlainFileAndWritesNothing) {
   Put(prog_ / "img.png", "plain bytes");
   std::vector<uint8_t> out;
   ASSERT_TRUE(File::LoadEncryptedFile(u"img.png", out));
   EXPECT_EQ(std::string(out.begin(), out.end()), "plain bytes");
-  ASSERT_TRUE(fsys::exists(prog_ / "img.pnge"));
-  EXPECT_NE(Get(prog_ / "img.pnge"), "plain bytes");
+  EXPECT_FALSE(fsys::exists(prog_ / "img.pnge"));
+  EXPECT_FALSE(fsys::exists(user_ / "img.pnge"));
+  EXPECT_EQ(std::vector<std::string>{"img.png"}, [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fsys::directory_iterator(prog_)) names.push_back(e.path().filename());
+    return names;
+  }());
+
+  std::string scrambled = "twin bytes";
+  File::DecryptData(reinterpret_cast<uint8_t*>(scrambled.data()), scrambled.size());
+  Put(prog_ / "img.pnge", scrambled);
+  ASSERT_TRUE(File::LoadEncryptedFile(u"img.png", out));
+  EXPECT_EQ(std::string(out.begin(), out.end()), "twin bytes") << "the twin comes first";
   fsys::remove(prog_ / "img.png");
   ASSERT_TRUE(File::LoadEncryptedFile(u"img.png", out));
-  EXPECT_EQ(std::string(out.begin(), out.end()), "plain bytes");
+  EXPECT_EQ(std::string(out.begin(), out.end()), "twin bytes");
   EXPECT_FALSE(File::LoadEncryptedFile(u"none.png", out));
   EXPECT_TRUE(out.empty());
 }

@@ -306,6 +306,17 @@ TEST(AutoUpdater, TheUpdaterGetsTheAddressAsOneArgumentAndAFailedStartIsAFailure
   ASSERT_EQ(2u, processes.started.size());
   EXPECT_EQ("/game folder/WebUpdater [" + wstr::ToUtf8(address) + "]", processes.started[0]);
   EXPECT_EQ("/game folder/WebUpdater [http://h/u.ini]", processes.started[1]);
+  // Only web links of a sane length reach it: options, files, scripts and
+  // a link of 5000 characters are refused before any start.
+  processes.started.clear();
+  processes.startSucceeds = true;
+  for (const WString& refused :
+       {WString(u"--config=xupdater21.ini"), WString(u"-x http://h/u.ini"),
+        WString(u"file:///etc/passwdupdater21.ini"), WString(u"javascript:alert(1)updater21.ini"),
+        WString(u"http://h/") + WString(5000, u'a'), WString(u"http://")}) {
+    EXPECT_FALSE(AutoUpdater::HandleUpdateNew(refused)) << wstr::ToUtf8(refused).substr(0, 40);
+  }
+  EXPECT_EQ(std::vector<std::string>{}, processes.started);
   File::ResetForTesting();
 }
 

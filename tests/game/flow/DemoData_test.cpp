@@ -413,6 +413,24 @@ TEST_F(DemoDataTest, EveryDialogFileGivesTheKeysItsDialogsReadFirst) {
   EXPECT_GE(files, 15u) << "the dialog files";
 }
 
+// The dialogs the main menu opens for the web version check (an optional
+// and a required update offer, a promotion, the two network dialogs) read
+// "controls" and "text" of their own section without a default: each gives
+// both, so an offer shows its question and logs no missing value.
+TEST_F(DemoDataTest, TheWebOfferDialogsGiveTheirControlsAndTexts) {
+  const Config* menu = Find("cfg/menu.cfg");
+  ASSERT_NE(nullptr, menu);
+  for (const char* section :
+       {"updatedialog", "updaterequireddialog", "connectdialog", "connectproblemdialog"}) {
+    for (const char* key : {"controls", "text"}) {
+      EXPECT_TRUE(menu->file->ValueExists(wstr::FromUtf8(section), wstr::FromUtf8(key)))
+          << "cfg/menu.cfg [" << section << "] has no " << key;
+    }
+    const std::string controls = menu->Text(section, "controls");
+    EXPECT_FALSE(menu->Keys(controls).empty()) << section << " names no control list: " << controls;
+  }
+}
+
 // The music of every screen: the menu, the map, the journal, both
 // mini-games, every search of the story (its location's define and its
 // number) and every cut-scene movie of the story have a section with a track

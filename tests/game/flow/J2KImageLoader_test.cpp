@@ -1,4 +1,4 @@
-// Tests of the "j2k://" picture loader: names and parameters, surfaces pixel by pixel, size limits, broken files, the scrambled twin and threads.
+// Tests of the "j2k://" picture loader: names and parameters, surfaces pixel by pixel, size limits, broken files, the scrambled twin (read, never written) and threads.
 #include "game/flow/J2KImageLoader.h"
 
 #include <SDL.h>
@@ -212,7 +212,7 @@ TEST_F(J2KLoaderTest, MissingEmptyTruncatedAndGarbageFilesGiveNoSurface) {
   EXPECT_EQ(nullptr, DecodeJ2KToSDLSurface(jp2.data(), 0));
 }
 
-TEST_F(J2KLoaderTest, TheScrambledTwinIsReadFirstAndWrittenBesideAPlainFile) {
+TEST_F(J2KLoaderTest, TheScrambledTwinIsReadFirstAndAPlainFileIsReadAsItIs) {
   const Picture plain = Ramp(3, 9, 5, 0);
   const Picture twin = Ramp(3, 7, 4, 100);
   // Only the twin: it is read.
@@ -227,16 +227,15 @@ TEST_F(J2KLoaderTest, TheScrambledTwinIsReadFirstAndWrittenBesideAPlainFile) {
   s = Load("j2k://images/t.jp2");
   EXPECT_TRUE(ShowsPicture(s, twin)) << "the twin before the plain file";
   if (s) SDL_FreeSurface(s);
-  // The plain file alone: it is read and its twin written beside it.
+  // The plain file alone: it is read, and nothing is written beside it (the
+  // game folder may be read-only) or into the per-user folder.
   std::filesystem::remove(program_ / "images/t.jp2e");
   s = Load("j2k://images/t.jp2");
   EXPECT_TRUE(ShowsPicture(s, plain)) << "the plain file";
   if (s) SDL_FreeSurface(s);
-  std::vector<uint8_t> written;
-  const std::string twinBytes = ReadAt(program_ / "images/t.jp2e");
-  written.assign(twinBytes.begin(), twinBytes.end());
-  File::DecryptData(written.data(), written.size());
-  EXPECT_EQ(testj2k::Encode(plain, true), written);
+  EXPECT_FALSE(std::filesystem::exists(program_ / "images/t.jp2e"));
+  const std::string user = File::GetAppDataFolderAsString();
+  EXPECT_FALSE(!user.empty() && std::filesystem::exists(user + "images/t.jp2e"));
 }
 
 TEST_F(J2KLoaderTest, PathsKeepEveryCharacter) {
@@ -247,7 +246,7 @@ TEST_F(J2KLoaderTest, PathsKeepEveryCharacter) {
   SDL_Surface* s = Load("j2k://" + name);
   EXPECT_TRUE(ShowsPicture(s, p));
   if (s) SDL_FreeSurface(s);
-  EXPECT_TRUE(std::filesystem::exists(program_ / (name + "e"))) << "its twin beside it";
+  EXPECT_FALSE(std::filesystem::exists(program_ / (name + "e"))) << "nothing written beside it";
 }
 
 // One scenery worker: loads its name several times and compares.
@@ -288,13 +287,11 @@ TEST_F(J2KLoaderTest, FourThreadsDecodeDifferentFiles) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(0, workers[i].failures) << workers[i].name;
 }
 
-TEST_F(J2KLoaderTest, WorkersLoadingOnePictureLeaveAWholeTwin) {
+TEST_F(J2KLoaderTest, WorkersLoadingOnePictureAllSeeItAndWriteNothing) {
   const Picture p = Ramp(4, 120, 80);
   WriteJ2k("images/one.jp2", p);
-  const std::vector<uint8_t> plain = testj2k::Encode(p, true);
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    std::filesystem::remove(program_ / "images/one.jp2e");
     Worker workers[4];
     for (Worker& w : workers) {
       w.name = "j2k://images/one.jp2";
@@ -303,17 +300,11 @@ TEST_F(J2KLoaderTest, WorkersLoadingOnePictureLeaveAWholeTwin) {
     }
     RunWorkers(workers, 4);
     for (const Worker& w : workers) EXPECT_EQ(0, w.failures);
-    const std::string twin = ReadAt(program_ / "images/one.jp2e");
-    std::vector<uint8_t> bytes(twin.begin(), twin.end());
-    File::DecryptData(bytes.data(), bytes.size());
-    EXPECT_EQ(plain, bytes) << "the twin is the whole file";
   }
-  int others = 0;
-  for (const auto& e : std::filesystem::directory_iterator(program_ / "images")) {
-    const std::string n = e.path().filename().string();
-    if (n != "one.jp2" && n != "one.jp2e") ++others;
-  }
-  EXPECT_EQ(0, others) << "no temporary file is left";
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(program_ / "images"))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{"one.jp2"}, names) << "no twin, no temporary file";
 }
 
 }  // namespace

@@ -83,7 +83,9 @@ class CutsceneTest : public GameFixture {
                      "[flyer_footer]\npos=100,400\n[tack1]\npos=150,90\n[tack2]\npos=300,90\n"
                      "[tack3]\npos=150,350\n[tack4]\npos=300,350\n");
     WriteProgramFile("cfg/cutscenes.cfg", "[dialog]\nhello=Tom & \"Jerry\" <3\nempty=\n");
-    WriteProgramFile("cfg/animations/CutsceneScreen/stamp.cfg", "[State0]\nMove=300,200\n");
+    WriteProgramFile("cfg/animations/CutsceneScreen/stamp.cfg",
+                     "[State0]\nMove=300,200\nChangeNextState=3000\n"
+                     "[State1]\nAlpha=0\nShow=1\nFadeTo=255\nFadeToTime=250\n");
     for (const char* movie : {"a.swf", "b.swf", "movies/cutscene_007.swf",
                               "movies/cutscene_x.swf.swf", "my.swf", "cutscene_.swf"})
       WriteProgramFile(movie, "FWS");
@@ -385,6 +387,9 @@ TEST_F(CutsceneTest, AClosedCaseGetsItsStampAndAnUnknownPetNoFlyer) {
   EXPECT_EQ(200, stamp->GetY());
   RunMs(3100);
   EXPECT_TRUE(Shown(screen->GetContinueButton())) << "the page still ends";
+  RunMs(400);
+  EXPECT_TRUE(stamp->IsVisible()) << "pressed on once the pins have landed";
+  EXPECT_EQ(255, stamp->GetAlpha());
 }
 
 TEST_F(CutsceneTest, TheEndOfTheListHandsBackToTheStoryOrTheMenu) {

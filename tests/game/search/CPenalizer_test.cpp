@@ -16,6 +16,10 @@ TEST_F(PenalizerTest, ConfigurationTruncatesNumbersAndKeepsDefaults) {
       {"[Main]\nAcceptableWrongClickPeriod=2.9\nAcceptableWrongClicksCount=3\n"
        "PenaltyTimeValue=-1.5\n", 2, 3, -1},
       {"[Main]\nPenaltyTimeValue=15\n", 2, 5, 15},
+      // The period is counted in milliseconds: it stays within the hour
+      // (9999999 seconds overflowed the milliseconds).
+      {"[Main]\nAcceptableWrongClickPeriod=9999999\n", 3600, 5, 60},
+      {"[Main]\nAcceptableWrongClickPeriod=-4\n", 0, 5, 60},
   };
   for (const Case& c : cases) {
     if (c.file) WriteProgramFile("cfg/penalty.cfg", c.file);
@@ -24,6 +28,18 @@ TEST_F(PenalizerTest, ConfigurationTruncatesNumbersAndKeepsDefaults) {
     EXPECT_EQ(c.count, cfg.acceptableCount) << (c.file ? c.file : "no file");
     EXPECT_EQ(c.penalty, cfg.penaltyTime) << (c.file ? c.file : "no file");
   }
+  // A penalizer on the bounded period counts its runs in milliseconds.
+  WriteProgramFile("cfg/penalty.cfg", "[Main]\nAcceptableWrongClickPeriod=9999999\n");
+  NewScreen();
+  CPenalizer p(nullptr);
+  EXPECT_EQ(3600 * 1000, p.GetPeriodMs());
+  p.SetEnabled(true);
+  uint32_t t = 1000;
+  p.Animate(t);
+  p.OnWrongClick();
+  p.Animate(t += 3599 * 1000);
+  p.OnWrongClick();
+  EXPECT_EQ(1, p.GetCount()) << "a click 3599 s after the last is in its run";
 }
 
 TEST_F(PenalizerTest, ARunEndsAfterAPauseOfThePeriodAndCountsOnlyWhileEnabled) {

@@ -135,11 +135,27 @@ TEST_F(BuildTest, PathTable) {
       {u"layout.cfg", true, "cfg/animations/Search/Garden/layout.cfg"},
       {u"pic.png", true, "cfg/animations/Search/Garden/pic.png"},
       {u"", false, "images/Search/Garden/"},
+      // Data stays inside the game folder: ".." may step back, never out.
+      {u"../Park/pic.png", false, "j2k://images/Search/Garden/../Park/pic.jp2"},
+      {u"../../../../etc/passwd", false, ""},
+      {u"..\\..\\..\\..\\..\\x.cfg", true, ""},
+      {u"../../../layout.cfg", true, "cfg/animations/Search/Garden/../../../layout.cfg"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, wstr::ToUtf8(screen->BuildDataPath(c.name, c.script)))
         << wstr::ToUtf8(c.name) << " script " << c.script;
   }
+  // A location that climbs out is refused the same way, with an error line.
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  screen->SetLocation(u"../../../..", 1, false);
+  EXPECT_EQ("", wstr::ToUtf8(screen->BuildDataPath(u"layout.cfg", true)));
+  EXPECT_EQ("", wstr::ToUtf8(screen->BuildDataPath(u"pic.png", false)));
+  Debug::SetErrorSink(nullptr);
+  ASSERT_EQ(2u, errors.size());
+  EXPECT_NE(std::string::npos, errors[0].find("leaves the game folder: cfg/animations/Search/"
+                                              "../../../../layout.cfg"))
+      << errors[0];
 }
 
 TEST_F(BuildTest, ElementsBecomeItemsPropsAndAnimationsWithFallingPriorities) {
@@ -192,6 +208,23 @@ TEST_F(BuildTest, ThousandAndOneElementsEndAtPriorityZero) {
   EXPECT_EQ(10000, screen->GetProps().front()->GetPriority());
   EXPECT_EQ(9990, screen->GetProps()[1]->GetPriority());
   EXPECT_EQ(0, screen->GetProps().back()->GetPriority());
+}
+
+// A layout that claims more elements than a scene holds builds the most it
+// holds, with an error line (a million took seconds to walk).
+TEST_F(BuildTest, AnElementCountBeyondAScenesIsBoundedAndReported) {
+  WriteLocation("Garden", "layout.cfg", "[elements]\nelements=1000000\n");
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  Build("Garden", 1);
+  Debug::SetErrorSink(nullptr);
+  EXPECT_EQ(static_cast<size_t>(CSearchScreen::kMaxElements), screen->GetProps().size());
+  EXPECT_EQ(0, screen->GetProps().back()->GetPriority()) << "the last still drawn in order";
+  const bool reported = std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+    return line.find("Garden/layout.cfg: [elements] elements=1000000 is more than a scene holds - "
+                     "1001 used") != std::string::npos;
+  });
+  EXPECT_TRUE(reported) << (errors.empty() ? std::string("no error line") : errors.front());
 }
 
 TEST_F(BuildTest, RelationsSettleWithinFourPassesAndAreDroppedAfter) {

@@ -1,0 +1,130 @@
+// The game played by the scripted player from a copy of the game folder into a search, once writable and once read-only: the folder is left exactly as it was (names, sizes, times) and every file the game writes is in the per-user folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Process.h"
+#include "support/GameRun.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every name below the folder with its kind, size and time of change: a
+// file made, changed or removed, and a folder written (even by a file made
+// and removed again), changes it.
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+  std::map<std::string, std::string> list;
+  const auto stamp = [](const fs::path& p) {
+    std::error_code ec;
+    return std::to_string(fs::last_write_time(p, ec).time_since_epoch().count());
+  };
+  list["."] = "folder " + stamp(folder);
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().lexically_relative(folder).string();
+    std::error_code ec;
+    if (entry.is_directory(ec)) {
+      list[name] = "folder " + stamp(entry.path());
+    } else {
+      list[name] = std::to_string(entry.file_size(ec)) + " bytes " + stamp(entry.path());
+    }
+  }
+  return list;
+}
+
+// What changed between two listings, one line each.
+std::string Changes(const std::map<std::string, std::string>& before,
+                    const std::map<std::string, std::string>& after) {
+  std::string changes;
+  for (const auto& [name, what] : after) {
+    const auto was = before.find(name);
+    if (was == before.end()) {
+      changes += "  new: " + name + " (" + what + ")\n";
+    } else if (was->second != what) {
+      changes += "  changed: " + name + " (" + was->second + " -> " + what + ")\n";
+    }
+  }
+  for (const auto& [name, what] : before)
+    if (after.count(name) == 0) changes += "  gone: " + name + "\n";
+  return changes;
+}
+
+// A new player, the game's intro, the first level's map, its first search
+// until its items take clicks, one click on an item; then the window closes.
+const char* const kIntoASearch =
+    "wait menu/entername\n"
+    "type Tester\n"
+    "key return\n"
+    "wait menu/playas\n"
+    "clickwhile menu/playas @playas.ok\n"
+    "expect menu\n"
+    "click @menu.play\n"
+    "clickuntil map/1 @case.continue\n"
+    "wait map/1\n"
+    "click @map.next\n"
+    "wait search/1\n"
+    "waitfor @search.item\n"
+    "click @search.item\n"
+    "frames 20\n"
+    "quit\n";
+
+TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) {
+  struct Case {
+    const char* name;
+    bool readOnly;
+  } cases[] = {
+      // Writable: any write the game tries would land and show.
+      {"writable", false},
+      // Read-only: the game plays all the same.
+      {"read-only", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = TestHome() / ("install-" + std::string(c.name));
+    const fs::path game = dir / "game";
+    const gamerun::PrivateHome home(dir / "home");
+    gamerun::CopyGameFolder(FW_GAME_DIR, game);
+    std::ofstream(dir / "into-a-search.play") << kIntoASearch;
+    const auto before = Listing(game);
+
+    platform::RunOptions options;
+    options.folder = game.string();
+    options.outputFile = (dir / "stdout.txt").string();
+    options.errorFile = (dir / "stderr.txt").string();
+    options.environment = home.Environment();
+    options.environment.push_back("FW_PLAY_SCRIPT=" + (dir / "into-a-search.play").string());
+    // A stop for a hung game only: the script's own waits count frames.
+    options.timeoutMs = 15 * 60 * 1000;
+    const std::string engine = (game / "engine").string();
+    readonly::Guard guard = readonly::Guard::kNone;
+    const platform::RunResult r = c.readOnly ? readonly::Run(game, engine, {}, options, &guard)
+                                             : platform::RunAndWait(engine, {}, options);
+    if (c.readOnly) std::printf("the read-only folder was kept by %s\n", readonly::GuardName(guard));
+    const std::string output = gamerun::Read(options.outputFile);
+    const std::string errors = gamerun::Read(options.errorFile);
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.timedOut) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+    EXPECT_EQ(0, r.exitCode) << errors.substr(0, 3000) << output.substr(0, 3000);
+    EXPECT_NE(std::string::npos, output.find("play: state search/1")) << output;
+    EXPECT_EQ(std::string::npos, output.find("Play script line")) << output;
+    for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
+      EXPECT_EQ(std::string::npos, errors.find(report)) << errors.substr(0, 3000);
+    EXPECT_EQ("", Changes(before, Listing(game))) << "the game folder was written";
+    // What the game writes is all in the per-user folder.
+    const fs::path user = home.PerUser();
+    EXPECT_TRUE(fs::is_regular_file(user / "players.cfge"));
+    EXPECT_TRUE(fs::is_regular_file(user / "Tester.cfge")) << "the saved game";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+}
+
+}  // namespace
