@@ -1,10 +1,11 @@
-// Start-up on the assembled game folder: the demo scene to its first frame; the game to its first splash frame and to its interactive main menu (real clock); a second process's start to its instance lock.
+// Start-up on the assembled game folder: the demo scene to its first frame; the game to its first splash frame and to its interactive main menu (real clock); a second process's start to its instance lock; the real program from exec to its first splash frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "GameDriver.h"
+#include "GameProcess.h"
 #include "demo/DemoGame.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
@@ -200,6 +201,110 @@ void BM_ProcessStartToLock(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToLock)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+// The real program from exec to the first frames it shows, on SDL's dummy
+// video driver or on an X server of its own (Xvfb), each start in a fresh
+// private home: the first-frame shim (preloaded) notes the first screen
+// update and ends the program at the second, the first splash frame (the
+// first frame runs the script's start state, the second its splash start).
+// Counters, medians of the runs: first_ms (exec to the first frame),
+// splash_ms (to the first splash frame), cpu_ms (the processor time the
+// process used by then, all threads), libraries (shared libraries mapped by
+// then). --list_libraries=1 prints them once.
+bool listLibraries = false;
+void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder folder, bool compat,
+                               bool x11) {
+  if (compat && benchproc::CompatLibrary().empty()) {
+    state.SkipWithError("sdl12-compat is not installed");
+    return;
+  }
+  std::unique_ptr<benchproc::XServer> x;
+  if (x11) {
+    if (!benchproc::OnPath("Xvfb")) {
+      state.SkipWithError("Xvfb is not installed");
+      return;
+    }
+    x = std::make_unique<benchproc::XServer>();
+    if (!x->Ready()) {
+      state.SkipWithError("no X server");
+      return;
+    }
+  }
+  std::vector<double> first, splash, cpu, libraries;
+  std::vector<std::string> mapped;
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchproc::PrivateHome home(folder.dir, {});
+    const std::string report = home.Path("first-frame.txt");
+    std::vector<std::string> env = home.Environment();
+    env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "FW_FIRST_FRAME_REPORT=" + report,
+                           "FW_FIRST_FRAME_COUNT=2"});
+    env.push_back(x11 ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy");
+    env.push_back("DISPLAY=" + (x11 ? x->Display() : std::string()));
+    std::string preload = FW_FIRST_FRAME_SHIM;
+    if (compat) preload += " " + benchproc::CompatLibrary();
+    env.push_back("LD_PRELOAD=" + preload);
+    const std::vector<std::string> full = benchproc::Environment(env);
+    state.ResumeTiming();
+    const long long start = benchproc::MonotonicNs();
+    const pid_t pid = benchproc::Spawn(folder.dir + "/engine", {}, folder.dir, full, "/dev/null");
+    const int status = pid > 0 ? benchproc::WaitFor(pid, 30000) : -1;
+    state.PauseTiming();
+    std::ifstream in(report);
+    long long firstNs = 0, frameNs = 0, cpuNs = 0;
+    size_t count = 0;
+    if (status != 0 || !(in >> firstNs >> frameNs >> cpuNs >> count)) {
+      if (status < 0 && pid > 0) benchproc::Stop(pid);
+      std::fprintf(stderr, "exec run: status %d, report %s\n", status, report.c_str());
+      state.SkipWithError("the program did not show two frames");
+      return;
+    }
+    first.push_back(static_cast<double>(firstNs - start) / 1e6);
+    splash.push_back(static_cast<double>(frameNs - start) / 1e6);
+    cpu.push_back(static_cast<double>(cpuNs) / 1e6);
+    libraries.push_back(static_cast<double>(count));
+    if (mapped.empty()) {
+      std::string line;
+      std::getline(in, line);
+      while (std::getline(in, line)) mapped.push_back(line);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["first_ms"] = benchgame::Quantile(first, 0.5);
+  state.counters["splash_ms"] = benchgame::Quantile(splash, 0.5);
+  state.counters["cpu_ms"] = benchgame::Quantile(cpu, 0.5);
+  state.counters["libraries"] = benchgame::Quantile(libraries, 0.5);
+  state.counters["load"] = benchproc::LoadAverage();
+  if (listLibraries) {
+    std::printf("%s%s/%s: %zu shared libraries mapped at the first splash frame:\n",
+                x11 ? "x11/" : "dummy/", compat ? "compat" : "classic", folder.label.c_str(),
+                mapped.size());
+    for (const std::string& l : mapped) std::printf("  %s\n", l.c_str());
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// --game=[LABEL=]DIR (repeatable): the game folders the exec runs start
+// (default: this build's); --list_libraries=1.
+int main(int argc, char** argv) {
+  const std::vector<benchproc::GameFolder> folders =
+      benchproc::TakeGameFolders(&argc, argv, FW_GAME_DIR);
+  listLibraries = benchproc::TakeOption(&argc, argv, "list_libraries", "0") == "1";
+  for (bool x11 : {false, true}) {
+    for (bool compat : {false, true}) {
+      for (const benchproc::GameFolder& f : folders) {
+        const std::string name = std::string("BM_ExecToFirstSplashFrame/") +
+                                 (x11 ? "x11" : "dummy") + "/" + (compat ? "compat" : "classic") +
+                                 "/" + f.label;
+        benchmark::RegisterBenchmark(name.c_str(), BM_ExecToFirstSplashFrame, f, compat, x11)
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      }
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

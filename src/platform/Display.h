@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Read from the environment; any thread.
+// Read from the environment; any thread unless noted.
 namespace platform {
 
 // The video driver the user chose for SDL ($SDL_VIDEODRIVER); empty when none.
@@ -17,6 +17,15 @@ bool DisplayNamed();
 // ("x11", "wayland", "dga"); a driver SDL falls back to on its own (text
 // mode, frame buffer, off screen, dummy) is not one.
 bool IsDesktopVideoDriver(const std::string& name);
+
+// Whether the environment holds the variable (empty or not); its value into
+// value (empty when absent).
+bool EnvironmentValue(const std::string& name, std::string* value);
+
+// Sets a variable of the environment that the video library reads when it
+// opens a window; an empty value removes it (the library's default holds).
+// Main thread, while no other thread reads the environment.
+void SetVideoEnvironment(const std::string& name, const std::string& value);
 
 }  // namespace platform
 

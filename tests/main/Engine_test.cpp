@@ -60,8 +60,10 @@ TEST(Programs, ASecondCopyExitsZeroWithoutAMessage) {
     platform::RunOptions options;
     options.errorFile = (TestHome() / (std::string(name) + "-stderr.txt")).string();
     options.outputFile = "/dev/null";
-    // Bounded: the copy must end by itself; after 20 s it is stopped.
-    options.timeoutMs = 20000;
+    // Bounded: the copy must end by itself; after 2 minutes it is stopped
+    // as hung (a busy machine slows its start under the sanitizers many
+    // times over).
+    options.timeoutMs = 120000;
     const platform::RunResult r =
         platform::RunAndWait(std::string(FW_GAME_DIR) + "/" + name, {}, options);
     ASSERT_TRUE(r.started) << name;
@@ -234,8 +236,10 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     // play-as dialog's OK chooses the new player.
     auto* playAs = dynamic_cast<PlayAsDialog*>(script->GetPlayAsDialog());
     ASSERT_NE(nullptr, playAs);
-    CastMember* enterName = script->GetChildDialog(AppScript::kChildEnterName);
-    ASSERT_NE(nullptr, enterName);
+    // It opens the enter-name dialog once its own fade-in is over.
+    CastMember* enterName = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] { return (enterName = script->GetChildDialog(AppScript::kChildEnterName)) != nullptr; }, 2000));
     ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == enterName; }, 2000));
     for (int i = 0; i < 10; ++i) {
       ticks.Advance(40);

@@ -934,8 +934,9 @@ Picture Pin(int size, int r, int g, int b) {
 }
 
 // A rubber stamp pressed on at a slant: a thick double frame and the text
-// in bold capitals in the colour, the ink a little uneven; w x h holds the
-// turned stamp, transparent round it.
+// in bold capitals in the colour, the ink a little uneven, on a pale card
+// that mostly hides what lies under it (so the letters read over a printed
+// page); w x h holds the turned stamp, transparent round it.
 Picture Stamp(int w, int h, int r, int g, int b, const std::string& text,
               const mkimage::FontPaths& fonts) {
   const double angle = -10;
@@ -964,12 +965,27 @@ Picture Stamp(int w, int h, int r, int g, int b, const std::string& text,
       const double grain = std::sin(x * 0.9 + y * 1.7) * std::sin(x * 0.23 - y * 0.41);
       p[3] = static_cast<unsigned char>(p[3] * (grain > 0.55 ? 0.55 : 0.92));
     }
+  // The ink over the card, inside the outer frame.
+  Picture card(upright.w, upright.h);
+  for (int y = 0; y < upright.h; ++y)
+    for (int x = 0; x < upright.w; ++x) {
+      const int edge = std::min(std::min(x, upright.w - 1 - x), std::min(y, upright.h - 1 - y));
+      const unsigned char* ink = upright.At(x, y);
+      const double a = ink[3] / 255.0;
+      const double paper = edge < frame ? 0.0 : 215 / 255.0;
+      const double out = a + paper * (1 - a);
+      if (out <= 0) continue;
+      auto mix = [&](int i, int under) {
+        return static_cast<int>((ink[i] * a + under * paper * (1 - a)) / out + 0.5);
+      };
+      card.Set(x, y, mix(0, 250), mix(1, 245), mix(2, 230), static_cast<int>(out * 255 + 0.5));
+    }
   Picture p(w, h);
   mkimage::Placement at;
   at.cx = w / 2.0;
   at.cy = h / 2.0;
   at.angle = angle;
-  mkimage::DrawPicture(p, upright, at);
+  mkimage::DrawPicture(p, card, at);
   return p;
 }
 

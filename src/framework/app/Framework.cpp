@@ -35,6 +35,7 @@
 #include "framework/media/Font.h"
 #include "framework/media/ImageResource.h"
 #include "framework/media/ImageResources.h"
+#include "framework/media/Mixer.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 #include "platform/NamedMutex.h"
@@ -245,6 +246,8 @@ Framework::Framework() : EventHandler() {
 
 Framework::~Framework() {
   if (hookedEvents_) Application::SetEventSource(nullptr);
+  // A device still waiting to open is not opened for this object any more.
+  if (Audio::WaitingToOpen()) Audio::Defer(nullptr);
   CloseFrameworkFonts();
   delete themeCfg_;
   themeCfg_ = nullptr;
@@ -324,13 +327,10 @@ bool Framework::OnInit(int argc, char** argv) {
                            bool perPixel, int columns, int rows) {
     return configresources::NewImage(cfg, section, key, perPixel, columns, rows);
   });
-  if (!Audio::Open(GetAudioBufferSize(), 22050, 0x8010, 2)) {
-    if (GetVerbose()) DebugVar2(-1, u"Failed to Open Audio");
-    Music::MusicOff();
-  }
-  const int channels = gameCfg_->audiochannels > 0 ? gameCfg_->audiochannels : GetNumAudioChannels();
-  if (Channel::Allocate(channels) < channels && GetVerbose())
-    DebugVar2(-1, u"Could not Allocate all requested sound channels. Some may have initialized");
+  // The audio device opens after the first frames (StartAudio), or at the
+  // first sound played before them.
+  framesBeforeAudio_ = 0;
+  Audio::Defer([this] { StartAudio(); });
   if (!TTF_WasInit() && TTF_Init() != 0) {
     if (GetVerbose()) DebugVar2(-1, u"Could not initialize TTF system");
     return false;
@@ -346,6 +346,19 @@ bool Framework::OnInit(int argc, char** argv) {
   CreateFonts();
   SetDialogAttributes();
   return true;
+}
+
+void Framework::StartAudio() {
+  if (!Audio::Open(GetAudioBufferSize(), 22050, 0x8010, 2)) {
+    if (GetVerbose()) DebugVar2(-1, u"Failed to Open Audio");
+    Music::MusicOff();
+  }
+  const int channels = gameCfg_->audiochannels > 0 ? gameCfg_->audiochannels : GetNumAudioChannels();
+  if (Channel::Allocate(channels) < channels && GetVerbose())
+    DebugVar2(-1, u"Could not Allocate all requested sound channels. Some may have initialized");
+  // What was set and asked for while the device waited.
+  mixer::Volume(-1, Sound::GetSystemVolume());
+  Music::StartPending();
 }
 
 void Framework::HideSystemCursor() {

@@ -197,6 +197,9 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   virtual bool AnimAllowedToRun(AnimationManagerApi* manager);
   virtual bool IsFlashAvailable();
   virtual int GetNumAudioChannels() { return 16; }
+  // The frame at whose end the audio device opens: the start state's and the
+  // splash's first frames are shown before the sound library is loaded.
+  static constexpr int kFramesBeforeAudio = 2;
   // The application's data of a rich saved game: the hook appends its bytes
   // to the buffer (a std::vector<uint8_t>*) between header and thumbnail.
   virtual void WriteRichSavedGameAppData(void*) {}
@@ -319,6 +322,11 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // Makes the system pointer invisible (the game draws its own cursor).
   void HideSystemCursor();
   void ParseCommandLineForInit();
+  // Opens the audio device and allocates the mixer channels (the sound
+  // library is loaded here); the volumes and a music asked for meanwhile
+  // follow. OnInit defers it to the end of the kFramesBeforeAudio-th frame
+  // (Audio::Defer): the first frames need no sound.
+  void StartAudio();
 
   CastMember* cursor_ = nullptr;
   bool cursorVisible_ = true;
@@ -346,6 +354,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   int sessionId_ = 0;
   bool pauseOnTitleBarClick_ = true;
   bool hookedEvents_ = false;
+  // Frames shown while the audio device waits to open.
+  int framesBeforeAudio_ = 0;
   // The blank system pointer OnInit shows (SDL's; freed by the destructor).
   SDL_Cursor* blankCursor_ = nullptr;
 

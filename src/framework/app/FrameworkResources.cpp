@@ -23,10 +23,13 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/Thread.h"
 #include "framework/core/WebUpdater.h"
+#include "framework/media/Audio.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
 #include "framework/media/ImageResource.h"
+#include "framework/media/Mixer.h"
+#include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
@@ -222,10 +225,18 @@ int Framework::SetVolumeSounds(int volume) {
   Sound::SetSystemVolume(volume);
   if (flashbinding::IsBound())
     flashbinding::PutAudioVolume(static_cast<int64_t>(static_cast<float>(volume) * 655.35f));
-  return Mix_Volume(-1, volume);
+  return mixer::Volume(-1, volume);
 }
 
-int Framework::SetVolumeMusic(int volume) { return Mix_VolumeMusic(volume); }
+int Framework::SetVolumeMusic(int volume) {
+  // While the device waits to open the music layer keeps the volume.
+  if (Audio::WaitingToOpen()) {
+    const int before = Music::GetVolume();
+    Music::SetVolume(volume);
+    return before;
+  }
+  return mixer::VolumeMusic(volume);
+}
 
 // --- random numbers ------------------------------------------------------------------
 

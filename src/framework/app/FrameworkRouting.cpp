@@ -55,6 +55,7 @@ void Framework::DoIt() {
     }
   }
   if (mainManager_ != nullptr) mainManager_->Render();
+  if (Audio::WaitingToOpen() && ++framesBeforeAudio_ >= kFramesBeforeAudio) Audio::OpenNow();
 }
 
 // The walks below copy the list first: a manager's handler may register or
@@ -290,6 +291,18 @@ void Framework::OnExpose() {
 }
 
 void Framework::AudioFocus(bool on) {
+  // While the device waits to open, the music and sounds asked for are kept
+  // paused or not, as they would be on the device.
+  if (Audio::WaitingToOpen()) {
+    if (on) {
+      Music::Resume();
+      Sound::Resume();
+    } else {
+      Music::Pause();
+      Sound::Pause();
+    }
+    return;
+  }
   // Without an open device the mixer has no channels to pause or resume.
   if (Audio::TimesOpened() <= 0) return;
   if (on) {

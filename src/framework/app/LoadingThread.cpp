@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "framework/app/Framework.h"
-#include "framework/core/TickSource.h"
 #include "framework/media/ImageResources.h"
 
 LoadingThread::LoadingThread(Framework* application, int type, bool startNow,
@@ -22,11 +21,26 @@ LoadingThread::~LoadingThread() {
   WaitForEnd();
 }
 
-int LoadingThread::OnExecute() {
-  while (!startLoading_) {
-    if (!IsRunning()) return 0;  // stopped (or being deleted) before the start
-    ticks::Delay(20);
+void LoadingThread::StartLoading() {
+  {
+    std::lock_guard<std::mutex> hold(wakeLock_);
+    startLoading_ = true;
   }
+  wake_.notify_all();
+}
+
+void LoadingThread::OnStop() {
+  { std::lock_guard<std::mutex> hold(wakeLock_); }
+  wake_.notify_all();
+}
+
+int LoadingThread::OnExecute() {
+  {
+    std::unique_lock<std::mutex> hold(wakeLock_);
+    wake_.wait(hold, [this] { return startLoading_.load() || !IsRunning(); });
+  }
+  // Stopped (or being deleted) before the start.
+  if (!startLoading_) return 0;
   int result = 0;
   if (application_ != nullptr) {
     switch (type_) {

@@ -3,13 +3,15 @@
 #define FRAMEWORK_APP_LOADINGTHREAD_H
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "framework/core/Thread.h"
 #include "framework/core/WString.h"
 
 class Framework;
 
-// Started by its constructor; waits (polling every 20 ms) until StartLoading,
+// Started by its constructor; waits (asleep, not polling) until StartLoading,
 // then does the work of its load type on the application object:
 //   1 LoadMenuResources(true), 2 LoadGameResources(true),
 //   3 the image cache's LoadAssets(asset section), then Load(image file)
@@ -24,7 +26,7 @@ class LoadingThread : public Thread {
                 const WString& imageFile);
   ~LoadingThread() override;
 
-  virtual void StartLoading() { startLoading_ = true; }
+  virtual void StartLoading();
   virtual bool WasStarted() const { return startLoading_; }
   int GetLoadType() const { return type_; }
   // The load's result, stored before running turns false (so a poll that
@@ -33,10 +35,15 @@ class LoadingThread : public Thread {
 
  protected:
   int OnExecute() override;
+  // Wakes a thread waiting for its start, which then gives up.
+  void OnStop() override;
 
  private:
   Framework* application_;
   std::atomic<bool> startLoading_{false};
+  // The wait for the start (or the stop).
+  std::mutex wakeLock_;
+  std::condition_variable wake_;
   int type_;
   WString assetSection_;
   WString imageFile_;

@@ -8,6 +8,7 @@
 #include "framework/appscript/AppScriptFrameworkServices.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/cast/ScreenTransition.h"
@@ -95,7 +96,8 @@ void AnimatedAppScript::CreateSplashObjects() {
   splashAnimationPending_ = true;
   BeginAnimation(u"cfg/splashanim.cfg", false);
   SetupSprites();
-  ChangeState(AppStateSplashLoad, SplashFadeTime());
+  // A fade time of nothing in the data is the shortest wait, never a cancel.
+  ChangeState(AppStateSplashLoad, staterequest::DataDelay(SplashFadeTime()));
 }
 
 void AnimatedAppScript::DeleteSplashObjects() {

@@ -6,6 +6,7 @@
 #include "framework/appscript/ConfigFileSplash.h"
 #include "framework/appscript/CpuSpeedCheck.h"
 #include "framework/cast/AnimationManager.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/cast/CastMemberTextImage.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFileGame.h"
@@ -555,10 +556,15 @@ void AppScript::DoStateConnect() {
 // --- the fade cues ------------------------------------------------------------------------
 
 void AppScript::Cue(CastMember*, int type, int) {
+  // A fade's end belongs to the state whose work started the fade: once
+  // another request was made (a button, a dialog, an exit), it is stale.
   const int state = GetState();
+  if (staterequest::Pending(*this)) return;
   if (type == 7) {
     if (state == AppStateBuildMenu) ChangeState(AppStateMenuReady);
-    if (state == AppStateSplashPageShow) ChangeState(AppStateSplashPageHide, pageDisplayTime_);
+    // A page's display time of nothing in the data is the shortest wait.
+    if (state == AppStateSplashPageShow)
+      ChangeState(AppStateSplashPageHide, staterequest::DataDelay(pageDisplayTime_));
     return;
   }
   if (type != 8) return;

@@ -269,7 +269,6 @@ class AppScript : public Script,
     kChildDeleteName = 1,
     kChildHighDetail = 2,
     kChildTellAFriend = 3,
-    kChildTellAFriendConfirmation = 4,
   };
   // The layout readers (owned here; null before the menu resources are in,
   // with "nomenu", or when the reader is of another kind).
@@ -379,8 +378,8 @@ class AppScript : public Script,
                                                // delete-name, high-detail, tell-a-friend, login
   CastMember* dialogs_[6] = {};                // play-as, rules, options, update, connecting,
                                                // connection problem
-  CastMember* childDialogs_[5] = {};           // enter-name, delete-name, high-detail,
-                                               // tell-a-friend and its confirmation
+  CastMember* childDialogs_[4] = {};           // enter-name, delete-name, high-detail,
+                                               // tell-a-friend
 
   // The menu members (their cast owns them).
   static constexpr int kStartButtons = 10;

@@ -17,7 +17,7 @@ constexpr int kOptionsConfig = 1;
 constexpr int kEnterNameConfig = 3;
 constexpr int kDeleteNameConfig = 4;
 constexpr int kHighDetailConfig = 5;
-constexpr int kChildSlots = 5;
+constexpr int kChildSlots = 4;
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include "framework/core/File.h"
 #include "framework/core/MersenneTwister.h"
 #include "framework/core/StringUtils.h"
-#include "framework/core/TickSource.h"
 
 namespace {
 
@@ -15,14 +14,9 @@ const WString kInfo = u"info";
 const WString kPlayers = u"players";
 const WString kPlayerId = u"playerid";
 
-// The generator of player ids, seeded with the tick count on first use.
-MersenneTwister& Generator() {
-  static MersenneTwister generator(ticks::Now());
-  return generator;
-}
-
-// A draw from 0 to 2147483647.
-int NewPlayerId() { return static_cast<int>(Generator().NextUInt32() >> 1); }
+// A draw from 0 to 2147483647 of the framework's generator, so that a
+// seeded run makes the same ids.
+int NewPlayerId() { return MersenneTwister::RandRange(0, 2147483647); }
 
 WString Upper(WString text) {
   StringUtils::ToUpper(text);
@@ -35,11 +29,34 @@ ConfigFilePlayers::ConfigFilePlayers(const WString& fileName)
     : ConfigFile(fileName, false, false, false, true) {
   SetKindLabel(u"ConfigFilePlayers");
   SetName(u"ConfigFilePlayers");
-  nextNumber = Value(kInfo, u"n", 1).ToInt();
+  const double next = Value(kInfo, u"n", 1).ToDouble();
+  if (next >= 1 && next <= kMaxNumber) {
+    nextNumber = static_cast<int>(next);
+  } else {
+    // Numbers only order the players: the next one follows the listed ones.
+    nextNumber = 1;
+    for (const WString& name : GetKeysInSection(kPlayers)) {
+      const int number = Value(kPlayers, name, 0).ToInt();
+      if (number >= nextNumber && number < kMaxNumber) nextNumber = number + 1;
+    }
+    DebugVar2(-1, u"%s: [info] n \"%s\" is not a player number from 1 to %d; %d is used",
+              fileName, Value(kInfo, u"n", WString()).GetText(), kMaxNumber, nextNumber);
+  }
   currentPlayer = Value(kInfo, u"curplayer", WString()).GetText();
+  if (!currentPlayer.empty() && !IsTypedName(currentPlayer)) {
+    // It would become a file name: refused like a typed name, so the
+    // player is chosen again.
+    DebugVar2(-1, u"%s: the current player \"%s\" breaks the name rule; no player is chosen",
+              fileName, currentPlayer);
+    currentPlayer.clear();
+  }
   currentLocation = Value(kInfo, u"curplayerloc", WString()).GetText();
   currentRating = Value(kInfo, u"curplayerrating", WString()).GetText();
-  currentPlayerId = Value(kInfo, u"curplayerid", 0).ToInt();
+  currentPlayerId = currentPlayer.empty() ? 0 : Value(kInfo, u"curplayerid", 0).ToInt();
+  if (currentPlayerId < 0) {
+    DebugVar2(-1, u"%s: [info] curplayerid %d is below 0; 0 is used", fileName, currentPlayerId);
+    currentPlayerId = 0;
+  }
 }
 
 ConfigFilePlayers::~ConfigFilePlayers() = default;
@@ -80,7 +97,8 @@ void ConfigFilePlayers::AddPlayer(const WString& name) {
   }
   Write(kPlayers, name, nextNumber);
   Write(kPlayerId, name, NewPlayerId());
-  ++nextNumber;
+  // The last number is kept for every later player (they then sort by key).
+  if (nextNumber < kMaxNumber) ++nextNumber;
   Write(kInfo, u"n", nextNumber);
   Flush();
 }

@@ -17,11 +17,16 @@
 // A player name becomes a key and part of file names ("name.plr"), so only
 // names of the typed-name rule are taken (IsTypedName): names in the file
 // that break it are skipped with a log line, and AddPlayer and DeletePlayer
-// refuse them. Owned by the application script; main thread.
+// refuse them; a current player that breaks it is not taken (no player is
+// chosen). Player ids are drawn from the framework's generator. Owned by the
+// application script; main thread.
 class ConfigFilePlayers : public ConfigFile {
  public:
   // The longest name the enter-name dialog lets a player type.
   static constexpr size_t kMaxNameLength = 12;
+  // The highest player number; "n" outside 1 to this is damaged (logged, and
+  // the number after the listed players' is used).
+  static constexpr int kMaxNumber = 1000000000;
 
   explicit ConfigFilePlayers(const WString& fileName = u"players.cfg");
   ~ConfigFilePlayers() override;

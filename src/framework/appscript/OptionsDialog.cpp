@@ -161,9 +161,12 @@ OptionsDialog::~OptionsDialog() {
     previewMusic_ = false;
     Music::FadeOut(1000);
   }
+  // It reports to this dialog: it goes with it.
+  TellAFriendDialog::ReleaseConfirmation(&confirmation_);
   // The items go before the controls whose pictures they show.
   Clear();
 }
+
 
 bool OptionsDialog::Init(ConfigFile* file, const WString& section) {
   const bool built = CastMemberDialogResizable::Init(file, section);
@@ -175,14 +178,13 @@ bool OptionsDialog::Init(ConfigFile* file, const WString& section) {
 void OptionsDialog::DoState(int state) {
   CastMemberDialogResizable::DoState(state);
   // State 100, 800 ms after a valid send: the confirmation replaces any
-  // earlier one; the script's slot deletes it with this dialog or the script.
-  if (state == 100 && script_ != nullptr) {
+  // earlier one. It reports to this dialog, which deletes it when it goes.
+  if (state == 100) {
+    TellAFriendDialog::ReleaseConfirmation(&confirmation_);
     DialogListener* self = this;
-    script_->SetChildDialog(AppScript::kChildTellAFriendConfirmation, nullptr);
-    script_->SetChildDialog(
-        AppScript::kChildTellAFriendConfirmation,
-        TellAFriendDialog::ShowConfirmation(
-            dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_), GetCast(), self));
+    TellAFriendDialog::ShowConfirmation(
+        dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_), GetCast(), self,
+        &confirmation_);
   }
 }
 

@@ -99,6 +99,10 @@ class OptionsDialog : public CastMemberDialogResizable {
   bool SoundsSliderControlsMusic() const { return soundsControlsMusic_; }
   Channel* GetTestChannel() const { return testChannel_; }
   bool PreviewMusicPlaying() const { return previewMusic_; }
+  // The confirmation of the last tell-a-friend send; null before one and
+  // once it is deleted. The dialog owns it (it is its listener): it goes
+  // with the dialog.
+  CastMemberDialog* GetConfirmation() const { return confirmation_; }
 
  protected:
   // The tell-a-friend dialog (55) into the script's slot, and its send
@@ -116,6 +120,7 @@ class OptionsDialog : public CastMemberDialogResizable {
   };
   void RememberSettings();
   void RestoreSettings();
+
   DialogItem* ItemOf(Control& control) { return control.GetItem(); }
 
   AppScriptFrameworkServices* framework_ = nullptr;
@@ -145,6 +150,7 @@ class OptionsDialog : public CastMemberDialogResizable {
   int savedHighDetail_ = -1;
   bool previewMusic_ = false;
   Channel* testChannel_ = nullptr;
+  CastMemberDialog* confirmation_ = nullptr;
   // The settings in memory as the dialog opened.
   std::vector<SavedKey> savedKeys_;
   bool savedFields_[3] = {};  // fullscreen, highdetail, checkcpu

@@ -158,15 +158,56 @@ bool TellAFriendDialog::Send(AppScriptFrameworkServices* framework) {
   return true;
 }
 
+namespace {
+
+// The confirmation, which empties its owner's slot when it goes.
+class TellAFriendConfirmation : public CastMemberDialogResizable {
+ public:
+  TellAFriendConfirmation(ConfigFileTellAFriendDialog* configuration, Cast* cast,
+                          DialogListener* listener, CastMemberDialog** ownerSlot)
+      : CastMemberDialogResizable(configuration, cast, TellAFriendDialog::kConfirmationId,
+                                  nullptr, listener),
+        ownerSlot_(ownerSlot) {}
+  ~TellAFriendConfirmation() override {
+    if (ownerSlot_ != nullptr && *ownerSlot_ == this) *ownerSlot_ = nullptr;
+  }
+  void Orphan() {
+    ownerSlot_ = nullptr;
+    SetListener(nullptr);
+  }
+
+ private:
+  CastMemberDialog** ownerSlot_;
+};
+
+}  // namespace
+
 CastMemberDialogResizable* TellAFriendDialog::ShowConfirmation(
-    ConfigFileTellAFriendDialog* configuration, Cast* cast, DialogListener* listener) {
+    ConfigFileTellAFriendDialog* configuration, Cast* cast, DialogListener* listener,
+    CastMemberDialog** ownerSlot) {
   if (configuration == nullptr || cast == nullptr) return nullptr;
-  auto* dialog = new CastMemberDialogResizable(configuration, cast, kConfirmationId, nullptr,
-                                               listener);
+  auto* dialog = new TellAFriendConfirmation(configuration, cast, listener, ownerSlot);
   dialog->SetName(u"TellAFriendConfirmation");
   dialog->Init(configuration, u"confirmation");
   FrPoint at(-1, -1);
   if (Control* background = dialog->GetBackgroundControl()) at = background->position;
   dialog->CastMemberDialogImage::Show(0, 0, at.x, at.y, true, 200);
+  if (ownerSlot != nullptr) *ownerSlot = dialog;
   return dialog;
+}
+
+void TellAFriendDialog::ReleaseConfirmation(CastMemberDialog** ownerSlot) {
+  if (ownerSlot == nullptr || *ownerSlot == nullptr) return;
+  CastMemberDialog* gone = *ownerSlot;
+  *ownerSlot = nullptr;
+  // Still there: a deleted confirmation has emptied the slot itself.
+  if (auto* confirmation = dynamic_cast<TellAFriendConfirmation*>(gone)) confirmation->Orphan();
+  if (gone->IsAttached() && !gone->IsDetaching()) gone->DetachDialog();
+  if (gone->GetCast() == nullptr) {
+    delete gone;
+    return;
+  }
+  // A cast tearing itself down deletes the members it took out of its list.
+  gone->DeleteOnRemovedFromCast(true);
+  gone->SetCast(nullptr);
 }

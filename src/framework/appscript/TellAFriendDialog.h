@@ -92,9 +92,16 @@ class TellAFriendDialog : public CastMemberDialogResizable {
 
   // The confirmation dialog (id 8) of the reader's section "confirmation"
   // on the cast, shown on top at its background control's position; the
-  // caller owns it (null without a reader or cast).
+  // caller owns it (null without a reader or cast). With an owner slot, the
+  // confirmation empties the slot when it is deleted (by whoever deletes
+  // it), so the owner never holds a deleted one (see ReleaseConfirmation).
   static CastMemberDialogResizable* ShowConfirmation(ConfigFileTellAFriendDialog* configuration,
-                                                     Cast* cast, DialogListener* listener);
+                                                     Cast* cast, DialogListener* listener,
+                                                     CastMemberDialog** ownerSlot = nullptr);
+  // The owner lets go of the confirmation in its slot (null: nothing): it
+  // hears nobody any more, leaves its cast and is deleted (by the cast when
+  // it is in one, at once otherwise); the slot is emptied. Main thread.
+  static void ReleaseConfirmation(CastMemberDialog** ownerSlot);
   // The largest input length for which two inputs of that length, each
   // character taking the most room once encoded, still fit in the web
   // request to the current update host.

@@ -39,8 +39,8 @@ AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* su
   gameTime_ = std::make_unique<GameTime>(game ? game->testslow : 0);
   doubleBuffered_ = !(framework_ && framework_->IsEmbeddedInZenkoHost());
   dimension_ = Dimension(surface ? surface->w : 0, surface ? surface->h : 0);
-  CreateFadeCanvas(255);
-  ownCast_ = std::make_unique<Cast>(this, fadeCanvas_.get());
+  // No fade layer yet: it is made with the first fade.
+  ownCast_ = std::make_unique<Cast>(this, nullptr);
   ownCast_->SetName(main_ ? u"GameCast" : u"SecondaryGameCast");
   currentCast_ = ownCast_.get();
   RepaintAll();
@@ -67,12 +67,21 @@ AnimationManager::~AnimationManager() {
   if (GetSurface() && GetSurface() == ::SDL_GetVideoSurface()) SetSurface(nullptr);
 }
 
+void AnimationManager::SetSceneSurface(SDL_Surface* surface) {
+  SetSurface(surface);
+  if (surface == nullptr) return;
+  fullRepaintPending_ = false;
+  RepaintAll();
+}
+
 void AnimationManager::ReleaseCast(Cast* cast) {
   if (cast == nullptr || cast == ownCast_.get()) return;
   if (pendingCast_ == cast) pendingCast_ = nullptr;
   if (currentCast_ == cast) {
     cast->Stop();
+    cast->SetFadeCanvas(nullptr);
     currentCast_ = ownCast_.get();
+    currentCast_->SetFadeCanvas(fadeCanvas_.get());
     currentCast_->Start();
     RepaintAll();
   }
@@ -121,6 +130,27 @@ void AnimationManager::EndTransitionAnimationCycle() {
 int AnimationManager::WindowsDelay() const {
   ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
   return game ? game->windowsdelay : 1;
+}
+
+int AnimationManager::FrameRate() const {
+  ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
+  return game ? game->framerate : ConfigFileGame::kDefaultFrameRate;
+}
+
+namespace {
+bool paceWithoutDisplay = false;
+}  // namespace
+
+void AnimationManager::PaceWithoutDisplay(bool on) { paceWithoutDisplay = on; }
+
+void AnimationManager::EndShownFrame(int leastSleepMs) {
+  if (paceWithoutDisplay || SDL_VideoWrapper::ShowsOnDisplay()) {
+    pacer_.EndFrame(FrameRate(), leastSleepMs);
+  } else if (leastSleepMs > 0) {
+    // Nothing looks at these frames: only the least sleep, so that tests
+    // and the scripted player run at full speed.
+    ticks::Delay(static_cast<uint32_t>(leastSleepMs));
+  }
 }
 
 bool AnimationManager::PaintAllSetting() const {
@@ -402,12 +432,17 @@ void AnimationManager::DoIt() {
     if (currentCast_) currentCast_->Stop();
     // A resting pointer hovers the new screen in its turn.
     hoverActive_ = false;
+    // Only the current cast reaches the fade layer.
+    if (currentCast_) currentCast_->SetFadeCanvas(nullptr);
     currentCast_ = pendingCast_;
     pendingCast_ = nullptr;
+    currentCast_->SetFadeCanvas(fadeCanvas_.get());
     currentCast_->Start();
     // The new cast follows the master alpha at once, so a faded screen does
     // not show one unfaded frame.
-    if (currentCast_->GetFadeAlpha() != masterAlpha_) currentCast_->AdjustAlpha(masterAlpha_);
+    if (currentCast_->GetFadeAlpha() != masterAlpha_ ||
+        (currentCast_->IsFadeLayerOn() && !fadeCanvas_))
+      FollowMasterAlpha();
     RepaintAll();
     DiscardQueuedEvents();
   } else if (pendingCast_) {
@@ -441,6 +476,7 @@ void AnimationManager::Render() {
     if (main_) cast->AddCursorDirty();
     ProcessDirtyRects(offscreen);
     std::vector<Fr::Rectangle>& rects = paint->GetDirtyRects();
+    if (main_ && cast->CoverCursor(rects)) MergeDirtyRects(rects);
     // By index, each rectangle as a copy: no reference into the list is
     // held while the cast paints.
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -477,10 +513,10 @@ void AnimationManager::Render() {
       }
       Flip();
       paint->ClearDirtyRects();
+      if (main_) EndShownFrame(0);
     } else if (main_) {
       UpdateRects();
-      const int delay = WindowsDelay();
-      if (delay > 0) ticks::Delay(static_cast<uint32_t>(delay));
+      EndShownFrame(WindowsDelay());
     } else {
       // A sub-scene reports what it repainted to the scene it lies in
       // (not while a full-screen movie plays in it).
@@ -583,14 +619,27 @@ void AnimationManager::DoFades() {
   if (IsTransitionRunning()) transition_->StartAnimationCycle();
   if (masterAlpha_ != before) {
     RepaintAll();
-    if (currentCast_) currentCast_->AdjustAlpha(masterAlpha_);
+    FollowMasterAlpha();
   }
 }
 
 void AnimationManager::SetMasterAlpha(int alpha) {
   masterAlpha_ = std::clamp(alpha, 0, 255);
-  if (currentCast_) currentCast_->AdjustAlpha(masterAlpha_);
+  FollowMasterAlpha();
   RepaintAll();
+}
+
+void AnimationManager::EnsureFadeCanvas() {
+  if (!fadeCanvas_) CreateFadeCanvas(255);
+}
+
+void AnimationManager::FollowMasterAlpha() {
+  if (masterAlpha_ < 255 || transition_) EnsureFadeCanvas();
+  if (currentCast_) currentCast_->AdjustAlpha(masterAlpha_);
+  // Fully shown and no transition to come: the layer goes until the next fade.
+  if (fadeCanvas_ && masterAlpha_ >= 255 && !transition_ &&
+      !(currentCast_ && currentCast_->IsFadeLayerOn()))
+    RemoveFadeCanvas();
 }
 
 void AnimationManager::SetFadePriority(int priority) {
@@ -599,6 +648,7 @@ void AnimationManager::SetFadePriority(int priority) {
 }
 
 void AnimationManager::SetFadeColor(const Color& color) {
+  fadeColor_ = color;
   if (currentCast_) currentCast_->SetFadeColor(color);
   RepaintAll();
 }
@@ -620,9 +670,8 @@ void AnimationManager::CreateFadeCanvas(int alpha) {
   }
   fadeCanvas_ = std::make_unique<Canvas>(s);
   fadeCanvas_->SetName(u"fadeCanvas");
-  fadeCanvas_->FillRect(Fr::Rectangle(0, 0, w, h), Color(0, 0, 0, 255));
+  fadeCanvas_->FillRect(Fr::Rectangle(0, 0, w, h), fadeColor_);
   fadeCanvas_->SetAlpha(255 - alpha);
-  if (ownCast_) ownCast_->SetFadeCanvas(fadeCanvas_.get());
   if (currentCast_) currentCast_->SetFadeCanvas(fadeCanvas_.get());
 }
 
@@ -645,6 +694,9 @@ void AnimationManager::StartScreenTransition() {
   transitionPending_ = false;
   ScreenTransition* transition = transition_;
   if (!transition) return;
+  // The transition draws through the fade layer (a cross-fade keeps the old
+  // picture in it).
+  EnsureFadeCanvas();
   FadeOut(static_cast<uint32_t>(std::max(transition->GetTime(), 0)), transition->GetListener(), true);
   // Already at alpha 0 the forced fade-out ended at once and no fade step
   // would ever end the transition: end it here, so later fades are not
@@ -657,7 +709,7 @@ void AnimationManager::StartScreenTransition() {
       transition->TransitionEnded();
       if (masterAlpha_ != 0) {
         RepaintAll();
-        if (currentCast_) currentCast_->AdjustAlpha(masterAlpha_);
+        FollowMasterAlpha();
       }
     }
     return;

@@ -13,6 +13,7 @@
 #include "framework/cast/CastManager.h"
 #include "framework/cast/Tween.h"
 #include "framework/core/Event.h"
+#include "framework/core/FramePacer.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/Timer.h"
 #include "framework/media/Canvas.h"
@@ -94,6 +95,11 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   void SetOwnerMember(CastMember* member, AnimationManager* ownerManager);
   AnimationManager* GetOwnerManager() const { return ownerManager_; }
 
+  // Replaces the surface a secondary manager paints (not freed; a sub-scene
+  // drops its surface while it is not shown and makes a new one): with a
+  // surface, the next frame repaints it whole.
+  void SetSceneSurface(SDL_Surface* surface);
+
   // The canvas painted into: the screen buffer for a full-screen,
   // double-buffered main manager, otherwise the manager itself.
   Canvas* GetPaintCanvas();
@@ -120,6 +126,13 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // allocation once the thread's working storage has grown to the list.
   static void MergeDirtyRects(std::vector<Fr::Rectangle>& rects);
 
+  // Frame pacing of the main manager: after each shown frame it sleeps until
+  // the frame's deadline at the "framerate" setting (60 by default), at least
+  // "windowsdelay" in a window. Frames that reach no display (SDL's dummy
+  // driver: the tests, the scripted player) only sleep "windowsdelay";
+  // PaceWithoutDisplay(true) paces them too (for tests of the pacing).
+  static void PaceWithoutDisplay(bool on);
+
   // Master fades. Refused (false) without force while a transition is
   // scheduled or running. The listener (not owned) gets cue 7 (in), 8 (out)
   // or 9 (to another value) at the end, or at once when nothing is to fade.
@@ -141,7 +154,13 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // cast follow it.
   void SetMasterAlphaValue(int alpha) { masterAlpha_ = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha); }
   void SetFadePriority(int priority);
+  // The fade colour of the fade layer, now and whenever it is made again.
   void SetFadeColor(const Color& color);
+  // The fade layer (a canvas of the manager's size in the fade colour) is
+  // made only while it is needed: while the master alpha is below 255 or a
+  // transition is scheduled or running; it is released when the scene is
+  // fully shown again. CreateFadeCanvas makes it at once (its surface alpha
+  // 255 - alpha); null while there is none.
   void CreateFadeCanvas(int alpha);
   Canvas* GetFadeCanvas() const { return fadeCanvas_.get(); }
   void RemoveFadeCanvas();
@@ -231,7 +250,14 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   void SetVideoMemoryThreshold(unsigned kb) { videoMemoryThreshold_ = kb; }
 
   // --- CastManager -------------------------------------------------------------
-  uint32_t GetCurTime() override { return frameTime_; }
+  // The time the cast's members are animated with: this manager's frame
+  // time, or for a scene inside another manager the owner's, which this
+  // one takes at its next frame (its own frame time may still be its start
+  // or a frame long past). A move or state timed from it never starts ahead
+  // of the cast's clock, nor behind it.
+  uint32_t GetCurTime() override {
+    return !main_ && ownerManager_ != nullptr ? ownerManager_->GetFrameTime() : frameTime_;
+  }
   int GetManagerWidth() override { return dimension_.GetW(); }
   int GetManagerHeight() override { return dimension_.GetH(); }
   bool OffscreenDirtyRectsEnabled() const override { return Canvas::OffscreenDirtyRectsEnabled(); }
@@ -290,8 +316,17 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
  private:
   bool StartFade(int target, uint32_t ms, CueListener* listener, bool force, int cueType);
   void CollectMemberRects(bool doubleBuffered);
+  // Makes the fade layer when there is none, for the current cast.
+  void EnsureFadeCanvas();
+  // The current cast follows the master alpha, with the fade layer made
+  // before and released after when unused.
+  void FollowMasterAlpha();
   int WindowsDelay() const;
+  int FrameRate() const;
   bool PaintAllSetting() const;
+  // The sleep after a shown frame of the main manager (least: "windowsdelay"
+  // in a window, 0 in full screen).
+  void EndShownFrame(int leastSleepMs);
   // The master alpha of the main manager above this one (this one's when main).
   int MainMasterAlpha();
 
@@ -308,7 +343,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   Script* script_ = nullptr;
   Dimension dimension_;
   std::unique_ptr<Canvas> fadeCanvas_;
+  Color fadeColor_{0, 0, 0, 255};
   std::unique_ptr<GameTime> gameTime_;
+  FramePacer pacer_;
   uint32_t frameTime_ = 0;
   int frameCounter_ = 0;
   bool fullRepaintPending_ = false;

@@ -711,23 +711,67 @@ bool Cast::FadeSpecial(Canvas* canvas) {
   return true;
 }
 
+namespace {
+
+// The cursor can be painted: it exists, is visible and has an area on screen.
+bool CursorShowable(CastMember* cursor) {
+  if (!cursor || !cursor->IsVisible()) return false;
+  const Fr::Rectangle& r = cursor->GetScaledRect();
+  return r.GetW() > 0 && r.GetH() > 0 && r.OnScreen();
+}
+
+bool Overlap(const Fr::Rectangle& a, const Fr::Rectangle& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
 void Cast::AddCursorDirty() {
-  if (_specialFadeActive || !_cursor || !_cursor->IsVisible()) return;
-  const Fr::Rectangle& r = _cursor->GetScaledRect();
-  if (r.GetW() <= 0 || r.GetH() <= 0 || !r.OnScreen()) return;
+  _cursorDue = false;
+  if (_specialFadeActive) {
+    // The low-detail fade paints over everything without the cursor.
+    _cursorPaintedValid = false;
+    return;
+  }
+  if (!CursorShowable(_cursor)) {
+    // Gone or hidden: where it was painted last is repainted once.
+    if (_cursorPaintedValid) AddDirtyRect(_cursorPainted.area, false);
+    _cursorPaintedValid = false;
+    return;
+  }
+  const CastMember::Look look = _cursor->GetLook();
+  if (_cursorPaintedValid && look == _cursorPainted) return;
   // The area reaches over the cursor's drop shadow: the shadow is painted
-  // afresh on a repainted background every frame, so it neither darkens
-  // where it rests nor stays behind where the cursor was.
-  AddDirtyRect(_cursor->GetTotalScreenRect(), false);
+  // on a repainted background, so it neither darkens where it rests nor
+  // stays behind where the cursor was.
+  if (_cursorPaintedValid) AddDirtyRect(_cursorPainted.area, false);
+  AddDirtyRect(look.area, false);
+  _cursorDue = true;
+}
+
+bool Cast::CoverCursor(std::vector<Fr::Rectangle>& rects) {
+  if (_cursorDue || _specialFadeActive || !CursorShowable(_cursor)) return false;
+  // The cursor is painted over the whole of its area, so a repaint of any
+  // part under it repaints all of it.
+  const Fr::Rectangle& area = _cursor->GetTotalScreenRect();
+  for (const Fr::Rectangle& r : rects) {
+    if (!Overlap(r, area)) continue;
+    _cursorDue = true;
+    rects.push_back(area);
+    return true;
+  }
+  return false;
 }
 
 void Cast::PaintCursor(Canvas* canvas, bool /*unused*/) {
-  if (_specialFadeActive || !canvas || !_cursor || !_cursor->IsVisible()) return;
+  if (!_cursorDue || _specialFadeActive || !canvas || !CursorShowable(_cursor)) return;
+  _cursorDue = false;
   const Fr::Rectangle saved = canvas->GetClipRect();
   canvas->SetClipRect(nullptr);
   _cursor->Paint(canvas, nullptr);
-  AddCursorDirty();
   canvas->SetClipRect(saved);
+  _cursorPainted = _cursor->GetLook();
+  _cursorPaintedValid = true;
 }
 
 void Cast::AdjustAlpha(int alpha) {

@@ -170,8 +170,18 @@ class Cast : public Debug {
   bool IsSpecialFadeActive() const { return _specialFadeActive; }
   // The fade layer (or a running transition) over one rectangle.
   void BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect);
+  // The software cursor is repainted only when it changed (moved, another
+  // picture or frame, its alpha or shadow, shown or hidden) or something
+  // under it is repainted. AddCursorDirty, before the frame's areas are
+  // collected, lists where it was and where it is when it changed;
+  // CoverCursor, after they are merged, adds its area to rects when one of
+  // them reaches under it (true: added, merge again). PaintCursor then paints
+  // it when either happened.
   void AddCursorDirty();
+  bool CoverCursor(std::vector<Fr::Rectangle>& rects);
   void PaintCursor(Canvas* canvas, bool unused = false);
+  // Whether this frame paints the cursor (set by the two above).
+  bool CursorDue() const { return _cursorDue; }
   // Follows the manager's master alpha (above 255 counts as 255).
   void AdjustAlpha(int alpha);
   int GetFadeAlpha() const { return _fadeAlpha; }
@@ -330,6 +340,11 @@ class Cast : public Debug {
   // whether any of its members may be gone.
   uint64_t _removals = 0;
   CastMember* _cursor = nullptr;
+  // How the cursor looked where it was last painted (valid: painted since
+  // the cast's last paint without it).
+  CastMember::Look _cursorPainted;
+  bool _cursorPaintedValid = false;
+  bool _cursorDue = false;
   CastMember* _fpsText = nullptr;
   bool _fpsShown = false;
   bool _fullScreenMovie = false;

@@ -246,6 +246,14 @@ Fr::Rectangle& CastMember::GetTotalScreenRect() {
   return _totalScreenRect;
 }
 
+CastMember::Look CastMember::GetLook() {
+  Look look;
+  look.area = GetTotalScreenRect();
+  look.alpha = _alpha;
+  look.showsShadow = ShowDropShadow();
+  return look;
+}
+
 void CastMember::Move(int x, int y, bool notify) {
   SetDirtyRect();
   _rect.SetPoint(x, y);

@@ -249,6 +249,24 @@ class CastMember : public Debug {
   virtual Fr::Rectangle& GetShadowRect();
   // The member with its drop shadow (the offsets count even when shadows are off).
   virtual Fr::Rectangle& GetTotalScreenRect();
+  // What the member shows, so that a painter can tell whether it looks as it
+  // did when it last painted it: the area it covers with its shadow, the
+  // pictures it draws from, their frame, alpha and mirroring.
+  struct Look {
+    Fr::Rectangle area;
+    const void* picture = nullptr;
+    const void* shadow = nullptr;
+    int column = 0, row = 0, alpha = 255, imageAlpha = 255;
+    bool mirrorH = false, mirrorV = false, showsShadow = false;
+    bool operator==(const Look& o) const {
+      return area.x == o.area.x && area.y == o.area.y && area.w == o.area.w && area.h == o.area.h &&
+             picture == o.picture && shadow == o.shadow && column == o.column && row == o.row &&
+             alpha == o.alpha && imageAlpha == o.imageAlpha && mirrorH == o.mirrorH &&
+             mirrorV == o.mirrorV && showsShadow == o.showsShadow;
+    }
+    bool operator!=(const Look& o) const { return !(*this == o); }
+  };
+  virtual Look GetLook();
   virtual void SetTotalScreenRect();
   virtual Fr::Rectangle& GetFromRect();
   virtual int GetX() { return _rect.GetX(); }
@@ -397,6 +415,8 @@ class CastMember : public Debug {
   virtual int GetState() { return _state; }
   virtual int GetPrevState() { return _prevState; }
   virtual int GetNextState() { return _nextState; }
+  // Milliseconds the pending request waits; 0 or less when none is pending.
+  int GetStateDelay() const { return _stateDelay; }
   // State 0 runs at the first frame in a cast.
   virtual void ResetScript();
   virtual bool CheckInputOverride() { return false; }

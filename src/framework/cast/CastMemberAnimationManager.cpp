@@ -83,6 +83,9 @@ void CastMemberAnimationManager::InitScene() {
     DebugVar2(-1, u"Sub-scene surface of %d x %d could not be made", w, h);
     return;
   }
+  _sceneW = w;
+  _sceneH = h;
+  _blank = blank;
   _sceneImage->Blit(surface, 0, 0);
   // 4: the colour key: the scene image's pixel (0, 0), set on the scene
   // surface in step 6 through the canvas over it.
@@ -113,6 +116,69 @@ void CastMemberAnimationManager::InitScene() {
   if (keyed) view->SetColorKey(key, keyRle);
   // 7.
   if (_startAtOnce) StartAnimationManager();
+  // A scene made outside any cast keeps no surface until it joins one.
+  if (GetCast() == nullptr) ReleaseSceneSurface();
+}
+
+bool CastMemberAnimationManager::HasSceneSurface() const {
+  return _secondary && _secondary->GetManager() && _secondary->GetManager()->GetSurface();
+}
+
+void CastMemberAnimationManager::SetCast(Cast* cast) {
+  CastMemberImage::SetCast(cast);
+  if (cast != nullptr) {
+    RestoreSceneSurface();
+  } else {
+    ReleaseSceneSurface();
+  }
+}
+
+void CastMemberAnimationManager::DrawSceneStart(SDL_Surface* surface) {
+  if (_sceneImage != nullptr) {
+    _sceneImage->Blit(surface, 0, 0);
+  } else if (_blank) {
+    const Color c = GetBackgroundColor();
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, c.GetR(), c.GetG(), c.GetB()));
+  }
+}
+
+void CastMemberAnimationManager::ReleaseSceneSurface() {
+  AnimationManager* manager = GetSecondaryAnim();
+  SDL_Surface* surface = manager != nullptr ? manager->GetSurface() : nullptr;
+  if (surface == nullptr) return;
+  // The member's view lets go first; the manager owned the surface.
+  // The member's view lets go first (its colour key is noted for the next
+  // surface); the manager owned the surface.
+  if (Image* image = GetImage()) {
+    if (Canvas* view = image->GetCanvas()) {
+      _keyed = view->HasColorKey();
+      _key = view->GetColorKey();
+      _keyRle = view->HasRLE();
+      view->DeleteDropShadow();
+      view->SetSurface(nullptr);
+    }
+  }
+  manager->SetSceneSurface(nullptr);
+  SDL_VideoWrapper::SDL_FreeSurface(surface);
+}
+
+void CastMemberAnimationManager::RestoreSceneSurface() {
+  AnimationManager* manager = GetSecondaryAnim();
+  if (manager == nullptr || manager->GetSurface() != nullptr || _sceneW <= 0 || _sceneH <= 0) return;
+  SDL_Surface* surface = CreateSurface(_sceneW, _sceneH, nullptr);
+  if (surface == nullptr) {
+    DebugVar2(-1, u"Sub-scene surface of %d x %d could not be made", _sceneW, _sceneH);
+    return;
+  }
+  DrawSceneStart(surface);
+  manager->SetSceneSurface(surface);
+  if (Image* image = GetImage()) {
+    if (Canvas* view = image->GetCanvas()) {
+      view->SetSurface(surface);
+      if (_keyed) view->SetColorKey(_key, _keyRle);
+    }
+  }
+  Repaint();
 }
 
 void CastMemberAnimationManager::ReleaseSceneImage() {

@@ -56,6 +56,12 @@ class CastMemberAnimationManager : public CastMemberImage {
   // Only the first call after construction reaches the image member: the
   // picture always stays the scene surface.
   void SetImage(Image* image) override;
+  // The scene's surface exists only while the member is in a cast: leaving
+  // it frees the surface, joining one makes it again (the scene's picture,
+  // or a blank scene's colour, drawn on it) and the scene repaints whole in
+  // its next frame.
+  void SetCast(Cast* cast) override;
+  bool HasSceneSurface() const;
 
   virtual void StartAnimationManager();
   virtual void StopAnimationManager();
@@ -89,6 +95,11 @@ class CastMemberAnimationManager : public CastMemberImage {
 
  private:
   void InitScene();
+  void ReleaseSceneSurface();
+  void RestoreSceneSurface();
+  // The scene's first look on a new surface: its picture, or a blank
+  // scene's colour.
+  void DrawSceneStart(SDL_Surface* surface);
   // The handled flag of the secondary manager's current cast.
   bool InnerHandled(int kind);
 
@@ -101,6 +112,12 @@ class CastMemberAnimationManager : public CastMemberImage {
   bool _ownsSceneImage = false;
   bool _imageSet = false;
   bool _started = false;
+  // What a new scene surface needs: its size, whether the scene is blank,
+  // and the colour key its view had on the last one.
+  int _sceneW = 0, _sceneH = 0;
+  bool _blank = false;
+  bool _keyed = false, _keyRle = false;
+  Color _key;
 };
 
 #endif  // FRAMEWORK_CAST_CASTMEMBERANIMATIONMANAGER_H

@@ -140,6 +140,23 @@ void CastMemberImage::DeleteImage() {
 
 Canvas* CastMemberImage::ImageCanvas() { return _image ? _image->GetCanvas() : nullptr; }
 
+CastMember::Look CastMemberImage::GetLook() {
+  Look look = CastMember::GetLook();
+  Canvas* canvas = ImageCanvas();
+  look.picture = _scaledSurface ? static_cast<const void*>(_scaledSurface.get())
+                                : canvas != nullptr ? static_cast<const void*>(canvas->GetSurface())
+                                                    : nullptr;
+  look.shadow = canvas != nullptr ? canvas->GetDropShadow() : nullptr;
+  if (_image != nullptr) {
+    look.column = _image->GetFrame();
+    look.row = _image->GetRow();
+    look.imageAlpha = _image->GetAlpha();
+    look.mirrorH = _image->IsMirroredHorizontal();
+    look.mirrorV = _image->IsMirroredVertical();
+  }
+  return look;
+}
+
 // --- picture ---------------------------------------------------------------------------
 
 void CastMemberImage::SetImage(Image* image) {

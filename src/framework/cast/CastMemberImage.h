@@ -105,6 +105,9 @@ class CastMemberImage : public CastMember, public CueListener {
   // --- picture -------------------------------------------------------------------
   void DeleteImage();
   Image* GetImage() { return _image; }
+  // With the view's picture (or the scaled copy), frame, alpha, mirroring
+  // and drop shadow.
+  Look GetLook() override;
   // Null hides the member. Otherwise the member takes the view itself
   // (useImageDirectly) or makes its own view of the same sheet or canvas.
   virtual void SetImage(Image* image);

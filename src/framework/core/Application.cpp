@@ -21,7 +21,12 @@ Application::PadSource* Application::padSource = nullptr;
 
 namespace {
 
-constexpr Uint32 kAllSubsystems = 0xFFFF;
+// Only the video (with the events and the tick count) starts here: the
+// other subsystems start where they are used (the audio device when it
+// opens, the joystick with the game pads). Starting all of them would also
+// start SDL's timer thread, which wakes a thousand times a second for
+// timers this program never sets, and probe CD-ROM drives.
+constexpr Uint32 kStartedSubsystems = SDL_INIT_VIDEO;
 
 int PollSdl(SDL_Event* event) { return SDL_VideoWrapper::SDL_PollEvent(event); }
 
@@ -42,7 +47,7 @@ Application::Application() : MessageHandler() {
                   u"To run it without one, choose a video driver with SDL_VIDEODRIVER.");
     quit = true;
     quitCode = -1;
-  } else if (SDL_Init(kAllSubsystems) < 0) {
+  } else if (SDL_Init(kStartedSubsystems) < 0) {
     DebugVar2(-1, u"Failed to Init SDL: %S", SDL_GetError());
     quit = true;
     quitCode = -1;

@@ -28,7 +28,8 @@ class Application : public MessageHandler {
     virtual void Poll(Application& app, int index, JoystickEventList& list) = 0;
   };
 
-  // Starts SDL (every subsystem), unicode translation and key repeat. SDL
+  // Starts SDL's video (the audio and the joystick start where they are
+  // used), unicode translation and key repeat. SDL
   // failure: quit with code -1. A second object: quit with code -2; the new
   // object becomes the application object either way.
   Application();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/ConfigCipher.h"
@@ -570,8 +571,10 @@ std::list<WString> ConfigFile::GetKeysInSection(const WString& section) {
 
 std::list<WString> ConfigFile::GetSectionsThatStartWith(const WString& prefix) {
   std::list<WString> sections;
+  // The keys of a section lie next to each other in map order.
   for (const Entry* kv : SortedStartingWith(prefix)) {
-    sections.push_back(kv->first.substr(0, kv->first.find(u'/')));
+    WString section = kv->first.substr(0, kv->first.find(u'/'));
+    if (sections.empty() || sections.back() != section) sections.push_back(std::move(section));
   }
   return sections;
 }

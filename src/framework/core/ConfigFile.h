@@ -98,8 +98,8 @@ class ConfigFile : public Debug {
   virtual bool ValueExists(const WString& section, const WString& key);
   // The keys of one section of this file, in map order (by 16-bit code units).
   std::list<WString> GetKeysInSection(const WString& section);
-  // The section part of every stored key that begins with prefix, once per
-  // key, in map order.
+  // The sections with a stored key (section + "/" + key) that begins with
+  // prefix, each once, in map order.
   std::list<WString> GetSectionsThatStartWith(const WString& prefix);
 
   // --- changing and writing back ----------------------------------------------

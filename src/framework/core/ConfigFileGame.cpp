@@ -88,6 +88,15 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
       ClampAudioBufferSize(clamped(u"audiobuffersize", 1024, kMinAudioBuffer, kMaxAudioBuffer));
   usecastanimatetrycatch = num(u"usecastanimatetrycatch", 1);
   windowsdelay = clamped(u"windowsdelay", 1, 0, kMaxWindowsDelay);
+  // 0 turns the pacing off; any other rate outside the range is read as the
+  // nearer end (a broken value never turns the pacing off).
+  framerate = num(u"framerate", kDefaultFrameRate);
+  if (framerate != 0 && (framerate < kMinFrameRate || framerate > kMaxFrameRate)) {
+    const int bound = framerate < kMinFrameRate ? kMinFrameRate : kMaxFrameRate;
+    DebugVar2(-1, u"game.cfg: [game]framerate=%d lies outside %d to %d - %d used", framerate,
+              kMinFrameRate, kMaxFrameRate, bound);
+    framerate = bound;
+  }
   scrollbackground = num(u"scrollbackground", 0);
   paintall = num(u"paintall", 0);
   usenewsetframe = num(u"usenewsetframe", 0);

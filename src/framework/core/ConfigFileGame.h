@@ -12,7 +12,8 @@
 // a window size outside its range and a colour depth other than 16 or 32
 // are logged as errors and read as their defaults; every other number that
 // sizes or times something (volumes, thresholds, "testslow",
-// "audiochannels", "audiobuffersize", "windowsdelay") has a range, and a
+// "audiochannels", "audiobuffersize", "windowsdelay", "framerate") has a
+// range (a "framerate" of 0 turns the pacing off), and a
 // value outside it is logged as an error and read as the nearer end. The
 // switches are read as 0 or not 0. The framework owns the one instance.
 // Main thread.
@@ -53,6 +54,10 @@ class ConfigFileGame : public ConfigFile {
   int scrollbackground = 0;
   int paintall = 0;
   int windowsdelay = 1;
+  // Frames a second the screen is paced to (0: no pacing, only the
+  // "windowsdelay" sleep of a window); 0 or 20 to 1000, any other value is
+  // logged and read as the nearer end of that range.
+  int framerate = kDefaultFrameRate;
   int usenewsetframe = 0;
   int usecastanimatetrycatch = 1;
   int stretchwidescreen = 1;
@@ -77,6 +82,8 @@ class ConfigFileGame : public ConfigFile {
   // no number) is logged and replaced by the default.
   static constexpr int kMinAppWidth = 320, kMaxAppWidth = 7680;
   static constexpr int kMinAppHeight = 200, kMaxAppHeight = 4320;
+  static constexpr int kDefaultFrameRate = 60;
+  static constexpr int kMinFrameRate = 20, kMaxFrameRate = 1000;
 };
 
 #endif  // FRAMEWORK_CORE_CONFIGFILEGAME_H

@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <SDL_thread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/core/File.h"
@@ -19,7 +21,9 @@ namespace {
 struct DebugStatics {
   SDL_mutex* lock = nullptr;
   std::atomic<LogFile*> logFile{nullptr};
-  std::vector<WString> registry;
+  // The names of the numbers in use (a freed number has no entry): only
+  // live objects take memory.
+  std::unordered_map<int, WString> registry;
   int counter = 0;
   bool wrapped = false;
   bool loggingSwitch = true;
@@ -35,7 +39,7 @@ struct DebugStatics {
   WString frameworkVersion = u"1.7.5.0";
   Debug::ErrorSink errorSink;
 
-  DebugStatics() : lock(SDL_CreateMutex()), registry(Debug::kRegistrySize) {}
+  DebugStatics() : lock(SDL_CreateMutex()) {}
 };
 
 // Created on first use (the first Debug constructor), never destroyed: objects
@@ -85,7 +89,7 @@ Debug& Debug::operator=(const Debug& other) = default;
 
 Debug::~Debug() {
   Lock g;
-  if (objectNumber_ >= 0 && objectNumber_ < kRegistrySize) S().registry[objectNumber_].clear();
+  if (objectNumber_ >= 0 && objectNumber_ < kRegistrySize) S().registry.erase(objectNumber_);
 }
 
 void Debug::Init(const WString& name) {
@@ -311,9 +315,14 @@ void Debug::CloseDebugFile() {
     // After the numbers wrapped every entry may hold a live object.
     int last = wrapped ? kRegistrySize - 1 : before - 1;
     int left = 0;
-    for (int n = 4; n <= last && n < kRegistrySize; ++n) {
-      if (n == first.objectNumber_ || n == reporter.objectNumber_) continue;
-      if (s.registry[n].empty()) continue;
+    std::vector<int> numbers;
+    for (const auto& entry : s.registry) {
+      const int n = entry.first;
+      if (n >= 4 && n <= last && n != first.objectNumber_ && n != reporter.objectNumber_)
+        numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int n : numbers) {
       ++left;
       reporter.DebugVar2(0, u"Object Not Cleaned UP: %d-%s", n, s.registry[n]);
     }
@@ -411,7 +420,8 @@ LogFile* Debug::GetLogFile() { return S().logFile.load(); }
 WString Debug::GetRegistryEntry(int number) {
   if (number < 0 || number >= kRegistrySize) return WString();
   Lock g;
-  return S().registry[number];
+  const auto it = S().registry.find(number);
+  return it != S().registry.end() ? it->second : WString();
 }
 
 int Debug::GetObjectCounter() {

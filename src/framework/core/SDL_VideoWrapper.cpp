@@ -1,9 +1,12 @@
 // Static wrapper of SDL's video surface and event queue: letterboxing, shifted blits and host mode.
 #include "framework/core/SDL_VideoWrapper.h"
 
+#include <cstring>
 #include <deque>
+#include <string>
 
 #include "framework/core/TickSource.h"
+#include "platform/Display.h"
 
 int SDL_VideoWrapper::_desiredScreenX = 0;
 int SDL_VideoWrapper::_desiredScreenY = 0;
@@ -74,6 +77,54 @@ SDL_VideoWrapper::ModeChoice SDL_VideoWrapper::ChooseFullScreenMode(int desktopW
 void SDL_VideoWrapper::SetScreenSizeSource(ScreenSizeFn fn) { screenSizeFn = fn; }
 void SDL_VideoWrapper::SetHostMode(bool on) { hostMode = on; }
 bool SDL_VideoWrapper::IsHostMode() { return hostMode; }
+
+namespace {
+
+// The settings of sdl12-compat (and of the SDL 2 under it) that choose how
+// a window's picture reaches the screen; classic SDL 1.2 reads none of them.
+constexpr const char* kPresentationSettings[][2] = {
+    {"SDL12COMPAT_OPENGL_SCALING", "0"},
+    {"SDL_RENDER_DRIVER", "software"},
+    {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+};
+
+}  // namespace
+
+void SDL_VideoWrapper::ChooseWindowPresentation(bool fullScreen) {
+  constexpr int kSettings = static_cast<int>(sizeof kPresentationSettings / sizeof kPresentationSettings[0]);
+  // What this function left in the environment (a value, or nothing) and
+  // which settings are the user's: one present before this function set it,
+  // or changed since, is never touched again.
+  struct Left {
+    bool touched = false;
+    bool present = false;
+    std::string value;
+    bool users = false;
+  };
+  static Left left[kSettings];
+  for (int i = 0; i < kSettings; ++i) {
+    Left& l = left[i];
+    if (l.users) continue;
+    std::string now;
+    const bool present = platform::EnvironmentValue(kPresentationSettings[i][0], &now);
+    if (l.touched ? (present != l.present || now != l.value) : present) {
+      l.users = true;
+      continue;
+    }
+    // Full screen: removed, so the library's own default holds.
+    l.touched = true;
+    l.present = !fullScreen;
+    l.value = fullScreen ? "" : kPresentationSettings[i][1];
+    platform::SetVideoEnvironment(kPresentationSettings[i][0], l.value);
+  }
+}
+
+bool SDL_VideoWrapper::ShowsOnDisplay() {
+  if (hostMode) return false;
+  char name[32] = {0};
+  if (::SDL_VideoDriverName(name, sizeof name) == nullptr) return false;
+  return std::strcmp(name, "dummy") != 0;
+}
 void SDL_VideoWrapper::SetHostEventSender(HostEventSender sender) { hostSender = sender; }
 
 void SDL_VideoWrapper::ReadScreenSize(int* width, int* height) {
@@ -115,6 +166,7 @@ SDL_Surface* SDL_VideoWrapper::SDL_SetVideoModeWrapper(bool fullScreen, int widt
   _desiredScreenY = _wideScreenY = height;
   _isWideScreenFormat = false;
   _wideScreenXOffset = _wideScreenYOffset = 0;
+  ChooseWindowPresentation(fullScreen);
   if (!fullScreen || _forceStretch != 0) return ::SDL_SetVideoMode(width, height, bitsPerPixel, flags);
 
   int desktopWidth = 0, desktopHeight = 0;

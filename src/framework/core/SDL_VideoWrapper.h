@@ -45,6 +45,21 @@ class SDL_VideoWrapper {
   static SDL_Surface* SDL_SetVideoModeWrapper(bool fullScreen, int width, int height,
                                               int bitsPerPixel, unsigned flags);
 
+  // How sdl12-compat presents the picture, chosen before each mode: a
+  // window shows it 1:1, through SDL 2's software renderer and a plain
+  // window surface, which present the changed areas for a fraction of what
+  // its OpenGL path costs (the whole window drawn again at every update, on
+  // a software OpenGL all on the processor); full screen, where the picture
+  // is scaled, keeps the OpenGL path. A setting the environment held before
+  // this chose it, or that changed since, is the user's and left as it is.
+  // Classic SDL 1.2 reads none. Main thread.
+  static void ChooseWindowPresentation(bool fullScreen);
+
+  // Whether the frames shown reach a display: false on SDL's dummy video
+  // driver (the tests and the scripted player), before SDL's video starts
+  // and in host mode.
+  static bool ShowsOnDisplay();
+
   static bool IsWideScreen() { return _isWideScreenFormat; }
   static int GetOffsetX() { return _wideScreenXOffset; }
   static int GetOffsetY() { return _wideScreenYOffset; }

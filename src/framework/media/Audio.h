@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "framework/core/Debug.h"
 
 // Opens and closes the one mixer device. All operations are static and run on
@@ -26,6 +28,17 @@ class Audio : public Debug {
   static int GetFrequency();
   static Uint16 GetFormat();
   static int GetChannels();
+
+  // Opening later: the framework opens the device after its first frames,
+  // which need no sound. Defer keeps how (the opener; null forgets a
+  // deferred one); while an opener waits, WaitingToOpen is true (any
+  // thread may ask), music plays are kept for the opening (Music) and
+  // sounds are not loaded. OpenNow runs a waiting opener once (main
+  // thread): at the frame the framework chose, or at once when a sound is
+  // played before it.
+  static void Defer(std::function<void()> opener);
+  static bool WaitingToOpen();
+  static void OpenNow();
 };
 
 #endif  // FRAMEWORK_MEDIA_AUDIO_H

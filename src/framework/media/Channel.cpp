@@ -1,12 +1,11 @@
 // Mixer channels: plays with end cues, the growing channel list and the finished notification.
 #include "framework/media/Channel.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 
 #include "framework/media/CueListener.h"
+#include "framework/media/Mixer.h"
 #include "framework/media/Sound.h"
 
 namespace {
@@ -76,7 +75,7 @@ bool Channel::Start(Sound* sound, int fadeMs, int loops, int ticks, CueListener*
   cueDelay_ = cueDelay;
   loops_ = loops;
 
-  Mix_ChannelFinished(&Channel::OnChannelFinished);
+  mixer::ChannelFinished(&Channel::OnChannelFinished);
   Mix_Chunk* chunk = sound ? sound->GetChunk() : nullptr;
   int started = -1;
   // The audio lock keeps the mixer's thread from reporting the end of this
@@ -87,8 +86,8 @@ bool Channel::Start(Sound* sound, int fadeMs, int loops, int ticks, CueListener*
   SetPlaying(false);
   SetPaused(false);
   if (chunk) {
-    started = fadeMs < 0 ? Mix_PlayChannelTimed(number_, chunk, loops, ticks)
-                         : Mix_FadeInChannelTimed(number_, chunk, loops, fadeMs, ticks);
+    started = fadeMs < 0 ? mixer::PlayChannelTimed(number_, chunk, loops, ticks)
+                         : mixer::FadeInChannelTimed(number_, chunk, loops, fadeMs, ticks);
   }
   if (started != -1) SetPlaying(true);
   SDL_UnlockAudio();
@@ -103,18 +102,18 @@ bool Channel::Start(Sound* sound, int fadeMs, int loops, int ticks, CueListener*
 
 bool Channel::Pause() {
   SetPaused(true);
-  Mix_Pause(number_);
+  mixer::Pause(number_);
   return true;
 }
 
 bool Channel::Resume() {
   SetPaused(false);
-  Mix_Resume(number_);
+  mixer::Resume(number_);
   return true;
 }
 
 bool Channel::Stop() {
-  Mix_HaltChannel(number_);
+  mixer::HaltChannel(number_);
   cueListener_ = nullptr;
   cueName_.clear();
   cueState_ = -1;
@@ -124,21 +123,21 @@ bool Channel::Stop() {
   return true;
 }
 
-bool Channel::FadeOut(int ms) { return Mix_FadeOutChannel(number_, ms) != 0; }
-bool Channel::Expire(int ms) { return Mix_ExpireChannel(number_, ms) != 0; }
-bool Channel::Pan(Uint8 left, Uint8 right) { return Mix_SetPanning(number_, left, right) != 0; }
+bool Channel::FadeOut(int ms) { return mixer::FadeOutChannel(number_, ms) != 0; }
+bool Channel::Expire(int ms) { return mixer::ExpireChannel(number_, ms) != 0; }
+bool Channel::Pan(Uint8 left, Uint8 right) { return mixer::SetPanning(number_, left, right) != 0; }
 
-bool Channel::IsPlaying() const { return Mix_Playing(number_) != 0; }
-bool Channel::IsPaused() const { return Mix_Paused(number_) != 0; }
+bool Channel::IsPlaying() const { return mixer::Playing(number_) != 0; }
+bool Channel::IsPaused() const { return mixer::Paused(number_) != 0; }
 
 bool Channel::IsFading() const {
   // Mix_FadingChannel takes a real channel only.
   if (number_ < 0) return false;
-  return Mix_FadingChannel(number_) != MIX_NO_FADING;
+  return mixer::FadingChannel(number_) != MIX_NO_FADING;
 }
-bool Channel::IsFadingIn() const { return number_ >= 0 && Mix_FadingChannel(number_) == MIX_FADING_IN; }
+bool Channel::IsFadingIn() const { return number_ >= 0 && mixer::FadingChannel(number_) == MIX_FADING_IN; }
 bool Channel::IsFadingOut() const {
-  return number_ >= 0 && Mix_FadingChannel(number_) == MIX_FADING_OUT;
+  return number_ >= 0 && mixer::FadingChannel(number_) == MIX_FADING_OUT;
 }
 
 bool Channel::DeliverCue(bool trace) {
@@ -169,7 +168,7 @@ bool Channel::DeliverCue(bool trace) {
 int Channel::Allocate(int count) {
   Trace(2, u"Channel::Allocate( channelCount = %d )", count);
   count = std::min(count, kMaxChannels);
-  const int allocated = count >= 1 ? std::min(Mix_AllocateChannels(count), kMaxChannels) : 0;
+  const int allocated = count >= 1 ? std::min(mixer::AllocateChannels(count), kMaxChannels) : 0;
   std::vector<Channel*>& list = List();
   while (static_cast<int>(list.size()) > allocated) {
     delete list.back();
@@ -244,9 +243,9 @@ void Channel::FadeOutChannel(int n, int ms) {
   }
 }
 
-void Channel::StopAll() { Mix_HaltChannel(-1); }
-void Channel::PauseAll() { Mix_Pause(-1); }
-void Channel::ResumeAll() { Mix_Resume(-1); }
+void Channel::StopAll() { mixer::HaltChannel(-1); }
+void Channel::PauseAll() { mixer::Pause(-1); }
+void Channel::ResumeAll() { mixer::Resume(-1); }
 
 void Channel::FadeAll(int ms) {
   Trace(2, u"Channel::FadeAll( ms = %d )", ms);
@@ -257,7 +256,7 @@ void Channel::FadeAll(int ms) {
       c->Stop();
     } else if (c->IsMarkedPlaying()) {
       Trace(2, u"   Fading out channel %d", c->number_);
-      Mix_FadeOutChannel(c->number_, ms);
+      mixer::FadeOutChannel(c->number_, ms);
     }
   }
 }

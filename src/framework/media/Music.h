@@ -4,6 +4,8 @@
 
 #include <SDL_mixer.h>
 
+#include <string>
+
 #include "framework/core/Debug.h"
 #include "framework/core/WString.h"
 
@@ -13,6 +15,13 @@
 // every operation does nothing and the queries report stopped, not paused,
 // not fading, volume 0. Main thread, except that SDL_mixer reports the end of
 // a track on its own thread through the finished hook, which only sets a flag.
+//
+// While the device waits to be opened (Audio::WaitingToOpen) a new object
+// only notes its file (valid when the file is there) and is decoded at its
+// first use afterwards; the last play or fade-in asked for is kept, with the
+// volume, the pause and the finished hook asked for, and the queries answer
+// for it (playing unless paused or stopped); StartPending, right after the
+// opening, starts it.
 class Music : public Debug {
  public:
   explicit Music(const WString& file);
@@ -22,9 +31,10 @@ class Music : public Debug {
   // A new object owned by the caller.
   static Music* LoadMusic(const WString& file);
 
-  bool IsValid() const { return music_ != nullptr; }
-  Mix_MusicType GetType() const;
-  Mix_Music* GetMusic() const { return music_; }
+  bool IsValid() const { return music_ != nullptr || (waiting_ && fileThere_); }
+  Mix_MusicType GetType();
+  // Decoded on the first call once the sound library is there.
+  Mix_Music* GetMusic();
   const WString& GetFileName() const { return fileName_; }
 
   // times: how often to play (1 once, 3 three times); 0 or less as the mixer
@@ -60,12 +70,20 @@ class Music : public Debug {
   static bool TakeFinished();
   static void OnMusicFinished();
 
+  // Starts the play kept while the device waited (see above); nothing when
+  // none was asked for or it was stopped since.
+  static void StartPending();
+
   // Test hook: switches music back on.
   static void SetMusicOnForTesting();
 
  private:
   Mix_Music* music_ = nullptr;
   WString fileName_;
+  std::string path_;
+  // Made while the device waited: decoded at the first use after it opened.
+  bool waiting_ = false;
+  bool fileThere_ = false;
 };
 
 #endif  // FRAMEWORK_MEDIA_MUSIC_H

@@ -10,9 +10,11 @@
 #include "framework/core/Format.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Audio.h"
 #include "framework/media/Channel.h"
 #include "framework/media/ConfigResources.h"
 #include "framework/media/MediaPath.h"
+#include "framework/media/Mixer.h"
 
 namespace {
 
@@ -51,16 +53,17 @@ Sound::Sound(const WString& file, bool delayed) : Debug(u"Sound: " + file), file
 
 Sound::~Sound() {
   DeleteAllSoundRecords();
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (chunk_) mixer::FreeChunk(chunk_);
 }
 
 Sound* Sound::LoadSound(const WString& file, bool delayed) { return new Sound(file, delayed); }
 
 bool Sound::Init() {
-  if (!chunk_) {
+  // Before the device opens nothing can be loaded; the next play tries again.
+  if (!chunk_ && !Audio::WaitingToOpen()) {
     const std::string path = media::FileSystemName(fileName_);
     SDL_RWops* rw = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
-    if (rw) chunk_ = Mix_LoadWAV_RW(rw, 1);
+    if (rw) chunk_ = mixer::LoadWAV_RW(rw, 1);
   }
   SetVolume(volume_);
   return chunk_ != nullptr;
@@ -68,13 +71,15 @@ bool Sound::Init() {
 
 void Sound::SetVolume(int volume) {
   volume_ = volume;
-  if (chunk_) Mix_VolumeChunk(chunk_, volume);
+  if (chunk_) mixer::VolumeChunk(chunk_, volume);
 }
 
-int Sound::GetVolume() const { return chunk_ ? Mix_VolumeChunk(chunk_, -1) : 0; }
+int Sound::GetVolume() const { return chunk_ ? mixer::VolumeChunk(chunk_, -1) : 0; }
 
 int Sound::Play(int loops, CueListener* listener) {
   if (g_prevent.load()) return -1;
+  // A sound before the frame the device was to open at opens it now.
+  Audio::OpenNow();
   if (!chunk_ && !Init()) return -1;
   Channel* channel = Channel::GetChannel(-1);
   if (!channel) return -1;
@@ -88,7 +93,7 @@ int Sound::StartOnChannel(Sound* sound, int loops, CueListener* listener, const 
   if (!channel) return -1;
   const int number = channel->GetChannelNum();
   if (number != -1 || onNullChannel) {
-    if (setVolume && number != -1) Mix_Volume(number, g_systemVolume.load());
+    if (setVolume && number != -1) mixer::Volume(number, g_systemVolume.load());
     channel->Play(sound, loops, -1, listener, cueName, cueState, cueDelay);
   }
   return number;
@@ -96,6 +101,7 @@ int Sound::StartOnChannel(Sound* sound, int loops, CueListener* listener, const 
 
 int Sound::Play(const WString& name, int loops, CueListener* listener, int cueState, int cueDelay) {
   if (g_prevent.load()) return -1;
+  Audio::OpenNow();
   if (!CheckSoundRecords(name)) return -1;
   Sound* sound = GetSound(name);
   if (!sound) {
@@ -116,6 +122,7 @@ int Sound::Play(const WString& name, CueListener* listener, int cueState, int cu
 int Sound::PlayOneOf(const WString& name, int loops, CueListener* listener, int cueState,
                      int cueDelay, bool allowRepeat) {
   if (g_prevent.load()) return -1;
+  Audio::OpenNow();
   const WString member = GetOneOf(name, false, allowRepeat, true);
   if (member.empty()) return -1;
   Init(member);
@@ -132,6 +139,7 @@ int Sound::PlayOneOf(const WString& name, CueListener* listener, int cueState, i
 int Sound::PlayInOrder(const WString& name, int loops, CueListener* listener, int cueState,
                        int cueDelay, bool restart, bool startAtFirst) {
   if (g_prevent.load()) return -1;
+  Audio::OpenNow();
   const WString member = GetOneOf(name, true, restart, startAtFirst);
   if (member.empty()) return -1;
   Init(member);
@@ -148,6 +156,7 @@ int Sound::PlayInOrder(const WString& name, CueListener* listener, int cueState,
 int Sound::FadeIn(const WString& name, int ms, int loops, CueListener* listener, int cueState,
                   int cueDelay) {
   if (g_prevent.load()) return -1;
+  Audio::OpenNow();
   Init(name);
   Sound* sound = GetSound(name);
   if (!sound) return -1;
@@ -254,16 +263,16 @@ WString Sound::GetOneOf(const WString& name, bool inOrder, bool second, bool thi
 
 void Sound::SetSystemVolume(int volume) { g_systemVolume.store(volume); }
 int Sound::GetSystemVolume() { return g_systemVolume.load(); }
-void Sound::ResetVolume(int channel) { Mix_Volume(channel, g_systemVolume.load()); }
+void Sound::ResetVolume(int channel) { mixer::Volume(channel, g_systemVolume.load()); }
 
 void Sound::Pause() {
   if (g_usePrevent.load()) g_prevent.store(true);
-  Mix_Pause(-1);
+  mixer::Pause(-1);
 }
 
 void Sound::Resume() {
   g_prevent.store(false);
-  Mix_Resume(-1);
+  mixer::Resume(-1);
 }
 
 bool Sound::PreventNewSoundsFromPlaying() { return g_prevent.load(); }

@@ -42,8 +42,10 @@ class Sound : public Debug {
   static Sound* LoadSound(const WString& file, bool delayed);
 
   // Loads the chunk when none is held (needs the audio device open; a failed
-  // load leaves it null and is tried again next time), then applies the own
-  // volume. True when a chunk is held afterwards.
+  // load leaves it null and is tried again next time; while the device waits
+  // to open nothing is tried), then applies the own volume. True when a
+  // chunk is held afterwards. Every play first opens a waiting device
+  // (Audio::OpenNow).
   bool Init();
   void SetVolume(int volume);
   // The own volume only; the chunk is not touched.

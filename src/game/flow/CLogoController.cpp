@@ -4,6 +4,7 @@
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/StateRequest.h"
 
 CLogoController::CLogoController(Cast* cast, ConfigFile* menu) : CastMember(cast, 0, 0, 0) {
   SetName(u"LogoController");
@@ -46,7 +47,7 @@ void CLogoController::DoState(int state) {
       dark_->Show();
       bright_->FadeOut(0, fade, nullptr);
       restore_->Show();
-      ChangeState(2, fadeDelay_);
+      ChangeState(2, staterequest::DataDelay(fadeDelay_));
       break;
     case 2:
       flashlight_->ContinueAnimation(animation_.get(), this, 0, 1);
@@ -56,12 +57,12 @@ void CLogoController::DoState(int state) {
       break;
     case 4:
       bright_->FadeIn(255, fade, nullptr);
-      ChangeState(5, fadeDelay_);
+      ChangeState(5, staterequest::DataDelay(fadeDelay_));
       break;
     case 5:
       dark_->Hide();
       restore_->Hide();
-      ChangeState(1, Framework::RandInt(restartLow_, restartHigh_));
+      ChangeState(1, staterequest::DataDelay(Framework::RandInt(restartLow_, restartHigh_)));
       break;
     case 6:
       bright_->FadeStop();
@@ -76,10 +77,12 @@ void CLogoController::DoState(int state) {
   }
 }
 
+// The flashlight's sweep belongs to state 3; a stop of the logo (6) or a
+// restart asked for meanwhile stays.
 void CLogoController::Cue(CastMember* member, int, int) {
-  if (member != nullptr && member == flashlight_ && GetState() == 3) ChangeState(4);
+  if (member != nullptr && member == flashlight_) staterequest::FromSettled(*this, 3, 4);
 }
 
 void CLogoController::Cue(CastMember* member, int, WString) {
-  if (member != nullptr && member == flashlight_ && GetState() == 3) ChangeState(4);
+  if (member != nullptr && member == flashlight_) staterequest::FromSettled(*this, 3, 4);
 }

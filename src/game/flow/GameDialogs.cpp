@@ -2,7 +2,9 @@
 #include "game/flow/GameDialogs.h"
 
 #include "framework/core/Application.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/media/Sound.h"
+#include "game/screens/FallbackButton.h"
 
 namespace {
 
@@ -43,4 +45,17 @@ void QuitDialog::DialogButtonClicked(int dialog, int item, int value) {
   CastMemberDialogResizable::DialogButtonClicked(dialog, item, value);
   PlaySelect();
   if (dialog == GetID() && item == 1) Application::Quit(0);
+}
+
+bool QuitDialog::Init(ConfigFile* file, const WString& section) {
+  const bool built = CastMemberDialogResizable::Init(file, section);
+  const WString where = file != nullptr ? file->GetFileName() : WString(u"the quit dialog");
+  // Both ways out: quitting, and back to the menu.
+  const bool noQuit = GetItemByID(1) == nullptr, noBack = GetItemByID(2) == nullptr;
+  const int slots = (noQuit ? 1 : 0) + (noBack ? 1 : 0);
+  fallbackbutton::AddIfMissing(this, TextBlockFont(), 1, 1, u"Quit", 0, slots, where);
+  if (DialogItem* back = fallbackbutton::AddIfMissing(this, TextBlockFont(), 2, 2, u"Cancel",
+                                                      noQuit ? 1 : 0, slots, where))
+    SetEscKeyItem(back);
+  return built;
 }

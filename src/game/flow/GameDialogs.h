@@ -31,6 +31,10 @@ class QuitDialog : public CastMemberDialogResizable {
   // goes on. True.
   bool EnterKeyPressed() override;
   void DialogButtonClicked(int dialog, int item, int value) override;
+  // The base's building; a file that leaves out the quit button (item 1) or
+  // the one that closes the dialog (item 2, pressed by Esc) gets a default
+  // one, with an error line.
+  bool Init(ConfigFile* file, const WString& section) override;
 
  private:
   Framework* framework_;

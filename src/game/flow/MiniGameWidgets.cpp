@@ -33,6 +33,9 @@ void HudMiniGameClock::SetStopped(bool stopped) { timer_->SetStopped(stopped); }
 bool HudMiniGameClock::IsCountingEnabled() { return timer_->IsCountingEnabled(); }
 void HudMiniGameClock::SetCountingEnabled(bool on) { timer_->SetCountingEnabled(on); }
 void HudMiniGameClock::Rebase() { timer_->SetRebase(); }
+bool HudMiniGameClock::SendsCuesAs(const CastMember* member) {
+  return member != nullptr && member == timer_;
+}
 
 void HudMiniGameClock::ShowWidget(bool on) {
   if (on) {

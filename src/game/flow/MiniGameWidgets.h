@@ -25,6 +25,8 @@ class HudMiniGameClock : public MiniGameClock {
   void SetCountingEnabled(bool on) override;
   void Rebase() override;
   void ShowWidget(bool on) override;
+  // The heads-up timer sends the time-up cue.
+  bool SendsCuesAs(const CastMember* member) override;
   void Release() override;
   CGameTimer* GetWidget() const { return timer_; }
 

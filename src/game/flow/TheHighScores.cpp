@@ -1,6 +1,8 @@
 // The high-score list: ten entries of "scores.cfg", the look of "cfg/dhighscores.cfg", and the dialog that shows and clears them.
 #include "game/flow/TheHighScores.h"
 
+#include <cmath>
+
 #include "framework/core/Format.h"
 #include "framework/core/StringUtils.h"
 #include "framework/dialogs/DialogAttributes.h"
@@ -17,12 +19,13 @@ constexpr int kTitleWidth = 460;
 constexpr int kFadeMs = 400;
 const Color kHighlight(0, 255, 0, 255);
 
+// Truncated and held within the int range.
 int Number(ConfigFile& file, const WString& key, int def) {
-  return static_cast<int>(file.Value(u"highscores", key, def).ToDouble());
+  return file.Value(u"highscores", key, def).ToInt();
 }
 
 int Required(ConfigFile& file, const WString& key) {
-  return static_cast<int>(file.Value(u"highscores", key, ConfigFile::kNoDefault).ToDouble());
+  return file.Value(u"highscores", key, ConfigFile::kNoDefault).ToInt();
 }
 
 }  // namespace
@@ -78,7 +81,15 @@ TheHighScoresConfigFile::~TheHighScoresConfigFile() {
 void TheHighScoresConfigFile::ReadScores() {
   for (int n = 1; n <= kEntries; ++n) {
     Entry& entry = *entries_[n - 1];
-    entry.score = static_cast<int>(Value(u"games", Format(u"sc%d", n), u"0").ToDouble());
+    const MultiType stored = Value(u"games", Format(u"sc%d", n), u"0");
+    const double score = stored.ToDouble();
+    if (std::isfinite(score) && std::fabs(score) <= kMaxScore) {
+      entry.score = static_cast<int>(score);
+    } else {
+      DebugVar2(-1, u"High scores: sc%d \"%s\" is not a score from -%d to %d; 0 is used", n,
+                stored.GetText(), kMaxScore, kMaxScore);
+      entry.score = 0;
+    }
     entry.name = Value(u"games", Format(u"pl%d", n), u"").GetText();
   }
 }

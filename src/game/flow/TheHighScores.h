@@ -28,6 +28,9 @@ class Image;
 class TheHighScoresConfigFile : public ConfigFile {
  public:
   static constexpr int kEntries = 10;
+  // A stored score beyond this (either way), or not a number, reads as 0
+  // with an error line.
+  static constexpr int kMaxScore = 999999999;
   struct Entry {
     int score = 0;
     WString name;

@@ -9,6 +9,7 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
@@ -42,6 +43,7 @@
 #include "game/search/SpecialItems.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
@@ -207,13 +209,12 @@ void TheScript::DoState(int state) {
       break;
     case AppStateGameResume: {
       screenType_ = ScreenNone;
-      ConfigFileGame* game = GameConfig();
-      const int quib = game != nullptr ? game->Value(u"game", u"quib_hack", 0).ToInt() : 0;
-      if (quib == 0) {
+      const int quib = developer::QuibHack(GameConfig());
+      if (quib == developer::kQuibNone) {
         if (gameState_) gameState_->RestoreStory();
-      } else if (quib == 777) {
+      } else if (quib == developer::kQuibMatchTheFlyer) {
         ShowMatchTheFlyer(true);
-      } else if (quib == 888) {
+      } else if (quib == developer::kQuibUnshredTheFlyer) {
         ShowUnshredTheFlyer(true);
       } else {
         RunDebugSearchOrder();
@@ -258,8 +259,10 @@ void TheScript::RequestStoryAdvance() { storyAdvancePending_ = true; }
 
 void TheScript::Cue(CastMember* member, int type, int data) {
   AppScript::Cue(member, type, data);
-  if (GetState() >= AppStateGameBegin && (type == kCueScreenFadeInDone || type == kCueScreenFadeOutDone))
-    ChangeState();
+  // The game's fade-in (state 102) leads on; a fade's end in any other state
+  // of the game, or once another request was made, moves nothing.
+  if (type == kCueScreenFadeInDone || type == kCueScreenFadeOutDone)
+    staterequest::FromSettled(*this, AppStateGameFadeIn, AppStateGameFadedIn);
 }
 
 void TheScript::Cue(CastMember*, int type, WString) {
@@ -268,7 +271,8 @@ void TheScript::Cue(CastMember*, int type, WString) {
 }
 
 void TheScript::ChangeStateSound(int state, int delayMs) {
-  if (!leavingGame_) ChangeState(state, delayMs);
+  // The delay comes with the sound: a value of nothing is the shortest wait.
+  if (!leavingGame_) ChangeState(state, staterequest::DataDelay(delayMs));
 }
 
 void TheScript::ButtonClicked(int id, int value) {
@@ -308,8 +312,7 @@ void TheScript::ButtonClicked(int id, int value) {
     case 103: {
       PlaySelect();
       TheGame* game = TheGame::Instance();
-      ConfigFileGame* settings = GameConfig();
-      const bool quib = settings != nullptr && settings->Value(u"game", u"quib_hack", 0).ToInt() != 0;
+      const bool quib = developer::QuibHack(GameConfig()) != developer::kQuibNone;
       if ((game != nullptr && game->CheatMode() && game->LeftCtrlHeld()) || quib) {
         RunDebugSearchOrder();
       } else {
@@ -590,8 +593,7 @@ void TheScript::CountGamePlayed() {
 }
 
 void TheScript::RunDebugSearchOrder() {
-  ConfigFileGame* game = GameConfig();
-  const int quib = game != nullptr ? game->Value(u"game", u"quib_hack", 0).ToInt() : 0;
+  const int quib = developer::QuibHack(GameConfig());
   ConfigFile order(u"cfg/SearchScreen.cfg", false);
   const DebugSearchStep step = SearchDiagnostics::Instance().NextSearch(quib, order);
   if (step.writeFinalReport) WriteDiagnosticsReport(u"final_diagnostics.txt", this);
@@ -670,6 +672,9 @@ void TheScript::LeaveCurrentScreen() {
   ShowLoadingSplash(true);
   StopScreenMusic();
   Channel::StopAll();
+  // Each screen that wants a heads-up button enables it when it is entered
+  // (the map its journal button, a search its map and hint buttons).
+  for (int id : {kHudMapButton, kHudJournalButton, kHudHintButton}) EnableHudButton(id, false);
   for (CMDorsaScreen* screen : screens_) {
     if (screen == nullptr) continue;
     screen->GroupShow(false);
@@ -967,16 +972,9 @@ void TheScript::CreateGameState() {
 }
 
 bool TheScript::IsDeletedPlayersSave(const WString& path) {
-  if (lastDeletedPlayer_.empty()) return false;
-  // A player made again under the deleted name has a game to keep.
-  if (ConfigFilePlayers* players = GetPlayers()) {
-    if (!players->ContainsPlayer(lastDeletedPlayer_).empty()) {
-      lastDeletedPlayer_.clear();
-      return false;
-    }
-  }
   // Both variants: deleting a player removes both files.
-  return path == lastDeletedPlayer_ + u".cfg" || path == lastDeletedPlayer_ + u"_ext.cfg";
+  return !lastDeletedPlayer_.empty() &&
+         (path == lastDeletedPlayer_ + u".cfg" || path == lastDeletedPlayer_ + u"_ext.cfg");
 }
 
 void TheScript::DestroyGameObjects(bool full) {
@@ -988,7 +986,8 @@ void TheScript::DestroyGameObjects(bool full) {
   for (int type : {ScreenMatchTheFlyer, ScreenUnshredTheFlyer, ScreenJournal, ScreenMap})
     ReleaseScreen(screens_[type], false);
   ReleaseScreen(screens_[ScreenCutscene], true);
-  if (gameState_ && !IsDeletedPlayersSave(gameState_->GetSavePath())) gameState_->Save();
+  // A deleted player's game has no file any more: it is not written back.
+  if (gameState_ && !gameState_->GetSavePath().empty()) gameState_->Save();
   gameState_.reset();
   pets_.reset();
   StopMusic();
@@ -1034,7 +1033,7 @@ bool TheScript::PlayAsDialogClosed(bool chosen, const WString& name) {
       app_->SetPlayerNames(app_->GetPlayerFileName(), name,
                                  app_->GetPlayerNameOnly());
     if (gameState_) {
-      if (!IsDeletedPlayersSave(gameState_->GetSavePath())) {
+      if (!gameState_->GetSavePath().empty()) {
         gameState_->Save();
       } else {
         gameState_.reset();
@@ -1058,5 +1057,9 @@ void TheScript::DeletedPlayer(const WString& name) {
   if (!IsReservedSaveName(name)) {
     for (const char16_t* end : {u".cfge", u"_ext.cfge", u".cfg", u"_ext.cfg"}) File::Delete(name + end);
   }
+  // The game in memory is that player's: it is never written again, under
+  // that name or any other (a player made again under the name, in any
+  // letter case, starts a new game).
+  if (gameState_ && IsDeletedPlayersSave(gameState_->GetSavePath())) gameState_->ForgetSavePath();
   if (ConfigFilePlayers* players = GetPlayers()) players->DeletePlayer(name);
 }

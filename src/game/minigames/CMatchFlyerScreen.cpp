@@ -5,6 +5,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/Sound.h"
@@ -16,12 +17,21 @@
 #include "game/minigames/MiniGameServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
 constexpr int kMessageBoxId = 110;
 constexpr int kResultDialogId = 4;
 constexpr int kFirstCageId = 800;
+// How long a flyer that comes up takes from the closed pile to the open one.
+constexpr uint32_t kOpenGlideMs = 250;
+
+// Puts a flyer at once where it belongs; a glide still under way ends there.
+void PlaceFlyer(CFlyer* flyer, int x, int y) {
+  if (flyer->IsMoving()) flyer->MoveTo(x, y, 0, false, 10.0f);
+  flyer->Move(x, y, true);
+}
 
 void PlaySound(const char16_t* name) { Sound::Play(name, nullptr, -1, 1); }
 
@@ -56,7 +66,7 @@ Cast* CMatchFlyerScreen::ScriptCast() {
 bool CMatchFlyerScreen::QuibHack() {
   Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
   ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  return game != nullptr && game->Value(u"game", u"quib_hack", 0).ToInt() == 777;
+  return developer::QuibHack(game) == developer::kQuibMatchTheFlyer;
 }
 
 // --- building and teardown ------------------------------------------------------------------
@@ -281,16 +291,16 @@ void CMatchFlyerScreen::ArrangeFlyers() {
     flyer->SetScale(1, 1);
     if (!flyer->DetailsShown()) {
       const int k = std::min(closed, 3);
-      flyer->Move(config_->leftStackPos.x - config_->flyersOffset.x * k,
-                  config_->leftStackPos.y - config_->flyersOffset.y * k, true);
+      PlaceFlyer(flyer, config_->leftStackPos.x - config_->flyersOffset.x * k,
+                 config_->leftStackPos.y - config_->flyersOffset.y * k);
       flyer->SetPriority(a, false);
       ++closed;
       --a;
     } else {
       if (currentFlyer_ < 0) currentFlyer_ = static_cast<int>(i);
       const int k = std::min(open, 3);
-      flyer->Move(config_->rightStackPos.x - config_->flyersOffset.x * k,
-                  config_->rightStackPos.y - config_->flyersOffset.y * k, true);
+      PlaceFlyer(flyer, config_->rightStackPos.x - config_->flyersOffset.x * k,
+                 config_->rightStackPos.y - config_->flyersOffset.y * k);
       flyer->SetPriority(60 + open, false);
       flyer->Show();
       ++open;
@@ -318,6 +328,10 @@ void CMatchFlyerScreen::NextFlyer() {
     flyer->OpenDetails(false);
     currentFlyer_ = next;
     flyer->SetPriority(10, false);
+    // The flyer to match lies on top of the open pile, over the flyers opened
+    // before it: the one the player sees open is the one the cages answer.
+    if (config_ != nullptr)
+      flyer->MoveTo(config_->rightStackPos.x, config_->rightStackPos.y, kOpenGlideMs, false, 10.0f);
     state = 3;
   } else if (clock_ != nullptr) {
     clock_->SetStopped(true);
@@ -513,9 +527,10 @@ void CMatchFlyerScreen::DoState(int state) {
 
 void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
   if (type == 2) {
-    if (member != nullptr && dynamic_cast<MiniGameClock*>(member) == clock_ && clock_ != nullptr &&
-        GetState() != 7 && !clock_->IsStopped())
-      ChangeState(8);
+    // Time is up: the round is lost, and the loss wins over a pick asked for
+    // in the same frame. A round won, or over, stays so.
+    if (clock_ != nullptr && clock_->SendsCuesAs(member) && !clock_->IsStopped())
+      staterequest::FromAny(*this, {2, 3, 4, 5, 6}, 8);
     return;
   }
   if (type != 13 || member == nullptr) return;
@@ -525,10 +540,11 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
     if (IndexOf(member) < 0) {
       // A matched flyer has left: it goes whatever the state by now.
       if (auto* flyer = dynamic_cast<CFlyer*>(member)) flyer->Release();
-      // Only the flyer of the match being shown moves the game on: while a
-      // newer pick's change to state 5 is still to run, an older flyer's
-      // leaving must not take its place (the pick would be lost).
-      if (state != 5 || GetNextState() == 5) return;
+      // Only the flyer of the match being shown moves the game on, once the
+      // match's own work has run: while a newer pick's change to state 5 is
+      // still to run, or a loss was asked for, an older flyer's leaving must
+      // not take its place.
+      if (!staterequest::Settled(*this, 5)) return;
       if (flyers_.empty()) {
         if (clock_ != nullptr) clock_->SetStopped(true);
         ChangeState(7);
@@ -537,18 +553,27 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
       }
       return;
     }
-    // While a picked cage opens, its animal decides what comes next: the
-    // flyer's own animation ending in the same frame must not undo the
-    // pick's state change, nor one still to run.
-    if (state != 5 && state < 7 && selectedCage_ < 0 && GetNextState() != 4) ChangeState(3);
+    // A flyer still in the game has opened or closed. That moves nothing on:
+    // the next flyer's coming up has already asked for its state, and a pick
+    // made while the flyer was still opening (its change to state 4 perhaps
+    // still to run in this very frame) must not be undone, or the cage never
+    // opens and the picked cage blocks every later pick.
   } else if (name == u"animal") {
-    ChangeState(IsMatch() ? 5 : 6);
+    // The animal of the picked cage: it belongs to the opening of state 4.
+    staterequest::FromSettled(*this, 4, IsMatch() ? 5 : 6);
   } else if (name == u"MatchingResult") {
-    if (state == 5) ArrangeFlyers();
-    selectedCage_ = -1;
     ShowMatchingResult(-1);
-    // The game is over once the last flyer has left.
-    if (state < 7) ChangeState(2);
+    // The pick's result shown: the next flyer comes up, unless the game was
+    // won or lost meanwhile (the matched flyer's leaving may have moved the
+    // game on to the wait of state 3 already).
+    if (!staterequest::Settled(*this, 5) && !staterequest::Settled(*this, 6) &&
+        !staterequest::Settled(*this, 3))
+      return;
+    // After a right pick (its cage still selected) the open pile closes up,
+    // also when the matched card has already left.
+    if (state == 5 || selectedCage_ >= 0) ArrangeFlyers();
+    selectedCage_ = -1;
+    ChangeState(2);
   }
 }
 

@@ -64,7 +64,12 @@ class CMatchFlyerScreen : public CMDorsaScreen, public DialogListener, public Ga
   void ShowMessageBox(const WString& text);
   // n >= 0 starts result animation n; any n takes the previous one away.
   void ShowMatchingResult(int n);
+  // Closed flyers on the closed pile, open ones on the open pile (the first
+  // open one on top, and the current flyer).
   void ArrangeFlyers();
+  // The highest closed flyer opens and glides onto the top of the open pile
+  // as the current flyer; with every flyer open, all close first and flyer
+  // 0 comes up; without flyers the game is won.
   void NextFlyer();
   bool IsMatch();
   void ReturnMatchedPets();

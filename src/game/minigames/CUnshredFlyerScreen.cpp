@@ -5,6 +5,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/Sound.h"
@@ -16,6 +17,7 @@
 #include "game/minigames/MiniGameServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ Cast* CUnshredFlyerScreen::ScriptCast() {
 bool CUnshredFlyerScreen::QuibHack() {
   Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
   ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  return game != nullptr && game->Value(u"game", u"quib_hack", 0).ToInt() == 888;
+  return developer::QuibHack(game) == developer::kQuibUnshredTheFlyer;
 }
 
 int CUnshredFlyerScreen::GetStripWidth() const {
@@ -225,8 +227,9 @@ void CUnshredFlyerScreen::LayoutStrips(bool immediate) {
 
 void CUnshredFlyerScreen::StripClicked(int id, int /*button*/) {
   if (id < kFirstStripId || id >= kFirstStripId + stripCount_) return;
-  // Once the flyer is whole or the time is up, the row is only shown.
-  if (solved_ || GetState() == 5) return;
+  // Only while the round is played: once the flyer is whole, the time is up
+  // or the round is over, the row is only shown.
+  if (solved_ || !staterequest::In(*this, {2, 4})) return;
   const int index = id - kFirstStripId;
   CFlyerStripsGroup* clicked = nullptr;
   CFlyerStripsGroup* selected = nullptr;
@@ -266,9 +269,7 @@ void CUnshredFlyerScreen::CheckJoinsAndSolved() {
   if (groups_.size() == 1) {
     LayoutStrips(false);
     solved_ = true;
-    // A request of 0 ms would never run.
-    const int wait = config_ ? 2 * config_->moveTime : 0;
-    ChangeState(6, std::max(1, wait));
+    ChangeState(6, staterequest::DataDelay(config_ ? 2 * config_->moveTime : 0));
   }
 }
 
@@ -410,8 +411,12 @@ void CUnshredFlyerScreen::DoState(int state) {
 }
 
 void CUnshredFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
-  if (type != 2 || member == nullptr || clock_ == nullptr) return;
-  if (dynamic_cast<MiniGameClock*>(member) == clock_) ChangeState(5);
+  if (type != 2 || clock_ == nullptr || !clock_->SendsCuesAs(member)) return;
+  // Time is up: the round is lost, also while the win of a flyer made whole
+  // waits for the final glide; a win whose work has run, or a round over,
+  // stays so.
+  if (staterequest::In(*this, {2, 4}) || (GetState() == 6 && staterequest::Pending(*this)))
+    ChangeState(5);
 }
 
 void CUnshredFlyerScreen::DialogButtonClicked(int dialog, int item, int /*value*/) {

@@ -2,6 +2,7 @@
 #ifndef GAME_MINIGAMES_MINIGAMESERVICES_H
 #define GAME_MINIGAMES_MINIGAMESERVICES_H
 
+class CastMember;
 class CGameDonations;
 class CMDorsaScreen;
 class ConfigFile;
@@ -31,6 +32,9 @@ class MiniGameClock {
   // The next frame takes its time as the reference, without counting the gap.
   virtual void Rebase() = 0;
   virtual void ShowWidget(bool on) = 0;
+  // True when the member is the one that sends this clock's cues (the
+  // clock itself or the widget that draws it).
+  virtual bool SendsCuesAs(const CastMember* member) = 0;
   // Leaves the cast (deleted by it at the end of the frame, or at once
   // without a cast); the pointer must not be used afterwards.
   virtual void Release() = 0;

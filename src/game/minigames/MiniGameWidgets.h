@@ -31,6 +31,7 @@ class MiniGameCountdown : public CastMember, public MiniGameClock {
   void SetCountingEnabled(bool on) override { countingEnabled_ = on; }
   void Rebase() override { rebase_ = true; }
   void ShowWidget(bool on) override { Show(on); }
+  bool SendsCuesAs(const CastMember* member) override { return member == this; }
   void Release() override;
 
  private:

@@ -148,11 +148,21 @@ void PlayScript::Report(const std::string& line) {
   std::fflush(stdout);
 }
 
+void PlayScript::SetJitter(uint32_t seed) {
+  jitter_ = true;
+  seed_ = seed;
+  random_.seed(seed);
+  clickWait_ = -1;
+  Report("jitter seed " + std::to_string(seed));
+}
+
 void PlayScript::GiveUp(const Step& step, const std::string& why) {
   failed_ = true;
-  const std::string message = "Play script line " + std::to_string(step.line) + " (" +
-                              step.text + "): " + why + "; the state is \"" + world_->State() +
-                              "\"";
+  std::string message = "Play script line " + std::to_string(step.line) + " (" + step.text +
+                        "): " + why + "; the state is \"" + world_->State() + "\"";
+  if (jitter_)
+    message += "; jitter seed " + std::to_string(seed_) + " (FW_PLAY_JITTER=" +
+               std::to_string(seed_) + " plays it again)";
   DebugVar2(-1, u"%S", message);
   next_ = steps_.size();
   phase_ = 0;
@@ -160,6 +170,7 @@ void PlayScript::GiveUp(const Step& step, const std::string& why) {
 }
 
 void PlayScript::Frame() {
+  if (jitter_) world_->NextFrameTime(1 + static_cast<int>(Draw(kMostFrameMs)));
   if (failed_) return;
   const std::string state = world_->State();
   if (state != lastState_) {
@@ -167,12 +178,78 @@ void PlayScript::Frame() {
     lastState_ = state;
   }
   if (next_ >= steps_.size()) return;
+  if (ExtraClick()) return;
   const Step& step = steps_[next_];
   if (frames_ == 0 && phase_ == 0) Report("line " + std::to_string(step.line) + ": " + step.text);
   ++frames_;
   if (!RunStep(step)) return;
   frames_ = 0;
   ++next_;
+}
+
+bool PlayScript::ClickWaits() {
+  if (!jitter_) return false;
+  if (clickWait_ < 0) clickWait_ = static_cast<int>(Draw(kMostClickWait + 1));
+  if (clickWait_ == 0) {
+    clickWait_ = -1;
+    return false;
+  }
+  --clickWait_;
+  return true;
+}
+
+bool PlayScript::ExtraClick() {
+  if (!jitter_) return false;
+  SDL_Event event{};
+  // An extra click belongs to the screen it was aimed at: once the state
+  // has changed, the rest of it is dropped (a press already made is let go
+  // where it is) and the script's line runs in this frame, so a click never
+  // lands on the next screen and a line waiting for a state sees it.
+  if (extraPhase_ != 0 && world_->State() != extraState_) {
+    if (extraPhase_ == 2) {
+      event.type = SDL_MOUSEBUTTONUP;
+      event.button.type = event.type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = SDL_RELEASED;
+      event.button.x = static_cast<Uint16>(extraX_);
+      event.button.y = static_cast<Uint16>(extraY_);
+      SDL_PushEvent(&event);
+    }
+    extraPhase_ = 0;
+    return false;
+  }
+  switch (extraPhase_) {
+    case 0: {
+      // Only between the script's own clicks.
+      if (phase_ != 0 || Draw(kExtraClickOdds) != 0) return false;
+      if (!world_->ExtraClickPoint(static_cast<uint32_t>(random_()), &extraX_, &extraY_))
+        return false;
+      Report("extra click at " + std::to_string(extraX_) + "," + std::to_string(extraY_));
+      extraState_ = world_->State();
+      event.type = SDL_MOUSEMOTION;
+      event.motion.type = SDL_MOUSEMOTION;
+      event.motion.x = static_cast<Uint16>(extraX_);
+      event.motion.y = static_cast<Uint16>(extraY_);
+      SDL_PushEvent(&event);
+      extraPhase_ = 1;
+      return true;
+    }
+    case 1:
+    case 2:
+      event.type = extraPhase_ == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      event.button.type = event.type;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = extraPhase_ == 1 ? SDL_PRESSED : SDL_RELEASED;
+      event.button.x = static_cast<Uint16>(extraX_);
+      event.button.y = static_cast<Uint16>(extraY_);
+      SDL_PushEvent(&event);
+      ++extraPhase_;
+      return true;
+    default:
+      if (++extraPhase_ < 3 + kFramesAfterClick) return true;
+      extraPhase_ = 0;
+      return true;
+  }
 }
 
 bool PlayScript::Click(int x, int y) {
@@ -190,6 +267,10 @@ bool PlayScript::Click(int x, int y) {
       return false;
     case 1:
     case 2:
+      if (phase_ == 1 && pressWait_ > 0) {
+        --pressWait_;
+        return false;
+      }
       event.type = phase_ == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
       event.button.type = event.type;
       event.button.button = SDL_BUTTON_LEFT;
@@ -239,6 +320,7 @@ bool PlayScript::RunStep(const Step& step) {
   }
   if (verb == "click") {
     if (phase_ != 0) return Click(clickX_, clickY_);
+    if (ClickWaits()) return false;
     int x = 0, y = 0;
     if (step.args.size() == 2) {
       ToInt(step.args[0], &x);
@@ -273,10 +355,18 @@ bool PlayScript::RunStep(const Step& step) {
     int x = 0, y = 0;
     const void* identity = nullptr;
     if (!world_->Locate(step.args[1].substr(1), &x, &y, &identity)) return false;
-    if (identity == lastTarget_ && ++sameTargetFrames_ < kSameTargetFrames) return false;
+    // The same target is the same member at the same point: a member made
+    // after the last one went may have its address, and a moved one wants
+    // its click where it is now.
+    const bool same = identity == lastTarget_ && x == lastX_ && y == lastY_;
+    if (same && ++sameTargetFrames_ < kSameTargetFrames) return false;
+    if (ClickWaits()) return false;
     sameTargetFrames_ = 0;
     lastTarget_ = identity;
+    lastX_ = x;
+    lastY_ = y;
     Report("click " + step.args[1] + " at " + std::to_string(x) + "," + std::to_string(y));
+    if (jitter_) pressWait_ = static_cast<int>(Draw(kMostPressWait + 1));
     Click(x, y);
     return false;
   }

@@ -2,7 +2,9 @@
 #ifndef GAME_PLAY_PLAYSCRIPT_H
 #define GAME_PLAY_PLAYSCRIPT_H
 
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@ class PlayWorld {
   virtual std::string State() = 0;
   // The screen position of a named target ("menu.play", "search.item", ...)
   // when it can take a click now; false otherwise (unknown names too).
-  // `identity` tells two targets apart (the member behind it).
+  // `identity` tells two targets apart (the member behind it); a member
+  // made later may have the address of one gone, so the player takes the
+  // identity and the point together.
   virtual bool Locate(const std::string& target, int* x, int* y, const void** identity) = 0;
   // The screen into a BMP file; false when it could not be written.
   virtual bool Screenshot(const std::string& path) = 0;
@@ -25,6 +29,12 @@ class PlayWorld {
   virtual void Fail(const std::string& message) = 0;
   // Called once when the script asks for the game to end.
   virtual void Quit() = 0;
+  // With jitter: the next frame is to take ms of the game's time.
+  virtual void NextFrameTime(int /*ms*/) {}
+  // With jitter: a point where the game takes a click now that no line of
+  // the script waits for (a wrong pick, a miss, another item), chosen by
+  // `pick`; false when there is none (menus, dialogs, the map).
+  virtual bool ExtraClickPoint(uint32_t /*pick*/, int* /*x*/, int* /*y*/) { return false; }
   // What the screen shows wrong now (a text covered by a picture, or out of
   // the window or its dialog), one fault a line; empty when nothing is.
   virtual std::string LayoutFaults() { return ""; }
@@ -54,6 +64,15 @@ class PlayWorld {
 //                              picture or reaches out of the window or its
 //                              dialog (PlayWorld::LayoutFaults)
 //   quit                       closes the window
+//
+// With jitter (SetJitter) the same script plays at another pace, drawn from
+// one seed: each frame takes 1 to 120 ms of the game's time, each click
+// waits 0 to kMostClickWait frames before it is aimed (a clickwhile's or
+// clickuntil's press waits a further 0 to 3 frames after its move, so the
+// target may have gone), and between the script's clicks an extra click
+// lands on whatever the game takes clicks on, one frame in kExtraClickOdds
+// (dropped when the state changes before it is done).
+// A run with the same seed makes the same draws; every failure names it.
 class PlayScript : public Debug {
  public:
   struct Step {
@@ -71,18 +90,31 @@ class PlayScript : public Debug {
                                               std::string* error);
 
   void Frame();
+  // Jitter from the seed, from the next frame on.
+  void SetJitter(uint32_t seed);
+  bool Jittered() const { return jitter_; }
+  uint32_t GetSeed() const { return seed_; }
   bool Finished() const { return next_ >= steps_.size() && phase_ == 0; }
   bool Failed() const { return failed_; }
   // The steps read, in order.
   const std::vector<Step>& GetSteps() const { return steps_; }
 
   static constexpr int kDefaultWaitFrames = 20000;
+  static constexpr int kMostFrameMs = 120;
+  static constexpr int kMostClickWait = 8;
+  static constexpr int kMostPressWait = 3;
+  static constexpr int kExtraClickOdds = 30;
 
  private:
   PlayScript(std::vector<Step> steps, PlayWorld* world);
   // Runs the current step; true when it is done.
   bool RunStep(const Step& step);
   bool Click(int x, int y);
+  // Jitter: true while a click of the script is still to wait.
+  bool ClickWaits();
+  // Jitter: runs an extra click that is under way; true while one is.
+  bool ExtraClick();
+  uint32_t Draw(uint32_t n) { return static_cast<uint32_t>(random_() % n); }
   void PushKey(int sym, unsigned short unicode);
   void GiveUp(const Step& step, const std::string& why);
   void Report(const std::string& line);
@@ -95,9 +127,19 @@ class PlayScript : public Debug {
   int clickX_ = 0, clickY_ = 0;
   int settle_ = 0;     // frames to let pass before the next click of a clickwhile
   const void* lastTarget_ = nullptr;
+  int lastX_ = 0, lastY_ = 0;  // where the last target was clicked
   int sameTargetFrames_ = 0;
   bool failed_ = false;
   std::string lastState_;
+
+  bool jitter_ = false;
+  uint32_t seed_ = 0;
+  std::mt19937 random_;
+  int clickWait_ = -1;   // frames before the next click is aimed; -1: not drawn
+  int pressWait_ = 0;    // frames between a move and its press
+  int extraPhase_ = 0;   // the stage of an extra click; 0: none
+  int extraX_ = 0, extraY_ = 0;
+  std::string extraState_;  // the state the extra click was aimed in
 };
 
 #endif  // GAME_PLAY_PLAYSCRIPT_H

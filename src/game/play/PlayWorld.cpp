@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CFlyerStrip.h"
 #include "game/minigames/CMatchFlyerScreen.h"
+#include "game/minigames/CMtfConfigFile.h"
 #include "game/minigames/CUnshredFlyerScreen.h"
 #include "game/play/LayoutCheck.h"
 #include "game/screens/CCutsceneScreen.h"
@@ -131,6 +133,27 @@ CastMember* FirstTaker(Cast* cast, int x, int y, CastMember* until) {
     if (other == until) break;
     if (other->IsVisible() && other->AllowInput() && other->Contains(x, y) && other->OnPixel(x, y))
       return other;
+  }
+  return nullptr;
+}
+
+// The flyer a player reads: the one drawn on top at the middle of the open
+// pile (the cast paints its list from the back, so the first flyer met
+// there is the front one). Null while that flyer is closed, is leaving the
+// game, or the pile is empty.
+CFlyer* OpenPileTop(CMatchFlyerScreen* match) {
+  CMtfConfigFile* config = match->GetConfig();
+  Cast* cast = match->GetScreenCast();
+  if (config == nullptr || cast == nullptr || match->GetFlyers().empty()) return nullptr;
+  CFlyer* any = match->GetFlyers().front();
+  const int x = config->rightStackPos.x + any->GetW() / 2;
+  const int y = config->rightStackPos.y + any->GetH() / 2;
+  for (CastMember* member : cast->GetCastMembers()) {
+    auto* flyer = dynamic_cast<CFlyer*>(member);
+    if (flyer == nullptr || !flyer->IsVisible() || !flyer->Contains(x, y)) continue;
+    const auto& listed = match->GetFlyers();
+    const bool inGame = std::find(listed.begin(), listed.end(), flyer) != listed.end();
+    return inGame && flyer->DetailsShown() ? flyer : nullptr;
   }
   return nullptr;
 }
@@ -298,9 +321,10 @@ bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void
     if (type != ScreenMatchTheFlyer || match == nullptr || !match->IsActive() ||
         match->GetState() != kMatchWaitingForCage || dialog != nullptr)
       return false;
-    const int current = match->GetCurrentFlyer();
-    if (current < 0 || current >= static_cast<int>(match->GetFlyers().size())) return false;
-    const WString& pet = match->GetFlyers()[current]->GetPetId();
+    // As the player sees it: the flyer drawn on top of the open pile.
+    CFlyer* open = OpenPileTop(match);
+    if (open == nullptr) return false;
+    const WString& pet = open->GetPetId();
     for (CCage* cage : match->GetCages()) {
       if (cage->GetPetId() != pet || cage->IsOpen()) continue;
       *identity = cage;
@@ -389,10 +413,124 @@ void GamePlayWorld::Fail(const std::string& /*message*/) {
   Application::Quit(kScriptFailedCode);
 }
 
+// --- jitter -------------------------------------------------------------------------------
+
+FrameClock::FrameClock(uint32_t start)
+    : now_(start), frameStart_(start), main_(std::this_thread::get_id()) {}
+
+void FrameClock::Delay(uint32_t ms) {
+  SDL_Delay(ms);
+  if (std::this_thread::get_id() == main_) now_ += ms;
+}
+
+void FrameClock::NextFrame(uint32_t ms) {
+  const uint32_t next = frameStart_ + ms;
+  if (static_cast<int32_t>(next - now_.load()) > 0) now_ = next;
+  frameStart_ = now_.load();
+}
+
+GamePlayWorld::~GamePlayWorld() {
+  if (clock_) ticks::SetSource(nullptr);
+}
+
+void GamePlayWorld::NextFrameTime(int ms) {
+  if (!clock_) {
+    clock_ = std::make_unique<FrameClock>(ticks::Now());
+    ticks::SetSource(clock_.get());
+  }
+  clock_->NextFrame(static_cast<uint32_t>(ms > 0 ? ms : 1));
+}
+
+bool GamePlayWorld::ExtraClickPoint(uint32_t pick, int* x, int* y) {
+  TheScript* script = game_->GetGameScript();
+  if (script == nullptr || script->GetState() < AppStateGameBegin) return false;
+  Cast* cast = script->GetCast();
+  if (cast == nullptr || !cast->TakesPresses() || TopDialog(script) != nullptr) return false;
+  CMDorsaScreen* screen = ActiveScreen(script);
+  if (screen == nullptr) return false;
+  Cast* own = screen->GetScreenCast();
+  if (own == nullptr || !own->TakesPresses()) return false;
+  // The candidates, on the whole window.
+  std::vector<std::pair<int, int>> points;
+  auto add = [&](CastMember* member) {
+    int px = 0, py = 0;
+    if (OnScreen(screen, member, &px, &py)) points.emplace_back(px, py);
+  };
+  // A point of the screen picked by the number, in window coordinates.
+  const int anyX = screen->GetX() + static_cast<int>(pick % static_cast<uint32_t>(std::max(1, screen->GetW())));
+  const int anyY = screen->GetY() + static_cast<int>((pick / 1024u) % static_cast<uint32_t>(std::max(1, screen->GetH())));
+  switch (script->GetScreenType()) {
+    case ScreenSearch: {
+      for (CastMember* member : own->GetCastMembers()) {
+        if (member->IsVisible() && member->AllowInput()) add(member);
+      }
+      points.emplace_back(anyX, anyY);
+      if (LeftPanel* panel = script->GetLeftPanel()) {
+        for (CastMemberImage* member : panel->GetMembers()) {
+          auto* button = dynamic_cast<CastMemberButton*>(member);
+          int px = 0, py = 0;
+          if (button != nullptr && button->GetID() == 102 && button->GetEnabled() &&
+              ClickPoint(button, cast, &px, &py))
+            points.emplace_back(px, py);
+        }
+      }
+      break;
+    }
+    case ScreenMatchTheFlyer:
+      if (auto* match = dynamic_cast<CMatchFlyerScreen*>(screen)) {
+        for (CCage* cage : match->GetCages()) add(cage);
+      }
+      break;
+    case ScreenUnshredTheFlyer:
+      if (auto* unshred = dynamic_cast<CUnshredFlyerScreen*>(screen)) {
+        for (CFlyerStripsGroup* group : unshred->GetGroups()) {
+          for (CFlyerStrip* strip : group->strips) add(strip);
+        }
+      }
+      break;
+    case ScreenCutscene: {
+      const int lx = anyX - screen->GetX(), ly = anyY - screen->GetY();
+      CastMember* taker = FirstTaker(own, lx, ly, nullptr);
+      if (dynamic_cast<CastMemberButton*>(taker) == nullptr &&
+          dynamic_cast<CastMemberButton*>(FirstTaker(cast, anyX, anyY, nullptr)) == nullptr)
+        points.emplace_back(anyX, anyY);
+      break;
+    }
+    default:
+      break;
+  }
+  // Only points where the click goes to the screen: not to a heads-up
+  // button over it (the map or the menu would leave the play).
+  points.erase(std::remove_if(points.begin(), points.end(),
+                              [&](const std::pair<int, int>& p) {
+                                CastMember* taker = FirstTaker(cast, p.first, p.second, nullptr);
+                                return taker != nullptr && taker != screen &&
+                                       !(dynamic_cast<CastMemberButton*>(taker) != nullptr &&
+                                         taker->GetID() == 102);
+                              }),
+               points.end());
+  if (points.empty()) return false;
+  const std::pair<int, int>& chosen = points[(pick / 7u) % points.size()];
+  *x = chosen.first;
+  *y = chosen.second;
+  return true;
+}
+
 std::unique_ptr<FrameDriver> ScriptedPlayer::FromFile(TheGame* game, const std::string& path) {
   std::unique_ptr<ScriptedPlayer> player(new ScriptedPlayer(game));
   player->script_ = PlayScript::FromFile(path, &player->world_);
   if (!player->script_) return nullptr;
+  const char* jitter = std::getenv("FW_PLAY_JITTER");
+  if (jitter != nullptr && *jitter != '\0') {
+    char* end = nullptr;
+    const unsigned long seed = std::strtoul(jitter, &end, 10);
+    if (*end != '\0') {
+      Debug log(u"PlayWorld");
+      log.DebugVar2(-1, u"FW_PLAY_JITTER \"%S\" is no seed (a whole number)", std::string(jitter));
+      return nullptr;
+    }
+    player->script_->SetJitter(static_cast<uint32_t>(seed));
+  }
   return player;
 }
 

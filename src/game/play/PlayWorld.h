@@ -2,9 +2,13 @@
 #ifndef GAME_PLAY_PLAYWORLD_H
 #define GAME_PLAY_PLAYWORLD_H
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "framework/core/TickSource.h"
 #include "game/flow/TheGame.h"
 #include "game/play/PlayScript.h"
 
@@ -23,19 +27,49 @@ class CastMember;
 // "menu.quit", "menu.<button id>", "playas.ok", "dialog.<item id>",
 // "case.continue", "map.next" (the next open search, or the tab of a page
 // that holds one), "search.item" (a clue still to find), "match.cage" (the
-// cage of the open flyer's pet), "unshred.strip" (the next strip of a swap
+// cage of the pet on the flyer drawn on top of the open pile, as a player
+// reads it), "unshred.strip" (the next strip of a swap
 // that puts the flyer in order), "hud.<button id>".
 //
+// The game's clock while the scripted player jitters: time moves by the
+// frame times the player draws, not by the wall clock. A wait still sleeps
+// (the workers get on meanwhile), and a wait on the main thread moves the
+// clock on by its length, so that nothing waiting for time to pass waits
+// for ever. Now and Delay: any thread; NextFrame: the main thread.
+class FrameClock : public TickSource {
+ public:
+  explicit FrameClock(uint32_t start);
+  uint32_t Now() override { return now_.load(); }
+  void Delay(uint32_t ms) override;
+  // The next frame begins ms after the last one began, or when the last
+  // one's own waits ended, whichever is later.
+  void NextFrame(uint32_t ms);
+
+ private:
+  std::atomic<uint32_t> now_;
+  uint32_t frameStart_;
+  std::thread::id main_;
+};
+
 // Borrows the game object, which outlives it. Main thread.
 class GamePlayWorld : public PlayWorld {
  public:
   explicit GamePlayWorld(TheGame* game) : game_(game) {}
+  ~GamePlayWorld() override;
 
   std::string State() override;
   bool Locate(const std::string& target, int* x, int* y, const void** identity) override;
   bool Screenshot(const std::string& path) override;
   void Fail(const std::string& message) override;
   void Quit() override;
+  // With jitter the game runs on a FrameClock from the first call on (the
+  // tick source until the world goes).
+  void NextFrameTime(int ms) override;
+  // Search: a point of a thing of the scene that takes clicks, or any point
+  // of the scene (a miss), or the hint button; match the flyer: any cage;
+  // unshred the flyer: any strip; a cut-scene: a point that is on no
+  // button. Nothing while a dialog is up, nor on the menus and the map.
+  bool ExtraClickPoint(uint32_t pick, int* x, int* y) override;
   std::string LayoutFaults() override;
 
   // The quit code of a failed script.
@@ -49,6 +83,7 @@ class GamePlayWorld : public PlayWorld {
  private:
   std::string DialogName(CastMember* dialog);
   TheGame* game_;
+  std::unique_ptr<FrameClock> clock_;
 };
 
 // The scripted player as the game's frame driver: the script and the world
@@ -56,7 +91,8 @@ class GamePlayWorld : public PlayWorld {
 class ScriptedPlayer : public FrameDriver {
  public:
   // Null (with an error logged) when the file cannot be read or understood.
-  // Fits TheGame::SetDriverMaker.
+  // A number in FW_PLAY_JITTER plays the script with jitter from that seed
+  // (see PlayScript). Fits TheGame::SetDriverMaker.
   static std::unique_ptr<FrameDriver> FromFile(TheGame* game, const std::string& path);
 
   void Frame() override { script_->Frame(); }

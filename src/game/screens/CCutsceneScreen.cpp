@@ -254,7 +254,11 @@ bool CCutsceneScreen::PlayNextItem() {
     closed = parts[0] == u"case_closed";
   } else {
     DebugVar2(1, u"The cut-scene item \"%s\" is of no known kind: skipped", item);
-    return PlayNextItem();
+    // Skipped like a movie that cannot play: a list that runs out so hands
+    // control back to the story.
+    if (PlayNextItem()) return true;
+    ChangeState(kStateBackToStory, 1);
+    return false;
   }
   if (movie_) {
     movie_->SetFinalPage(false);

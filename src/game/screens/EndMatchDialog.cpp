@@ -1,10 +1,11 @@
 // The result dialog of searches and mini-games.
 #include "game/screens/EndMatchDialog.h"
 
-#include <SDL_mixer.h>
-
+#include "framework/core/ConfigFile.h"
+#include "framework/media/Mixer.h"
 #include "framework/media/Sound.h"
 #include "game/screens/CMDorsaScreen.h"
+#include "game/screens/FallbackButton.h"
 #include "game/screens/GameScreenServices.h"
 
 namespace {
@@ -53,6 +54,16 @@ bool EndMatchDialog::NextState(int kind, int item, int screenType, int* state, i
   return false;
 }
 
+bool EndMatchDialog::Init(ConfigFile* file, const WString& section) {
+  const bool built = CastMemberDialogResizable::Init(file, section);
+  // Without OK the result could never be closed, nor the game go on.
+  if (DialogItem* ok = fallbackbutton::AddIfMissing(
+          this, TextBlockFont(), kOkItem, 1, u"OK", 0, 1,
+          file != nullptr ? file->GetFileName() : WString(u"a result dialog")))
+    SetEnterKeyItem(ok);
+  return built;
+}
+
 void EndMatchDialog::Show(int buttons, int autoClose, int x, int y, bool top) {
   CastMemberDialogResizable::Show(buttons, autoClose, x, y, top, 200);
   Center();
@@ -63,7 +74,7 @@ void EndMatchDialog::Center() { Move(475 - GetW() / 2, 300 - GetH() / 2, true); 
 void EndMatchDialog::DialogButtonClicked(int dialog, int item, int value) {
   CastMemberDialogResizable::DialogButtonClicked(dialog, item, value);
   // Every channel falls silent (nothing happens while no audio is open).
-  Mix_HaltChannel(-1);
+  mixer::HaltChannel(-1);
   Sound::Play(u"AU_DIALOG_SELECT", nullptr, -1, 1);
   if (dialog != GetID() || owner_ == nullptr) return;
   GameScreenServices* script = owner_->GetScript();

@@ -26,6 +26,9 @@ class EndMatchDialog : public CastMemberDialogResizable {
                  DialogAttributes* attributes, DialogListener* listener);
   ~EndMatchDialog() override;
 
+  // The base's building; a dialog whose file leaves out its OK button (item
+  // 1, the way on) gets a default one, which Enter presses, and an error line.
+  bool Init(ConfigFile* file, const WString& section) override;
   // The base's showing, then centred on (475, 300).
   void Show(int buttons, int autoClose, int x = -1, int y = -1, bool top = false) override;
   using CastMemberDialogResizable::Show;

@@ -3,6 +3,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
 #include "game/search/CSearchConfigFile.h"
@@ -46,7 +47,7 @@ void CMClueText::MoveUp(int delayMs) {
   FinishMove();
   CSearchConfigFile* cfg = screen_ ? screen_->GetSearchConfig() : nullptr;
   pendingOffset_ -= cfg ? cfg->lineSpacing : 0;
-  ChangeState(1001, delayMs);
+  ChangeState(1001, staterequest::DataDelay(delayMs));
 }
 
 void CMClueText::StartRemoval(int delayMs) {

@@ -6,6 +6,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
@@ -20,6 +21,7 @@
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/SearchEvents.h"
 #include "game/search/SearchItemFactory.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
@@ -136,7 +138,7 @@ void CSearchScreen::LoadSearch(const WString& /*location*/, int /*number*/, bool
 int CSearchScreen::QuibHack() {
   Framework* app = Framework::GetApp();
   ConfigFileGame* game = app ? app->GetGameConfig() : nullptr;
-  return game ? game->Value(u"game", u"quib_hack", 0).ToInt() : 0;
+  return developer::QuibHack(game);
 }
 
 void CSearchScreen::SelectSearchItems(ElementList& elements, ConfigFile* searches, bool replay) {
@@ -469,8 +471,14 @@ void CSearchScreen::StartPropLoading() {
   if (propsStarted_) return;
   propsStarted_ = true;
   for (CSearchScreenProp* prop : props_) prop->StartLoading();
-  // Nothing to wait for: play starts at once.
-  if (pendingLoads_.empty()) ChangeState(kPlayStartState);
+  // Nothing to wait for: play starts at once (after the entry's own work,
+  // which this activation must not replace: state 16 then starts it).
+  StartPlayWhenLoaded(1);
+}
+
+void CSearchScreen::StartPlayWhenLoaded(int delayMs) {
+  if (propsStarted_ && pendingLoads_.empty())
+    staterequest::FromSettled(*this, kWaitForSceneryState, kPlayStartState, delayMs);
 }
 
 void CSearchScreen::UnloadProps() {
@@ -487,9 +495,9 @@ void CSearchScreen::PropLoaded(CSearchScreenProp* prop) {
   auto it = std::find(pendingLoads_.begin(), pendingLoads_.end(), prop);
   if (it == pendingLoads_.end()) return;
   pendingLoads_.erase(it);
-  // A search lost while its scenery loaded stays lost.
-  if (pendingLoads_.empty() && !(GetState() >= 9 && GetState() <= 15))
-    ChangeState(kPlayStartState, 100);
+  // Play starts once the screen waits for its scenery: a search lost while
+  // it loaded stays lost, and an entry asked for meanwhile runs first.
+  StartPlayWhenLoaded(100);
 }
 
 void CSearchScreen::ForgetPendingLoad(CSearchScreenProp* prop) {

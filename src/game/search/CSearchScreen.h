@@ -61,6 +61,7 @@ class CSearchScreen : public CMDorsaScreen,
   // read as this, with an error line).
   static constexpr int kMaxElements = kFirstPriority / -kPriorityStep + 1;
   // The state that starts play once the scenery has arrived.
+  static constexpr int kWaitForSceneryState = 16;
   static constexpr int kPlayStartState = 17;
 
   explicit CSearchScreen(GameScreenServices* owner);
@@ -135,16 +136,22 @@ class CSearchScreen : public CMDorsaScreen,
   void OnMouseUp(int x, int y, int button) override;
 
   // --- scenery loads ----------------------------------------------------------------
-  // Once per activation: StartLoading on every prop; nothing pending
-  // starts play at once.
+  // Once per activation: StartLoading on every prop; with nothing to wait
+  // for, play starts at once when the screen waits in state 16 (else state
+  // 16 starts it when its work runs).
   virtual void StartPropLoading();
   // Cancels the loads no worker has begun (a screen left early decodes
   // nothing more than the pictures under way), then Unload on every prop.
   virtual void UnloadProps();
   virtual void AddPendingLoad(CSearchScreenProp* prop);
   // Removes the prop's first pending entry; the last one brings state 17
-  // after 100 ms. A prop not pending changes nothing.
+  // after 100 ms when the screen waits in state 16. A prop not pending
+  // changes nothing.
   virtual void PropLoaded(CSearchScreenProp* prop);
+  // Play starts (17 after delayMs) once this activation's loads have all
+  // reported and the screen waits for them in state 16, its entry's work
+  // done; otherwise nothing.
+  void StartPlayWhenLoaded(int delayMs);
   // Removes the prop's first pending entry, and nothing else (its load was
   // cancelled).
   virtual void ForgetPendingLoad(CSearchScreenProp* prop);
@@ -161,7 +168,9 @@ class CSearchScreen : public CMDorsaScreen,
   Cast* GetScreenHostCast() override { return GetCast(); }
   // 6 only once play has begun (state 6 requested after a pause reads 0).
   int GetScreenState() override { return GetState() != 6 || InPlay() ? GetState() : 0; }
-  void ChangeScreenState(int state) override { ChangeState(state); }
+  // A collection's pause (7): only a search in play takes it; a search won
+  // or lost takes no further result.
+  void ChangeScreenState(int state) override;
   int GetRemovedCount() override { return removedCount_; }
   void ResetPenalizer() override;
   CueListener* GetScreenCueListener() override { return this; }
@@ -253,6 +262,7 @@ class CSearchScreen : public CMDorsaScreen,
   std::vector<WString> foundPets_;
 
   bool created_ = false;
+  bool won_ = false;  // Win has run: play entered again does not win again
   bool playing_ = false;
   std::unique_ptr<CSearchConfigFile> playConfig_;
   std::unique_ptr<ConfigFile> winConfig_;

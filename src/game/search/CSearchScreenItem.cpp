@@ -3,6 +3,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Format.h"
 #include "framework/media/Sound.h"
@@ -84,6 +85,13 @@ bool CSearchScreenItem::Clicked(Receiver* receiver, int button) {
   // With a script, the script (or an action) says when to collect.
   if (!GetAnimationScript()) ChangeState(searchevents::kCollectState);
   return result;
+}
+
+void CSearchScreenItem::ChangeState(int state, int delayMs) {
+  if (state != searchevents::kCollectState && GetState() == searchevents::kCollectState &&
+      staterequest::Pending(*this))
+    return;
+  CSearchCastMemberBase::ChangeState(state, delayMs);
 }
 
 void CSearchScreenItem::DoState(int state) {

@@ -39,6 +39,12 @@ class CSearchScreenItem : public CSearchCastMemberBase {
   bool Clicked(Receiver* receiver, int button) override;
   // 1001 collects; other states run the animation script.
   void DoState(int state) override;
+  // Once its collection (1001) is asked for, nothing replaces it: an event
+  // that asks another state of the item in the same frame (an action of its
+  // events, a line of its script, a special item's rule) is refused, so the
+  // item is always collected and the search can always be won.
+  using CSearchCastMemberBase::ChangeState;
+  void ChangeState(int state, int delayMs) override;
   // False while disabled, else the picture's hit test.
   bool OnPixel(int x, int y) override;
   // "event:ready_for_collection", "event:not_enable" and "event:enable" sent

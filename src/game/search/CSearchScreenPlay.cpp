@@ -5,6 +5,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/StateRequest.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/core/ConfigFile.h"
@@ -212,12 +213,21 @@ void CSearchScreen::DoState(int state) {
       break;
     }
     case 6:
+      // Every clue went while the search was not in play (its last one
+      // removed as it was entered again): it is won now.
+      if (!won_ && removedCount_ > 0 && AllCluesFound()) {
+        ChangeState(10);
+        break;
+      }
       // The developer's diagnostics run: this search's items are recorded and
       // the next search of the order starts.
       if (QuibHack() == 666) {
         RecordSearchDiagnostics(*this);
         if (GetScript() != nullptr) GetScript()->RunDebugSearchOrder();
       }
+      break;
+    case 16:
+      StartPlayWhenLoaded(1);
       break;
     case 17:
       StartPlay();
@@ -290,6 +300,7 @@ void CSearchScreen::Lose() {
 }
 
 void CSearchScreen::Win() {
+  won_ = true;
   SearchScriptServices* script = ScriptServices();
   if (script != nullptr) {
     script->EnableHudButton(kHudHintButton, false);
@@ -380,13 +391,19 @@ void CSearchScreen::RemoveItem(CSearchScreenItem* item) {
     if (SearchScriptServices* script = ScriptServices())
       script->EnableHudButton(kHudHintButton, false);
   }
-  // A search already lost or won only loses the item.
-  if (Finished(GetState())) return;
-  ChangeState(AllCluesFound() ? 10 : 6);
+  // A search already lost or won only loses the item; one that is being
+  // entered again wins, if this was its last clue, once play starts.
+  staterequest::FromAny(*this, {6, 7, 8}, AllCluesFound() ? 10 : 6);
 }
 
-void CSearchScreen::Cue(CastMember* member, int type, int data) {
-  CMDorsaScreen::Cue(member, type, data);
+void CSearchScreen::ChangeScreenState(int state) {
+  staterequest::FromAny(*this, {6, 7, 8}, state);
+}
+
+void CSearchScreen::Cue(CastMember* member, int type, int /*data*/) {
+  // The screen's own states move only as below: the image member's default
+  // reaction to a cue (its state + 1) would turn a lost search (9) into a
+  // win (10) when a found item's last moments or a hint's sparkle end late.
   if (member == nullptr) return;
   if (type == kCueTimeCue) {
     if (member == clockView_ && QuibHack() != 666 && !Finished(GetState())) ChangeState(9);
@@ -394,7 +411,9 @@ void CSearchScreen::Cue(CastMember* member, int type, int data) {
   }
   if (type == kCueFadeEnded && member->GetName() == u"HintSparkle") {
     RemoveHintSparkles();
-    if (!Finished(GetState())) ChangeState(6);
+    // The hint's pause ends; a collection's pause, a result or an entry
+    // asked for meanwhile stays.
+    staterequest::FromAny(*this, {6, 8}, 6);
     return;
   }
   if (type == kCueAnimationDone) {

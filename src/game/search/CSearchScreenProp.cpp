@@ -1,6 +1,7 @@
 // A scenery element of a search scene.
 #include "game/search/CSearchScreenProp.h"
 
+#include "framework/cast/StateRequest.h"
 #include "framework/media/Image.h"
 #include "game/search/CSearchScreen.h"
 #include "game/search/CSearchScreenLoadThread.h"
@@ -74,7 +75,9 @@ void CSearchScreenProp::OnLoaded() {
 }
 
 void CSearchScreenProp::Unload() {
-  if (!loaded_) return;
+  // A load still to report to the screen (1005 pending) counts as running:
+  // its report is not cancelled, and the picture goes at a later unload.
+  if (!loaded_ || (GetState() == 1005 && staterequest::Pending(*this))) return;
   loaded_ = false;
   DeleteImage();
   loadedImage_.reset();

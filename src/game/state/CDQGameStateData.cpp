@@ -356,37 +356,53 @@ void CDQGameStateData::Load(const WString& path) {
   Clear();
   // A new player has no saved game yet: a missing file is quietly a new game.
   ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true);
+  // A stored number within [lo, hi]; anything else is damage: def, logged.
+  bool damaged = false;
+  auto bounded = [&](const char16_t* section, const char16_t* key, int def, int lo, int hi) {
+    damaged = false;
+    if (!file.ValueExists(section, key)) return def;
+    const WString text = file.Value(section, key, u"").GetText();
+    int value = 0;
+    if (ParseWholeNumber(text, &value) && value >= lo && value <= hi) return value;
+    damaged = true;
+    DebugVar2(-1, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %d is used", path,
+              section, key, text, lo, hi, def);
+    return def;
+  };
   auto count = [&](const char16_t* section) {
-    const int n = file.Value(section, u"Count", 0).ToInt();
+    const int n = bounded(section, u"Count", 0, 0, INT_MAX);
     if (n > kMaxSavedCount) {
-      DebugVar2(1, u"%s: [%s] Count %d is above %d", path, section, n, kMaxSavedCount);
+      DebugVar2(-1, u"%s: [%s] Count %d is above %d; %d entries are read", path, section, n,
+                kMaxSavedCount, kMaxSavedCount);
       return kMaxSavedCount;
     }
     return n;
   };
-  hints_->SetValue(file.Value(u"Main", u"Hints", 0).ToInt());
-  clock_->SetValue(SecondsToMs(file.Value(u"Main", u"Time", 0).ToDouble()));
-  donations_->SetValue(file.Value(u"Main", u"Donations", 0).ToInt());
-  level_ = file.Value(u"Main", u"Level", 0).ToInt();
-  levelState_ = file.Value(u"Main", u"LevelState", 1).ToInt();
-  if (levelState_ < 0 || levelState_ > 3) {
-    DebugVar2(1, u"%s: LevelState %d is not 0 to 3; read as 1", path, levelState_);
-    levelState_ = 1;
-  }
-  const int pets = count(u"FoundPets");
+  hints_->SetValue(bounded(u"Main", u"Hints", 0, 0, kMaxSavedHints));
+  clock_->SetValue(bounded(u"Main", u"Time", 0, -kMaxSavedSeconds, kMaxSavedSeconds) * 1000);
+  donations_->SetValue(bounded(u"Main", u"Donations", 0, 0, kMaxSavedDonations));
+  // -1: the game's end was reached; above the story's levels there is no
+  // level. A damaged level is a new game: its searches go with it.
+  level_ = bounded(u"Main", u"Level", 0, -1, std::max(0, LevelsCount()));
+  const bool levelDamaged = damaged;
+  levelState_ = bounded(u"Main", u"LevelState", 1, 0, 3);
+  if (levelDamaged) levelState_ = 1;
+  // A new game has found no pets yet (a game at level 0 is saved without
+  // any): a damaged level does not carry another level's pets into it.
+  const int pets = levelDamaged ? 0 : count(u"FoundPets");
   for (int i = 0; i < pets; ++i) AddFoundPet(file.Value(u"FoundPets", Format(u"Pet%d", i), u""));
   if (script_ != nullptr) {
     script_->RefreshFoundPets();
     script_->ReleaseSearchScreens();
   }
   RefreshMapButtons();
-  const int locations = count(u"SearchLocations");
+  const int locations = levelDamaged ? 0 : count(u"SearchLocations");
   for (int j = 0; j < locations; ++j) {
     const WString value = file.Value(u"SearchLocations", Format(u"Loc%d", j), u"");
     const std::vector<WString> parts = SplitAt(value, u",");
     int number = 0;
     if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number)) {
-      DebugVar2(1, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path, j, value);
+      DebugVar2(-1, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path, j, value);
       continue;
     }
     if (script_ != nullptr) script_->LoadSearchScreen(SearchLocationKey(parts[0], number, false));

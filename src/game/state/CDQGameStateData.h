@@ -75,6 +75,11 @@ class CDQGameStateData : public Debug {
   // "LevelsCount" and the "Count" values of a saved game are capped here.
   static constexpr int kMaxLevels = 1000;
   static constexpr int kMaxSavedCount = 1000;
+  // The bounds of the saved counters: donations 0 to this, hints 0 to this,
+  // the clock this many seconds either side of 0 (its milliseconds fit an int).
+  static constexpr int kMaxSavedDonations = 1000000000;
+  static constexpr int kMaxSavedHints = 1000000;
+  static constexpr int kMaxSavedSeconds = 2000000;
 
   CDQGameStateData(GameStateServices* script, const WString& savePath,
                    const WString& storyFile = u"cfg/storyline.cfg",
@@ -121,7 +126,11 @@ class CDQGameStateData : public Debug {
   // --- the saved game -------------------------------------------------------------
   // Replaces the whole state with the file's (a missing file: a new game).
   // The file is "<player>.cfg" as a configuration file (enciphered on disk:
-  // ".cfge" in the per-user data folder).
+  // ".cfge" in the per-user data folder). A number that is not a whole
+  // number within its bounds (the counters' above, a level from -1 to
+  // "LevelsCount", a level state from 0 to 3) gives its default with an
+  // error line; the rest of the file still loads. A "Count" above
+  // kMaxSavedCount reads that many entries.
   void Load(const WString& path);
   // Writes the state; nothing while map debugging is on (true then). False
   // when the path is empty or the file could not be written (the old file
@@ -129,6 +138,9 @@ class CDQGameStateData : public Debug {
   bool SaveToFile(const WString& path);
   bool Save() { return SaveToFile(savePath_); }
   const WString& GetSavePath() const { return savePath_; }
+  // The file's player is gone: nothing is written any more until the next
+  // Load gives the state a file again (Save then refuses, with a log line).
+  void ForgetSavePath() { savePath_.clear(); }
   // A new game (level 0, level state 1, no found pets, locations or
   // journal, counters 0), kept in memory; the caller saves it.
   void ResetToNewGame();

@@ -46,9 +46,9 @@ int Watch(void*) {
   int pending = 0;
   while (!g_stop.load()) {
     pollfd pfd{g_pipe[0], POLLIN, 0};
-    // Bounded wait: the stop flag and a pending push are looked at again
-    // every 20 ms.
-    const int ready = poll(&pfd, 1, 20);
+    // Asleep until a byte comes (a signal, or the stop's wake-up); a push
+    // that failed is tried again every 20 ms.
+    const int ready = poll(&pfd, 1, pending > 0 ? 20 : -1);
     if (ready > 0 && (pfd.revents & POLLIN)) {
       char buf[32];
       const ssize_t n = read(g_pipe[0], buf, sizeof(buf));
@@ -102,6 +102,10 @@ void RemoveQuitSignals() {
   if (g_watcher == nullptr) return;
   for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
   g_stop = true;
+  // Wakes the watcher, which sees the stop flag.
+  const char byte = 0;
+  ssize_t n = write(g_pipe[1], &byte, 1);
+  (void)n;
   SDL_WaitThread(g_watcher, nullptr);
   g_watcher = nullptr;
   ClosePipe();

@@ -10,9 +10,14 @@
 #include "framework/app/Framework.h"
 #include "framework/core/Thread.h"
 #include "framework/core/WebUpdater.h"
+#include "framework/media/Audio.h"
 #include "framework/media/Canvas.h"
+#include "framework/media/Channel.h"
 #include "framework/media/Image.h"
 #include "framework/media/ImageResource.h"
+#include "framework/media/Mixer.h"
+#include "framework/media/Music.h"
+#include "framework/media/Sound.h"
 #include "framework/app/FrameworkDoubles.h"
 #include "platform/FlashHost.h"
 #include "support/FlashFakeHost.h"
@@ -156,6 +161,46 @@ TEST_F(FrameworkSettingsInit, TheDistributorsFileNamesTheWebEndpoints) {
               WebUpdater::BuildRequest(0, u"", u"", e).find("Host: 127.0.0.1"));
   }
   WebUpdater::SetEndpoints(before);
+}
+
+// The audio device (and the sound library) opens at the end of the second
+// frame, not in OnInit: the first frames need no sound. The volumes set
+// meanwhile reach it; a sound played before that frame opens it at once.
+TEST_F(FrameworkSettingsInit, TheAudioDeviceOpensAfterTheFirstFramesOrAtAnEarlierSound) {
+  Write(false, 1, false);
+  {
+    ModeRecorder app;
+    ASSERT_TRUE(app.OnInit(0, nullptr));
+    EXPECT_EQ(0, Audio::TimesOpened()) << "not opened by OnInit";
+    EXPECT_TRUE(Audio::WaitingToOpen());
+    app.SetVolumeMusic(40);
+    app.SetVolumeSounds(50);
+    app.DoIt();
+    EXPECT_EQ(0, Audio::TimesOpened()) << "after the first frame";
+    app.DoIt();
+    EXPECT_EQ(1, Audio::TimesOpened()) << "after the second frame";
+    EXPECT_FALSE(Audio::WaitingToOpen());
+    EXPECT_EQ(16, Channel::ChannelCount());
+    EXPECT_EQ(40, Music::GetVolume());
+    EXPECT_EQ(50, mixer::Volume(0, -1));
+    app.DoIt();
+    EXPECT_EQ(1, Audio::TimesOpened()) << "opened once";
+    app.OnExit();
+  }
+  EXPECT_EQ(0, Audio::TimesOpened()) << "closed with the application object";
+  {
+    ModeRecorder app;
+    ASSERT_TRUE(app.OnInit(0, nullptr));
+    EXPECT_EQ(0, Audio::TimesOpened());
+    Sound::Play(u"no such sound");
+    EXPECT_EQ(1, Audio::TimesOpened()) << "a sound before the second frame opens it";
+    app.OnExit();
+  }
+  {
+    ModeRecorder app;
+    ASSERT_TRUE(app.OnInit(0, nullptr));
+  }
+  EXPECT_FALSE(Audio::WaitingToOpen()) << "an application object gone before its frames";
 }
 
 // "usenewsetframe" of game.cfg decides, from the application object's

@@ -120,6 +120,35 @@ TEST_F(AppScriptCourse, FullScreenDelaysTheSplashAndTheMenu) {
   }
 }
 
+// A splash time of nothing in the data (a fade time of 0 or none, a page
+// shown for 0 ms or less) is the shortest wait: start-up still reaches the
+// menu, with every page shown.
+TEST_F(AppScriptCourse, SplashTimesOfNothingStillReachTheMenu) {
+  struct Row {
+    const char* fade;     // the splash's "fadetime" line
+    const char* display;  // the pages' display time
+  };
+  const Row rows[] = {{"fadetime=0\n", "300"}, {"", "300"},        {"fadetime=-40\n", "300"},
+                      {"fadetime=100\n", "0"}, {"fadetime=100\n", "-5"}, {"fadetime=0\n", "0"}};
+  WritePicture("images/p2.png", 16, 16, 255, 0, 0);
+  for (const Row& r : rows) {
+    WriteGame("");
+    const std::string d = r.display;
+    WriteProgramFile("cfg/splash.cfg", std::string("[background]\nimg=images/bg.png\n") + r.fade +
+                                           "defaultfont=" + TestFontPath() +
+                                           "\n[splashpages]\nsplash2img=images/p2.png\n"
+                                           "splash2fadetime=50\nsplash2displaytime=" + d + "\n");
+    {
+      auto script = Start();
+      EXPECT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }, 20000))
+          << r.fade << " display " << d << ": stopped in " << script->GetState() << " after "
+          << Join(script->states);
+      EXPECT_EQ(1, Count(script->states, AppStateSplashPageHide)) << r.fade << " display " << d;
+    }
+    app.reset();
+  }
+}
+
 TEST_F(AppScriptCourse, LeavingReturnsToTheMenuAndRestartingKeepsTheVariant) {
   WriteGame("allowloadingthread=1\n");
   WriteSplash("");

@@ -2,14 +2,32 @@
 #include "framework/appscript/ConfigFilePlayers.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "framework/core/MersenneTwister.h"
 #include "support/ConfigFixture.h"
 
 namespace {
 
 class PlayersTest : public ConfigFixture {
  protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    Debug::SetErrorSink([this](const std::string& line) { errors.push_back(line); });
+  }
+  void TearDown() override {
+    Debug::SetErrorSink(nullptr);
+    ConfigFixture::TearDown();
+  }
   std::vector<WString> Sorted(ConfigFilePlayers& p) { return p.GetSortedPlayers(); }
+  bool Logged(const std::string& part) const {
+    for (const std::string& line : errors) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> errors;
 };
 
 TEST_F(PlayersTest, AddedPlayersComeBackInOrderFromTheWrittenFile) {
@@ -105,6 +123,70 @@ TEST_F(PlayersTest, NamesThatBreakTheNameRuleNeverReachAFilePath) {
   players.AddPlayer(u"a/b");
   EXPECT_FALSE(players.ValueExists(u"players", u"a/b"));
   EXPECT_EQ(1, players.nextNumber);
+}
+
+// A damaged "n" or current player is refused with an error line: the next
+// number follows the listed players', and no player is chosen.
+TEST_F(PlayersTest, ADamagedNextNumberOrCurrentPlayerIsRefusedAndLogged) {
+  ConfigFile::TurnEncryption(false);
+  struct Row {
+    const char* n;
+    const char* current;
+    int next;
+    const char16_t* chosen;
+    bool logged;
+  };
+  const Row rows[] = {
+      {"7", "Amy", 7, u"Amy", false},
+      {"", "Amy", 1, u"Amy", false},
+      {"1000000000", "Amy", 1000000000, u"Amy", false},
+      {"0", "Amy", 6, u"Amy", true},
+      {"-3", "Amy", 6, u"Amy", true},
+      {"2147483647", "Amy", 6, u"Amy", true},
+      {"1e12", "Amy", 6, u"Amy", true},
+      {"nan", "Amy", 6, u"Amy", true},
+      {"7", "../../x/Tester", 7, u"", true},
+      {"7", "a.b", 7, u"", true},
+      {"7", "Thirteen char", 7, u"", true},
+  };
+  for (const Row& r : rows) {
+    errors.clear();
+    std::filesystem::remove(program_ / "players.cfg");
+    const std::string n = *r.n != '\0' ? std::string("n=") + r.n + "\n" : "";
+    WriteProgramFile("players.cfg", "[info]\n" + n + "curplayer=" + r.current +
+                                        "\ncurplayerid=77\n[players]\nAmy=5\nBen=2\n"
+                                        "Odd=2147483647\n[playerid]\nAmy=77\n");
+    ConfigFilePlayers players;
+    EXPECT_EQ(r.next, players.nextNumber) << r.n;
+    EXPECT_EQ(WString(r.chosen), players.currentPlayer) << r.current;
+    EXPECT_EQ(*r.chosen != 0 ? 77 : 0, players.currentPlayerId) << r.current;
+    EXPECT_EQ(r.logged, !errors.empty()) << r.n << " " << r.current;
+  }
+  // At the highest number the next players keep it: no overflow.
+  std::filesystem::remove(program_ / "players.cfg");
+  WriteProgramFile("players.cfg", "[info]\nn=1000000000\n");
+  ConfigFilePlayers full;
+  full.AddPlayer(u"Cid");
+  full.AddPlayer(u"Dot");
+  EXPECT_EQ(1000000000, full.nextNumber);
+  EXPECT_EQ(1000000000, full.Value(u"players", u"Dot", 0).ToInt());
+}
+
+// Player ids come from the framework's generator: a seeded run makes them again.
+TEST_F(PlayersTest, PlayerIdsAreDrawnFromTheFrameworksGenerator) {
+  MersenneTwister* before = MersenneTwister::Instance();
+  MersenneTwister seeded(1234);
+  MersenneTwister::SetInstance(&seeded);
+  ConfigFilePlayers players;
+  players.AddPlayer(u"Bob");
+  players.AddPlayer(u"Anna");
+  MersenneTwister reference(1234);
+  MersenneTwister::SetInstance(&reference);
+  const int bob = MersenneTwister::RandRange(0, 2147483647);
+  const int anna = MersenneTwister::RandRange(0, 2147483647);
+  MersenneTwister::SetInstance(before);
+  EXPECT_EQ(bob, players.Value(u"playerid", u"Bob", -1).ToInt());
+  EXPECT_EQ(anna, players.Value(u"playerid", u"Anna", -1).ToInt());
 }
 
 }  // namespace

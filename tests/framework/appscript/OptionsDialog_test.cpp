@@ -271,6 +271,7 @@ TEST_F(OptionsTest, TellAFriendSendsAValidAddressAndConfirmsItLater) {
       "[send]\ntype=button\nimg=images/ok.png\nid=1\nexitcode=0\npos=10,60\n"
       "[confirmation]\ncontrols=clist\ntext=Thanks\nminsize=80,40\n" + font +
       "[clist]\n1=cbox\n[cbox]\ntype=background\nimg=images/tile.png\nheaderheight=0\n"
+      "fadetime=200\n"
       "pos=30,40\n");
   StartMenu();
   OptionsDialog& dialog = OpenOptions();
@@ -280,9 +281,7 @@ TEST_F(OptionsTest, TellAFriendSendsAValidAddressAndConfirmsItLater) {
   ASSERT_NE(nullptr, tell) << "the button opens the dialog into the script's slot";
   Settle();
   EXPECT_EQ(tell, ActiveDialog());
-  auto confirmation = [&] {
-    return Script().GetChildDialog(AppScript::kChildTellAFriendConfirmation);
-  };
+  auto confirmation = [&]() -> CastMember* { return dialog.GetConfirmation(); };
 
   // An address without "@": nothing is sent and the dialog stays.
   tell->GetToInput()->SetText(u"pal");
@@ -305,6 +304,19 @@ TEST_F(OptionsTest, TellAFriendSendsAValidAddressAndConfirmsItLater) {
   CastMember* first = confirmation();
   ASSERT_NE(nullptr, first) << "the confirmation follows the send";
   EXPECT_EQ(TellAFriendDialog::kConfirmationId, first->GetID());
+
+  // The player closes the confirmation and, while it fades out, the options
+  // dialog, and opens the options again, which deletes the old dialog: the
+  // confirmation goes with it and never reports its end to it.
+  static_cast<CastMemberDialog*>(first)->DetachDialog();
+  dialog.EscKeyPressed();
+  Frame();
+  Script().ShowOptions();
+  Settle();
+  for (CastMember* member : MenuCast()->GetCastMembers()) {
+    EXPECT_NE(TellAFriendDialog::kConfirmationId, member->GetID())
+        << "a confirmation outlived the dialog it reports to";
+  }
 }
 
 }  // namespace

@@ -431,6 +431,63 @@ TEST_F(ManagerTest, WindowedMainRenderSleepsWindowsDelay) {
   fw.game->windowsdelay = 0;
 }
 
+// Frames paced to "framerate": each shown frame ends at its deadline (1000 /
+// rate ms after the previous one, on average over whole-millisecond sleeps,
+// the first frame starting the count), never sooner than "windowsdelay" in a
+// window, and a late frame is not made up for. Frames that reach no display
+// (the dummy driver) sleep only "windowsdelay". A fade takes its time on the
+// frame clock at any rate.
+TEST_F(ManagerTest, PacedFramesEndAtTheirDeadlinesAndFadesKeepTheirTime) {
+  struct Pacing {
+    explicit Pacing(bool on) { AnimationManager::PaceWithoutDisplay(on); }
+    ~Pacing() { AnimationManager::PaceWithoutDisplay(false); }
+  };
+  struct Case {
+    const char* what;
+    int rate, least;
+    uint32_t work;  // ms of work a frame
+    bool fullScreen, paced;
+    uint32_t ms60;  // the clock after 60 frames
+  };
+  const Case cases[] = {
+      // 1 ms for the first frame, then 59 periods of 16.67 ms.
+      {"60 Hz, idle", 60, 1, 0, false, true, 1 + 983},
+      {"60 Hz, 10 ms of work", 60, 1, 10, false, true, 11 + 983},
+      {"60 Hz, late frames: only the least sleep", 60, 1, 30, false, true, 60 * 31},
+      {"60 Hz, a least sleep above the period", 60, 20, 0, false, true, 60 * 20},
+      {"25 Hz", 25, 1, 0, false, true, 1 + 59 * 40},
+      {"no pacing: windowsdelay alone", 0, 3, 0, false, true, 60 * 3},
+      {"full screen: no least sleep", 60, 5, 0, true, true, 983},
+      {"no display: windowsdelay alone", 60, 3, 0, false, false, 60 * 3},
+  };
+  for (const Case& c : cases) {
+    fw.game->framerate = c.rate;
+    fw.game->windowsdelay = c.least;
+    Pacing pacing(c.paced);
+    auto m = Make(c.fullScreen);
+    CueRecorder cues;
+    const uint32_t start = ticks::Now();
+    uint32_t at60 = 0, fadeStart = 0, fadeEnd = 0;
+    for (int i = 0; i < 2000 && (i < 60 || fadeEnd == 0); ++i) {
+      if (i == 1) {
+        m->FadeOut(500, &cues);
+        fadeStart = m->GetFrameTime();
+      }
+      Frame(*m, c.work);
+      if (i == 59) at60 = ticks::Now();
+      if (fadeEnd == 0 && !cues.events.empty()) fadeEnd = m->GetFrameTime();
+    }
+    EXPECT_EQ(c.ms60, at60 - start) << c.what;
+    // The fade ends in the first frame at least 500 ms after it started.
+    const uint32_t frame = c.rate > 0 && c.paced ? std::max(1000u / c.rate + 1, c.work + c.least)
+                                                 : c.work + c.least;
+    EXPECT_GE(fadeEnd - fadeStart, 500u) << c.what;
+    EXPECT_LE(fadeEnd - fadeStart, 500u + frame) << c.what;
+  }
+  fw.game->framerate = ConfigFileGame::kDefaultFrameRate;
+  fw.game->windowsdelay = 0;
+}
+
 TEST_F(ManagerTest, WithoutAFrameworkEverySettingHasItsDefault) {
   AnimationManager m(nullptr, MakeSurface(20, 20), false, true);
   new ColorMember(m.GetCast(), 0, 0, 5, 5, 1, Color(9, 9, 9));
@@ -513,6 +570,74 @@ TEST_F(ManagerTest, TheCursorsShadowKeepsItsShadeAndLeavesNothingBehind) {
   for (int y = 36; y < 56; ++y)
     for (int x = 36; x < 56; ++x)
       ASSERT_EQ("200,200,200", Rgb(Pixel(*m, x, y))) << "left behind at " << x << "," << y;
+  delete cursor;
+  m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
+// A resting cursor repaints nothing: neither its area nor what lies under
+// it. It is painted again when it changes (another kind's picture, hidden)
+// and when something under it is repainted, over that repaint, with its
+// shadow of the same shade as before.
+TEST_F(ManagerTest, ARestingCursorRepaintsNothingUntilItOrWhatLiesUnderItChanges) {
+  auto m = Make();
+  Canvas bg(MakeSurface(kW, kH, 200, 200, 200));
+  Image bgImage(&bg);
+  m->GetCast()->SetBackground(&bgImage);
+  auto* under = new ColorMember(m->GetCast(), 30, 30, 24, 24, 5, Color(0, 160, 0));
+  auto* aside = new ColorMember(m->GetCast(), 100, 10, 10, 10, 5, Color(0, 0, 90));
+  auto picture = [](Uint8 blue) {
+    SDL_Surface* s = MakeSurface(10, 10, 0, 0, blue);
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 255, 0, 255));
+    auto* canvas = new Canvas(s);
+    auto* image = new Image(canvas);
+    image->ForceCanvasDelete();
+    return image;
+  };
+  auto* cursor = new CastMemberCursor(m->GetCast(), picture(220), FrPoint(0, 0), picture(120),
+                                      FrPoint(0, 0), picture(60), FrPoint(0, 0), 0, 0, 0, 0, 0, 0);
+  cursor->UseTransparentBackground();
+  cursor->SetDropShadow(3, 3, Color(0, 0, 0, 255), 128);
+  cursor->Move(40, 40, false);
+  for (int i = 0; i < 3; ++i) Frame(*m);
+  ASSERT_EQ("0,0,220", Rgb(Pixel(*m, 45, 45)));
+  // (45, 51): the shadow below the picture, over the member.
+  const std::string shadowOverGreen = Rgb(Pixel(*m, 45, 51));
+  ASSERT_NE("0,160,0", shadowOverGreen);
+  const int paints = under->paints;
+  for (int i = 0; i < 10; ++i) Frame(*m);
+  EXPECT_EQ(paints, under->paints) << "a resting cursor repaints what lies under it";
+  EXPECT_EQ(shadowOverGreen, Rgb(Pixel(*m, 45, 51)));
+
+  // Something elsewhere changes: the cursor stays untouched.
+  aside->color = Color(0, 0, 91);
+  aside->SetDirty();
+  aside->Repaint();
+  Frame(*m);
+  EXPECT_EQ(paints, under->paints) << "a repaint away from the cursor";
+
+  // What lies under it changes: repainted, the cursor over it, its shadow
+  // of one shade however many frames follow.
+  under->color = Color(160, 0, 0);
+  under->SetDirty();
+  under->Repaint();
+  Frame(*m);
+  EXPECT_EQ("0,0,220", Rgb(Pixel(*m, 45, 45))) << "the cursor over the repaint";
+  const std::string shadowOverRed = Rgb(Pixel(*m, 45, 51));
+  EXPECT_NE("160,0,0", shadowOverRed);
+  EXPECT_EQ("160,0,0", Rgb(Pixel(*m, 32, 32)));
+  for (int i = 0; i < 5; ++i) Frame(*m);
+  EXPECT_EQ(shadowOverRed, Rgb(Pixel(*m, 45, 51)));
+
+  // Another kind's picture in the same place, then hidden.
+  cursor->SetCursor(CastMemberCursor::kHand);
+  Frame(*m);
+  EXPECT_EQ("0,0,120", Rgb(Pixel(*m, 45, 45)));
+  EXPECT_EQ(shadowOverRed, Rgb(Pixel(*m, 45, 51)));
+  cursor->Hide();
+  Frame(*m);
+  EXPECT_EQ("160,0,0", Rgb(Pixel(*m, 45, 45)));
+  EXPECT_EQ("160,0,0", Rgb(Pixel(*m, 45, 51)));
   delete cursor;
   m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
 }

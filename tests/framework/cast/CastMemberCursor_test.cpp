@@ -82,6 +82,8 @@ TEST_F(MemberTest, CursorKindsLoopThroughTheirFramesAsTheCastAnimates) {
   const std::vector<int> expected = {0, 1, 1, 2, 2, 3, 3, 0, 0, 0, 0, 0,
                                      0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3};
   EXPECT_EQ(expected, shown) << "20 ms a frame, then 100 ms more on frame 0";
+  // As a frame does: the changed cursor lists its area, then is painted.
+  cast->AddCursorDirty();
   cast->PaintCursor(&target);
   EXPECT_EQ(10 * (c->GetFrame() + 1), target.GetPixel(11, 11).GetB()) << "the shown frame is painted";
 

@@ -25,6 +25,7 @@
 #include "framework/media/Audio.h"
 #include "framework/media/Channel.h"
 #include "framework/media/ImageResources.h"
+#include "framework/media/Mixer.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 #include "support/ConfigFixture.h"
@@ -548,7 +549,7 @@ class AnimationSoundTest : public AnimationTest {
   // The first playing channel's number, or -1.
   static int Playing() {
     for (int i = 0; i < Channel::ChannelCount(); ++i)
-      if (Mix_Playing(i)) return i;
+      if (mixer::Playing(i)) return i;
     return -1;
   }
   WString tone;
@@ -565,11 +566,11 @@ TEST_F(AnimationSoundTest, PendingSoundCueStateWinsOverALaterSoundCue) {
                              "[State7]\nCuePoint=7\n");
   m->SetVerbose(true);
   RunTo(10);
-  EXPECT_EQ(0, Mix_Playing(-1)) << "a one-letter name plays nothing";
+  EXPECT_EQ(0, mixer::Playing(-1)) << "a one-letter name plays nothing";
   RunTo(20);
   EXPECT_EQ(7, m->GetPendingSoundCueState());
   RunTo(30);
-  ASSERT_EQ(2, Mix_Playing(-1));
+  ASSERT_EQ(2, mixer::Playing(-1));
   // The second sound carries no cue: its end does nothing.
   Channel::OnChannelFinished(1);
   Channel::CheckSoundEndCues();
@@ -619,7 +620,7 @@ TEST_F(AnimationSoundTest, MemberDeletedWhileItsSoundPlaysIsNotCued) {
 TEST_F(AnimationSoundTest, SoundLoopsAndSoundInit) {
   auto loopsOf = [](Sound* sound) {
     for (int i = 0; i < Channel::ChannelCount(); ++i)
-      if (Mix_Playing(i) && Mix_GetChunk(i) == sound->GetChunk())
+      if (mixer::Playing(i) && mixer::GetChunk(i) == sound->GetChunk())
         return Channel::GetChannel(i)->GetLoops();
     return -100;
   };

@@ -14,6 +14,7 @@
 #include "framework/cast/CastDoubles.h"
 #include "framework/media/Audio.h"
 #include "framework/media/Channel.h"
+#include "framework/media/Mixer.h"
 #include "framework/media/Sound.h"
 #include "SoundGen.h"
 #include "support/AudioReset.h"
@@ -366,9 +367,9 @@ TEST_F(MemberInputTest, MouseSoundsPlayOnEnterPressReleaseAndClick) {
   auto playing = [&] {
     std::vector<std::string> out;
     for (int i = 0; i < Channel::ChannelCount(); ++i) {
-      if (!Mix_Playing(i)) continue;
+      if (!mixer::Playing(i)) continue;
       for (size_t k = 0; k < sounds.size(); ++k)
-        if (Mix_GetChunk(i) == sounds[k]->GetChunk()) out.push_back(wstr::ToUtf8(names[k]));
+        if (mixer::GetChunk(i) == sounds[k]->GetChunk()) out.push_back(wstr::ToUtf8(names[k]));
     }
     return out;
   };

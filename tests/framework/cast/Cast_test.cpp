@@ -661,7 +661,10 @@ TEST_F(CastPaintTest, LowDetailFadeFillsSquaresOfDarkenedAverages) {
   target.ClearDirtyRects();
 }
 
-TEST_F(CastPaintTest, CursorIsPaintedUnclippedAndMarksItsArea) {
+// The cursor lists its area when it changed, is then painted unclipped, and
+// a resting cursor lists nothing and is not painted again until a repaint
+// reaches under it.
+TEST_F(CastPaintTest, CursorIsPaintedUnclippedWhenItChangedOrIsCovered) {
   Canvas target(MakeSurface(100, 100));
   Cast cast(&manager, nullptr);
   struct CursorMember : ColorMember {
@@ -679,13 +682,36 @@ TEST_F(CastPaintTest, CursorIsPaintedUnclippedAndMarksItsArea) {
   cast.Paint(&target, false, INT_MIN, INT_MAX);
   cast.Animate(600, false, 0);
   EXPECT_EQ(600u, cursor->GetCurTime());
+  cast.ClearDirtyRects(true);
+  cast.AddCursorDirty();
+  ASSERT_EQ(1u, cast.GetDirtyRects().size()) << "a cursor never painted lists its area";
+  EXPECT_EQ(10, cast.GetDirtyRects().back().x);
+  EXPECT_EQ(4, cast.GetDirtyRects().back().w);
   target.SetClipRect(elsewhere);
   cast.PaintCursor(&target);
   EXPECT_EQ("250,250,250", Rgb(target.GetPixel(11, 11)));
   EXPECT_EQ(5, target.GetClipRect().GetW()) << "the clip is restored";
-  ASSERT_FALSE(cast.GetDirtyRects().empty());
-  EXPECT_EQ(10, cast.GetDirtyRects().back().x);
-  EXPECT_EQ(4, cast.GetDirtyRects().back().w);
+  EXPECT_EQ(1, cursor->paints);
+
+  cast.ClearDirtyRects(true);
+  cast.AddCursorDirty();
+  EXPECT_TRUE(cast.GetDirtyRects().empty()) << "a resting cursor lists nothing";
+  std::vector<Fr::Rectangle> rects{Fr::Rectangle(40, 40, 5, 5), Fr::Rectangle(14, 14, 5, 5)};
+  EXPECT_FALSE(cast.CoverCursor(rects)) << "an area that only touches its corner";
+  cast.PaintCursor(&target);
+  EXPECT_EQ(1, cursor->paints) << "not painted again";
+  rects.emplace_back(12, 12, 1, 1);
+  EXPECT_TRUE(cast.CoverCursor(rects));
+  EXPECT_EQ(10, rects.back().x) << "its whole area joins the repaint";
+  cast.PaintCursor(&target);
+  EXPECT_EQ(2, cursor->paints);
+
+  cursor->Move(20, 20, false);
+  cast.ClearDirtyRects(true);
+  cast.AddCursorDirty();
+  ASSERT_EQ(2u, cast.GetDirtyRects().size()) << "moved: where it was and where it is";
+  EXPECT_EQ(10, cast.GetDirtyRects()[0].x);
+  EXPECT_EQ(20, cast.GetDirtyRects()[1].x);
   cursor->SetCast(nullptr);
   cast.EndAnimationCycle();
   cast.SetCursor(nullptr);

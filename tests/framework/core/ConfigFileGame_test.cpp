@@ -29,7 +29,8 @@ TEST_F(ConfigFileGameTest, MissingFileGivesEveryDefault) {
       {"allowdoublebuffered", g.allowdoublebuffered, 1},
       {"audiobuffersize", g.audiobuffersize, 1024}, {"allowwebupdater", g.allowwebupdater, 0},
       {"scrollbackground", g.scrollbackground, 0}, {"paintall", g.paintall, 0},
-      {"windowsdelay", g.windowsdelay, 1}, {"usenewsetframe", g.usenewsetframe, 0},
+      {"windowsdelay", g.windowsdelay, 1}, {"framerate", g.framerate, 60},
+      {"usenewsetframe", g.usenewsetframe, 0},
       {"usecastanimatetrycatch", g.usecastanimatetrycatch, 1},
       {"stretchwidescreen", g.stretchwidescreen, 1}, {"splashbypass", g.splashbypass, 0},
   };
@@ -58,6 +59,9 @@ TEST_F(ConfigFileGameTest, ValuesAreClampedAndConverted) {
       {"fullscreen=0", [](const ConfigFileGame& g) { return g.fullscreen; }, 0},
       {"fps=0.5", [](const ConfigFileGame& g) { return g.fps; }, 1},
       {"appwidth =1024", [](const ConfigFileGame& g) { return g.appwidth; }, 800},
+      {"framerate=0", [](const ConfigFileGame& g) { return g.framerate; }, 0},
+      {"framerate=20", [](const ConfigFileGame& g) { return g.framerate; }, 20},
+      {"framerate=1000", [](const ConfigFileGame& g) { return g.framerate; }, 1000},
       {"usedebugvar=2", [](const ConfigFileGame&) { return Debug::GetUseDebugVar() ? 1 : 0; }, 0},
       {"usedebugvar=1", [](const ConfigFileGame&) { return Debug::GetUseDebugVar() ? 1 : 0; }, 1},
   };
@@ -71,7 +75,8 @@ TEST_F(ConfigFileGameTest, ValuesAreClampedAndConverted) {
 }
 
 // Settings that would break the window or mean nothing: each is logged as an
-// error and read as its default.
+// error and read as its default (a frame rate outside its range as the
+// nearer end: a broken value never turns the pacing off).
 TEST_F(ConfigFileGameTest, UnusableValuesAreLoggedAndReadAsTheirDefaults) {
   const GameCase cases[] = {
       {"appwidth=abc", [](const ConfigFileGame& g) { return g.appwidth; }, 800},
@@ -82,6 +87,10 @@ TEST_F(ConfigFileGameTest, UnusableValuesAreLoggedAndReadAsTheirDefaults) {
       {"appbytesperpixel=24", [](const ConfigFileGame& g) { return g.appbytesperpixel; }, 32},
       {"fullscreen=yes", [](const ConfigFileGame& g) { return g.fullscreen; }, 1},
       {"windowsdelay=x5", [](const ConfigFileGame& g) { return g.windowsdelay; }, 1},
+      {"framerate=19", [](const ConfigFileGame& g) { return g.framerate; }, 20},
+      {"framerate=1001", [](const ConfigFileGame& g) { return g.framerate; }, 1000},
+      {"framerate=-5", [](const ConfigFileGame& g) { return g.framerate; }, 20},
+      {"framerate=fast", [](const ConfigFileGame& g) { return g.framerate; }, 60},
   };
   for (const GameCase& c : cases) {
     WriteUserFile("game.cfg", std::string("[game]\r\n") + c.line + "\r\n");

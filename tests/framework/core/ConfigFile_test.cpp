@@ -292,7 +292,8 @@ TEST_F(ConfigFileTest, KeysAndSectionsInMapOrder) {
   std::list<WString> sections = cfg->GetSectionsThatStartWith(u"t");
   EXPECT_EQ((std::list<WString>{u"two"}), sections);
   sections = cfg->GetSectionsThatStartWith(u"o");
-  EXPECT_EQ((std::list<WString>{u"one", u"one", u"other"}), sections);
+  // Each section once, however many keys it holds.
+  EXPECT_EQ((std::list<WString>{u"one", u"other"}), sections);
 }
 
 TEST_F(ConfigFileTest, TypedReaders) {

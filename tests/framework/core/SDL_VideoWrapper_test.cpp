@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,6 +41,53 @@ class VideoWrapperTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// A window presents through the software path; full screen removes the
+// settings (the library's defaults hold); a setting the user changed stays
+// the user's in every mode after.
+TEST(VideoWrapperPresentation, AWindowPresentsThroughSoftwareAndFullScreenKeepsTheDefaults) {
+  const char* names[] = {"SDL12COMPAT_OPENGL_SCALING", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_VideoWrapper::SetScreenSizeSource(ScriptedSize);
+  SDL_VideoWrapper::ForceStretch(1);
+  struct Case {
+    bool fullScreen;
+    const char* userRenderer;  // set by the user before this mode (null: nothing)
+    const char* expected[3];   // null: not set
+  } cases[] = {
+      {false, nullptr, {"0", "software", "0"}},
+      {true, nullptr, {nullptr, nullptr, nullptr}},
+      {false, "opengl", {"0", "opengl", "0"}},
+      {true, nullptr, {nullptr, "opengl", nullptr}},
+      {false, nullptr, {"0", "opengl", "0"}},
+  };
+  int step = 0;
+  for (const Case& c : cases) {
+    ++step;
+    if (c.userRenderer != nullptr) setenv("SDL_RENDER_DRIVER", c.userRenderer, 1);
+    g_sizes = {{800, 600}, {800, 600}};
+    g_next = 0;
+    ASSERT_NE(SDL_VideoWrapper::SDL_SetVideoModeWrapper(c.fullScreen, 800, 600, 32,
+                                                        c.fullScreen ? SDL_FULLSCREEN : 0),
+              nullptr)
+        << SDL_GetError();
+    for (int i = 0; i < 3; ++i) {
+      const char* actual = std::getenv(names[i]);
+      const std::string what = "mode " + std::to_string(step) + ", " + names[i] +
+                               (c.fullScreen ? " in full screen" : " in a window");
+      if (c.expected[i] == nullptr) {
+        EXPECT_EQ(actual, nullptr) << what << ": " << actual;
+      } else {
+        ASSERT_NE(actual, nullptr) << what << ": expected " << c.expected[i];
+        EXPECT_STREQ(actual, c.expected[i]) << what;
+      }
+    }
+  }
+  SDL_VideoWrapper::ForceStretch(0);
+  SDL_VideoWrapper::SetScreenSizeSource(nullptr);
+  SDL_VideoWrapper::SDL_Quit();
+  for (const char* name : names) unsetenv(name);
+}
 
 TEST(VideoWrapperChoice, LetterboxDecisionForDesktopSizes) {
   struct Case {

@@ -1,5 +1,7 @@
 // Tests of the music stream: play counts, fades, pause, the finished mark and the music-off switch.
 #include "framework/media/Music.h"
+#include "framework/media/Audio.h"
+#include "framework/media/Mixer.h"
 
 #include <memory>
 
@@ -73,12 +75,69 @@ TEST_F(MusicTest, MusicOffSilencesEverything) {
   EXPECT_EQ(0, Music::GetVolume());
   Music::Stop();
   Music::SetVolume(10);
-  EXPECT_EQ(1, Mix_PlayingMusic()) << "operations are skipped while music is off";
-  EXPECT_EQ(77, Mix_VolumeMusic(-1));
+  EXPECT_EQ(1, mixer::PlayingMusic()) << "operations are skipped while music is off";
+  EXPECT_EQ(77, mixer::VolumeMusic(-1));
   std::unique_ptr<Music> later(Music::LoadMusic(MakeOgg("song2.ogg", 200)));
   EXPECT_FALSE(later->IsValid()) << "objects made afterwards hold nothing";
   EXPECT_FALSE(Music::Play(m.get(), 1));
   Music::SetMusicOnForTesting();
+}
+
+// While the device waits to open (the framework opens it after its first
+// frames) the music layer keeps the last play asked for, with its volume,
+// pause and finished hook, and answers for it; the play starts when the
+// device opens. Sounds are not loaded meanwhile; the first sound played
+// opens the device.
+TEST_F(MusicTest, APlayAskedForBeforeTheDeviceOpensStartsWhenItOpens) {
+  ResetAudioTables();
+  Audio::Close();
+  int opened = 0;
+  const auto opener = [&opened] {
+    ++opened;
+    ASSERT_TRUE(Audio::Open(1024));
+    Channel::Allocate(16);
+    Music::StartPending();
+  };
+  Audio::Defer(opener);
+  const WString song = MakeOgg("waiting.ogg", 2000);
+  std::unique_ptr<Music> m(Music::LoadMusic(song));
+  std::unique_ptr<Music> missing(Music::LoadMusic(u"no/such.ogg"));
+  EXPECT_TRUE(m->IsValid()) << "its file is there";
+  EXPECT_FALSE(missing->IsValid());
+  Music::SetVolume(40);
+  Music::HookFinished();
+  ASSERT_TRUE(Music::FadeIn(m.get(), 300, -1));
+  EXPECT_TRUE(Music::IsPlaying());
+  Music::Pause();
+  EXPECT_TRUE(Music::IsPaused());
+  EXPECT_FALSE(Music::IsPlaying());
+  Music::Resume();
+  EXPECT_EQ(40, Music::GetVolume());
+  EXPECT_EQ(0, mixer::PlayingMusic()) << "nothing reaches the device yet";
+  Sound early(MakeOgg("early.ogg", 100), false);
+  EXPECT_FALSE(early.IsValid()) << "not loaded while the device waits";
+
+  Audio::OpenNow();
+  EXPECT_EQ(1, opened);
+  EXPECT_EQ(1, mixer::PlayingMusic()) << "the kept fade-in started";
+  EXPECT_TRUE(Music::IsFadingIn());
+  EXPECT_EQ(40, mixer::VolumeMusic(-1));
+  EXPECT_EQ(MUS_OGG, m->GetType()) << "decoded at its first use";
+  EXPECT_GE(early.Play(), 0) << "loaded at its first play";
+  Audio::OpenNow();
+  EXPECT_EQ(1, opened) << "once";
+
+  // A play stopped before the opening does not start; a sound opens it.
+  ResetAudioTables();
+  Audio::Close();
+  Audio::Defer(opener);
+  ASSERT_TRUE(Music::Play(m.get(), 1));
+  Music::Stop();
+  EXPECT_FALSE(Music::IsPlaying());
+  EXPECT_GE(early.Play(), 0) << "the sound opened the device";
+  EXPECT_EQ(2, opened);
+  EXPECT_EQ(0, mixer::PlayingMusic());
+  Music::UnhookFinished();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "AudioFixture.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/Mixer.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(SoundTest, PlayByNameReportsMinusOneWhenNothingStarts) {
   EXPECT_EQ(-1, Sound::Play(u"nothing", nullptr)) << "not found";
   const int first = Sound::Play(u"beep", nullptr);
   EXPECT_EQ(0, first) << "channel 0 is a valid channel";
-  EXPECT_EQ(Sound::kMaxVolume, Mix_Volume(first, -1));
+  EXPECT_EQ(Sound::kMaxVolume, mixer::Volume(first, -1));
 }
 
 TEST_F(SoundTest, TheSameNameStartsOnceWithinTenMilliseconds) {
@@ -198,13 +199,13 @@ TEST_F(SoundTest, InitGroupLoadsTheWholeFamilyOfTheFirstGroupHoldingIt) {
 // A channel's volume goes back to the system volume.
 TEST_F(SoundTest, ResetVolumeGivesTheChannelTheSystemVolume) {
   Sound::SetSystemVolume(40);
-  Mix_Volume(3, 100);
+  mixer::Volume(3, 100);
   Sound::ResetVolume(3);
-  EXPECT_EQ(40, Mix_Volume(3, -1));
+  EXPECT_EQ(40, mixer::Volume(3, -1));
   Sound::SetSystemVolume(90);
   Sound::ResetVolume(-1);
-  EXPECT_EQ(90, Mix_Volume(0, -1)) << "-1: every channel";
-  EXPECT_EQ(90, Mix_Volume(15, -1));
+  EXPECT_EQ(90, mixer::Volume(0, -1)) << "-1: every channel";
+  EXPECT_EQ(90, mixer::Volume(15, -1));
   Sound::SetSystemVolume(Sound::kMaxVolume);
 }
 

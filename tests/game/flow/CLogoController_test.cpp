@@ -126,6 +126,20 @@ TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
   EXPECT_EQ(6, logo->GetState()) << "state 6 holds";
 }
 
+// Times of nothing in the menu configuration are the shortest waits: the
+// round still runs, and runs again.
+TEST_F(LogoTest, ZeroTimesStillRunTheRound) {
+  WriteProgramFile("cfg/logomenu.cfg",
+                   "[logo]\npos=300,10\nfade_delay=0\nrestart_lo=0\nrestart_hi=0\n");
+  ConfigFile menu(u"cfg/logomenu.cfg", false);
+  auto* logo = new Recorded(MainCast(), &menu, &clock.clock());
+  logo->ChangeState(1);
+  for (int i = 0; i < 400 && logo->steps.size() < 7; ++i) Frame();
+  std::vector<int> states;
+  for (const Step& step : logo->steps) states.push_back(step.state);
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 1, 2}), states);
+}
+
 TEST_F(LogoTest, DefaultsWithoutAMenuConfiguration) {
   auto* logo = new CLogoController(MainCast(), nullptr);
   EXPECT_EQ(225, logo->GetDark()->GetX());

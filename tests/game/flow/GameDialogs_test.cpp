@@ -15,6 +15,7 @@
 #include "framework/cast/CastMemberButton.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/dialogs/DialogItem.h"
 #include "game/flow/LeftPanel.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheHighScores.h"
@@ -264,6 +265,56 @@ TEST_F(QuitDialogTest, EnterClosesItWithoutQuittingAndOkQuits) {
   d->DialogButtonClicked(4, 1, 0);
   EXPECT_TRUE(Application::IsQuitting());
   d->Release();
+}
+
+// The fixture's file has no buttons at all: the dialog gets a default Quit
+// (item 1) and Cancel (item 2, Esc), with an error line for each; Esc
+// closes it without quitting, and a click where Quit is drawn quits.
+TEST_F(QuitDialogTest, AFileWithoutItsButtonsGetsDefaultOnes) {
+  WriteProgramFile("cfg/dquit.cfg", "[dialog]\ncontrols=list\ntext=Quit?\nfont=" + TestFontPath() +
+                                        "\nfontsize=14\nminsize=340,160\n[list]\n01=box\n"
+                                        "[box]\ntype=background\nimg=images/tiles.png\n"
+                                        "perpixel=1\ntilecols=3\ntilerows=3\n");
+  cfg = std::make_unique<ConfigFile>(u"cfg/dquit.cfg");
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  QuitDialog* d = Open();
+  Debug::SetErrorSink(nullptr);
+  Frames(60);
+  DialogItem* quit = d->GetItemByID(1);
+  DialogItem* back = d->GetItemByID(2);
+  ASSERT_NE(nullptr, quit);
+  ASSERT_NE(nullptr, back);
+  EXPECT_EQ(2u, errors.size());
+  EXPECT_LT(quit->GetScreenX() + quit->GetFrameWidth(), back->GetScreenX()) << "side by side";
+  for (DialogItem* item : {quit, back}) {
+    EXPECT_GE(item->GetScreenX(), d->GetX());
+    EXPECT_LE(item->GetScreenX() + item->GetFrameWidth(), d->GetX() + d->GetW());
+    EXPECT_LE(item->GetScreenY() + item->GetFrameHeight(), d->GetY() + d->GetH());
+  }
+  d->EscKeyPressed();
+  Frames(60);
+  EXPECT_FALSE(d->IsAttached()) << "Esc closes it";
+  EXPECT_FALSE(Application::IsQuitting());
+  d->Release();
+  Frames(2);
+
+  QuitDialog* again = Open();
+  Frames(60);
+  quit = again->GetItemByID(1);
+  ASSERT_NE(nullptr, quit);
+  const int x = quit->GetScreenX() + quit->GetFrameWidth() / 2;
+  const int y = quit->GetScreenY() + quit->GetFrameHeight() / 2;
+  // A press and release where the button is drawn, as the cast hands them on.
+  Cast* cast = again->GetCast();
+  ASSERT_NE(nullptr, cast);
+  cast->MouseMove(x, y);
+  cast->MouseDown(x, y, 1);
+  Frames(1);
+  cast->MouseUp(x, y, 1);
+  Frames(20);
+  EXPECT_TRUE(Application::IsQuitting()) << "Quit quits";
+  again->Release();
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST_F(HudMiniGameWidgetsTest, TheCountdownIsTheClockWidgetHeldWhileStoppedAndCu
   EXPECT_EQ(0, clock->GetRemaining());
   ASSERT_FALSE(screen->cues.empty()) << "time-up cues the screen";
   EXPECT_EQ(widget, screen->cues.back().first);
+  EXPECT_TRUE(clock->SendsCuesAs(screen->cues.back().first)) << "the screen knows its clock's cue";
+  EXPECT_FALSE(clock->SendsCuesAs(nullptr));
+  EXPECT_FALSE(clock->SendsCuesAs(screen));
   clock->Release();
   Frames(1);
   EXPECT_FALSE(MainCast()->Contains(widget)) << "given back, it leaves the cast";

@@ -132,6 +132,34 @@ TEST_F(HighScoresTest, TheListIsReadFromItsTwinOnly) {
   }
 }
 
+// A stored score is bounded: one that is not a number in range reads as 0
+// (no row) with an error line; the other entries still load.
+TEST_F(HighScoresTest, AScoreOutOfRangeReadsAsZeroWithAnErrorLine) {
+  struct Row {
+    const char* stored;
+    int score;
+    bool logged;
+  };
+  const Row rows[] = {{"1200", 1200, false}, {"-7", -7, false},      {"12.9", 12, false},
+                      {"999999999", 999999999, false}, {"1e12", 0, true}, {"-1e12", 0, true},
+                      {"nan", 0, true},     {"inf", 0, true},        {"2147483648", 0, true}};
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  for (const Row& r : rows) {
+    errors.clear();
+    WriteProgramFile("plain-scores.cfg", std::string("[games]\nsc1=") + r.stored +
+                                             "\npl1=Ann\nsc2=300\npl2=Bob\n");
+    ASSERT_TRUE(ConfigFile::Encrypt(wstr::FromUtf8((program_ / "plain-scores.cfg").string()),
+                                    u"scores.cfge"));
+    TheHighScoresConfigFile list;
+    EXPECT_EQ(r.score, list.GetEntries()[0]->score) << r.stored;
+    EXPECT_EQ(u"Ann", list.GetEntries()[0]->name) << r.stored;
+    EXPECT_EQ(300, list.GetEntries()[1]->score) << r.stored;
+    EXPECT_EQ(r.logged, !errors.empty()) << r.stored;
+  }
+  Debug::SetErrorSink(nullptr);
+}
+
 TEST_F(HighScoresTest, RowsForEachPatternOfScores) {
   struct Case {
     std::vector<int> scores;

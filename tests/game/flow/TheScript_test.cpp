@@ -441,6 +441,36 @@ TEST_F(ScriptTest, MenuButtonsNeedAPlayerAndTheHighScoresAGame) {
   EXPECT_FALSE(RunUntil([&] { return script->Reached(AppStateQuitRequested); }, 20));
 }
 
+// A "quib_hack" value the game does not know is read as 0, with an error
+// line: the game's entry resumes the story, and MAP shows the map.
+TEST_F(ScriptTest, AnUnknownQuibHackValueRunsTheStory) {
+  for (const char* value : {"5", "-1", "999999"}) {
+    SCOPED_TRACE(value);
+    events.clear();
+    WriteGame(std::string("quib_hack=") + value + "\n");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    configure = [](StubScript* s) { s->play = false; };
+    StubScript* script = StartGame();
+    const bool entered = RunUntil([&] { return !Events("cut list").empty() || !Events("search at").empty(); });
+    Debug::SetErrorSink(nullptr);
+    ASSERT_TRUE(entered);
+    EXPECT_EQ("cut list intro", Events("cut list")) << "the story";
+    EXPECT_EQ("", Events("search at")) << "no debug search";
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& line) {
+      return line.find(std::string("quib_hack ") + value) != std::string::npos;
+    }));
+    script->ButtonClicked(103, 1);
+    Frame();
+    EXPECT_EQ(ScreenMap, script->GetScreenType()) << "MAP shows the map";
+    EXPECT_EQ("", Events("search at"));
+    game->OnExit();
+    game.reset();
+    std::filesystem::remove(user_ + "Tester.cfg");
+    std::filesystem::remove(user_ + "players.cfg");
+  }
+}
+
 TEST_F(ScriptTest, SavedGameNamesFollowThePlayerAndTheVariant) {
   StubScript* script = Start();
   struct Row {
@@ -523,8 +553,54 @@ TEST_F(ScriptTest, ChangingAndDeletingPlayers) {
   script->GetGameState()->Load(u"Tester.cfg");
   script->GetGameState()->SetLevel(1);
   EXPECT_TRUE(script->PlayAsDialogClosed(true, u"Tester"));
-  EXPECT_EQ(u"", script->GetLastDeletedPlayer());
   EXPECT_EQ("1", Saved("Tester.cfg", u"Main", u"Level"));
+}
+
+// The current player, at level 2 with a pet found, is deleted in the
+// play-as dialog and a player of that name (or of the name in other letter
+// case) is made; that player is chosen, or the program is closed first.
+// The deleted player's game stays in memory but is never written again: the
+// deleted files stay gone and the new player starts a new game.
+TEST_F(ScriptTest, APlayerMadeAgainUnderADeletedNameStartsANewGame) {
+  struct Row {
+    const char16_t* again;
+    bool chosen;
+  };
+  for (const Row& r : {Row{u"Tester", true}, Row{u"TESTER", true}, Row{u"Tester", false},
+                       Row{u"tester", false}}) {
+    const std::string again = wstr::ToUtf8(r.again);
+    configure = [](StubScript* s) { s->play = false; };
+    StubScript* script = StartGame();
+    ASSERT_TRUE(RunUntil([&] { return script->GetScreenType() == ScreenCutscene; }));
+    CDQGameStateData* state = script->GetGameState();
+    state->SetLevel(2);
+    state->SetLevelState(1);
+    state->AddFoundPet(u"rex");
+    ASSERT_TRUE(state->Save());
+    ASSERT_EQ("2", Saved("Tester.cfg", u"Main", u"Level"));
+    // What the play-as dialog does on Yes, then on the enter-name dialog's OK.
+    script->GetPlayers()->DeletePlayer(u"Tester");
+    script->DeletedPlayer(u"Tester");
+    ASSERT_FALSE(UserFileExists("Tester.cfg"));
+    script->GetPlayers()->AddPlayer(r.again);
+    if (r.chosen) {
+      EXPECT_TRUE(script->PlayAsDialogClosed(true, r.again)) << again;
+      EXPECT_EQ(r.again + WString(u".cfg"), script->GetGameState()->GetSavePath()) << again;
+      EXPECT_EQ(0, script->GetGameState()->GetLevel()) << again << ": a new game";
+      EXPECT_EQ(0, script->GetGameState()->GetFoundPetCount()) << again;
+    }
+    game->OnExit();
+    game.reset();
+    for (const std::string file : {std::string("Tester.cfg"), again + ".cfg"}) {
+      const std::string level = UserFileExists(file) ? Saved(file.c_str(), u"Main", u"Level") : "-";
+      EXPECT_NE("2", level) << again << (r.chosen ? " chosen: " : " made, then closed: ") << file;
+      if (UserFileExists(file)) {
+        EXPECT_NE("rex", Saved(file.c_str(), u"FoundPets", u"Pet0")) << again << " " << file;
+      }
+      std::filesystem::remove(user_ + file);
+    }
+    std::filesystem::remove(user_ + "players.cfg");
+  }
 }
 
 TEST_F(ScriptTest, TheTeardownKeepsADeletedPlayersGameDeleted) {

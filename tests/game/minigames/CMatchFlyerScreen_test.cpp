@@ -14,6 +14,7 @@
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMtfConfigFile.h"
 #include "game/minigames/MiniGameFixture.h"
+#include "game/screens/EndMatchDialog.h"
 #include "support/PngWriter.h"
 
 namespace {
@@ -290,6 +291,167 @@ TEST_F(MatchFlyerTest, AQuickPickIsNotUndoneByTheLastMatchedFlyerLeaving) {
     return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
   })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
   EXPECT_EQ(left - 1, screen->GetFlyers().size()) << "the second match was counted";
+}
+
+// A pick whose click lands in exactly the frame in which the flyer that
+// came up finishes opening (its script's last step runs 100 ms after it is
+// asked for): the pick stands, the cage opens and the match counts, flyer
+// after flyer to a win. Before, the flyer's end took the place of the
+// pick's state change, and the cage left selected refused every later pick.
+TEST_F(MatchFlyerTest, APickInTheFrameTheFlyerFinishesOpeningStands) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  // The first flyer opened behind the intro; each later one opens as the
+  // player looks on.
+  Pick(screen, true);
+  for (int i = 1; i < 8 && screen->GetState() < 7; ++i) {
+    SCOPED_TRACE(i);
+    CFlyer* flyer = Current(screen);
+    ASSERT_NE(nullptr, flyer);
+    CCage* cage = CageOf(screen, flyer->GetPetId(), true);
+    ASSERT_NE(nullptr, cage);
+    const size_t left = screen->GetFlyers().size();
+    ASSERT_TRUE(FramesUntil([&] { return flyer->GetNextState() == 999; }, 20));
+    const uint32_t asked = clock.clock().Now();
+    const int x = cage->GetX() + cage->GetW() / 2, y = cage->GetY() + cage->GetH() / 2;
+    Push(SDL_MOUSEMOTION, x, y);
+    Frames(1);
+    Push(SDL_MOUSEBUTTONDOWN, x, y);
+    Frames(1);
+    while (clock.clock().Now() + 10 < asked + 100) Frames(1);
+    ASSERT_EQ(999, flyer->GetNextState()) << "the flyer is still opening";
+    Push(SDL_MOUSEBUTTONUP, x, y);
+    Frames(1);
+    ASSERT_EQ(-1, flyer->GetNextState()) << "the flyer finished opening in the click's frame";
+    ASSERT_TRUE(FramesUntil([&] {
+      return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
+    })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
+    EXPECT_EQ(left - 1, screen->GetFlyers().size()) << "the match was counted";
+  }
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 7; }));
+  EXPECT_TRUE(screen->GetFlyers().empty());
+}
+
+// A screen that counts the ends of its flyers' animations.
+class FlyerCueCounter : public CMatchFlyerScreen {
+ public:
+  using CMatchFlyerScreen::CMatchFlyerScreen;
+  void Cue(CastMember* member, int type, int data) override {
+    if (type == 13 && member != nullptr && member->GetName() == u"flyer") ++flyerEnds;
+    CMatchFlyerScreen::Cue(member, type, data);
+  }
+  int flyerEnds = 0;
+};
+
+// The first pick's press, by SDL mouse events, lands in each frame around
+// the one in which the open flyer's opening animation ends (found by a run
+// without a click). The end of the opening must not undo the pick: the cage
+// opens, the match counts and the next flyer comes up.
+TEST_F(MatchFlyerTest, ACageClickedAsTheFlyerFinishesOpeningIsPlayed) {
+  auto begin = [&]() {
+    StopApp();
+    StartApp({"p1", "p2"}, 0);
+    auto* screen = Enter<FlyerCueCounter>(ScreenMatchTheFlyer);
+    DismissIntro(screen);
+    // A wrong pick, and the wait until the next flyer starts to open.
+    ClickMember(CageOf(screen, Current(screen)->GetPetId(), false));
+    EXPECT_TRUE(FramesUntil([&] { return screen->GetState() == 2; }));
+    Frames(1);
+    return screen;
+  };
+  // After a wrong pick the next flyer opens: frames from then until the
+  // frame in which its opening ends.
+  int endFrame = 0;
+  {
+    FlyerCueCounter* screen = begin();
+    const int before = screen->flyerEnds;
+    for (int frame = 1; frame <= 100 && endFrame == 0; ++frame) {
+      Frames(1);
+      if (screen->flyerEnds > before) endFrame = frame;
+    }
+    ASSERT_GT(endFrame, 5) << "the opening ends a few frames after it began";
+  }
+  for (int frame = endFrame - 2; frame <= endFrame + 2; ++frame) {
+    FlyerCueCounter* screen = begin();
+    CFlyer* flyer = Current(screen);
+    CCage* cage = CageOf(screen, flyer->GetPetId(), true);
+    ASSERT_NE(nullptr, cage);
+    const int x = cage->GetX() + cage->GetW() / 2, y = cage->GetY() + cage->GetH() / 2;
+    Frames(frame - 3);
+    Push(SDL_MOUSEMOTION, x, y);
+    Frames(1);
+    Push(SDL_MOUSEBUTTONDOWN, x, y);
+    Frames(1);
+    const int ends = screen->flyerEnds;
+    Push(SDL_MOUSEBUTTONUP, x, y);
+    Frames(1);
+    ASSERT_GE(screen->GetSelectedCage(), 0) << "frame " << frame << ": the release picks the cage";
+    if (frame == endFrame) {
+      EXPECT_EQ(ends + 1, screen->flyerEnds) << "the release came in the frame the opening ended";
+    }
+    ASSERT_TRUE(FramesUntil([&] {
+      return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
+    })) << "press in frame " << frame << " (the opening ends in " << endFrame << "): state "
+        << screen->GetState() << ", cage " << screen->GetSelectedCage();
+    EXPECT_TRUE(cage->IsOpen()) << "frame " << frame;
+    EXPECT_EQ(450, Pending()) << "frame " << frame << ": the match counted (after the wrong pick)";
+  }
+}
+
+// A pick's click (its release, which picks) lands in the frame before the
+// one in which the clock runs out, in that frame, or in the frame after, with
+// either shape of clock (the countdown itself, or a clock drawn by a widget
+// of its own as in the game). A pick made before the time ran out is played
+// (the clock stands while its cage opens) and the round is lost once the
+// last milliseconds have run; a pick after it is not played. Either way no
+// later pick is taken.
+TEST_F(MatchFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMorePicks) {
+  WriteConfig("2", 2);
+  for (bool widget : {false, true}) {
+    for (int offset : {-1, 0, 1}) {
+      StopApp();
+      StartApp({"p1", "p2"}, 0);
+      script->widgetClock = widget;
+      auto* screen = Enter<CMatchFlyerScreen>(ScreenMatchTheFlyer);
+      DismissIntro(screen);
+      MiniGameClock* clock = screen->GetClock();
+      CCage* cage = CageOf(screen, Current(screen)->GetPetId(), true);
+      ASSERT_NE(nullptr, cage);
+      const std::string where =
+          std::string(widget ? "widget clock" : "countdown") + ", release in frame " +
+          std::to_string(offset) + " of the time's end";
+      // Three frames (move, press, release); the release's frame would take
+      // the clock from 10 to 0 for offset 0.
+      const int start = 30 - 10 * offset;
+      ASSERT_TRUE(FramesUntil([&] { return clock->GetRemaining() <= start; }, 400)) << where;
+      ASSERT_EQ(start, clock->GetRemaining()) << where;
+      const int x = cage->GetX() + cage->GetW() / 2, y = cage->GetY() + cage->GetH() / 2;
+      Push(SDL_MOUSEMOTION, x, y);
+      Frames(1);
+      Push(SDL_MOUSEBUTTONDOWN, x, y);
+      Frames(1);
+      Push(SDL_MOUSEBUTTONUP, x, y);
+      Frames(1);
+      ASSERT_TRUE(FramesUntil([&] { return screen->GetResultDialog() != nullptr; }, 200))
+          << where << ": state " << screen->GetState() << ", " << clock->GetRemaining() << " ms left";
+      Frames(60);
+      EXPECT_EQ(8, screen->GetState()) << where;
+      EXPECT_EQ(4, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind()) << where;
+      EXPECT_EQ(0, clock->GetRemaining()) << where;
+      const bool played = offset <= 0;
+      EXPECT_EQ(played, cage->IsOpen()) << where;
+      // 500 for a match, then 50 for each flyer left.
+      const int donations = played ? 500 - 50 * 7 : -50 * 8;
+      EXPECT_EQ(donations, Pending()) << where;
+      CCage* other = CageOf(screen, Current(screen) ? Current(screen)->GetPetId() : u"", false);
+      ASSERT_NE(nullptr, other) << where;
+      screen->ButtonClicked(other->GetID(), 1);
+      Frames(60);
+      EXPECT_EQ(8, screen->GetState()) << where << ": no pick after the time";
+      EXPECT_FALSE(other->IsOpen()) << where;
+      EXPECT_EQ(donations, Pending()) << where;
+    }
+  }
 }
 
 // The colour on the screen at (x, y) as 0xRRGGBB.

@@ -18,9 +18,10 @@ class UnshredFlyerTest : public MiniGameFixture {
     MiniGameFixture::SetUp();
     WriteConfig(50);
   }
-  void WriteConfig(int moveTime) {
+  void WriteConfig(int moveTime, int seconds = 60) {
     WriteProgramFile("cfg/unshredflyer.cfg",
-                     "[UnshredFlyer]\nTimeRestriction=60\nDonationsPerSecond=5\n"
+                     "[UnshredFlyer]\nTimeRestriction=" + std::to_string(seconds) +
+                         "\nDonationsPerSecond=5\n"
                      "[Strips]\nFlyerWidth=480\nPos=100,200\nOffset=10\nDeckPos=350,450\n"
                      "MoveTime=" + std::to_string(moveTime) +
                          "\nWholeFlyerPos=160,0\n[MessageBox]\nfont=" + TestFontPath() +
@@ -273,6 +274,56 @@ TEST_F(UnshredFlyerTest, TimeRunningOutInTheFinalGlideLoses) {
   EXPECT_EQ(-50, Pending());
   ASSERT_NE(nullptr, screen->GetResultDialog());
   EXPECT_EQ(6, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind());
+}
+
+// The click that makes the flyer whole (the drop of a one-strip flyer)
+// lands in the frame before the one in which the clock runs out, in that
+// frame, or in the frame after, with either shape of clock (the countdown
+// itself, or one drawn by a widget of its own as in the game): the clock
+// runs on while the flyer glides into place, so the round is lost in every
+// case, never won, and takes no more clicks.
+TEST_F(UnshredFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMoreClicks) {
+  WriteConfig(50, 2);
+  for (bool widget : {false, true}) {
+    for (int offset : {-1, 0, 1}) {
+      StopApp();
+      StartApp({"p14"}, 1);
+      script->widgetClock = widget;
+      auto* screen = Enter<CUnshredFlyerScreen>(ScreenUnshredTheFlyer);
+      Frames(1);
+      DismissIntro(screen);
+      const std::string where =
+          std::string(widget ? "widget clock" : "countdown") + ", release in frame " +
+          std::to_string(offset) + " of the time's end";
+      ASSERT_EQ(1u, screen->GetGroups().size()) << where;
+      CFlyerStrip* strip = screen->GetGroups()[0]->strips.front();
+      ClickStrip(screen, strip);
+      ASSERT_TRUE(screen->GetGroups()[0]->IsSelected()) << where << ": lifted";
+      MiniGameClock* clock = screen->GetClock();
+      const int start = 30 - 10 * offset;
+      ASSERT_TRUE(FramesUntil([&] { return clock->GetRemaining() <= start; }, 400)) << where;
+      ASSERT_EQ(start, clock->GetRemaining()) << where;
+      const int x = strip->GetX() + strip->GetW() / 2, y = strip->GetY() + strip->GetH() / 2;
+      Push(SDL_MOUSEMOTION, x, y);
+      Frames(1);
+      Push(SDL_MOUSEBUTTONDOWN, x, y);
+      Frames(1);
+      Push(SDL_MOUSEBUTTONUP, x, y);
+      Frames(1);
+      ASSERT_TRUE(FramesUntil([&] { return screen->GetResultDialog() != nullptr; }, 100))
+          << where << ": state " << screen->GetState();
+      Frames(60);
+      EXPECT_EQ(5, screen->GetState()) << where << ": lost, not won";
+      EXPECT_EQ(6, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind()) << where;
+      EXPECT_EQ(-50, Pending()) << where << ": the loss costs 50, no time is paid";
+      EXPECT_EQ(offset <= 0, screen->IsSolved()) << where << ": a drop after the time is not taken";
+      const bool lifted = screen->GetGroups()[0]->IsSelected();
+      screen->StripClicked(strip->GetID(), 1);
+      Frames(30);
+      EXPECT_EQ(lifted, screen->GetGroups()[0]->IsSelected()) << where << ": no click after the time";
+      EXPECT_EQ(5, screen->GetState()) << where;
+    }
+  }
 }
 
 TEST_F(UnshredFlyerTest, AOneStripFlyerIsSolvedByItsDrop) {

@@ -32,6 +32,32 @@ class LoggingClock : public MiniGameCountdown {
   std::vector<int> resets;
 };
 
+// A countdown shaped as the game's heads-up clock: the clock object the
+// screen holds is not the member that counts and cues (that is a widget of
+// its own in the script's cast), so the screen must ask the clock whether a
+// cue is its own.
+class WidgetClock : public MiniGameClock {
+ public:
+  explicit WidgetClock(CMDorsaScreen* owner) : widget(new MiniGameCountdown(owner)) {}
+  void SetSeconds(int seconds) override { widget->SetSeconds(seconds); }
+  void Reset() override { widget->Reset(); }
+  void StartChangeAnimation() override {}
+  void Detach() override { widget->Detach(); }
+  int GetRemaining() override { return widget->GetRemaining(); }
+  bool IsStopped() override { return widget->IsStopped(); }
+  void SetStopped(bool stopped) override { widget->SetStopped(stopped); }
+  bool IsCountingEnabled() override { return widget->IsCountingEnabled(); }
+  void SetCountingEnabled(bool on) override { widget->SetCountingEnabled(on); }
+  void Rebase() override { widget->Rebase(); }
+  void ShowWidget(bool on) override { widget->ShowWidget(on); }
+  bool SendsCuesAs(const CastMember* member) override { return member == widget; }
+  void Release() override {
+    widget->Release();
+    delete this;
+  }
+  MiniGameCountdown* widget;
+};
+
 // The game script as far as the mini-games use it. Its mini-game switches
 // do what the real script's do: prepare the screen, state 1, active.
 class MiniGameScript : public GameScreenServices, public MiniGameServices {
@@ -48,6 +74,7 @@ class MiniGameScript : public GameScreenServices, public MiniGameServices {
   void ReturnToMenuAccepted() override { ++menuReturns; }
   void StopMusic() override { ++musicStops; }
   MiniGameClock* NewClock(CMDorsaScreen* screen) override {
+    if (widgetClock) return new WidgetClock(screen);
     clock = new LoggingClock(screen);
     return clock;
   }
@@ -70,6 +97,8 @@ class MiniGameScript : public GameScreenServices, public MiniGameServices {
   std::unique_ptr<CPetsInfo> pets;
   CMDorsaScreen* screen = nullptr;
   LoggingClock* clock = nullptr;
+  // The clocks made are WidgetClocks (clock stays null).
+  bool widgetClock = false;
   int screenType = ScreenNone;
   int variant = 0;
   int switches[7] = {};
@@ -107,6 +136,15 @@ class MiniGameFixture : public GameFixture {
     script->state->SetLevel(1);
     script->state->SetLevelState(3);
     for (const std::string& pet : found) script->state->AddFoundPet(wstr::FromUtf8(pet));
+  }
+
+  // The application, the script and the screen go, as at the end of a test,
+  // so that a test can start again.
+  void StopApp() {
+    DropScreen();
+    script.reset();
+    if (fw) fw->OnExit();
+    fw.reset();
   }
 
   // Made, built and taken out of the cast as the script does, then started

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,7 +14,8 @@
 namespace {
 
 // A world whose state and targets the test sets; it counts what the player
-// asked of it.
+// asked of it. A target's identity stays the same whatever stands behind
+// the name, as a member made after the last one went may take its address.
 class FakeWorld : public PlayWorld {
  public:
   std::string state = "start";
@@ -26,7 +29,7 @@ class FakeWorld : public PlayWorld {
     if (it == targets.end()) return false;
     *x = it->second.first;
     *y = it->second.second;
-    *identity = &it->second;
+    *identity = &identities_[target];
     return true;
   }
   bool Screenshot(const std::string& path) override {
@@ -35,6 +38,18 @@ class FakeWorld : public PlayWorld {
   }
   void Fail(const std::string& message) override { failures.push_back(message); }
   void Quit() override { ++quits; }
+  void NextFrameTime(int ms) override { frameTimes.push_back(ms); }
+  bool ExtraClickPoint(uint32_t pick, int* x, int* y) override {
+    if (!extraClicks) return false;
+    *x = 500 + static_cast<int>(pick % 100);
+    *y = 400;
+    return true;
+  }
+  std::vector<int> frameTimes;
+  bool extraClicks = false;
+
+ private:
+  std::map<std::string, char> identities_;
 };
 
 class PlayScriptTest : public ::testing::Test {
@@ -159,6 +174,93 @@ TEST_F(PlayScriptTest, ClickwhileClicksEachNewTargetUntilTheStateChanges) {
   EXPECT_EQ(std::vector<std::string>{"one.bmp"}, world.shots);
   EXPECT_EQ(1, world.quits);
   EXPECT_TRUE(script->Finished());
+}
+
+// With jitter: frame times of 1 to 120 ms, late clicks that still land on
+// their targets, extra clicks only where the world offers them and never
+// inside one of the script's clicks, the same draws for the same seed, and
+// a failure that names the seed.
+TEST_F(PlayScriptTest, JitterDrawsEverythingFromItsSeed) {
+  world.state = "search/1";
+  world.extraClicks = true;
+  const char* text = "click 10 20\nclick 30 40\nclick 50 60\nwait never 100\n";
+  auto run = [&](uint32_t seed) {
+    world.frameTimes.clear();
+    world.failures.clear();
+    auto script = Make(text);
+    script->SetJitter(seed);
+    return Frames(script.get(), 400);
+  };
+  const std::vector<std::string> first = run(7);
+  ASSERT_EQ(400u, world.frameTimes.size());
+  EXPECT_GE(*std::min_element(world.frameTimes.begin(), world.frameTimes.end()), 1);
+  EXPECT_LE(*std::max_element(world.frameTimes.begin(), world.frameTimes.end()), 120);
+  EXPECT_GT(*std::max_element(world.frameTimes.begin(), world.frameTimes.end()), 60)
+      << "the times spread";
+  // The script's clicks, each move, press and release in turn; the extra
+  // clicks (at x 500 and more) between them.
+  std::vector<std::string> own;
+  int extra = 0;
+  for (size_t i = 0; i < first.size(); ++i) {
+    const std::string& e = first[i];
+    const int x = std::atoi(e.c_str() + e.find(' ') + 1);
+    if (x >= 500) {
+      ++extra;
+      continue;
+    }
+    own.push_back(e);
+  }
+  EXPECT_EQ((std::vector<std::string>{"move 10,20", "down 10,20", "up 10,20", "move 30,40",
+                                      "down 30,40", "up 30,40", "move 50,60", "down 50,60",
+                                      "up 50,60"}),
+            own);
+  EXPECT_GT(extra, 0) << "extra clicks came";
+  EXPECT_EQ(0, extra % 3) << "each a move, a press and a release";
+  for (size_t i = 0; i + 2 < first.size(); ++i) {
+    if (first[i].rfind("move ", 0) != 0) continue;
+    EXPECT_EQ("down" + first[i].substr(4), first[i + 1]) << "nothing comes inside a click";
+    EXPECT_EQ("up" + first[i].substr(4), first[i + 2]) << "nothing comes inside a click";
+  }
+  ASSERT_EQ(1u, world.failures.size());
+  EXPECT_NE(std::string::npos, world.failures[0].find("jitter seed 7 (FW_PLAY_JITTER=7"))
+      << world.failures[0];
+  const std::vector<int> times = world.frameTimes;
+  EXPECT_EQ(first, run(7)) << "the same seed, the same run";
+  EXPECT_EQ(times, world.frameTimes);
+  EXPECT_NE(first, run(8)) << "another seed, another run";
+}
+
+// An extra click belongs to the state it was aimed in: when the state
+// changes after its move, or after its press, the rest is dropped (a press
+// made is let go) so that nothing lands on the next screen, and a line
+// waiting for the new state ends in that frame, however briefly it lasts.
+TEST_F(PlayScriptTest, AnExtraClickIsDroppedWhenTheStateChanges) {
+  for (int pressed : {0, 1}) {
+    world.state = "cutscene/1";
+    world.extraClicks = true;
+    world.failures.clear();
+    auto script = Make("wait map/1 100000\nwait never 5\n");
+    script->SetJitter(3);
+    std::vector<std::string> events;
+    for (int i = 0; i < 2000 && events.empty(); ++i) events = Frames(script.get(), 1);
+    ASSERT_EQ(1u, events.size()) << "an extra click's move";
+    ASSERT_EQ(0u, events[0].rfind("move 5", 0)) << events[0];
+    const std::string at = events[0].substr(4);
+    if (pressed) {
+      ASSERT_EQ(std::vector<std::string>{"down" + at}, Frames(script.get(), 1));
+    }
+    world.state = "map/1";
+    events = Frames(script.get(), 1);
+    EXPECT_EQ(pressed ? std::vector<std::string>{"up" + at} : std::vector<std::string>{}, events)
+        << (pressed ? "the press is let go, no more" : "no press on the next screen");
+    // The next screen comes at once: only a wait that ended in that frame
+    // goes on to the next line, whose wait then runs out.
+    world.extraClicks = false;
+    world.state = "search/2";
+    EXPECT_EQ(std::vector<std::string>{}, Frames(script.get(), 20));
+    ASSERT_EQ(1u, world.failures.size()) << "pressed " << pressed;
+    EXPECT_NE(std::string::npos, world.failures[0].find("line 2")) << world.failures[0];
+  }
 }
 
 TEST_F(PlayScriptTest, WaitsAndExpectationsThatFailEndTheScriptOnce) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -192,14 +194,22 @@ TEST_F(CutsceneTest, PlayListItemsAndTheirSkips) {
   EXPECT_EQ(-1, screen->GetNextState()) << "an empty list asks for no state";
 }
 
-TEST_F(CutsceneTest, AListOfMissingMoviesHandsBackToTheStoryAtOnce) {
+// A list that runs out without playing anything, whatever its items were,
+// hands control back to the story at once.
+TEST_F(CutsceneTest, AListOfNothingPlayableHandsBackToTheStoryAtOnce) {
   Start();
-  screen->SetPlayList(u"missing.swf|gone.swf");
-  EXPECT_EQ("nothing", Playing());
-  EXPECT_EQ(CCutsceneScreen::kStateBackToStory, screen->GetNextState());
-  Frames(3);
-  EXPECT_FALSE(screen->IsBuilt()) << "state 4 tore the page down";
-  EXPECT_EQ("cutscene | list intro.swf", owner->Take()) << "and the story went on";
+  for (const char* list : {"missing.swf|gone.swf", "other=a.swf|more=b.swf", "other=a.swf|gone.swf",
+                           "gone.swf|other=a.swf", "other=x"}) {
+    // Each time a new game, whose next story step is its intro.
+    owner->state = std::make_unique<CDQGameStateData>(owner.get(), u"");
+    owner->state->SetLevelState(1);
+    screen->SetPlayList(wstr::FromUtf8(list));
+    EXPECT_EQ("nothing", Playing()) << list;
+    EXPECT_EQ(CCutsceneScreen::kStateBackToStory, screen->GetNextState()) << list;
+    Frames(3);
+    EXPECT_FALSE(screen->IsBuilt()) << list << ": state 4 tore the page down";
+    EXPECT_EQ("cutscene | list intro.swf", owner->Take()) << list << ": and the story went on";
+  }
 }
 
 TEST_F(CutsceneTest, WithoutAFlashPlayerEveryMovieIsSkipped) {
@@ -371,6 +381,37 @@ TEST_F(CutsceneTest, CaseFilePagePinsLandThenContinue) {
   RunMs(150);
   EXPECT_EQ("movie b.swf", Playing());
   EXPECT_EQ(nullptr, screen->GetContinueButton());
+}
+
+// The screen made on first use late in a frame (its scene's own clock read
+// then, ahead of the frame), its case page built at once: every part moves
+// on the clock its cast is animated with, so the header that slides for
+// 1000 ms has landed 1000 ms after the page came, and no move starts ahead
+// of that clock (the "should never happen" line stays for real faults).
+TEST_F(CutsceneTest, ACasePageMadeLateInAFrameSlidesOnItsCastsClock) {
+  Start();
+  Release();
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  clock.Advance(300);  // the frame's work before the screen is made
+  screen = new CCutsceneScreen(owner.get());
+  screen->CreateObjects();
+  screen->GroupShow(true);
+  screen->SetCast(nullptr);
+  screen->PrepareEntry();
+  screen->ChangeState(1);
+  screen->SetActive(true);
+  screen->SetPlayList(u"case_opened=rex");
+  const auto& page = screen->GetPageMembers();
+  ASSERT_EQ(7u, page.size());
+  for (CastMember* member : page) member->SetDebugFlag(true);
+  EXPECT_EQ(-580, page[1]->GetY());
+  RunMs(1000);
+  Debug::SetErrorSink(nullptr);
+  EXPECT_EQ(20, page[1]->GetY()) << "the header has landed";
+  EXPECT_EQ(0, std::count_if(errors.begin(), errors.end(), [](const std::string& line) {
+              return line.find("_moveToStartTime") != std::string::npos;
+            })) << "a move started ahead of its cast's clock";
 }
 
 TEST_F(CutsceneTest, AClosedCaseGetsItsStampAndAnUnknownPetNoFlyer) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/app/Framework.h"
 #include "framework/cast/AnimationManager.h"
@@ -13,6 +15,7 @@
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
 #include "support/GameFixture.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -159,6 +162,49 @@ TEST_F(EndMatchDialogTest, EachKindsButtonsClickedWhereTheyAreDrawnMoveItsScreen
     dialog->Release();
     Frames(1);
   }
+}
+
+// A result file without an OK button still lets the player go on: the
+// dialog gets a default OK, drawn and pressed where it is drawn, and says so.
+TEST_F(EndMatchDialogTest, AFileWithoutItsOkButtonGetsADefaultOne) {
+  WritePicture("images/tiles.png", 48, 48, 40, 60, 90);
+  WriteProgramFile("cfg/dmini2comp.cfg", "[dialog]\ncontrols=list\ntext=Won\nfont=" +
+                                             TestFontPath() + "\nfontsize=14\nminsize=240,140\n"
+                                             "[list]\n01=box\n[box]\ntype=background\n"
+                                             "img=images/tiles.png\ntilecols=3\ntilerows=3\n");
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  ConfigFile cfg(u"cfg/dmini2comp.cfg", false);
+  owner->type = ScreenMatchTheFlyer;
+  screen->ChangeState(7);
+  auto* dialog = new EndMatchDialog(3, screen.get(), &cfg, owner->GetCast(), 4, nullptr, nullptr);
+  dialog->Init(&cfg, u"dialog");
+  Debug::SetErrorSink(nullptr);
+  dialog->Show(0, 0, -1, -1, false);
+  Frames(60);
+  DialogItem* ok = dialog->GetItemByID(EndMatchDialog::kOkItem);
+  ASSERT_NE(nullptr, ok) << "a way on";
+  EXPECT_EQ(kItemButton, ok->GetType());
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_NE(std::string::npos, errors[0].find("cfg/dmini2comp.cfg")) << errors[0];
+  const int x = ok->GetScreenX() + ok->GetFrameWidth() / 2;
+  const int y = ok->GetScreenY() + ok->GetFrameHeight() / 2;
+  EXPECT_GT(x, dialog->GetX());
+  EXPECT_LT(x, dialog->GetX() + dialog->GetW());
+  EXPECT_LT(y, dialog->GetY() + dialog->GetH());
+  const Color drawn = fw->GetMainManager()->GetPixel(x - ok->GetFrameWidth() / 2 + 4, y);
+  EXPECT_GT(drawn.GetG(), 100) << "the default button's box is on the screen";
+  // A press and release where the button is drawn, as the cast hands them on.
+  Cast* cast = dialog->GetCast();
+  ASSERT_NE(nullptr, cast);
+  cast->MouseMove(x, y);
+  cast->MouseDown(x, y, 1);
+  Frames(1);
+  cast->MouseUp(x, y, 1);
+  Frames(80);
+  EXPECT_FALSE(dialog->IsAttached()) << "OK closes it";
+  EXPECT_EQ(9, screen->GetState()) << "and the game goes on";
+  dialog->Release();
 }
 
 }  // namespace

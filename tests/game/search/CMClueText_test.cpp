@@ -169,6 +169,20 @@ TEST_F(ClueTest, LinesBelowMoveUpOneAfterAnother) {
   EXPECT_FALSE(c->IsMoving() || d->IsMoving());
 }
 
+// Waits of nothing in the configuration are the shortest waits: the lines
+// below still close the gap.
+TEST_F(ClueTest, WaitsOfNothingStillMoveTheLinesUp) {
+  WriteSearchConfig("[ClueList]\nMoveUpInitialDelay=0\nMoveUpDeltaDelay=0\n");
+  BuildNamed({"A", "B", "C"});
+  screen->SetActive(true);
+  CMClueText* b = Line(1);
+  CMClueText* c = Line(2);
+  screen->RemoveClueLine(Item(0));
+  Frames(40);
+  EXPECT_EQ(100, b->GetY());
+  EXPECT_EQ(120, c->GetY());
+}
+
 TEST_F(ClueTest, TwoLeavingInQuickSuccessionMoveTheRestOnceByTwoSpacings) {
   BuildNamed({"A", "B", "C", "D"});
   screen->SetActive(true);

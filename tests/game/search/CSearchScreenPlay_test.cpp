@@ -9,6 +9,7 @@
 #include "game/search/CMClueText.h"
 #include "game/search/CPenalizer.h"
 #include "game/search/CSearchConfigFile.h"
+#include "game/search/SearchEvents.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
@@ -58,17 +59,23 @@ class PlayTest : public SearchScreenTest {
   }
   void DropScreen() { TearDownSearchScreen(screen, [this] { Frames(1); }); }
   // A garden of n items (item_001.. at x = 200 + 60 i, y 100, 20 x 20),
-  // clue items unless listed in nonClues, item_002 with the pet "cat".
-  PlayScreen* Enter(int n, const std::string& nonClues = "", int clockMs = 60000) {
-    std::string layout = "[elements]\nelements=" + std::to_string(n + 1) +
-                         "\n[element_0]\nimg=back.png\n";
+  // clue items unless listed in nonClues, item_002 with the pet "cat";
+  // firstItem: more lines of item_001's section in "items.cfg".
+  // Without scenery the layout has the items alone.
+  PlayScreen* Enter(int n, const std::string& nonClues = "", int clockMs = 60000,
+                    const std::string& firstItem = "", bool scenery = true) {
+    const int first = scenery ? 1 : 0;
+    std::string layout = "[elements]\nelements=" + std::to_string(n + first) + "\n" +
+                         (scenery ? "[element_0]\nimg=back.png\n" : "");
     std::string items, required = "[search_1_required]\n";
     for (int i = 1; i <= n; ++i) {
       const std::string id = "item_00" + std::to_string(i);
-      layout += "[element_" + std::to_string(i) + "]\nid=" + id + "\ntype=item\nimg=key.png\npos=" +
+      layout += "[element_" + std::to_string(i - 1 + first) + "]\nid=" + id +
+                "\ntype=item\nimg=key.png\npos=" +
                 std::to_string(200 + 60 * i) + ",100\n";
       const bool clue = nonClues.find(id) == std::string::npos;
-      items += "[" + id + "]\nclue=" + (clue ? "1" : "0") + (i == 2 ? "\npet_id=cat\n" : "\n");
+      items += "[" + id + "]\nclue=" + (clue ? "1" : "0") + (i == 2 ? "\npet_id=cat\n" : "\n") +
+               (i == 1 ? firstItem : "");
       required += id + "\n";
     }
     WriteLocation("Garden", "layout.cfg", layout);
@@ -112,7 +119,29 @@ class PlayTest : public SearchScreenTest {
     ScriptCast()->MouseUp(x, y, 1);
     Frames(1);
   }
+  // A press and a quick release of the left button at (x, y), as the
+  // application object hands them to the screens, with a frame after each.
+  void AppClick(int x, int y) {
+    fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+    Frames(1);
+    fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+    Frames(1);
+  }
   int ClockMs() { return play->state->GetClock()->GetValue(); }
+  // The picture of the image key "garden_key" of an animated item (the key
+  // shares the placeholder's file): 20 x 20, its corner of another colour,
+  // as the image cache keys the first pixel.
+  void WriteBellPicture() {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 20 * 20; ++i) rgba.insert(rgba.end(), {uint8_t(i == 0 ? 255 : 200), 200, 0, 255});
+    ASSERT_TRUE(testpng::Write((program_ / "images/unloaded.png").string(), 20, 20, rgba, true));
+  }
+  // Frames until the condition holds (at most limit frames).
+  template <class Condition>
+  bool FramesUntil(Condition done, int limit = 300) {
+    for (int i = 0; i < limit && !done(); ++i) Frames(1);
+    return done();
+  }
 
   std::unique_ptr<PlayOwner> play;
 };
@@ -147,6 +176,22 @@ TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
   EXPECT_EQ("Pond", wstr::ToUtf8(play->state->GetMapData()->locations[0].first));
   EXPECT_EQ(1, play->state->GetFoundPetCount());
   EXPECT_TRUE(screen->GetFoundPets().empty());
+}
+
+// A scene with no scenery to load: play starts after the entry's own work
+// (heads-up objects, clock, penalty, hints), not in its place.
+TEST_F(PlayTest, ASceneWithoutSceneryRunsItsEntryThenPlays) {
+  Enter(2, "", 60000, "", false);
+  EXPECT_TRUE(screen->GetProps().empty());
+  EXPECT_EQ("1 16 17 6", States());
+  ASSERT_TRUE(screen->IsCreated());
+  ASSERT_NE(nullptr, screen->GetClockView());
+  EXPECT_FALSE(screen->GetClockView()->IsStopped()) << "the clock counts";
+  EXPECT_TRUE(screen->GetPenalizer()->IsEnabled());
+  EXPECT_NE(nullptr, screen->GetHintsAgent());
+  const int before = screen->GetClockView()->GetDisplayedTime();
+  Frames(10);
+  EXPECT_EQ(before - 100, screen->GetClockView()->GetDisplayedTime());
 }
 
 // The result dialog stops the list's animations: the lines of the things
@@ -193,6 +238,93 @@ TEST_F(PlayTest, AClockRunningOutInTheCollectionPauseLosesAndALaterRemovalDoesNo
   Screen()->ResultDialogClosed(2, false);
   Frames(60);
   EXPECT_EQ(106, play->scriptState) << "Cancel: back to the menu";
+}
+
+// An item whose script collects it 650 ms after its click (as the market's
+// bell does): a clock that runs out before the collection, or in its very
+// frame, loses the search, and the collection that follows wins nothing.
+TEST_F(PlayTest, ACollectionAfterTheClockRanOutWinsNothing) {
+  WriteLocation("Garden", "ring.cfg",
+                "[State10]\nChangeState=11,650\n[State11]\nBroadcast=event:ready_for_collection\n");
+  WriteBellPicture();
+  // A found item goes 200 ms after its collection; its end removes it.
+  WriteProgramFile("cfg/animations/Search/ClickAndGoAway.cfg",
+                   "[State0]\nChangeState=1,200\n[State1]\nDone=1\n");
+  for (int lead : {30, 20, 10, 0}) {  // ms by which the clock runs out first
+    Enter(1, "", 600000,
+          "animation=cfg/animations/Search/Garden/ring.cfg\nimg=garden_key\nevents=ring_events\n"
+          "[ring_events]\nevent:item_001_clicked=state:10\n");
+    CSearchScreenItem* bell = Item(0);
+    AppClick(bell->GetX() + bell->GetW() / 2, bell->GetY() + bell->GetH() / 2);
+    ASSERT_EQ(1, bell->GetClickCount()) << lead;
+    ASSERT_TRUE(FramesUntil([&] { return bell->GetState() == 11; })) << lead;
+    // The request for 11 was made in this frame: 11 runs 650 ms on, and asks
+    // for the collection, which runs in the frame after (660 ms on).
+    CCommonGameTimer* view = screen->GetClockView();
+    play->state->GetClock()->SetValue(view->GetElapsed() + 660 - lead);
+    screen->states.clear();
+    Frames(150);
+    EXPECT_EQ(std::vector<int>{2}, Screen()->dialogs) << lead << " ms: " << States();
+    EXPECT_EQ(std::string::npos, (" " + States() + " ").find(" 10 ")) << lead << " ms: " << States();
+    EXPECT_TRUE(screen->GetItems().empty()) << lead << " ms: the bell was collected and removed";
+    EXPECT_EQ(2u, play->state->GetMapData()->locations.size()) << lead << " ms: nothing won";
+    DropScreen();
+  }
+}
+
+// An item whose script hands it over for collection (1001) is collected
+// even when, in the very frame of that request, a click on another item
+// asks it for another state through its events.
+TEST_F(PlayTest, AnItemAskedToCollectIsCollectedWhateverAnEventAsksInThatFrame) {
+  WriteLocation("Garden", "ring.cfg",
+                "[State10]\nBroadcast=event:ready_for_collection\n[State20]\nShow=1\n");
+  WriteBellPicture();
+  Enter(2, "", 600000,
+        "animation=cfg/animations/Search/Garden/ring.cfg\nimg=garden_key\nevents=ring_events\n"
+        "[ring_events]\nevent:item_001_clicked=state:10\nevent:item_002_clicked=state:20\n");
+  CSearchScreenItem* bell = Item(0);
+  CSearchScreenItem* other = Item(1);
+  AppClick(bell->GetX() + bell->GetW() / 2, bell->GetY() + bell->GetH() / 2);
+  ASSERT_TRUE(FramesUntil([&] {
+    return bell->GetState() == searchevents::kCollectState && bell->GetStateDelay() > 0;
+  })) << "its collection is asked for, to run in the next frame";
+  // The other item's press and release, taken in that next frame.
+  const int x = other->GetX() + other->GetW() / 2, y = other->GetY() + other->GetH() / 2;
+  fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+  fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+  Frames(1);
+  EXPECT_EQ(1, other->GetClickCount()) << "the other item's click came in that frame";
+  EXPECT_EQ(u"Search.Item:item_001", bell->GetName()) << "collected";
+  EXPECT_FALSE(screen->GetScreenCast()->Contains(bell)) << "it went to the cast holding the screen";
+}
+
+// The last clue's collection ends (its item removed) while the player has
+// left the search and entered it again: the entry's own work runs, and the
+// search is won when play starts.
+TEST_F(PlayTest, ALastClueRemovedAsTheSearchIsEnteredAgainWinsAfterTheEntry) {
+  WriteSearchConfig("[SearchScreen]\nDelayBeforeCollectionCanResume=1\n");
+  WriteProgramFile("cfg/animations/Search/ClickAndGoAway.cfg",
+                   "[State0]\nChangeState=1,200\n[State1]\nDone=1\n");
+  Enter(1);
+  CSearchScreenItem* item = Item(0);
+  AppClick(item->GetX() + item->GetW() / 2, item->GetY() + item->GetH() / 2);
+  ASSERT_TRUE(FramesUntil([&] { return item->GetState() == 1 && item->GetStateDelay() == 200; }));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 6; })) << "in play again";
+  ASSERT_EQ(1u, screen->GetItems().size()) << "not removed yet";
+  // Left, and entered again as the game script does it; the item's last
+  // moments end in the frame that follows, the frame of the entry.
+  screen->SetActive(false);
+  screen->states.clear();
+  screen->ChangeState(1);
+  screen->SetActive(true);
+  item->ChangeState(999);  // its script's end, whose cue removes it
+  Frames(1);
+  EXPECT_TRUE(screen->GetItems().empty()) << "removed in the frame of the entry";
+  RunToPlay();
+  Frames(5);
+  ASSERT_LE(5u, screen->states.size()) << States();
+  EXPECT_EQ("1 16 17 6 10", States().substr(0, 12)) << "the entry first, then the win";
+  EXPECT_EQ(std::vector<int>{1}, Screen()->dialogs);
 }
 
 TEST_F(PlayTest, ASearchEnteredWithNoTimeLeftIsLost) {

@@ -27,6 +27,17 @@ class PropTest : public SearchScreenTest {
                                        CSearchScreen::kPlayStartState));
   }
   CSearchScreenProp* Prop(int i) { return screen->GetProps()[static_cast<size_t>(i)]; }
+  // Activated as after the screen's entry: waiting for its scenery (16).
+  void Activate() {
+    screen->SetCast(ScriptCast());
+    screen->ChangeState(16);
+    screen->SetActive(true);
+  }
+  template <class Condition>
+  bool FramesUntil(Condition done, int limit = 200) {
+    for (int i = 0; i < limit && !done(); ++i) Frames(1);
+    return done();
+  }
   // The colour of the shown picture at (x, y) of the prop.
   Color Pixel(int i, int x, int y) {
     return Canvas::GetPixel(Prop(i)->GetImage()->GetCanvas()->GetSurface(), x, y);
@@ -35,7 +46,7 @@ class PropTest : public SearchScreenTest {
 
 TEST_F(PropTest, PicturesArriveOnTheMainThreadAndPlayStartsAfterTheLast) {
   EXPECT_EQ(4, Prop(0)->GetImage()->GetW()) << "the placeholder before activation";
-  screen->SetActive(true);
+  Activate();
   EXPECT_EQ(4u, screen->GetPendingLoads().size());
   WaitForWorkers();
   EXPECT_FALSE(Prop(1)->IsLoaded()) << "nothing changes before a frame polls the worker";
@@ -62,14 +73,14 @@ TEST_F(PropTest, PicturesArriveOnTheMainThreadAndPlayStartsAfterTheLast) {
 }
 
 TEST_F(PropTest, DeactivationReleasesThePicturesAndReactivationLoadsThemAgain) {
-  screen->SetActive(true);
+  Activate();
   WaitForWorkers();
   Frames(15);
   ASSERT_EQ(1, Count17());
   screen->SetActive(false);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Prop(i)->IsLoaded()) << i;
   EXPECT_EQ(4, Prop(0)->GetImage()->GetW()) << "the placeholder again";
-  screen->SetActive(true);
+  Activate();
   EXPECT_EQ(4u, screen->GetPendingLoads().size());
   WaitForWorkers();
   Frames(15);
@@ -82,7 +93,7 @@ TEST_F(PropTest, LeavingCancelsTheLoadsNotBegunAndKeepsThePictureUnderWayForTheN
   // One worker, held at the background's decode.
   SceneryLoadPool::Shared().SetWorkerLimit(1);
   j2k.Close();
-  screen->SetActive(true);
+  Activate();
   ASSERT_TRUE(j2k.WaitBegun(1));
   screen->SetActive(false);
   EXPECT_TRUE(Prop(0)->IsLoading()) << "the picture under way is not unloaded";
@@ -96,7 +107,7 @@ TEST_F(PropTest, LeavingCancelsTheLoadsNotBegunAndKeepsThePictureUnderWayForTheN
   EXPECT_EQ(1, j2k.Begun()) << "nothing more decoded for a screen that was left";
   EXPECT_EQ(0, Count17()) << "no play for a screen that is not shown";
   // The next visit takes the picture that arrived and loads the others again.
-  screen->SetActive(true);
+  Activate();
   EXPECT_EQ(first, Prop(0)->GetLoadThread()) << "no second load";
   EXPECT_EQ(4u, screen->GetPendingLoads().size()) << "one pending entry each";
   WaitForWorkers();
@@ -107,6 +118,28 @@ TEST_F(PropTest, LeavingCancelsTheLoadsNotBegunAndKeepsThePictureUnderWayForTheN
   EXPECT_EQ(4, j2k.Begun());
   screen->SetActive(false);
   EXPECT_FALSE(Prop(0)->IsLoaded()) << "released at the next deactivation";
+}
+
+// Deactivated in the frame in which a prop has shown its picture, with its
+// report to the screen still to come: like a load still running, it is not
+// unloaded, its report comes once the screen runs again, and the next
+// activation waits for each load once and starts play.
+TEST_F(PropTest, ADeactivationBeforeAPropReportsKeepsTheReport) {
+  Activate();
+  WaitForWorkers();
+  CSearchScreenProp* prop = Prop(1);
+  ASSERT_TRUE(FramesUntil([&] { return prop->GetState() == 1005 && prop->GetStateDelay() > 0; }));
+  ASSERT_TRUE(prop->IsLoaded());
+  screen->SetActive(false);
+  EXPECT_TRUE(prop->IsLoaded()) << "not unloaded before its report";
+  Frames(3);
+  Activate();
+  EXPECT_EQ(4u, screen->GetPendingLoads().size()) << "each load once";
+  WaitForWorkers();
+  Frames(15);
+  EXPECT_TRUE(screen->GetPendingLoads().empty());
+  EXPECT_TRUE(prop->IsLoaded());
+  EXPECT_EQ(1, Count17()) << "play starts after the second activation's loads";
 }
 
 TEST_F(PropTest, PropsDeletedWhileLoadingJoinTheirWorkers) {
@@ -123,11 +156,15 @@ TEST_F(PropTest, PropsDeletedWhileLoadingJoinTheirWorkers) {
   DropScreen();
 }
 
+// Activated as after its entry (waiting in state 16, which is still to run):
+// with nothing to load, play starts once that wait has begun.
 TEST_F(PropTest, ASceneWithNothingToLoadStartsPlayAtOnce) {
   Build("Nowhere", 1);
-  screen->SetActive(true);
-  Frames(2);
+  Activate();
+  Frames(3);
   EXPECT_EQ(1, Count17());
+  ASSERT_LE(2u, screen->states.size());
+  EXPECT_EQ(CSearchScreen::kPlayStartState, screen->states[1]) << "right after the wait began";
 }
 
 TEST_F(PropTest, AReportOfAPropNotPendingChangesNothing) {

@@ -520,11 +520,83 @@ TEST_F(GameStateTest, BrokenSavedGamesLoadWhatIsSound) {
   state.Load(u"broken.cfg");
   EXPECT_EQ(1, state.GetLevelState()) << "a level state outside 0 to 3 reads as 1";
   EXPECT_EQ(CDQGameStateData::kMaxSavedCount, state.GetFoundPetCount()) << "Count is capped";
-  EXPECT_EQ(INT_MAX, state.GetClock()->GetValue());
+  EXPECT_EQ(0, state.GetClock()->GetValue()) << "a clock past its bound is damaged";
   ASSERT_EQ(2u, state.GetMapData()->locations.size()) << "malformed locations are skipped";
   EXPECT_EQ(u"Zoo", state.GetMapData()->locations[0].first);
   EXPECT_EQ(1, state.GetMapData()->locations[1].second);
   EXPECT_EQ(1u, state.GetJournalData()->records.size());
+}
+
+// Each number of a saved game is bounded to what the game can use: a value
+// outside its bounds, or not a whole number, gives the field's default and
+// an error line, and the rest of the file still loads. A damaged level
+// resumes as a new game, never as a level the story does not have.
+TEST_F(GameStateTest, ADamagedNumberGivesItsDefaultAndAnErrorLine) {
+  WriteStory(Story());
+  struct Row {
+    const char* key;
+    const char* value;
+    int level, levelState, seconds, donations, hints;
+    size_t locations;  // a damaged level's searches and found pets go with it
+    bool logged;
+    const char* first;  // the first show of RestoreStory
+  };
+  // The sound file: level 2 on the map, 90 s, $40, 3 hints.
+  const Row rows[] = {
+      {"", "", 2, 1, 90, 40, 3, 1, false, "map"},
+      {"Level", "-1", -1, 1, 90, 40, 3, 1, false, "menu"},
+      {"Level", "1", 1, 1, 90, 40, 3, 1, false, "map"},
+      {"Level", "9", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "3", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "2147483647", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "-5", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "1e3", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "two", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
+      {"LevelState", "4", 2, 1, 90, 40, 3, 1, true, "map"},
+      {"Time", "-90", 2, 1, -90, 40, 3, 1, false, "map"},
+      {"Time", "1e12", 2, 1, 0, 40, 3, 1, true, "map"},
+      {"Time", "9999999", 2, 1, 0, 40, 3, 1, true, "map"},
+      {"Donations", "2147483648", 2, 1, 90, 0, 3, 1, true, "map"},
+      {"Donations", "-40", 2, 1, 90, 0, 3, 1, true, "map"},
+      {"Hints", "nan", 2, 1, 90, 40, 0, 1, true, "map"},
+      {"Hints", "1000001", 2, 1, 90, 40, 0, 1, true, "map"},
+  };
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  for (const Row& r : rows) {
+    script = FakeScript();
+    errors.clear();
+    std::map<std::string, std::string> main = {
+        {"Level", "2"}, {"LevelState", "1"}, {"Time", "90"}, {"Donations", "40"}, {"Hints", "3"}};
+    if (*r.key) main[r.key] = r.value;
+    std::string file = "[Main]\n";
+    for (const auto& kv : main) file += kv.first + "=" + kv.second + "\n";
+    WriteUserFile("damaged.cfg", file + "[FoundPets]\nCount=1\nPet0=rex\n"
+                                        "[SearchLocations]\nCount=1\nLoc0=Harbour,1\n"
+                                        "[Journal]\nCount=1\nRecord0=rec1\n");
+    CDQGameStateData state(&script, u"damaged.cfg");
+    state.Load(u"damaged.cfg");
+    const std::string row = std::string(r.key) + "=" + r.value;
+    EXPECT_EQ(r.level, state.GetLevel()) << row;
+    EXPECT_EQ(r.levelState, state.GetLevelState()) << row;
+    EXPECT_EQ(r.seconds * 1000, state.GetClock()->GetValue()) << row;
+    EXPECT_EQ(r.donations, state.GetDonations()->GetValue()) << row;
+    EXPECT_EQ(r.hints, state.GetHints()->GetValue()) << row;
+    EXPECT_EQ(r.logged, !errors.empty()) << row;
+    if (r.logged && !errors.empty()) {
+      EXPECT_NE(std::string::npos, errors[0].find(r.key)) << errors[0];
+    }
+    // The rest of the file loads.
+    EXPECT_EQ(r.locations == 0 ? std::vector<WString>{} : std::vector<WString>{u"rex"},
+              state.GetFoundPets())
+        << row;
+    EXPECT_EQ(r.locations, state.GetMapData()->locations.size()) << row;
+    EXPECT_EQ(1u, state.GetJournalData()->records.size()) << row;
+    state.RestoreStory();
+    ASSERT_FALSE(script.shows.empty()) << row;
+    EXPECT_EQ(r.first, script.shows.front()) << row;
+  }
+  Debug::SetErrorSink(nullptr);
 }
 
 TEST_F(GameStateTest, ResetToNewGameClearsTheProgress) {
