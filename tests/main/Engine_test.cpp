@@ -153,9 +153,10 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
     options.errorFile = (home.root / "stderr.txt").string();
     options.environment = home.Environment();
     options.environment.push_back("FW_PLAY_SCRIPT=" + (home.root / "idle.play").string());
-    // The first frames come within seconds; a game that SIGTERM does not
-    // end is killed at this bound.
-    options.timeoutMs = 60000;
+    // The first frames come within seconds (minutes on a busy machine under
+    // the sanitizers); a game that SIGTERM does not end is killed at this
+    // bound.
+    options.timeoutMs = 180000;
     Clock::time_point signalled{};
     options.stopWhen = [&] {
       if (gamerun::Read(options.outputFile).find("play: state ") == std::string::npos) return false;
@@ -173,8 +174,9 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
     EXPECT_EQ(0, r.exitCode) << c.what << "\n" << errors;
     if (r.stopped && !r.timedOut) {
       // The loop ends within a frame; the rest is the shutdown (the settings
-      // saved, the sanitizers' checks), with room for a busy machine.
-      EXPECT_LT(afterSignal, 10000) << c.what;
+      // saved, the sanitizers' checks), which took up to 22 s on a machine
+      // loaded forty deep; a frame sleep left unbounded would take hours.
+      EXPECT_LT(afterSignal, 60000) << c.what;
       std::printf("%s: ended %lld ms after SIGTERM\n", c.what, static_cast<long long>(afterSignal));
     }
     for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})

@@ -382,8 +382,11 @@ void CDQGameStateData::Load(const WString& path) {
   clock_->SetValue(bounded(u"Main", u"Time", 0, -kMaxSavedSeconds, kMaxSavedSeconds) * 1000);
   donations_->SetValue(bounded(u"Main", u"Donations", 0, 0, kMaxSavedDonations));
   // -1: the game's end was reached; above the story's levels there is no
-  // level. A damaged level is a new game: its searches go with it.
-  level_ = bounded(u"Main", u"Level", 0, -1, std::max(0, LevelsCount()));
+  // level. A damaged level is a new game: its searches go with it. A story
+  // that names no levels (a damaged storyline) is no reason to drop the
+  // player's progress: the level is then only held to what the game can play.
+  const int levels = LevelsCount();
+  level_ = bounded(u"Main", u"Level", 0, -1, levels > 0 ? levels : kMaxLevels);
   const bool levelDamaged = damaged;
   levelState_ = bounded(u"Main", u"LevelState", 1, 0, 3);
   if (levelDamaged) levelState_ = 1;
