@@ -64,6 +64,29 @@ int KeyNamed(const std::string& name, unsigned short* unicode) {
   return 0;
 }
 
+// Pushes the pointer's move to x,y onto SDL's queue, as the player's mouse
+// would.
+void PushMotion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.type = SDL_MOUSEMOTION;
+  event.motion.x = static_cast<Uint16>(x);
+  event.motion.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&event);
+}
+
+// Pushes a press (down) or a release of the left button at x,y.
+void PushLeftButton(bool down, int x, int y) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.type = event.type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = static_cast<Uint16>(x);
+  event.button.y = static_cast<Uint16>(y);
+  SDL_PushEvent(&event);
+}
+
 }  // namespace
 
 std::unique_ptr<PlayScript> PlayScript::FromFile(const std::string& path, PlayWorld* world) {
@@ -200,21 +223,12 @@ bool PlayScript::ClickWaits() {
 
 bool PlayScript::ExtraClick() {
   if (!jitter_) return false;
-  SDL_Event event{};
   // An extra click belongs to the screen it was aimed at: once the state
   // has changed, the rest of it is dropped (a press already made is let go
   // where it is) and the script's line runs in this frame, so a click never
   // lands on the next screen and a line waiting for a state sees it.
   if (extraPhase_ != 0 && world_->State() != extraState_) {
-    if (extraPhase_ == 2) {
-      event.type = SDL_MOUSEBUTTONUP;
-      event.button.type = event.type;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = SDL_RELEASED;
-      event.button.x = static_cast<Uint16>(extraX_);
-      event.button.y = static_cast<Uint16>(extraY_);
-      SDL_PushEvent(&event);
-    }
+    if (extraPhase_ == 2) PushLeftButton(false, extraX_, extraY_);
     extraPhase_ = 0;
     return false;
   }
@@ -226,23 +240,13 @@ bool PlayScript::ExtraClick() {
         return false;
       Report("extra click at " + std::to_string(extraX_) + "," + std::to_string(extraY_));
       extraState_ = world_->State();
-      event.type = SDL_MOUSEMOTION;
-      event.motion.type = SDL_MOUSEMOTION;
-      event.motion.x = static_cast<Uint16>(extraX_);
-      event.motion.y = static_cast<Uint16>(extraY_);
-      SDL_PushEvent(&event);
+      PushMotion(extraX_, extraY_);
       extraPhase_ = 1;
       return true;
     }
     case 1:
     case 2:
-      event.type = extraPhase_ == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      event.button.type = event.type;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = extraPhase_ == 1 ? SDL_PRESSED : SDL_RELEASED;
-      event.button.x = static_cast<Uint16>(extraX_);
-      event.button.y = static_cast<Uint16>(extraY_);
-      SDL_PushEvent(&event);
+      PushLeftButton(extraPhase_ == 1, extraX_, extraY_);
       ++extraPhase_;
       return true;
     default:
@@ -253,16 +257,11 @@ bool PlayScript::ExtraClick() {
 }
 
 bool PlayScript::Click(int x, int y) {
-  SDL_Event event{};
   switch (phase_) {
     case 0:
       clickX_ = x;
       clickY_ = y;
-      event.type = SDL_MOUSEMOTION;
-      event.motion.type = SDL_MOUSEMOTION;
-      event.motion.x = static_cast<Uint16>(x);
-      event.motion.y = static_cast<Uint16>(y);
-      SDL_PushEvent(&event);
+      PushMotion(x, y);
       phase_ = 1;
       return false;
     case 1:
@@ -271,13 +270,7 @@ bool PlayScript::Click(int x, int y) {
         --pressWait_;
         return false;
       }
-      event.type = phase_ == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      event.button.type = event.type;
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.state = phase_ == 1 ? SDL_PRESSED : SDL_RELEASED;
-      event.button.x = static_cast<Uint16>(clickX_);
-      event.button.y = static_cast<Uint16>(clickY_);
-      SDL_PushEvent(&event);
+      PushLeftButton(phase_ == 1, clickX_, clickY_);
       ++phase_;
       return false;
     default:
