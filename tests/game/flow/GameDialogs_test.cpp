@@ -97,6 +97,12 @@ class GameMenuTest : public DemoGameFixture {
     ASSERT_TRUE(ClickItem(Dialog(), item));
     Frames(30);
   }
+  // Frames until no dialog is up, within a second of game time: longer
+  // than any dialog's fade-out (the high scores' takes 400 ms), so the
+  // check goes by the dialog's own timing, not by a count of frames.
+  bool UntilNoDialog() {
+    return Until([&] { return DialogId() == 0; }, 100);
+  }
 };
 
 TEST_F(GameMenuTest, MenuItemTable) {
@@ -124,8 +130,7 @@ TEST_F(GameMenuTest, MenuItemTable) {
     if (r.closer != 0) {
       ASSERT_TRUE(ClickItem(Dialog(), r.closer));
     }
-    Frames(30);
-    EXPECT_EQ(0, DialogId());
+    EXPECT_TRUE(UntilNoDialog()) << "dialog " << DialogId() << " still up";
     EXPECT_FALSE(Paused()) << "closed, the game goes on";
     EXPECT_EQ(ScreenMap, Script()->GetScreenType());
   }
@@ -145,8 +150,7 @@ TEST_F(GameMenuTest, ConfirmationOutcomeTable) {
     ChooseFromTheMenu(r.item);
     ASSERT_EQ(100 + (r.item == 1 ? 3 : r.item == 5 ? 2 : 1), DialogId());
     ASSERT_TRUE(ClickItem(Dialog(), r.answer));
-    Frames(30);
-    EXPECT_EQ(0, DialogId());
+    EXPECT_TRUE(UntilNoDialog()) << "dialog " << DialogId() << " still up";
     EXPECT_FALSE(Paused()) << "declined: the game goes on";
     EXPECT_EQ(before, Script()->GetState());
     EXPECT_EQ(ScreenMap, Script()->GetScreenType());
@@ -174,7 +178,7 @@ TEST_F(GameMenuTest, ConfirmationOutcomeTable) {
     EXPECT_EQ(answer == 1, UserFileExists("scores.cfge"));
   }
   ASSERT_TRUE(ClickItem(Dialog(), TheHighScoresDialog::kCloseItem));
-  Frames(30);
+  EXPECT_TRUE(UntilNoDialog()) << "dialog " << DialogId() << " still up";
   EXPECT_FALSE(Paused());
   // Main menu, yes: back at the main menu.
   ChooseFromTheMenu(1);
