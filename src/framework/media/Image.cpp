@@ -90,9 +90,15 @@ void Image::Init(ImageResource* sheet, int column, int row) {
       canvas_ = sheet->GetThisFrame(column, row);
     } else if (sheet == ownSheet_ && sheet->IsPerPixelFormat() && sheet->GetFrameCount() == 1) {
       // The view's own one-frame picture is shown as it is: a copy of it
-      // is made only once the view changes it (alpha, mirroring).
+      // is made only once the view changes it (alpha, mirroring). It blends
+      // by its alpha as that copy would (sdl12-compat leaves the flag off a
+      // picture converted to 32 bits, and then copies it, unused byte and all).
       canvas_ = sheet;
       ownsCanvas_ = false;
+      SDL_Surface* s = sheet->GetSurface();
+      if (s->format->Amask != 0 && !(s->flags & SDL_SRCALPHA))
+        ::SDL_SetAlpha(s, SDL_SRCALPHA | (s->flags & SDL_RLEACCELOK ? SDL_RLEACCEL : 0),
+                       s->format->alpha);
     } else {
       canvas_ = sheet->GetNewFrame(column, row, 0, false, false, 255);
       ownsCanvas_ = canvas_ && canvas_ != sheet;
