@@ -397,10 +397,11 @@ MultiType ConfigFile::Find(const WString& section, const WString& key) {
 WString ConfigFile::Expand(std::u16string_view input) {
   // Each macro begins with one of these; a text with none stays as it is.
   // (16-bit flags and no early exit, so that the loop runs on 16-bit lanes.)
+  // ("<" and ">" differ only in the bit of 2.)
   uint16_t macro = 0;
   for (char16_t c : input) {
-    macro |= static_cast<uint16_t>(c == u'(') | static_cast<uint16_t>(c == u'<') |
-             static_cast<uint16_t>(c == u'>') | static_cast<uint16_t>(c == u'[');
+    macro |= static_cast<uint16_t>(c == u'(') | static_cast<uint16_t>(c == u'[') |
+             static_cast<uint16_t>((c | 2) == u'>');
   }
   WString value(input);
   if (macro == 0) return value;
