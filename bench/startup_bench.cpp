@@ -209,10 +209,15 @@ BENCHMARK(BM_ProcessStartToLock)->Unit(benchmark::kMillisecond)->Iterations(10)-
 // Counters, medians of the runs: first_ms (exec to the first frame),
 // splash_ms (to the first splash frame), cpu_ms (the processor time the
 // process used by then, all threads), libraries (shared libraries mapped by
-// then). --list_libraries=1 prints them once.
+// then); splash_best_ms is the fastest run (on a busy machine the nearest to
+// an idle one). --list_libraries=1 prints the libraries once. A first start
+// ("first": the game folder's settings alone) measures the processor speed
+// in its first frame, a 50 ms busy-wait, and keeps the detail it chose with
+// "checkcpu" 0 in the player's game.cfg; a later start ("later": with that
+// setting) does not.
 bool listLibraries = false;
 void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder folder, bool compat,
-                               bool x11) {
+                               bool x11, bool later) {
   if (compat && benchproc::CompatLibrary().empty()) {
     state.SkipWithError("sdl12-compat is not installed");
     return;
@@ -233,7 +238,8 @@ void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder fo
   std::vector<std::string> mapped;
   for (auto _ : state) {
     state.PauseTiming();
-    benchproc::PrivateHome home(folder.dir, {});
+    benchproc::PrivateHome home(folder.dir, later ? std::vector<std::string>{"checkcpu=0"}
+                                                  : std::vector<std::string>{});
     const std::string report = home.Path("first-frame.txt");
     std::vector<std::string> env = home.Environment();
     env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "FW_FIRST_FRAME_REPORT=" + report,
@@ -271,10 +277,11 @@ void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder fo
   }
   state.counters["first_ms"] = benchgame::Quantile(first, 0.5);
   state.counters["splash_ms"] = benchgame::Quantile(splash, 0.5);
+  state.counters["splash_best_ms"] = benchgame::Quantile(splash, 0.0);
   state.counters["cpu_ms"] = benchgame::Quantile(cpu, 0.5);
   state.counters["libraries"] = benchgame::Quantile(libraries, 0.5);
   state.counters["load"] = benchproc::LoadAverage();
-  if (listLibraries) {
+  if (listLibraries && !later) {
     std::printf("%s%s/%s: %zu shared libraries mapped at the first splash frame:\n",
                 x11 ? "x11/" : "dummy/", compat ? "compat" : "classic", folder.label.c_str(),
                 mapped.size());
@@ -292,14 +299,18 @@ int main(int argc, char** argv) {
   listLibraries = benchproc::TakeOption(&argc, argv, "list_libraries", "0") == "1";
   for (bool x11 : {false, true}) {
     for (bool compat : {false, true}) {
-      for (const benchproc::GameFolder& f : folders) {
-        const std::string name = std::string("BM_ExecToFirstSplashFrame/") +
-                                 (x11 ? "x11" : "dummy") + "/" + (compat ? "compat" : "classic") +
-                                 "/" + f.label;
-        benchmark::RegisterBenchmark(name.c_str(), BM_ExecToFirstSplashFrame, f, compat, x11)
-            ->Iterations(10)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+      for (bool later : {false, true}) {
+        for (const benchproc::GameFolder& f : folders) {
+          const std::string name = std::string("BM_ExecToFirstSplashFrame/") +
+                                   (x11 ? "x11" : "dummy") + "/" +
+                                   (compat ? "compat" : "classic") + "/" +
+                                   (later ? "later" : "first") + "/" + f.label;
+          benchmark::RegisterBenchmark(name.c_str(), BM_ExecToFirstSplashFrame, f, compat, x11,
+                                       later)
+              ->Iterations(10)
+              ->Unit(benchmark::kMillisecond)
+              ->UseRealTime();
+        }
       }
     }
   }

@@ -378,7 +378,10 @@ void PushClickOn(CastMember* member) {
   }
 }
 void PushClickOn(DialogItem* item) {
-  if (item != nullptr) PushClick(item->GetScreenX() + 6, item->GetScreenY() + 6);
+  if (item == nullptr) return;
+  // The centre of where the item is drawn.
+  const Fr::Rectangle drawn = item->GetScreenRect();
+  PushClick(drawn.GetX() + drawn.GetW() / 2, drawn.GetY() + drawn.GetH() / 2);
 }
 
 // What the player sees of the dialog after each frame.

@@ -262,8 +262,8 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     EXPECT_EQ(u"Tester", playAs->SelectedName());
     DialogItem* ok = playAs->GetItemByID(PlayAsDialog::kItemOk);
     ASSERT_NE(nullptr, ok);
-    const int okX = ok->GetScreenX() + ok->GetFrameWidth() / 2;
-    const int okY = ok->GetScreenY() + ok->GetFrameHeight() / 2;
+    const int okX = ok->GetScreenRect().GetX() + ok->GetScreenRect().GetW() / 2;
+    const int okY = ok->GetScreenRect().GetY() + ok->GetScreenRect().GetH() / 2;
     manager->MouseMove(okX, okY);
     manager->MouseDown(okX, okY, 1);
     ticks.Advance(40);
@@ -417,8 +417,8 @@ TEST(Programs, TheDemoStandardDialogsOpenFromTheirFiles) {
     EXPECT_EQ(3, rules->GetPictureItem()->GetColumns());
     DialogItem* next = rules->GetItemByID(RulesDialog::kNextItem);
     ASSERT_NE(nullptr, next);
-    click(next->GetScreenX() + next->GetFrameWidth() / 2,
-          next->GetScreenY() + next->GetFrameHeight() / 2);
+    click(next->GetScreenRect().GetX() + next->GetScreenRect().GetW() / 2,
+          next->GetScreenRect().GetY() + next->GetScreenRect().GetH() / 2);
     EXPECT_EQ(2, rules->GetPage());
     EXPECT_EQ(u"Hints and the Clock", rules->GetTitleItem()->GetText());
     Shot("rules");

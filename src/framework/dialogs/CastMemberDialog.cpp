@@ -59,6 +59,9 @@ CastMemberDialog::CastMemberDialog(Cast* cast, int id, DialogAttributes* attribu
   borderWidth_ = 1;
   SetScaleOriginCentered(true);
   _canScale = true;
+  // A dialog goes on while its scene is paused: the game pauses before it
+  // shows its menu, which must still fade in, highlight and take clicks.
+  SetPauseable(false);
   DialogFrameworkServices* app = DialogFrameworkServices::App();
   if (app) {
     constructionTime_ = app->GetMainManagerTime();
@@ -382,7 +385,9 @@ void CastMemberDialog::DetachDialog() {
   for (DialogItem* item : items_) item->HideTooltip();
   Repaint();
   if (fadeOutTime_ < 1) {
-    if (IsActiveDialog()) GetCast()->AttachDialog(nullptr, false, false);
+    // Out of whichever slot holds it: a main dialog beneath a top one leaves
+    // as well, so that its slot is free for the next main dialog.
+    if (Cast* cast = GetCast()) cast->LeaveDialogSlot(this);
     return;
   }
   CastMember::FadeOut(0, static_cast<uint32_t>(fadeOutTime_), this);

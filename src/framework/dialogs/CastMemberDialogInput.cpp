@@ -40,6 +40,9 @@ constexpr int kAutoCloseStartMs = 1000;
 // One flash of the Enter item, and one half of the dimming blink.
 constexpr int kFlashMs = 130;
 constexpr int kDimMs = 100;
+// The blink's states.
+constexpr int kBlinkFirstState = 11;
+constexpr int kBlinkLastState = 17;
 // While it fades, the dialog still highlights its buttons above this alpha.
 constexpr int kHoverAlpha = 230;
 // The caret changes phase this often.
@@ -235,11 +238,13 @@ void CastMemberDialog::MouseDownOutsideOfDialog() {
     return;
   }
   // A blink is running in states 11 to 17 (a countdown waiting in state 2
-  // gives way to the blink, which starts it again when it ends).
-  if (GetState() >= 11 || modeless_ || Fading()) return;
+  // gives way to the blink, which starts it again when it ends; a subclass's
+  // own states beyond them are no blink).
+  const int state = GetState();
+  if ((state >= kBlinkFirstState && state <= kBlinkLastState) || modeless_ || Fading()) return;
   alphaBeforeBlink_ = GetAlpha();
   dimmedAlpha_ = std::max(1, alphaBeforeBlink_ - 64);
-  StateNow(11);
+  StateNow(kBlinkFirstState);
 }
 
 // --- keys ---------------------------------------------------------------------------------

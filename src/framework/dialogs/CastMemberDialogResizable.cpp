@@ -34,6 +34,9 @@ class ClipGuard {
   Fr::Rectangle saved_;
 };
 
+// The most text lines a dialog keeps.
+constexpr int kMaxLinesLimit = 1000;
+
 int Number(ConfigFile* file, const WString& section, const WString& key, int def) {
   return file->Value(section, key, static_cast<double>(def)).ToInt();
 }
@@ -230,6 +233,22 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
   for (int* side : {&marginLeft_, &marginRight_, &marginTop_, &marginBottom_}) {
     if (*side == kUnset) *side = margin_;
   }
+  FrameworkServices* app = FrameworkServices::App();
+  const int screenW = std::max(1, app ? app->GetAppWidth() : 800);
+  const int screenH = std::max(1, app ? app->GetAppHeight() : 600);
+  // The data's numbers, within what a dialog on the screen can use: each
+  // side margin at most half of the largest dialog.
+  Bound(u"marginleft", marginLeft_, 0, screenW / 2);
+  Bound(u"marginright", marginRight_, 0, screenW / 2);
+  Bound(u"margintop", marginTop_, 0, screenH / 2);
+  Bound(u"marginbottom", marginBottom_, 0, screenH / 2);
+  Bound(u"minsize width", minSize_.x, 0, screenW);
+  Bound(u"minsize height", minSize_.y, 0, screenH);
+  Bound(u"buttonspacebetween", buttonSpacing_, 0, screenH);
+  Bound(u"xoffset", xOffset_, -screenW, screenW);
+  Bound(u"textoffset x", textOffset_.x, -screenW, screenW);
+  Bound(u"textoffset y", textOffset_.y, -screenH, screenH);
+  Bound(u"maxlines", maxLines_, 0, kMaxLinesLimit);
   AddControlsFromConfig(file, controlList_);
 
   // The box is laid out in whole tiles of the background control's sheet.
@@ -240,16 +259,20 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
               section);
     return false;
   }
+  Bound(u"headerheight", background->headerHeight, 0, screenH);
+  Bound(u"footerheight", background->footerHeight, 0, screenH);
   const int header = background->headerHeight;
   const int footer = background->footerHeight;
 
   int W = 0, H = 0, textTop = 0, buttonTop = 0;
   CalculateDialogDims(W, H, textTop, buttonTop, header, footer);
+  // No bigger than the screen; both margins of a side still fit in it.
+  Bound(u"width", W, 1, screenW);
+  Bound(u"height", H, 1, screenH);
   SetDimensions(W, H);
-  FrameworkServices* app = FrameworkServices::App();
   FrPoint at = GetCfgPos();
-  if (at.x == -1) at.x = ((app ? app->GetAppWidth() : 800) - W) / 2;
-  if (at.y == -1) at.y = ((app ? app->GetAppHeight() : 600) - H) / 2;
+  if (at.x == -1) at.x = (screenW - W) / 2;
+  if (at.y == -1) at.y = (screenH - H) / 2;
   Move(at.x, at.y, false);
 
   Canvas* canvas = nullptr;
@@ -257,8 +280,7 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
     canvas = new Canvas(W, H, Canvas::PerPixelFormat());
   } else {
     canvas = new Canvas(W, H, GetSWPixelFormat());
-    SDL_Surface* sheet = tiles->GetCanvas() ? tiles->GetCanvas()->GetSurface() : nullptr;
-    const bool keyed = sheet && (sheet->flags & SDL_SRCCOLORKEY);
+    const bool keyed = background->KeyedSheet() != nullptr;
     // What the tiles leave (header and footer bands, keyed pixels) shows
     // through: it is the fill colour, which the dialog treats as transparent.
     if (header >= 1 || footer >= 1 || keyed) {
@@ -286,6 +308,14 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
   PaintExtras(canvas);
   AllowDragging(true);
   return true;
+}
+
+void CastMemberDialogResizable::Bound(const char16_t* what, int& value, int low, int high) {
+  if (value >= low && value <= high) return;
+  const int bounded = std::max(low, std::min(value, high));
+  DebugVar2(-1, u"Dialog section [%s]: %s %d is out of range, %d is used", section_, WString(what),
+            value, bounded);
+  value = bounded;
 }
 
 // --- measuring --------------------------------------------------------------------------------
@@ -395,7 +425,15 @@ void CastMemberDialogResizable::PaintTiles(Canvas* canvas, int W, int H, int hea
   const int rows = std::max(1, background->tileRows);
   // Tiles stay inside the box: nothing spills into the header or footer band.
   ClipGuard clip(canvas, Fr::Rectangle(0, header, W, std::max(0, H - header - footer)));
+  // A keyed sheet's tiles come from the sheet itself, its key applied, so
+  // that what it keys out stays the fill colour, which the dialog keys out.
+  SDL_Surface* keyedSheet = background->KeyedSheet();
   auto draw = [&](int column, int row, int x, int y) {
+    if (keyedSheet) {
+      canvas->Blit(Fr::Rectangle(x, y, tw, th), keyedSheet,
+                   Fr::Rectangle(column * tw, row * th, tw, th));
+      return;
+    }
     tiles->SetFrame(column, row);
     AlphaBackgroundBlitDispatcher(tiles, canvas, x, y);
   };

@@ -62,6 +62,10 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   // Builds the whole dialog from the file's section (see the class
   // comment). Call once. False, with a log line and nothing painted, when
   // the control list gives no background control with a tile picture.
+  // Numbers of the data are kept to what fits the screen (logged): side
+  // margins within 0 and half the screen (the largest dialog), sizes,
+  // offsets, spacing and the header and footer within the screen, the line
+  // limit within 0 and 1000.
   virtual bool Init(ConfigFile* file, const WString& section);
   // Adds formatted lines from the top-left of the box: parts split at
   // "<BR>", "<H>"..."</H>" a heading in the heading font (the text font
@@ -160,6 +164,9 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   std::vector<Control*> sharedControls_;
 
  private:
+  // Keeps a number read from the data within [low, high], logging a value
+  // that was out of it.
+  void Bound(const char16_t* what, int& value, int low, int high);
   // The box band (below the header, above the footer) while tiles are painted.
   // part 0: the inside, 1: the edges, 2: the corners.
   void PaintTiles(Canvas* canvas, int W, int H, int header, int footer, int part);

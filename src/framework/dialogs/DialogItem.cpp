@@ -508,53 +508,82 @@ WString DialogItem::GetClipboardText() {
 int DialogItem::GetScreenX() const { return (dialog_ ? dialog_->GetX() : 0) + x_; }
 int DialogItem::GetScreenY() const { return (dialog_ ? dialog_->GetY() : 0) + y_; }
 
-bool DialogItem::Contains(int px, int py) const {
+Fr::Rectangle DialogItem::GetRect() const {
+  int x = x_, y = y_, w = frameW_, h = frameH_;
   switch (kind_) {
-    case kItemText:
     case kItemLine:
-    case kItemImage:
-    case kItemIcon:
-    case kItemTextBox:
-      return false;
-    default:
-      break;
-  }
-  const int X = GetScreenX();
-  const int Y = GetScreenY();
-  if (hotRect_) {
-    const int dx = px - X - hotRect_->GetX();
-    const int dy = py - Y - hotRect_->GetY();
-    return dx >= 0 && dx < hotRect_->GetW() && dy >= 0 && dy < hotRect_->GetH();
-  }
-  int w, h;
-  switch (kind_) {
-    case kItemListBox:
-      w = boxSize_.GetW() - listButtonW_;
-      h = boxSize_.GetH();
-      break;
-    case kItemTextInput:
-      w = boxSize_.GetW();
-      h = boxSize_.GetH();
-      break;
-    case kItemClickableText:
-      w = textSize_.GetW();
-      h = textSize_.GetH();
+      w = rectW_;
+      h = rectH_;
       break;
     case kItemCheckBox:
     case kItemRadio:
-      w = frameW_ + textSize_.GetW() + indent_;
-      h = frameH_;
+      // The box and the label beside it.
+      w = frameW_ + indent_ + textSize_.GetW();
       break;
+    case kItemTextInput:
+    case kItemListBox:
+      w = boxSize_.GetW();
+      h = boxSize_.GetH();
+      break;
+    case kItemTextBox:
+      w = width_;
+      h = textSize_.GetH();
+      break;
+    case kItemText:
+    case kItemClickableText:
+      // Where Paint puts the text: shifted by its justification.
+      x += GetOffsetX();
+      w = textSize_.GetW();
+      h = textSize_.GetH();
+      break;
+    default:
+      break;
+  }
+  return Fr::Rectangle(x, y, std::max(0, w), std::max(0, h));
+}
+
+Fr::Rectangle DialogItem::ToScreen(const Fr::Rectangle& r) const {
+  if (!dialog_) return r;
+  if (dialog_->ScaleIsFullSize()) {
+    return Fr::Rectangle(dialog_->GetX() + r.GetX(), dialog_->GetY() + r.GetY(), r.GetW(),
+                         r.GetH());
+  }
+  // A dialog that grows or shrinks is drawn scaled about its centre.
+  const float sx = dialog_->GetScaleX();
+  const float sy = dialog_->GetScaleY();
+  return Fr::Rectangle(dialog_->GetScaledX() + static_cast<int>(r.GetX() * sx),
+                       dialog_->GetScaledY() + static_cast<int>(r.GetY() * sy),
+                       static_cast<int>(r.GetW() * sx), static_cast<int>(r.GetH() * sy));
+}
+
+Fr::Rectangle DialogItem::GetScreenRect() const { return ToScreen(GetRect()); }
+
+bool DialogItem::Contains(int px, int py) const {
+  switch (kind_) {
+    case kItemTextInput:
+    case kItemListBox:
+    case kItemClickableText:
+    case kItemCheckBox:
+    case kItemRadio:
     case kItemButton:
     case kItemCustomButton:
     case kItemSlider:
-      w = frameW_;
-      h = frameH_;
       break;
     default:
       return false;
   }
-  return px >= X && px <= X + w && py >= Y && py <= Y + h;
+  // The hit test goes by where the item is drawn, so that what is seen is
+  // what takes the click.
+  Fr::Rectangle r = GetRect();
+  if (hotRect_) {
+    r = ToScreen(Fr::Rectangle(x_ + hotRect_->GetX(), y_ + hotRect_->GetY(), hotRect_->GetW(),
+                               hotRect_->GetH()));
+    return px >= r.GetX() && px < r.GetRight() && py >= r.GetY() && py < r.GetBottom();
+  }
+  // The list box's button column takes no line clicks.
+  if (kind_ == kItemListBox) r.SetW(std::max(0, r.GetW() - listButtonW_));
+  r = ToScreen(r);
+  return px >= r.GetX() && px <= r.GetRight() && py >= r.GetY() && py <= r.GetBottom();
 }
 
 void DialogItem::SetHotRect(int x, int y, int w, int h) { hotRect_ = Fr::Rectangle(x, y, w, h); }

@@ -194,7 +194,20 @@ class DialogItem : public Debug, public DialogItemServices {
   WString GetClipboardText();
 
   // --- hit tests, tooltips, sounds --------------------------------------------------
-  // Screen coordinates; see the source for the areas of each kind.
+  // The item's rectangle on its dialog's canvas, where Paint draws it: the
+  // frame of a picture or button, a check box or radio button with its
+  // label, the box of an input or list box, the extent of a text (shifted
+  // by its justification), a line's rectangle.
+  Fr::Rectangle GetRect() const;
+  // The same on the picture of the dialog's cast: the dialog's place plus
+  // the item's rectangle, scaled with the dialog while it grows or shrinks.
+  // The one truth of where an item is: the hit test goes by it, and so does
+  // whatever aims at the item (tests, the scripted player).
+  Fr::Rectangle GetScreenRect() const;
+  // Cast coordinates, bounds included; the kinds that take clicks (buttons,
+  // check boxes, radio buttons, inputs, the list box less its button column,
+  // sliders, clickable texts) inside their screen rectangle, or inside
+  // their hot rectangle (relative to the item's place) when they have one.
   bool Contains(int px, int py) const;
   void SetHotRect(int x, int y, int w, int h);
   void ClearHotRect();
@@ -272,6 +285,8 @@ class DialogItem : public Debug, public DialogItemServices {
   int GetItemOffsetY() override { return y_; }
 
  private:
+  // A rectangle of the dialog's canvas on the picture of the dialog's cast.
+  Fr::Rectangle ToScreen(const Fr::Rectangle& r) const;
   void DialogItemInit(CastMemberDialog* dialog, int kind, int x, int y, int id, int justify,
                       int width, bool immediate);
   void RebuildTextSurfaces();

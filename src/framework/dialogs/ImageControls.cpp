@@ -149,9 +149,12 @@ bool ControlBackground::Load(ConfigFile* file, const WString& section) {
     Replace(image, sheet);
   }
   // A keyed picture gives its own fill colour, the colour of its first
-  // pixel; a picture without pixels has none.
+  // pixel (the sheet's: a frame cut from it may have lost the keyed pixels);
+  // a picture without pixels has none.
   if (HasColorKey(image)) {
-    fillColor = image->GetCanvas()->GetPixel(0, 0);
+    ImageResource* sheet = image->GetImageResource();
+    fillColor = sheet && sheet->GetSurface() ? sheet->GetPixel(0, 0)
+                                             : image->GetCanvas()->GetPixel(0, 0);
   } else {
     fillColor = file->ValueAsColor(section, u"fillcolor", Color(2, 5, 9, 255));
   }
@@ -181,6 +184,17 @@ void ControlBackground::AddTo(CastMemberDialog* dialog) {
 int ControlBackground::GetW() { return image ? image->GetFrameW() : 0; }
 
 int ControlBackground::GetH() { return image ? image->GetFrameH() : 0; }
+
+SDL_Surface* ControlBackground::KeyedSheet() const {
+  ImageResource* sheet = image ? image->GetImageResource() : nullptr;
+  SDL_Surface* whole = sheet ? sheet->GetSurface() : nullptr;
+  if (whole && (whole->flags & SDL_SRCCOLORKEY)) return whole;
+  // A picture of its own (not cut from a sheet) keyed itself.
+  Canvas* canvas = image ? image->GetCanvas() : nullptr;
+  SDL_Surface* own = canvas ? canvas->GetSurface() : nullptr;
+  if (!sheet && own && (own->flags & SDL_SRCCOLORKEY)) return own;
+  return nullptr;
+}
 
 // --- button -----------------------------------------------------------------------------------
 

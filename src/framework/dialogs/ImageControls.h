@@ -2,6 +2,8 @@
 #ifndef FRAMEWORK_DIALOGS_IMAGECONTROLS_H
 #define FRAMEWORK_DIALOGS_IMAGECONTROLS_H
 
+#include <SDL.h>
+
 #include <cstdint>
 
 #include "framework/core/Geometry.h"
@@ -76,6 +78,10 @@ class ControlBackground : public Control {
   // The image's frame size; 0 without an image.
   int GetW() override;
   int GetH() override;
+  // The whole tile sheet when it has a colour key, else null: the frames cut
+  // from a keyed sheet need not carry its key, so the tiles of a keyed sheet
+  // are drawn from it (borrowed; the image owns it).
+  SDL_Surface* KeyedSheet() const;
 
   Image* image = nullptr;
   int dimAlpha = 160;

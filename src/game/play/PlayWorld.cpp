@@ -38,11 +38,13 @@ namespace {
 
 constexpr int kMatchWaitingForCage = 3;
 
-// The centre of a member that takes clicks now, in its cast's coordinates.
+// The centre of where a member that takes clicks now is drawn (scaled with
+// it), in its cast's coordinates.
 bool Centre(CastMember* member, int* x, int* y) {
   if (member == nullptr || !member->IsVisible() || !member->GetEnabled()) return false;
-  *x = member->GetX() + member->GetW() / 2;
-  *y = member->GetY() + member->GetH() / 2;
+  const Fr::Rectangle& drawn = member->GetScaledRect();
+  *x = drawn.GetX() + drawn.GetW() / 2;
+  *y = drawn.GetY() + drawn.GetH() / 2;
   return true;
 }
 
@@ -89,10 +91,19 @@ DialogItem* Item(CastMember* dialog, int id) {
   return d != nullptr ? d->GetItemByID(id) : nullptr;
 }
 
+// The centre of where a dialog's control is drawn, in its dialog's cast's
+// coordinates (the rectangle its clicks go by too), while it takes a press:
+// shown, active, on a dialog at full size that is not fading.
 bool ItemCentre(DialogItem* item, int* x, int* y) {
-  if (item == nullptr) return false;
-  *x = item->GetScreenX() + item->GetFrameWidth() / 2;
-  *y = item->GetScreenY() + item->GetFrameHeight() / 2;
+  if (item == nullptr || !item->GetVisible() || item->GetInactive()) return false;
+  CastMemberDialog* dialog = item->GetDialog();
+  if (dialog == nullptr || dialog->IsHiddenControl(item) || !dialog->ScaleIsFullSize() ||
+      dialog->Fading() || !dialog->AllowInput())
+    return false;
+  const Fr::Rectangle drawn = item->GetScreenRect();
+  if (drawn.GetW() <= 0 || drawn.GetH() <= 0) return false;
+  *x = drawn.GetX() + drawn.GetW() / 2;
+  *y = drawn.GetY() + drawn.GetH() / 2;
   return true;
 }
 
@@ -151,8 +162,10 @@ CFlyer* OpenPileTop(CMatchFlyerScreen* match) {
 
 bool GamePlayWorld::ClickPoint(CastMember* member, Cast* cast, int* x, int* y) {
   if (member == nullptr || !member->IsVisible()) return false;
-  const int left = member->GetX(), top = member->GetY();
-  const int w = member->GetW(), h = member->GetH();
+  // Where the member is drawn (scaled with it).
+  const Fr::Rectangle& drawn = member->GetScaledRect();
+  const int left = drawn.GetX(), top = drawn.GetY();
+  const int w = drawn.GetW(), h = drawn.GetH();
   if (w <= 0 || h <= 0) return false;
   // From the centre outwards, ring by ring, on a coarse grid.
   const int cx = left + w / 2, cy = top + h / 2;
@@ -211,9 +224,13 @@ bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void
   // A dialog just attached ignores presses for a while.
   if (cast != nullptr && !cast->TakesPresses()) return false;
 
-  if (target == "menu.play" || target == "menu.quit") {
+  if (target.compare(0, 5, "menu.") == 0) {
     if (state != AppStateMenuIdle || dialog != nullptr) return false;
-    CastMember* button = script->GetMenuButton(target == "menu.play" ? 1 : kMenuButtonQuit);
+    // "play" is the first start button, "quit" the quit button; a number
+    // names any button of the menu by its id.
+    const std::string name = target.substr(5);
+    const int id = name == "play" ? 1 : name == "quit" ? kMenuButtonQuit : std::atoi(name.c_str());
+    CastMember* button = id > 0 ? script->GetMenuButton(id) : nullptr;
     *identity = button;
     return Centre(button, x, y);
   }

@@ -23,7 +23,8 @@ class CastMember;
 // "unshred", "loading" (between two screens). Dialogs: "playas",
 // "entername", "result:<kind>" (search and mini-game results), "dialog".
 //
-// Targets: "menu.play", "menu.quit", "playas.ok", "dialog.<item id>",
+// Targets, each clicked at the centre of where it is drawn: "menu.play",
+// "menu.quit", "menu.<button id>", "playas.ok", "dialog.<item id>",
 // "case.continue", "map.next" (the next open search, or the tab of a page
 // that holds one), "search.item" (a clue still to find), "match.cage" (the
 // cage of the pet on the flyer drawn on top of the open pile, as a player

@@ -203,8 +203,8 @@ class MenuTest : public AppScriptTest {
     for (int i = 0; i < 40; ++i) Frame();
     DialogItem* item = dialog->GetItemByID(id);
     ASSERT_NE(nullptr, item);
-    Click(item->GetScreenX() + item->GetFrameWidth() / 2,
-          item->GetScreenY() + item->GetFrameHeight() / 2);
+    Click(item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2,
+          item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2);
   }
   int CountNamed(const WString& prefix) {
     int n = 0;
@@ -294,8 +294,13 @@ TEST_F(MenuTest, TheButtonsReact) {
   MenuScript& s = StartMenu();
   ClickMember(s.GetMenuButton(14));
   EXPECT_EQ((std::vector<std::string>{"https://host.example/"}), processes.opened);
-  // Options, rules and the player button have no dialog yet: nothing happens.
-  for (int id : {12, 13, 15}) ClickMember(s.GetMenuButton(id));
+  // This menu's folder has no options, rules or play-as dialog file: those
+  // three buttons open no dialog and the menu stays idle (their dialogs open
+  // from their files in the tests of each dialog).
+  for (int id : {12, 13, 15}) {
+    ClickMember(s.GetMenuButton(id));
+    EXPECT_EQ(nullptr, s.GetCast()->GetDialog()) << "button " << id;
+  }
   EXPECT_EQ(AppStateMenuIdle, s.GetState());
   // A start button starts the game with its variant.
   ClickMember(s.GetMenuButton(2));

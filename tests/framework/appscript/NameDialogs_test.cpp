@@ -19,7 +19,7 @@ TEST_F(NameDialogsTest, TheNameRulesRefuseEmptyAndTakenNamesAndTrimAcceptedOnes)
   StartMenu();
   ConfigFileEnterNameDialog* cfg = Script().GetEnterNameConfig();
   ASSERT_NE(nullptr, cfg);
-  const std::vector<WString> taken = {u"New player", u"Ann"};
+  const std::vector<WString> taken = {u"New player", u"Ann", u"Zoe"};
   struct Case {
     const char16_t* typed;
     bool accepted;
@@ -31,6 +31,10 @@ TEST_F(NameDialogsTest, TheNameRulesRefuseEmptyAndTakenNamesAndTrimAcceptedOnes)
       {u"ann", false, u"Taken!", u"ann"},
       {u"ANN", false, u"Taken!", u"ANN"},
       {u"new PLAYER", false, u"Taken!", u"new PLAYER"},
+      // The ends of the letters: A and Z fold as the others do.
+      {u"aNN", false, u"Taken!", u"aNN"},
+      {u"ZOE", false, u"Taken!", u"ZOE"},
+      {u"zoe", false, u"Taken!", u"zoe"},
       {u"  Bob  ", true, u"", u"Bob"},
       {u"Anna", true, u"", u"Anna"},
   };

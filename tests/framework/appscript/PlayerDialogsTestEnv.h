@@ -215,8 +215,8 @@ class PlayerDialogsTest : public AppScriptTest {
   void ClickItem(DialogItem* item) {
     ASSERT_NE(nullptr, item);
     for (int i = 0; i < 40; ++i) Frame();
-    Click(item->GetScreenX() + item->GetFrameWidth() / 2,
-          item->GetScreenY() + item->GetFrameHeight() / 2);
+    Click(item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2,
+          item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2);
   }
   void Key(SDLKey key, unsigned short ch = 0) {
     App().manager->KeyDown(key, KMOD_NONE, ch);

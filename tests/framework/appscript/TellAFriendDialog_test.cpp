@@ -297,8 +297,8 @@ TEST_F(TellAFriendDialogTest, TheSendButtonSendsAndTheConfirmationFollows800msLa
   d.GetToInput()->SetText(u"pal@there.example");
   DialogItem* send = d.GetItemByID(TellAFriendDialog::kSendItem);
   ASSERT_NE(nullptr, send);
-  const int x = send->GetScreenX() + send->GetFrameWidth() / 2;
-  const int y = send->GetScreenY() + send->GetFrameHeight() / 2;
+  const int x = send->GetScreenRect().GetX() + send->GetScreenRect().GetW() / 2;
+  const int y = send->GetScreenRect().GetY() + send->GetScreenRect().GetH() / 2;
   d.MouseDown(x, y, 1);
   Frame();
   d.MouseUp(x, y, 1);

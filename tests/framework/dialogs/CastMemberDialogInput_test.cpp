@@ -1,6 +1,9 @@
 // Tests of dialog input and reports: the report order of each way to close, Enter and Esc, typing, Tab and the clipboard, clicks outside and the blink, the auto-close timer, hover, tooltips, the caret and drags.
+#include <functional>
+
 #include "DialogTestDialogs.h"
 #include "framework/core/ConfigFile.h"
+#include "framework/core/Format.h"
 #include "framework/media/Sound.h"
 #include "support/AudioReset.h"
 #include "platform/Clipboard.h"
@@ -226,6 +229,12 @@ TEST_F(InputTest, TypingAppendsPrintableCharactersUpToTheLimitWithTheTypingSound
       {"! refused", SDLK_1, KMOD_LSHIFT, '!', u"Q", false, false},
       {"keypad 3 with Num Lock", SDLK_KP3, KMOD_NUM, 0, u"Q3", true, true},
       {"keypad 3 without it", SDLK_KP3, KMOD_NONE, 0, u"Q3", false, false},
+      // The ends of each range.
+      {"a, the first letter, upper-cased", SDLK_a, KMOD_NONE, 'a', u"Q3A", true, true},
+      {"z, the last letter, upper-cased", SDLK_z, KMOD_NONE, 'z', u"Q3AZ", true, true},
+      {"keypad 0 with Num Lock", SDLK_KP0, KMOD_NUM, 0, u"Q3AZ0", true, true},
+      {"keypad 9 with Num Lock", SDLK_KP9, KMOD_NUM, 0, u"Q3AZ09", true, true},
+      {"keypad 9 without it", SDLK_KP9, KMOD_NONE, 0, u"Q3AZ09", false, false},
   };
   for (const Case& c : strict) {
     SCOPED_TRACE(c.name);
@@ -515,4 +524,146 @@ TEST_F(InputTest, ADraggedDialogStaysWhereItWasDroppedAtItsOwnPriority) {
   Frames(500);
   EXPECT_EQ(310, top->GetX());
   EXPECT_EQ(-1, top->GetPriority());
+}
+
+// --- the ends of the ranges ------------------------------------------------------------------
+
+TEST_F(InputTest, AnInactiveItemTakesNoPressWhereItIsDrawnAndAnActiveOneDoes) {
+  // An image dialog: its buttons of exit code 0 report and stay.
+  auto* d = new OwnImageDialog(cast, 7, look.get(), &external, &log, &deletions);
+  d->SetBackImage(Solid(400, 260, Color(30, 30, 30)));
+  DialogItem* apply = d->AddButton(ok, 10, 10, 21, 0);
+  DialogItem* custom = d->AddCustomButton(Strip(3, 1, 40, 20, {Color(9, 9, 90)}), 80, 10, 22, 3, 0);
+  DialogItem* music = d->AddCheckBox(u"Music", 10, 40, 23, false, 8, false, nullptr);
+  // The first input added has the focus; a press gives it to the second.
+  ASSERT_NE(nullptr, AddInput(d, 215, 28, 8, false));
+  DialogItem* name = AddInput(d, 70, 24, 8, false);
+  DialogItem* link = d->AddClickableText(u"More", 200, 40, white, font.get(), 25);
+  DialogItem* volume = d->AddSlider(Solid(200, 12, Color(50, 50, 50)), Solid(200, 12, black),
+                                    Solid(12, 12, white), 0, true, 0, 10, 110, 26);
+  DialogItem* list = d->AddListBox({u"zero", u"one", u"two"}, 0, 10, 140, 150, 60, 27, font.get(),
+                                   black, white, Color(200, 200, 0), 16);
+  for (DialogItem* item : {apply, custom, music, name, link, volume, list}) ASSERT_NE(nullptr, item);
+  d->Show(0, 0, -1, -1, false, 0);
+  Frames(400);
+  struct Case {
+    const char* name;
+    DialogItem* item;
+    // What a press at the centre changes, read after it.
+    std::function<std::string()> effect;
+  };
+  const std::vector<Case> cases = {
+      {"a button", apply, [&] { return log.empty() ? "" : log.back(); }},
+      {"a custom button", custom, [&] { return log.empty() ? "" : log.back(); }},
+      {"a check box", music, [&] { return music->GetState() ? "ticked" : "off"; }},
+      {"a text input", name, [&] { return d->GetFocusedInput() == name ? "focused" : "-"; }},
+      {"a clickable text", link, [&] { return log.empty() ? "" : log.back(); }},
+      {"a slider", volume, [&] { return std::to_string(volume->GetSliderValue()); }},
+      {"a list box", list, [&] { return std::to_string(list->GetListBoxIndex()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = c.effect();
+    c.item->SetInactive(true);
+    ClickItem(c.item);
+    EXPECT_EQ(before, c.effect()) << "inactive: the press does nothing";
+    Frames(500);  // a press on no item may drag the dialog a little
+    c.item->SetInactive(false);
+    ClickItem(c.item);
+    EXPECT_NE(before, c.effect()) << "active: the press acts";
+    log.clear();
+  }
+}
+
+TEST_F(InputTest, AClickInAScrolledListSelectsTheLineDrawnThere) {
+  OwnDialog* d = Make();
+  const Color highlight(200, 200, 0);
+  const int lh = font->TextDim(u"L").GetH();
+  ASSERT_GT(lh, 0);
+  std::vector<WString> lines;
+  for (int i = 0; i < 10; ++i) lines.push_back(Format(u"line %d", i));
+  // Three lines show at a time.
+  DialogItem* list = d->AddListBox(lines, 0, 10, 20, 160, 3 * lh, 12, font.get(), black, white,
+                                   highlight, 16);
+  ASSERT_NE(nullptr, list);
+  d->GetListBoxEntries() = lines;
+  Shown(d, 0);
+  ASSERT_EQ(3, list->GetListBoxNumLines());
+  const Fr::Rectangle box = list->GetScreenRect();
+  for (int scroll : {0, 4, 7}) {
+    for (int row : {0, 2}) {
+      SCOPED_TRACE("scrolled to " + std::to_string(scroll) + ", row " + std::to_string(row));
+      list->SetListBoxScrollPos(scroll);
+      ASSERT_EQ(scroll, list->GetListBoxScrollPos());
+      Frame();
+      const int y = box.GetY() + row * lh + lh / 2;
+      Click(box.GetX() + 20, y);
+      EXPECT_EQ(scroll + row, list->GetListBoxIndex());
+      EXPECT_EQ(wstr::ToUtf8(lines[static_cast<size_t>(scroll + row)]),
+                wstr::ToUtf8(list->GetListBoxSelectedText()));
+      EXPECT_EQ(Rgb(highlight), Rgb(Screen(box.GetX() + 2, y))) << "the line clicked is lit";
+    }
+  }
+}
+
+TEST_F(InputTest, EscapeClosesAsAClickOnItsEscButtonDoes) {
+  struct Case {
+    const char* name;
+    int escId;        // 2: Cancel is the Esc item; 1: the OK button is
+    bool byKey;
+    Log want;
+    bool tickedAfter;
+  };
+  const Case cases[] = {
+      {"Escape on Cancel", 2, true,
+       {"own detached 7", "ext detached 7", "own clicked 7,2,0", "ext clicked 7,2,1"}, false},
+      {"a click on Cancel", 2, false,
+       {"own detached 7", "ext detached 7", "own clicked 7,2,0", "ext clicked 7,2,0"}, false},
+      {"Escape on OK", 1, true,
+       {"own set 7,5,0,on", "ext set 7,5,0,on", "own detached 7", "ext detached 7",
+        "own clicked 7,1,0", "ext clicked 7,1,1"},
+       true},
+      {"a click on OK", 1, false,
+       {"own set 7,5,0,on", "ext set 7,5,0,on", "own detached 7", "ext detached 7",
+        "own clicked 7,1,0", "ext clicked 7,1,0"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OwnDialog* d = Make();
+    DialogItem* music = d->AddCheckBox(u"Music", 10, 10, 5, false, 8, false, nullptr);
+    Shown(d);
+    DialogItem* button = c.escId == 2 ? d->GetCancelButton() : d->GetOKButton();
+    d->SetEscKeyItem(button);
+    ClickItem(music);
+    ASSERT_TRUE(music->GetState());
+    log.clear();
+    if (c.byKey) {
+      EXPECT_TRUE(Key(SDLK_ESCAPE, 27));
+    } else {
+      ClickItem(button);
+    }
+    EXPECT_EQ(c.want, log);
+    EXPECT_EQ(c.tickedAfter, music->GetState()) << "Cancel takes the change back, OK keeps it";
+    EXPECT_FALSE(d->IsAttached());
+    d->Release();
+    Frame();
+    log.clear();
+  }
+}
+
+TEST_F(InputTest, OnAPausedSceneADialogStillFadesInLightsUpAndTakesClicks) {
+  manager->PauseMode(true, true);
+  OwnDialog* d = Make();
+  d->SetFadeInTime(200);
+  Shown(d);
+  EXPECT_EQ(255, d->GetAlpha()) << "the fade-in ran";
+  DialogItem* okButton = d->GetOKButton();
+  MoveTo(CentreX(okButton), CentreY(okButton));
+  Frame();
+  EXPECT_EQ(Rgb(OkColor(2)), ScreenAt(okButton)) << "the button under the pointer lights up";
+  ClickItem(okButton);
+  EXPECT_EQ((Log{"own detached 7", "ext detached 7", "own clicked 7,1,0", "ext clicked 7,1,0"}),
+            log);
+  manager->PauseMode(false, false);
 }

@@ -481,3 +481,121 @@ TEST_F(ResizableTest, SetInactiveGreysTheFirstButtonWithThatId) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResizableTest, NumbersFromTheDataAreKeptWithinTheScreenAndLogged) {
+  Keys(u"list", {{u"1", u"ok"}, {u"2", u"cancel"}});
+  Keys(u"ok", {{u"type", u"button"}, {u"img", ButtonFile(30, 20)}, {u"id", u"1"}, {u"pin", u"9"}});
+  Keys(u"cancel", {{u"type", u"button"}, {u"img", ButtonFile(30, 20)}, {u"id", u"2"}});
+  struct Case {
+    const char* name;
+    std::vector<std::pair<WString, WString>> keys;
+    const char* logged;
+  } const cases[] = {
+      {"a negative margin", {{u"margin", u"-300"}}, "marginleft -300 is out of range, 0 is used"},
+      {"a negative margin without a minimum size",
+       {{u"margin", u"-300"}, {u"minsize", u"0,0"}},
+       "margintop -300"},
+      {"a margin wider than the screen", {{u"marginright", u"5000"}}, "marginright 5000"},
+      {"a minimum size of the largest number",
+       {{u"minsize", u"2147483647,2147483647"}},
+       "minsize width 2147483647"},
+      {"a negative minimum size", {{u"minsize", u"-2147483647,-1"}}, "minsize height -1"},
+      {"the largest spacing", {{u"buttonspacebetween", u"2147483647"}, {u"orientation", u"1"}},
+       "buttonspacebetween 2147483647"},
+      {"the largest text offset",
+       {{u"text", u"Hello"}, {u"textoffset", u"2147483647,-2147483647"}},
+       "textoffset x 2147483647"},
+      {"the largest line limit", {{u"text", u"Hello@world"}, {u"maxlines", u"2147483647"}},
+       "maxlines 2147483647"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    Keys(u"dialog", {{u"text", u"0"}, {u"margin", u"20"}, {u"minsize", u"100,40"},
+                     {u"buttonspacebetween", u"8"}, {u"textoffset", u"0,0"},
+                     {u"maxlines", u"10"}, {u"orientation", u"2"}});
+    Keys(u"dialog", c.keys);
+    Probe* dialog = Build();
+    dialog->Show(0, 0, -1, -1, false, 0);
+    Frames(50);
+    EXPECT_GE(dialog->GetW(), 1);
+    EXPECT_LE(dialog->GetW(), kW);
+    EXPECT_GE(dialog->GetH(), 1);
+    EXPECT_LE(dialog->GetH(), kH);
+    for (int margin : dialog->Margins()) {
+      EXPECT_GE(margin, 0);
+      EXPECT_LE(margin, kW / 2);
+    }
+    EXPECT_NE(std::string::npos, log.Text().find(c.logged)) << log.Text();
+    dialog->Release();
+    Frame();
+  }
+  // A header or footer taller than the screen.
+  for (const char16_t* band : {u"headerheight", u"footerheight"}) {
+    LogCapture log;
+    Keys(u"dialog", {{u"margin", u"20"}, {u"minsize", u"100,40"}});
+    Box(16, 0, 0);
+    Keys(u"bg", {{band, u"2147483647"}});
+    Probe* dialog = Build();
+    dialog->Show(0, 0, -1, -1, false, 0);
+    Frames(50);
+    EXPECT_LE(dialog->GetH(), kH) << wstr::ToUtf8(band);
+    EXPECT_NE(std::string::npos, log.Text().find(wstr::ToUtf8(band) + " 2147483647")) << log.Text();
+    dialog->Release();
+    Frame();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResizableTest, AKeyedTileSheetFillsWithItsKeyColourAndShowsThroughWhereItIsKeyed) {
+  const Color key(250, 0, 250);
+  // Nine tiles of 16 x 16, each with a hole of the key colour in its middle;
+  // the sheet's first pixel is the key colour too.
+  const WString keyed = PictureFile(
+      "keyed-tiles.png", 48, 48,
+      [&](int x, int y) {
+        const int ix = x % 16, iy = y % 16;
+        if ((x == 0 && y == 0) || (ix >= 6 && ix < 10 && iy >= 6 && iy < 10)) return key;
+        return TileColor(x / 16, y / 16);
+      },
+      true);
+  // The scene behind the dialog.
+  const Color behind(5, 100, 5);
+  cast->SetBackground(Solid(kW, kH, behind));
+  for (bool alphaCanvas : {false, true}) {
+    SCOPED_TRACE(alphaCanvas ? "alpha-blended backgrounds" : "keyed canvas");
+    CastMemberDialog::EnableAlphaBlendedDialogBackgrounds(alphaCanvas);
+    Keys(u"bg", {{u"img", keyed}, {u"fillcolor", u"10,20,30,255"}, {u"headerheight", u"0"},
+                 {u"shadow", u"0,0"}});
+    Keys(u"dialog", {{u"margin", u"0"}, {u"minsize", u"48,48"}, {u"pos", u"100,50"}});
+    Probe* dialog = Build();
+    auto* box = dynamic_cast<ControlBackground*>(dialog->GetBackgroundControl());
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(Rgb(key), Rgb(box->fillColor)) << "the fill colour is the key colour";
+    dialog->Show(0, 0, -1, -1, false, 0);
+    Frames(100);
+    struct Spot {
+      int x, y;
+      std::string want;
+    } const spots[] = {
+        {2, 2, Rgb(TileColor(0, 0))},    {20, 3, Rgb(TileColor(1, 0))},
+        {44, 44, Rgb(TileColor(2, 2))},  {28, 20, Rgb(TileColor(1, 1))},
+        {7, 7, Rgb(behind)},             {23, 23, Rgb(behind)},
+        {40, 8, Rgb(behind)},            {0, 0, Rgb(behind)},
+    };
+    for (const Spot& s : spots) {
+      EXPECT_EQ(s.want, Rgb(Screen(100 + s.x, 50 + s.y))) << s.x << "," << s.y;
+    }
+    dialog->Release();
+    Frame();
+  }
+  CastMemberDialog::EnableAlphaBlendedDialogBackgrounds(false);
+  cast->SetBackground(nullptr);
+}
+
+}  // namespace

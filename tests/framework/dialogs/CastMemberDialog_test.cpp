@@ -386,6 +386,31 @@ TEST_F(SlotTest, AtTheEndOfItsFadeADialogLeavesTheMainSlotBeneathATopDialog) {
   EXPECT_EQ(1, deletions);
 }
 
+TEST_F(SlotTest, ClosedAtOnceAMainDialogBeneathATopDialogLeavesItsSlotForTheNextOne) {
+  OwnDialog* main = Make();
+  main->Show(1, 0);
+  Frames(400);
+  OwnDialog* top = Plain(8, u"On top");
+  top->Show(0, 0, 20, 20, true);
+  Frames(400);
+  log.clear();
+  main->DetachDialog();
+  EXPECT_EQ(nullptr, cast->GetModalDialog()) << "the main slot lets it go";
+  EXPECT_EQ(top, cast->GetTopDialog()) << "the top dialog stays";
+  EXPECT_EQ((Log{"own detached 7", "ext detached 7"}), log);
+  top->DetachDialog();
+  EXPECT_EQ(nullptr, cast->GetDialog());
+  // The next main dialog opens and takes a click.
+  log.clear();
+  OwnDialog* next = Make(9);
+  next->Show(1, 0);
+  ASSERT_TRUE(next->IsAttached());
+  Frames(400);
+  ClickItem(next->GetOKButton());
+  EXPECT_EQ((Log{"own detached 9", "ext detached 9", "own clicked 9,1,0", "ext clicked 9,1,0"}),
+            log);
+}
+
 TEST_F(SlotTest, AListenerMayReleaseTheDialogFromItsReports) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 #include "framework/dialogs/CastMemberPopupDialog.h"
 
 #include "DialogTestEnv.h"
+#include "framework/dialogs/CastMemberDialogImage.h"
 
 namespace {
 
@@ -108,6 +109,50 @@ TEST_F(PopupTest, ASettleThatEndsOffTargetStillEndsOnFullSizeAndStops) {
   EXPECT_EQ(2, popup->scaleTos) << "grow and settle, nothing re-armed";
   Frames(2000);
   EXPECT_EQ(2, popup->scaleTos);
+}
+
+TEST_F(PopupTest, APressOutsideFlashesTheEnterItemAsOnEveryImageDialog) {
+  const Color back(200, 60, 60);
+  const Color plain(0, 160, 0);
+  const Color lit(0, 230, 0);
+  Image* button = Strip(4, 1, 60, 20, {plain, Color(0, 100, 0), lit, Color(90, 90, 90)});
+  Image* custom = Strip(3, 1, 60, 20, {plain, Color(0, 100, 0), lit});
+  // For each kind of dialog and of Enter item, the frames of the blink in
+  // which the Enter item shows its flash (lit, or hidden) and its plain look.
+  auto blink = [&](bool popup, bool customEnter) {
+    CastMemberDialogImage* dialog =
+        popup ? static_cast<CastMemberDialogImage*>(new Popup(cast))
+              : new CastMemberDialogImage(cast, 62, nullptr, nullptr);
+    dialog->SetBackImage(Solid(200, 100, back));
+    DialogItem* enter = nullptr;
+    if (customEnter) {
+      enter = dialog->AddCustomButton(custom, 70, 40, 1, 3, 1);
+    } else {
+      dialog->InitButton(button, FrPoint(70, 40), 1, 1);
+    }
+    dialog->Show(0, 0, 300, 200, false, 0);
+    if (!enter) enter = dialog->GetEnterKeyItem();
+    dialog->SetEnterKeyItem(enter);
+    Frames(1000);  // opened, past the press guard
+    EXPECT_TRUE(dialog->ScaleIsFullSize());
+    Click(5, 5);
+    int flashed = 0, shown = 0;
+    for (int t = 0; t < 1000; t += 10) {
+      const std::string at = Rgb(Screen(300 + 100, 200 + 50));
+      if (at == Rgb(customEnter ? back : lit)) ++flashed;
+      if (at == Rgb(plain)) ++shown;
+      Frame(10);
+    }
+    dialog->Release();
+    Frame();
+    return std::make_pair(flashed, shown);
+  };
+  for (bool customEnter : {false, true}) {
+    SCOPED_TRACE(customEnter ? "a custom button, hidden in its flashes" : "a button, lit");
+    const auto image = blink(false, customEnter);
+    EXPECT_GE(image.first, 3 * 12) << "three flashes of 130 ms";
+    EXPECT_EQ(image, blink(true, customEnter)) << "flashed and plain frames as the image dialog's";
+  }
 }
 
 }  // namespace

@@ -332,6 +332,53 @@ TEST_F(ItemTest, ContainsUsesEachKindsAreaWithInclusiveBounds) {
   EXPECT_TRUE(button->Contains(X + 15, Y + 10));
 }
 
+TEST_F(ItemTest, EachItemIsDrawnWhereItsScreenRectangleIsAndTakesClicksThereAtAnyScale) {
+  const Color back(40, 60, 90), green(0, 160, 0), blue(0, 0, 200), white(255, 255, 255);
+  const Color track(220, 120, 0), thumb(240, 240, 240), line(255, 255, 0);
+  dialog->SetBackImage(Solid(16, 16, back));
+  DialogItem* button = dialog->AddButton(Strip(4, 1, 60, 20, {green}), 20, 20, 1, 0);
+  DialogItem* custom = dialog->AddCustomButton(Strip(3, 1, 40, 20, {blue}), 100, 20, 2, 3, 0);
+  DialogItem* input = dialog->AddTextInput(u"", 20, 60, 120, 24, 3, font.get(), Color(0, 0, 0),
+                                           white, 8, true, 0);
+  DialogItem* list = dialog->AddListBox({}, 0, 160, 60, 100, 60, 4, font.get(), white,
+                                        Color(20, 20, 20), Color(120, 0, 120), 16);
+  DialogItem* slider = dialog->AddSlider(Solid(120, 12, track), Solid(120, 12, track),
+                                         Solid(12, 12, thumb), 50, true, 0, 20, 140, 5);
+  DialogItem* rule = dialog->AddLine(20, 170, 200, 6, line, 0);
+  for (DialogItem* item : {button, custom, input, list, slider, rule}) ASSERT_NE(nullptr, item);
+  struct Case {
+    const char* name;
+    DialogItem* item;
+    Color drawn;  // at the centre of its screen rectangle
+  };
+  const Case cases[] = {
+      {"a button", button, green},       {"a custom button", custom, blue},
+      {"an input box", input, white},    {"a list box", list, Color(20, 20, 20)},
+      {"a slider's thumb", slider, thumb}, {"a line", rule, line},
+  };
+  slider->SetIndent(0);
+  dialog->Show(0, 0, 100, 80);
+  // At full size the rectangle is the dialog's place plus the item's.
+  EXPECT_EQ(100 + 100, custom->GetScreenRect().GetX());
+  EXPECT_EQ(80 + 20, custom->GetScreenRect().GetY());
+  for (float scale : {1.0f, 0.5f}) {
+    dialog->SetScale(scale, 0.0f);
+    dialog->Repaint();
+    Frame();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+      const Fr::Rectangle r = c.item->GetScreenRect();
+      EXPECT_EQ(static_cast<int>(c.item->GetRect().GetW() * scale), r.GetW());
+      const int cx = r.GetX() + r.GetW() / 2, cy = r.GetY() + r.GetH() / 2;
+      EXPECT_EQ(Rgb(c.drawn), Rgb(Screen(cx, cy)));
+      if (c.item == rule) continue;  // lines take no clicks
+      EXPECT_TRUE(c.item->Contains(cx, cy));
+      EXPECT_FALSE(c.item->Contains(r.GetX() - 2, cy));
+      EXPECT_FALSE(c.item->Contains(cx, r.GetBottom() + 2));
+    }
+  }
+}
+
 // --- highlight -----------------------------------------------------------------------------------
 
 TEST_F(ItemTest, HighlightIsRefusedInSpecialModeUnlessForced) {

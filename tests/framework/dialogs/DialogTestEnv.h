@@ -204,9 +204,15 @@ class DialogTest : public ::testing::Test {
     Press(x, y, button);
     ReleaseAt(x, y, button);
   }
-  // The centre of an item on the screen.
-  static int CentreX(DialogItem* item) { return item->GetScreenX() + item->GetFrameWidth() / 2; }
-  static int CentreY(DialogItem* item) { return item->GetScreenY() + item->GetFrameHeight() / 2; }
+  // The centre of where an item is drawn on the screen.
+  static int CentreX(DialogItem* item) {
+    const Fr::Rectangle r = item->GetScreenRect();
+    return r.GetX() + r.GetW() / 2;
+  }
+  static int CentreY(DialogItem* item) {
+    const Fr::Rectangle r = item->GetScreenRect();
+    return r.GetY() + r.GetH() / 2;
+  }
   void ClickItem(DialogItem* item, int button = 1) { Click(CentreX(item), CentreY(item), button); }
 
   // A strip of columns x rows frames of fw x fh, frame (c, r) filled with

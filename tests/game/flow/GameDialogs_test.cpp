@@ -1,4 +1,4 @@
-// Tests of the game's dialogs: the in-game menu's items, the confirmations' outcomes, the menu and confirmations on a running script, and the quit dialog's buttons and Enter.
+// Tests of the game's dialogs: the in-game menu's items and the confirmations' outcomes on the demo game, clicked where they are drawn; the menu and confirmations on a running script; the quit dialog's buttons and Enter.
 #include "game/flow/GameDialogs.h"
 
 #include <gtest/gtest.h>
@@ -8,51 +8,24 @@
 #include <vector>
 
 #include "framework/app/Framework.h"
+#include "framework/appscript/OptionsDialog.h"
+#include "framework/appscript/RulesDialog.h"
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
+#include "framework/cast/CastMemberButton.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/dialogs/DialogItem.h"
+#include "game/flow/LeftPanel.h"
 #include "game/flow/TheGame.h"
+#include "game/flow/TheHighScores.h"
 #include "game/flow/TheScript.h"
+#include "game/screens/CCutsceneScreen.h"
+#include "game/screens/CMDorsaScreen.h"
+#include "support/DemoGameFixture.h"
 #include "support/GameFixture.h"
 
 namespace {
-
-// The script with its dialogs written down in place of shown.
-class DialogScript : public TheScript {
- public:
-  using TheScript::TheScript;
-  using TheScript::OnMenuDialogItem;
-  void ShowMessagePopup(const WString& section, int id, DialogListener*, int, int,
-                        bool topmost) override {
-    log.push_back("popup " + wstr::ToUtf8(section) + " " + std::to_string(id) +
-                  (topmost ? " top" : ""));
-  }
-  void ShowOptions() override { log.push_back("options"); }
-  void ShowRules() override { log.push_back("rules"); }
-  void ShowHighScoresDialog() override { log.push_back("high scores"); }
-  void ResumeAfterDialog(bool music) override {
-    log.push_back(music ? "resume+music" : "resume");
-    TheScript::ResumeAfterDialog(music);
-  }
-  void CloseDialogs() override {
-    log.push_back("close");
-    TheScript::CloseDialogs();
-  }
-  std::string Log() {
-    std::string s;
-    for (const std::string& e : log) s += (s.empty() ? "" : " | ") + e;
-    log.clear();
-    return s;
-  }
-  std::vector<std::string> log;
-};
-
-class DialogGame : public TheGame {
- protected:
-  TheScript* NewScript(GameTime* gameTime) override { return new DialogScript(this, gameTime); }
-};
 
 class GameDialogsTest : public GameFixture {
  protected:
@@ -63,14 +36,6 @@ class GameDialogsTest : public GameFixture {
     }
     GameFixture::TearDown();
   }
-  DialogScript* Start() {
-    game = std::make_unique<DialogGame>();
-    EXPECT_TRUE(game->OnInit(0, nullptr));
-    auto* script = static_cast<DialogScript*>(game->GetGameScript());
-    for (int i = 0; i < 500 && script->GetState() != AppStateMenuIdle; ++i) Frame();
-    script->log.clear();
-    return script;
-  }
   void Frame() {
     clock.Advance(10);
     game->DoIt();
@@ -78,47 +43,153 @@ class GameDialogsTest : public GameFixture {
   std::unique_ptr<TheGame> game;
 };
 
-TEST_F(GameDialogsTest, MenuItemTable) {
-  DialogScript* script = Start();
-  const std::pair<int, const char*> rows[] = {
-      {1, "close | popup mainmenuconfirmation 103"},
-      {2, "close | options"},
-      {3, "close | rules"},
-      {4, "close | high scores"},
-      {5, "close | popup newgameconfirmation 102"},
-      {6, "resume+music"},
-      {7, "close | popup quitconfirmation 101"},
-      {8, ""},
+// The demo game on its assembled folder, its first player made through the
+// first start's dialogs and its first level's map reached; its in-game menu
+// opened by the menu button, its items and the confirmations' buttons
+// clicked at the centre of where they are drawn.
+class GameMenuTest : public DemoGameFixture {
+ protected:
+  void SetUp() override {
+    DemoGameFixture::SetUp();
+    ASSERT_TRUE(Until([&] { return DialogId() == 2; })) << "the enter-name dialog";
+    Type("tester");
+    ASSERT_TRUE(ClickItem(Dialog(), 1));
+    ASSERT_TRUE(Until([&] { return DialogId() == 1; })) << "the play-as dialog";
+    ASSERT_TRUE(ClickItem(Dialog(), 1));
+    ASSERT_TRUE(Until([&] { return DialogId() == 0 && Script()->GetState() == AppStateMenuIdle; }));
+    ClickMember(Script()->GetMenuButton(1), 0, 0);
+    ToTheMap();
+  }
+  // A click at the centre of where the member is drawn, its cast placed at
+  // (dx, dy) of the window.
+  void ClickMember(CastMember* member, int dx, int dy) {
+    ASSERT_NE(nullptr, member);
+    const Fr::Rectangle& drawn = member->GetScaledRect();
+    ClickAt(dx + drawn.GetX() + drawn.GetW() / 2, dy + drawn.GetY() + drawn.GetH() / 2);
+  }
+  // The case pages' continue button until the map shows.
+  void ToTheMap() {
+    ASSERT_TRUE(Until([&] {
+      if (Script()->GetState() >= AppStateGameBegin && Script()->GetScreenType() == ScreenMap &&
+          Script()->ResourcesLoaded() && DialogId() == 0) {
+        return Script()->GetScreen(ScreenMap)->IsActive();
+      }
+      auto* page = dynamic_cast<CCutsceneScreen*>(Script()->GetScreen(ScreenCutscene));
+      CastMemberButton* go = page != nullptr ? page->GetContinueButton() : nullptr;
+      if (Script()->GetScreenType() == ScreenCutscene && page->IsActive() && go != nullptr &&
+          go->IsVisible() && go->AllowClicks()) {
+        ClickMember(go, page->GetX(), page->GetY());
+      }
+      return false;
+    }, 30000));
+    Frames(50);
+  }
+  // The in-game menu as its button opens it, and its item clicked.
+  void ChooseFromTheMenu(int item) {
+    CastMemberButton* menu = nullptr;
+    for (CastMemberImage* member : Script()->GetLeftPanel()->GetMembers()) {
+      auto* button = dynamic_cast<CastMemberButton*>(member);
+      if (button != nullptr && button->GetID() == 100) menu = button;
+    }
+    ClickMember(menu, 0, 0);
+    ASSERT_EQ(100, DialogId());
+    ASSERT_TRUE(Paused());
+    ASSERT_TRUE(ClickItem(Dialog(), item));
+    Frames(30);
+  }
+  // Frames until no dialog is up, within a second of game time: longer
+  // than any dialog's fade-out (the high scores' takes 400 ms), so the
+  // check goes by the dialog's own timing, not by a count of frames.
+  bool UntilNoDialog() {
+    return Until([&] { return DialogId() == 0; }, 100);
+  }
+};
+
+TEST_F(GameMenuTest, MenuItemTable) {
+  struct Row {
+    int item;
+    int opens;  // the dialog then on top; 0: none, the game resumed
+    const char* kind;
+    int closer;  // the item of that dialog that closes it
+  } const rows[] = {
+      {1, 103, "confirmation", 2}, {2, 4, "options", 1},         {3, 5, "rules", 1},
+      {4, 9, "high scores", 201},  {5, 102, "confirmation", 2}, {6, 0, "", 0},
+      {7, 101, "confirmation", 2},
   };
-  for (const auto& row : rows) {
-    script->DialogButtonClicked(100, row.first, 0);
-    EXPECT_EQ(row.second, script->Log()) << "item " << row.first;
+  for (const Row& r : rows) {
+    SCOPED_TRACE("item " + std::to_string(r.item));
+    ChooseFromTheMenu(r.item);
+    EXPECT_EQ(r.opens, DialogId());
+    const std::string kind = dynamic_cast<CDQMessagePopup*>(Dialog())     ? "confirmation"
+                             : dynamic_cast<OptionsDialog*>(Dialog())       ? "options"
+                             : dynamic_cast<RulesDialog*>(Dialog())         ? "rules"
+                             : dynamic_cast<TheHighScoresDialog*>(Dialog()) ? "high scores"
+                                                                            : "";
+    EXPECT_EQ(r.kind, kind);
+    EXPECT_EQ(r.opens != 0, Paused()) << "the game waits while a dialog is up";
+    if (r.closer != 0) {
+      ASSERT_TRUE(ClickItem(Dialog(), r.closer));
+    }
+    EXPECT_TRUE(UntilNoDialog()) << "dialog " << DialogId() << " still up";
+    EXPECT_FALSE(Paused()) << "closed, the game goes on";
+    EXPECT_EQ(ScreenMap, Script()->GetScreenType());
   }
 }
 
-TEST_F(GameDialogsTest, ConfirmationOutcomeTable) {
+TEST_F(GameMenuTest, ConfirmationOutcomeTable) {
   struct Row {
-    int dialog, item;
-    const char* log;
-    int state;  // the script's next state; 0: unchanged
-  } rows[] = {
-      {101, 2, "resume+music", 0},
-      {101, 1, "resume", AppStateQuitRequested},
-      {9, 200, "popup clearhighscoresconfirmation 104 top", 0},
-      {9, 1, "", 0},
-      {104, 1, "", 0},
-      {103, 2, "resume+music", 0},
+    const char* name;
+    int item;    // of the in-game menu
+    int answer;  // 1 yes, 2 no
+  } const rows[] = {
+      {"main menu, no", 1, 2}, {"new game, no", 5, 2}, {"quit, no", 7, 2},
   };
   for (const Row& r : rows) {
-    DialogScript* script = Start();
-    const int before = script->GetState();
-    script->DialogButtonClicked(r.dialog, r.item, 0);
-    EXPECT_EQ(r.log, script->Log()) << "dialog " << r.dialog << " item " << r.item;
-    EXPECT_EQ(r.state ? r.state : before, script->GetState())
-        << "dialog " << r.dialog << " item " << r.item;
-    game->OnExit();
-    game.reset();
+    SCOPED_TRACE(r.name);
+    const int before = Script()->GetState();
+    ChooseFromTheMenu(r.item);
+    ASSERT_EQ(100 + (r.item == 1 ? 3 : r.item == 5 ? 2 : 1), DialogId());
+    ASSERT_TRUE(ClickItem(Dialog(), r.answer));
+    EXPECT_TRUE(UntilNoDialog()) << "dialog " << DialogId() << " still up";
+    EXPECT_FALSE(Paused()) << "declined: the game goes on";
+    EXPECT_EQ(before, Script()->GetState());
+    EXPECT_EQ(ScreenMap, Script()->GetScreenType());
+    EXPECT_FALSE(Application::quit);
   }
+  // New game, yes: the game starts over from its first page.
+  ChooseFromTheMenu(5);
+  ASSERT_TRUE(ClickItem(Dialog(), 1));
+  ASSERT_TRUE(Until([&] { return Script()->GetScreenType() == ScreenCutscene && DialogId() == 0; }));
+  EXPECT_FALSE(Paused());
+  // To its map again. The high scores' Clear asks over them; No leaves the
+  // (first game's empty) list unwritten, Yes writes it cleared.
+  ToTheMap();
+  ChooseFromTheMenu(4);
+  ASSERT_EQ(9, DialogId());
+  for (int answer : {2, 1}) {
+    SCOPED_TRACE(answer == 1 ? "clear, yes" : "clear, no");
+    ASSERT_TRUE(ClickItem(Dialog(), TheHighScoresDialog::kClearItem));
+    Frames(30);
+    ASSERT_EQ(104, DialogId()) << "the question comes over the list";
+    ASSERT_TRUE(ClickItem(Dialog(), answer));
+    Frames(30);
+    EXPECT_EQ(9, DialogId()) << "the list stays";
+    // The game keeps its scores enciphered, in "scores.cfge".
+    EXPECT_EQ(answer == 1, UserFileExists("scores.cfge"));
+  }
+  ASSERT_TRUE(ClickItem(Dialog(), TheHighScoresDialog::kCloseItem));
+  EXPECT_TRUE(UntilNoDialog()) << "dialog " << DialogId() << " still up";
+  EXPECT_FALSE(Paused());
+  // Main menu, yes: back at the main menu.
+  ChooseFromTheMenu(1);
+  ASSERT_TRUE(ClickItem(Dialog(), 1));
+  ASSERT_TRUE(Until([&] { return Script()->GetState() == AppStateMenuIdle && DialogId() == 0; }));
+  // A new game to quit from: quit, yes, and the application asks to end.
+  ClickMember(Script()->GetMenuButton(1), 0, 0);
+  ToTheMap();
+  ChooseFromTheMenu(7);
+  ASSERT_TRUE(ClickItem(Dialog(), 1));
+  EXPECT_TRUE(Until([] { return Application::quit; }, 3000));
 }
 
 TEST_F(GameDialogsTest, TheMenuAndAConfirmationShowOnTheScriptsCastOneOfEachKind) {

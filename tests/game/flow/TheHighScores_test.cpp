@@ -93,8 +93,8 @@ class HighScoresTest : public AppScriptTest {
   void ClickItem(int id) {
     DialogItem* item = dialog->GetItemByID(id);
     ASSERT_NE(nullptr, item) << id;
-    const int x = item->GetScreenX() + item->GetFrameWidth() / 2;
-    const int y = item->GetScreenY() + item->GetFrameHeight() / 2;
+    const int x = item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2;
+    const int y = item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2;
     dialog->MouseDown(x, y, 1);
     Frame();
     dialog->MouseUp(x, y, 1);

@@ -233,8 +233,8 @@ class MiniGameFixture : public GameFixture {
     ASSERT_NE(nullptr, item) << "the dialog has no item " << id;
     // The first press after the dialog came up may only wake the mouse
     // tracking of its scene: press again while the dialog is still there.
-    const int x = item->GetScreenX() + item->GetFrameWidth() / 2;
-    const int y = item->GetScreenY() + item->GetFrameHeight() / 2;
+    const int x = item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2;
+    const int y = item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2;
     // SDL's button events do not reach a modal dialog of the script's own
     // cast while a screen's scene runs in it: its presses go to that cast.
     Cast* cast = dialog->GetCast();

@@ -12,10 +12,10 @@
 #include "framework/cast/Cast.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/dialogs/DialogItem.h"
-#include "support/TestFonts.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
 #include "support/GameFixture.h"
+#include "support/TestFonts.h"
 
 namespace {
 
@@ -111,6 +111,57 @@ TEST_F(EndMatchDialogTest, OkOfAWonSearchMovesItsScreenAndIsCentred) {
   dialog->DialogButtonClicked(4, 1, 0);
   EXPECT_EQ(6, screen->GetState()) << "the owner is not the current screen";
   dialog->Release();
+}
+
+TEST_F(EndMatchDialogTest, EachKindsButtonsClickedWhereTheyAreDrawnMoveItsScreen) {
+  WritePicture("images/tiles.png", 48, 48, 40, 60, 90);
+  WritePicture("images/ok.png", 240, 30, 0, 160, 0);
+  WritePicture("images/cancel.png", 240, 30, 160, 0, 0);
+  WritePicture("images/next.png", 240, 30, 0, 0, 160);
+  WriteProgramFile("cfg/result.cfg",
+                   "[dialog]\ncontrols=list\ntext=0\nminsize=300,150\n[list]\n01=box\n"
+                   "02=okbutton\n03=cancelbutton\n04=nextbutton\n"
+                   "[box]\ntype=background\nimg=images/tiles.png\ntilecols=3\ntilerows=3\n"
+                   "[okbutton]\ntype=button\nimg=images/ok.png\nid=1\nexitcode=1\npos=20,20\n"
+                   "[cancelbutton]\ntype=button\nimg=images/cancel.png\nid=2\nexitcode=2\n"
+                   "pos=20,60\n"
+                   "[nextbutton]\ntype=button\nimg=images/next.png\nid=3\nexitcode=3\n"
+                   "pos=20,100\n");
+  ConfigFile cfg(u"cfg/result.cfg", false);
+  struct Case {
+    int kind, item, type;
+    int state;  // the owner screen's state afterwards; 6: unmoved
+  } const cases[] = {
+      {1, 1, ScreenSearch, 12},          {1, 2, ScreenSearch, 6},
+      {2, 1, ScreenSearch, 11},          {2, 2, ScreenSearch, 15},
+      {3, 1, ScreenMatchTheFlyer, 9},    {4, 1, ScreenMatchTheFlyer, 10},
+      {5, 1, ScreenUnshredTheFlyer, 10}, {6, 1, ScreenUnshredTheFlyer, 9},
+      {6, 3, ScreenUnshredTheFlyer, 11}, {6, 3, ScreenMatchTheFlyer, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + ", item " + std::to_string(c.item));
+    owner->type = c.type;
+    screen->ChangeState(6);
+    Frames(1);
+    auto* dialog =
+        new EndMatchDialog(c.kind, screen.get(), &cfg, owner->GetCast(), 4, nullptr, nullptr);
+    ASSERT_TRUE(dialog->Init(&cfg, u"dialog"));
+    dialog->Show(0, 0, -1, -1, false);
+    Frames(60);  // past the press guard and the fade-in
+    DialogItem* item = dialog->GetItemByID(c.item);
+    ASSERT_NE(nullptr, item);
+    const Fr::Rectangle drawn = item->GetScreenRect();
+    const int x = drawn.GetX() + drawn.GetW() / 2, y = drawn.GetY() + drawn.GetH() / 2;
+    Cast* cast = owner->GetCast();
+    cast->MouseMove(x, y);
+    cast->MouseDown(x, y, 1);
+    Frames(1);
+    cast->MouseUp(x, y, 1);
+    Frames(60);
+    EXPECT_EQ(c.state, screen->GetState());
+    dialog->Release();
+    Frames(1);
+  }
 }
 
 // A result file without an OK button still lets the player go on: the

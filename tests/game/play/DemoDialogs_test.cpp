@@ -1,0 +1,267 @@
+// Every dialog of the demo game, opened as a player opens it on the assembled game folder, with each of its controls clicked by the scripted player at the centre of where it is drawn, and what each click does; a dialog whose controls are drawn away from their places.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/appscript/AppScript.h"
+#include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/appscript/PlayAsDialog.h"
+#include "framework/appscript/RulesDialog.h"
+#include "framework/core/ConfigFileGame.h"
+#include "framework/dialogs/CastMemberDialogImage.h"
+#include "framework/media/Canvas.h"
+#include "framework/media/Font.h"
+#include "framework/media/Image.h"
+#include "game/play/PlayScript.h"
+#include "game/play/PlayWorld.h"
+#include "support/DemoGameFixture.h"
+#include "support/TestFonts.h"
+
+namespace {
+
+// The game as the scripted player sees it, with what goes wrong noted
+// instead of ending the program.
+class TestWorld : public GamePlayWorld {
+ public:
+  using GamePlayWorld::GamePlayWorld;
+  void Fail(const std::string& message) override { failures.push_back(message); }
+  void Quit() override { ++quits; }
+  std::vector<std::string> failures;
+  int quits = 0;
+};
+
+class DemoDialogsTest : public DemoGameFixture {
+ protected:
+  void SetUp() override {
+    DemoGameFixture::SetUp();
+    world = std::make_unique<TestWorld>(game.get());
+  }
+  void TearDown() override {
+    world.reset();
+    DemoGameFixture::TearDown();
+  }
+
+  // Plays the lines with the scripted player, a frame at a time; false
+  // (with the reason) when a line failed or the lines did not end in time.
+  ::testing::AssertionResult Play(const std::string& lines, int limit = 20000) {
+    std::string error;
+    std::unique_ptr<PlayScript> script = PlayScript::FromText(lines, world.get(), &error);
+    if (!script) return ::testing::AssertionFailure() << error;
+    world->failures.clear();
+    for (int i = 0; i < limit && !script->Finished() && !script->Failed(); ++i) {
+      script->Frame();
+      Frame();
+    }
+    if (script->Failed()) {
+      return ::testing::AssertionFailure()
+             << (world->failures.empty() ? "failed" : world->failures.back()) << " in state "
+             << world->State();
+    }
+    if (!script->Finished()) return ::testing::AssertionFailure() << "not done in " << world->State();
+    return ::testing::AssertionSuccess();
+  }
+  // The names the play-as dialog on top lists.
+  std::vector<std::string> Names() {
+    auto* playAs = dynamic_cast<PlayAsDialog*>(Dialog());
+    std::vector<std::string> names;
+    if (playAs == nullptr) return {"no play-as dialog"};
+    for (const WString& name : playAs->GetNameList()) names.push_back(wstr::ToUtf8(name));
+    return names;
+  }
+  int GameValue(const char16_t* key) {
+    return game->GetGameConfig()->Value(u"game", key, -1).ToInt();
+  }
+  // A first start up to the menu with the player "tester".
+  void ToTheMenu() {
+    ASSERT_TRUE(Play("wait menu/entername\ntype tester\nclick @dialog.1\nwait menu/playas\n"
+                     "clickwhile menu/playas @playas.ok\nexpect menu\n"));
+  }
+  // The game started, up to the first level's map.
+  void ToTheMap() {
+    ToTheMenu();
+    ASSERT_TRUE(Play("click @menu.play\nclickuntil map/1 @case.continue\nwait map/1\n"));
+  }
+
+  std::unique_ptr<TestWorld> world;
+};
+
+TEST_F(DemoDialogsTest, TheFirstStartsNameDialogsTakeEachClickWhereTheControlIsDrawn) {
+  ASSERT_TRUE(Play("wait menu/entername\n"));
+  ASSERT_EQ(2, DialogId()) << "the enter-name dialog comes up on its own";
+  // Cancel: back to the play-as dialog, which lists nobody.
+  ASSERT_TRUE(Play("click @dialog.2\nwait menu/playas\n"));
+  EXPECT_EQ(std::vector<std::string>{}, Names());
+  // Add: a name typed into its input, then OK; with one name there is
+  // nothing to delete.
+  const std::string add = "click @dialog.51\nwait menu/entername\nclick @dialog.6\ntype ";
+  ASSERT_TRUE(Play(add + "zed\nclick @dialog.1\nwait menu/playas\nframes 30\n"));
+  EXPECT_EQ(std::vector<std::string>{"zed"}, Names());
+  int x = 0, y = 0;
+  const void* who = nullptr;
+  EXPECT_FALSE(world->Locate("dialog.100", &x, &y, &who)) << "no Delete for the only name";
+  ASSERT_TRUE(Play(add + "amy\nclick @dialog.1\nwait menu/playas\nframes 30\n"));
+  EXPECT_EQ((std::vector<std::string>{"zed", "amy"}), Names());
+  // A click on the first line selects it (where its line is drawn in the list box).
+  DialogItem* list = Dialog()->GetItemByID(PlayAsDialog::kItemList);
+  ASSERT_NE(nullptr, list);
+  const Fr::Rectangle box = list->GetScreenRect();
+  const std::string firstLine = std::to_string(box.GetX() + 40) + " " +
+                                std::to_string(box.GetY() + list->GetListLineHeight() / 2 + 2);
+  ASSERT_TRUE(Play("click " + firstLine + "\nframes 30\n"));
+  EXPECT_EQ(0, list->GetListBoxIndex());
+  // Delete asks; No keeps the name, Yes takes it.
+  ASSERT_TRUE(Play("click @dialog.100\nwaitfor @dialog.2\nclick @dialog.2\nframes 30\n"));
+  EXPECT_EQ(1, DialogId()) << "the question closed, the play-as dialog stays";
+  EXPECT_EQ((std::vector<std::string>{"zed", "amy"}), Names());
+  ASSERT_TRUE(Play("click @dialog.100\nwaitfor @dialog.1\nclick @dialog.1\nframes 30\n"));
+  EXPECT_EQ(std::vector<std::string>{"amy"}, Names());
+  // Its own Cancel closes it; the player button opens it again, and OK
+  // chooses the selected player.
+  ASSERT_TRUE(Play("click @dialog.2\nwait menu\nframes 30\nexpect menu\n"));
+  EXPECT_EQ(0, DialogId());
+  ASSERT_TRUE(Play("click @menu.15\nwait menu/playas\nclick " + firstLine +
+                   "\nclick @dialog.1\nwait menu\nframes 30\nexpect menu\n"));
+  EXPECT_EQ(u"amy", Script()->GetPlayers()->currentPlayer);
+}
+
+TEST_F(DemoDialogsTest, TheMainMenusDialogsTakeEachClickWhereTheControlIsDrawn) {
+  ToTheMenu();
+  // Options: each check box turns its setting over (twice: back as it was),
+  // each slider takes the volume of the middle, More info and Tell a friend
+  // open their dialogs over it, OK closes and keeps the volumes.
+  const int highDetail = GameValue(u"highdetail");
+  const int fullScreen = GameValue(u"fullscreen");
+  ASSERT_TRUE(Play("click @menu.12\nwaitfor @dialog.1\n"));
+  ASSERT_EQ(4, DialogId());
+  ASSERT_TRUE(Play("click @dialog.52\n"));
+  EXPECT_EQ(1 - highDetail, GameValue(u"highdetail"));
+  ASSERT_TRUE(Play("click @dialog.52\n"));
+  EXPECT_EQ(highDetail, GameValue(u"highdetail"));
+  ASSERT_TRUE(Play("click @dialog.53\n"));
+  EXPECT_EQ(1 - fullScreen, GameValue(u"fullscreen"));
+  ASSERT_TRUE(Play("click @dialog.53\n"));
+  EXPECT_EQ(fullScreen, GameValue(u"fullscreen"));
+  for (const char16_t* volume : {u"soundsvol", u"musicvol"}) {
+    SCOPED_TRACE(wstr::ToUtf8(volume));
+    const int item = volume[0] == u's' ? 50 : 51;
+    ASSERT_TRUE(Play("click @dialog." + std::to_string(item) + "\n"));
+    // The middle of the track: about half of 128.
+    EXPECT_GE(GameValue(volume), 50);
+    EXPECT_LE(GameValue(volume), 78);
+  }
+  ASSERT_TRUE(Play("click @dialog.54\nframes 30\n"));
+  EXPECT_EQ(6, DialogId()) << "the high-detail dialog";
+  ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
+  EXPECT_EQ(4, DialogId());
+  ASSERT_TRUE(Play("click @dialog.55\nframes 30\n"));
+  EXPECT_EQ(7, DialogId()) << "the tell-a-friend dialog";
+  ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
+  EXPECT_EQ(7, DialogId()) << "Send with nothing typed stays";
+  ASSERT_TRUE(Play("click @dialog.2\nframes 30\n"));
+  EXPECT_EQ(4, DialogId());
+  const int sounds = GameValue(u"soundsvol");
+  ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
+  EXPECT_EQ(0, DialogId());
+  EXPECT_EQ(sounds, GameValue(u"soundsvol"));
+
+  // Rules: Next to the last page (Previous greyed on the first, Next on the
+  // last), Previous back, Done.
+  ASSERT_TRUE(Play("click @menu.13\nwaitfor @dialog.3\n"));
+  auto* rules = dynamic_cast<RulesDialog*>(Dialog());
+  ASSERT_NE(nullptr, rules);
+  int x = 0, y = 0;
+  const void* who = nullptr;
+  EXPECT_FALSE(world->Locate("dialog.4", &x, &y, &who)) << "Previous is greyed on the first page";
+  ASSERT_TRUE(Play("click @dialog.3\nframes 10\n"));
+  EXPECT_EQ(2, rules->GetPage());
+  ASSERT_TRUE(Play("click @dialog.4\nframes 10\n"));
+  EXPECT_EQ(1, rules->GetPage());
+  ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
+  EXPECT_EQ(0, DialogId());
+
+  // Quit: Cancel stays, OK quits.
+  ASSERT_TRUE(Play("click @menu.quit\nwaitfor @dialog.2\nclick @dialog.2\nframes 30\n"));
+  EXPECT_EQ(0, DialogId());
+  EXPECT_FALSE(Application::quit);
+  ASSERT_TRUE(Play("click @menu.quit\nwaitfor @dialog.1\nclick @dialog.1\nframes 30\n"));
+  EXPECT_TRUE(Application::quit);
+}
+
+TEST_F(DemoDialogsTest, TheInGameMenuItemsEachOpenTheirDialogOverThePausedGame) {
+  ToTheMap();
+  struct Case {
+    const char* name;
+    int item;          // the menu's item clicked
+    int opens;         // the dialog id then on top, 0 none
+    std::string then;  // lines that close it again
+  };
+  const Case cases[] = {
+      {"RESUME", 6, 0, ""},
+      {"MAIN MENU, declined", 1, 103, "click @dialog.2\n"},
+      {"OPTIONS", 2, 4, "click @dialog.1\n"},
+      {"RULES", 3, 5, "click @dialog.1\n"},
+      {"HIGH SCORES", 4, 9, "click @dialog.201\n"},
+      {"NEW GAME, declined", 5, 102, "click @dialog.2\n"},
+      {"QUIT, declined", 7, 101, "click @dialog.2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Play("click @hud.100\nwaitfor @dialog." + std::to_string(c.item) + "\n"));
+    EXPECT_EQ(100, DialogId()) << "the menu is up";
+    EXPECT_TRUE(Paused()) << "over a paused game";
+    ASSERT_TRUE(Play("click @dialog." + std::to_string(c.item) + "\nframes 60\n"));
+    EXPECT_EQ(c.opens, DialogId());
+    if (!c.then.empty()) {
+      ASSERT_TRUE(Play(c.then + "frames 60\n"));
+    }
+    EXPECT_EQ(0, DialogId()) << "closed";
+    EXPECT_FALSE(Paused()) << "the game goes on";
+    EXPECT_EQ("map/1", world->State());
+    EXPECT_FALSE(Application::quit);
+  }
+}
+
+// Dialog targets go by where a control is drawn, not by its place in the
+// dialog: a text set to the right of a wide column is drawn (and clicked)
+// far right of its place, and a list box is clicked in its middle line.
+TEST_F(DemoDialogsTest, TheScriptedPlayerClicksADialogsControlWhereItIsDrawn) {
+  ToTheMenu();
+  struct Heard : DialogListener {
+    void DialogButtonClicked(int dialog, int item, int value) override {
+      clicks.push_back(std::to_string(dialog) + "," + std::to_string(item) + "," +
+                       std::to_string(value));
+    }
+    std::vector<std::string> clicks;
+  } heard;
+  Font font(TestFontPathW(), 16);
+  ASSERT_TRUE(font.IsValid());
+  auto* back = new Canvas(400, 200, nullptr);
+  back->Clear(Color(30, 30, 60));
+  Image backImage(back);
+  backImage.ForceCanvasDelete();
+  auto* dialog = new CastMemberDialogImage(Script()->GetCast(), 77, nullptr, &heard);
+  dialog->SetBackImage(&backImage);
+  // The whole box takes presses, whatever alpha its plain back picture leaves.
+  dialog->UsePerPixelAccuracy(false);
+  DialogItem* link = dialog->AddClickableText(u"More", 10, 20, Color(255, 255, 255), &font, 3,
+                                              220, 5);
+  const int lh = font.TextDim(u"L").GetH();
+  DialogItem* list = dialog->AddListBox({u"zero", u"one", u"two"}, 0, 20, 60, 200, 3 * lh, 12,
+                                        &font, Color(0, 0, 0), Color(255, 255, 255),
+                                        Color(200, 200, 0), 16);
+  ASSERT_NE(nullptr, link);
+  ASSERT_NE(nullptr, list);
+  dialog->Show(0, 0, 200, 150, false, 0);
+  ASSERT_TRUE(Play("waitfor @dialog.5\nclick @dialog.5\nframes 10\n"));
+  EXPECT_EQ(std::vector<std::string>{"77,5,1"}, heard.clicks) << "the centred text took the click";
+  ASSERT_TRUE(Play("click @dialog.12\nframes 10\n"));
+  EXPECT_EQ(1, list->GetListBoxIndex()) << "the middle line of three";
+  dialog->DetachDialog();
+  Frames(10);
+  dialog->Release();
+  Frames(2);
+}
+
+}  // namespace

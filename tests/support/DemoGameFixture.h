@@ -1,0 +1,150 @@
+// A fixture for tests of the whole demo game in the test's process: the game object on the assembled game folder in a private home, fed SDL's events as the program's loop feeds them, on a fake clock.
+#ifndef TESTS_SUPPORT_DEMOGAMEFIXTURE_H
+#define TESTS_SUPPORT_DEMOGAMEFIXTURE_H
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/cast/AnimationManager.h"
+#include "framework/cast/Cast.h"
+#include "framework/core/Application.h"
+#include "framework/core/TickSource.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
+#include "game/flow/TheGame.h"
+#include "game/flow/TheScript.h"
+#include "platform/RegistryStore.h"
+#include "support/ConfigFixture.h"
+#include "support/MemoryRegistryStore.h"
+
+// The program's folder is the assembled demo (FW_GAME_DIR: its enciphered
+// configuration, generated pictures and sounds); the per-user folders and
+// the registry are the test's own.
+class DemoGameFixture : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+    ConfigFile::TurnEncryption(true);
+    store_ = platform::NewMemoryRegistryStore();
+    platform::SetRegistryStore(store_.get());
+    Application::quit = false;
+    game = std::make_unique<TheGame>();
+    ASSERT_TRUE(game->OnInit(0, nullptr));
+  }
+  void TearDown() override {
+    if (game) {
+      game->OnExit();
+      game.reset();
+    }
+    Application::quit = false;
+    platform::SetRegistryStore(nullptr);
+    ConfigFixture::TearDown();
+  }
+
+  // One pass of the program's loop: SDL's queued events to the game (the
+  // last pointer move after the others), then a frame of 10 ms.
+  void Frame() {
+    SDL_Event event;
+    SDL_Event motion;
+    bool moved = false;
+    while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_MOUSEMOTION) {
+        motion = event;
+        moved = true;
+      } else {
+        game->OnEvent(&event);
+      }
+    }
+    if (moved) game->OnEvent(&motion);
+    clock.Advance(10);
+    game->DoIt();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Frames until the condition holds; false when it did not within limit.
+  bool Until(const std::function<bool()>& condition, int limit = 20000) {
+    for (int i = 0; i < limit; ++i) {
+      if (condition()) return true;
+      Frame();
+    }
+    return condition();
+  }
+
+  // A move, a press and a release of the left button at (x, y) of the
+  // window, each as an SDL event with a frame after it, as the player's.
+  void ClickAt(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&event);
+    Frame();
+    for (Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
+      SDL_Event button{};
+      button.type = type;
+      button.button.type = type;
+      button.button.button = SDL_BUTTON_LEFT;
+      button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      button.button.x = static_cast<Uint16>(x);
+      button.button.y = static_cast<Uint16>(y);
+      SDL_PushEvent(&button);
+      Frame();
+    }
+    Frames(3);
+  }
+  // A click at the centre of where the item is drawn, once its dialog
+  // takes presses (attached a while, not fading, at full size); false when
+  // the dialog has no such item or never takes presses.
+  ::testing::AssertionResult ClickItem(CastMemberDialog* dialog, int id) {
+    if (dialog == nullptr) return ::testing::AssertionFailure() << "no dialog";
+    DialogItem* item = dialog->GetItemByID(id);
+    if (item == nullptr) return ::testing::AssertionFailure() << "no item " << id;
+    Cast* cast = dialog->GetCast();
+    if (!Until([&] {
+          return cast != nullptr && cast->TakesPresses() && !dialog->Fading() &&
+                 dialog->ScaleIsFullSize();
+        }, 2000))
+      return ::testing::AssertionFailure() << "the dialog never takes presses";
+    const Fr::Rectangle drawn = item->GetScreenRect();
+    ClickAt(drawn.GetX() + drawn.GetW() / 2, drawn.GetY() + drawn.GetH() / 2);
+    return ::testing::AssertionSuccess();
+  }
+  // A key press and release with its character, then a frame.
+  void Key(SDLKey key, unsigned short unicode) {
+    for (Uint8 type : {Uint8(SDL_KEYDOWN), Uint8(SDL_KEYUP)}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.type = type;
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.sym = key;
+      event.key.keysym.unicode = type == SDL_KEYDOWN ? unicode : 0;
+      SDL_PushEvent(&event);
+    }
+    Frame();
+  }
+  // Lower-case letters as keys.
+  void Type(const std::string& letters) {
+    for (char c : letters) Key(static_cast<SDLKey>(c), static_cast<unsigned short>(c));
+  }
+
+  TheScript* Script() { return game->GetGameScript(); }
+  // The dialog on top of the script's cast, or null.
+  CastMemberDialog* Dialog() {
+    Cast* cast = Script() != nullptr ? Script()->GetCast() : nullptr;
+    return cast != nullptr ? dynamic_cast<CastMemberDialog*>(cast->GetDialog()) : nullptr;
+  }
+  int DialogId() { return Dialog() != nullptr ? Dialog()->GetID() : 0; }
+  bool Paused() { return game->GetMainManager()->PauseMode(); }
+
+  ScopedFakeTicks clock;
+  std::unique_ptr<platform::RegistryStore> store_;
+  std::unique_ptr<TheGame> game;
+};
+
+#endif  // TESTS_SUPPORT_DEMOGAMEFIXTURE_H
