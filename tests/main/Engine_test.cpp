@@ -1,4 +1,4 @@
-// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; without a video system the game says why and stops; SIGTERM ends it whatever its settings; the game reaches the demo's main menu, whose buttons react; the demo's standard dialogs open from their files.
+// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; without a video system the game says why and stops; SIGTERM ends it whatever its settings; the game reaches the demo's main menu, whose buttons react; the demo's standard dialogs open from their files. The in-process starts each begin from a first start, in any order.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,37 @@ void Shot(const char* name) {
   const char* dir = std::getenv("FW_SHOT_DIR");
   if (dir == nullptr || SDL_GetVideoSurface() == nullptr) return;
   SDL_SaveBMP(SDL_GetVideoSurface(), (std::string(dir) + "/" + name + ".bmp").c_str());
+}
+
+// The in-process tests below share the test's home: each starts as a first
+// start, without the players, saved games or settings an earlier test's game
+// wrote. The folders stay (the file layer made them once and keeps their
+// names); what is in them goes.
+void ForgetEarlierStarts() {
+  namespace fs = std::filesystem;
+  for (const fs::path& root : {TestHome() / "data", TestHome() / "config"}) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_directory(ec)) fs::remove(it->path(), ec);
+    }
+  }
+}
+
+// Frames until the menu is built and fading in, then a returning player
+// "Tester", as the play-as dialog of an earlier start would have chosen him,
+// so no dialog comes up over the menu.
+::testing::AssertionResult ChooseTesterWhileTheMenuBuilds(AppScript* script,
+                                                         const std::function<void()>& frame) {
+  auto building = [&] {
+    return script->GetState() == AppStateBuildMenu && script->GetMenuButton(1) != nullptr;
+  };
+  for (int n = 0; n < 3000 && !building(); ++n) frame();
+  if (!building()) return ::testing::AssertionFailure() << "state " << script->GetState();
+  ConfigFilePlayers* players = script->GetPlayers();
+  if (players == nullptr) return ::testing::AssertionFailure() << "no players list";
+  players->AddPlayer(u"Tester");
+  script->PlayAsDialogClosed(true, u"Tester");
+  return ::testing::AssertionSuccess();
 }
 
 TEST(Programs, ASecondCopyExitsZeroWithoutAMessage) {
@@ -190,6 +223,7 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
 // main loop.
 TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
   ScopedFakeTicks ticks;
+  ForgetEarlierStarts();
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
   ConfigFile::TurnEncryption(true);
   Application::quit = false;
@@ -325,6 +359,7 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
 // the first frame of the fade-in, press and release together.)
 TEST(Programs, PlayTakesAClickWhileTheMenuFadesIn) {
   ScopedFakeTicks ticks;
+  ForgetEarlierStarts();
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
   ConfigFile::TurnEncryption(true);
   Application::quit = false;
@@ -342,14 +377,9 @@ TEST(Programs, PlayTakesAClickWhileTheMenuFadesIn) {
     auto fading = [&] {
       return script->GetState() == AppStateBuildMenu && script->GetMenuButton(1) != nullptr;
     };
-    for (int t = 0; t < 60000 && !fading(); t += 20) frame();
-    ASSERT_TRUE(fading()) << "state " << script->GetState();
+    ASSERT_TRUE(ChooseTesterWhileTheMenuBuilds(script, frame));
+    ASSERT_TRUE(fading());
     ASSERT_LT(manager->GetMasterAlpha(), 255) << "the menu fades in";
-    // A known player, as the play-as dialog of an earlier start chose him.
-    ConfigFilePlayers* players = script->GetPlayers();
-    ASSERT_NE(nullptr, players);
-    players->AddPlayer(u"Tester");
-    script->PlayAsDialogClosed(true, u"Tester");
     CastMember* play = script->GetMenuButton(1);
     ASSERT_TRUE(play->IsVisible());
     if ((SDL_GetAppState() & SDL_APPINPUTFOCUS) == 0) {
@@ -380,6 +410,7 @@ TEST(Programs, PlayTakesAClickWhileTheMenuFadesIn) {
 // from their readers with every item.
 TEST(Programs, TheDemoStandardDialogsOpenFromTheirFiles) {
   ScopedFakeTicks ticks;
+  ForgetEarlierStarts();
   File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
   ConfigFile::TurnEncryption(true);
   Application::quit = false;
@@ -402,6 +433,7 @@ TEST(Programs, TheDemoStandardDialogsOpenFromTheirFiles) {
       manager->MouseUp(x, y, 1);
       frames(400);
     };
+    ASSERT_TRUE(ChooseTesterWhileTheMenuBuilds(script, [&] { frames(40); }));
     for (int t = 0; t < 60000 && script->GetState() != AppStateMenuIdle; t += 40) frames(40);
     ASSERT_EQ(AppStateMenuIdle, script->GetState());
     CastMember* rulesButton = script->GetMenuButton(kMenuButtonRules);

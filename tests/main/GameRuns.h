@@ -14,22 +14,16 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/WString.h"
 #include "platform/Process.h"
+#include "support/GameRun.h"
 #include "support/TestEnv.h"
 
 namespace gameruns {
 
 namespace fs = std::filesystem;
 
-inline std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using gamerun::Read;
 
-// The game's folder for one user ("engine" of the vendor "Tarvel") below
-// a private home.
-inline fs::path EngineFolder(const fs::path& home) { return home / "data" / "Tarvel" / "engine"; }
+using gamerun::PerUserFolder;
 
 // One start of the game on a play script.
 struct GameRun {
@@ -58,13 +52,7 @@ inline GameRun Play(const std::string& name, const std::string& script,
   options.errorFile = (dir / (name + "-err.txt")).string();
   options.environment = {"FW_PLAY_SCRIPT=" + scriptFile.string()};
   if (!home.empty()) {
-    fs::create_directories(home / "config");
-    fs::create_directories(home / "run");
-    fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
-    for (const std::string& entry :
-         {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
-          "XDG_CONFIG_HOME=" + (home / "config").string(),
-          "XDG_RUNTIME_DIR=" + (home / "run").string()})
+    for (const std::string& entry : gamerun::PrivateHome(home).Environment())
       options.environment.push_back(entry);
   }
   for (const std::string& entry : environment) options.environment.push_back(entry);
@@ -134,7 +122,7 @@ inline std::vector<std::string> BadLines(const std::string& log) {
 // reads it (enciphered); "<missing>" when it has none.
 inline std::string Saved(const std::string& section, const std::string& key,
                          const fs::path& home = fs::path(), const std::string& player = "Tester") {
-  const fs::path save = EngineFolder(home.empty() ? TestHome() : home) / (player + ".cfg");
+  const fs::path save = PerUserFolder(home.empty() ? TestHome() : home) / (player + ".cfg");
   ConfigFile saved(wstr::FromUtf8(save.string()));
   return wstr::ToUtf8(
       saved.Value(wstr::FromUtf8(section), wstr::FromUtf8(key), u"<missing>").GetText());
@@ -145,7 +133,7 @@ inline std::string Saved(const std::string& section, const std::string& key,
 inline void WriteSave(const fs::path& home, const std::string& plain,
                       const std::string& player = "Tester") {
   ConfigFile::TurnEncryption(true);
-  const fs::path folder = EngineFolder(home);
+  const fs::path folder = PerUserFolder(home);
   fs::create_directories(folder);
   ConfigFile save(wstr::FromUtf8((folder / (player + ".cfg")).string()),
                   static_cast<ConfigFile*>(nullptr), false, false, false, true);
@@ -168,8 +156,8 @@ inline void WriteSave(const fs::path& home, const std::string& plain,
 inline void WriteSettings(const fs::path& home, const std::vector<std::string>& settings) {
   std::string text = Read(fs::path(FW_GAME_DIR) / "game.cfg");
   for (const std::string& s : settings) text += s + "\n";
-  fs::create_directories(EngineFolder(home));
-  std::ofstream(EngineFolder(home) / "game.cfg", std::ios::binary | std::ios::trunc) << text;
+  fs::create_directories(PerUserFolder(home));
+  std::ofstream(PerUserFolder(home) / "game.cfg", std::ios::binary | std::ios::trunc) << text;
 }
 
 // With `check`, settles the screen (its fades and arrivals done) and checks

@@ -18,6 +18,12 @@ inline std::string Read(const std::filesystem::path& path) {
   return text.str();
 }
 
+// The game's per-user folder ("engine" of the vendor "Tarvel") in a home
+// made as below.
+inline std::filesystem::path PerUserFolder(const std::filesystem::path& home) {
+  return home / "data" / "Tarvel" / "engine";
+}
+
 // A home of its own for one run below root: "data" (XDG_DATA_HOME, with the
 // game's per-user folder "data/Tarvel/engine" made), "config" and "run"
 // (the lock's folder, the user's alone).
@@ -30,7 +36,7 @@ struct PrivateHome {
     fs::permissions(root / "run", fs::perms::owner_all, fs::perm_options::replace);
   }
   // The game's per-user folder.
-  std::filesystem::path PerUser() const { return root / "data" / "Tarvel" / "engine"; }
+  std::filesystem::path PerUser() const { return PerUserFolder(root); }
   // The environment entries of a program run in this home.
   std::vector<std::string> Environment() const {
     return {"HOME=" + root.string(), "XDG_DATA_HOME=" + (root / "data").string(),

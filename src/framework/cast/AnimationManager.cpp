@@ -28,6 +28,17 @@ bool Touch(const Fr::Rectangle& a, const Fr::Rectangle& b) {
   return a.x <= b.x + b.w && a.y <= b.y + b.h && a.x + a.w >= b.x && a.y + a.h >= b.y;
 }
 
+// a becomes the union of a and b (Fr::Rectangle::Union); grew is set only
+// when that changed a: a b inside an a with an area leaves a as it was, and
+// a that did not grow can touch nothing it did not touch before.
+void Absorb(Fr::Rectangle& a, const Fr::Rectangle& b, uint8_t& grew) {
+  if (a.w > 0 && a.h > 0 && b.x >= a.x && b.y >= a.y && b.x + b.w <= a.x + a.w &&
+      b.y + b.h <= a.y + a.h)
+    return;
+  a += b;
+  grew = 1;
+}
+
 }  // namespace
 
 AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* surface,
@@ -248,32 +259,38 @@ void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
   // list costs about linear time per pass instead of every pair. A pair
   // that did not touch cannot touch in a later pass unless one of the two
   // grew, so each later pass asks only from the rectangles that grew.
+  // (The working arrays are reached through local pointers: a store through
+  // a byte array may otherwise alias every other array and field.)
   MergeScratch& m = Scratch();
   m.query.assign(v.size(), 1);
   bool first = true;
   while (v.size() > 1) {
     const size_t n = v.size();
+    Fr::Rectangle* const rects = v.data();
+    uint8_t* const query = m.query.data();
     size_t asking = 0;
-    for (size_t i = 0; i < n; ++i) asking += m.query[i];
+    for (size_t i = 0; i < n; ++i) asking += query[i];
     if (asking == 0) break;
     m.gone.assign(n, 0);
     m.grew.assign(n, 0);
+    uint8_t* const gone = m.gone.data();
+    uint8_t* const grew = m.grew.data();
     bool merged = false;
     if (!first && asking <= kFewAsking) {
       for (size_t i = 0; i < n; ++i) {
-        if (!m.query[i] || m.gone[i]) continue;
-        Fr::Rectangle& a = v[i];
+        if (!query[i] || gone[i]) continue;
+        Fr::Rectangle& a = rects[i];
         for (size_t j = 0; j < n; ++j) {
-          if (j == i || m.gone[j] || !Touch(a, v[j])) continue;
-          a += v[j];
-          m.gone[j] = 1;
-          m.grew[i] = 1;
+          if (j == i || gone[j] || !Touch(a, rects[j])) continue;
+          Absorb(a, rects[j], grew[i]);
+          gone[j] = 1;
           merged = true;
         }
       }
     } else {
       int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-      for (const Fr::Rectangle& r : v) {
+      for (size_t i = 0; i < n; ++i) {
+        const Fr::Rectangle& r = rects[i];
         minX = std::min(minX, static_cast<int>(r.x));
         minY = std::min(minY, static_cast<int>(r.y));
         maxX = std::max(maxX, r.x + r.w);
@@ -295,47 +312,52 @@ void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
       // Buckets as one flat array: start[c] .. start[c + 1] in members.
       m.cells.resize(n * 4);
       m.start.assign(static_cast<size_t>(gw) * gh + 1, 0);
+      uint16_t* const cells = m.cells.data();
+      uint32_t* const start = m.start.data();
       for (size_t i = 0; i < n; ++i) {
-        const Fr::Rectangle& r = v[i];
-        uint16_t* c = &m.cells[i * 4];
+        const Fr::Rectangle& r = rects[i];
+        uint16_t* c = &cells[i * 4];
         c[0] = static_cast<uint16_t>(cellX(r.x));
         c[1] = static_cast<uint16_t>(cellX(r.x + r.w));
         c[2] = static_cast<uint16_t>(cellY(r.y));
         c[3] = static_cast<uint16_t>(cellY(r.y + r.h));
         for (int cy = c[2]; cy <= c[3]; ++cy)
-          for (int cx = c[0]; cx <= c[1]; ++cx) ++m.start[static_cast<size_t>(cy) * gw + cx + 1];
+          for (int cx = c[0]; cx <= c[1]; ++cx) ++start[static_cast<size_t>(cy) * gw + cx + 1];
       }
-      for (size_t c = 1; c < m.start.size(); ++c) m.start[c] += m.start[c - 1];
+      const size_t cellCount = m.start.size();
+      for (size_t c = 1; c < cellCount; ++c) start[c] += start[c - 1];
       m.fill.assign(m.start.begin(), m.start.end() - 1);
-      m.members.resize(m.start.back());
+      m.members.resize(start[cellCount - 1]);
+      uint32_t* const fill = m.fill.data();
+      MergeScratch::Entry* const members = m.members.data();
       for (size_t i = 0; i < n; ++i) {
-        const uint16_t* c = &m.cells[i * 4];
-        const Fr::Rectangle& r = v[i];
+        const uint16_t* c = &cells[i * 4];
+        const Fr::Rectangle& r = rects[i];
         const MergeScratch::Entry e{static_cast<uint32_t>(i), r.x, r.y, r.w, r.h};
         for (int cy = c[2]; cy <= c[3]; ++cy)
-          for (int cx = c[0]; cx <= c[1]; ++cx) m.members[m.fill[static_cast<size_t>(cy) * gw + cx]++] = e;
+          for (int cx = c[0]; cx <= c[1]; ++cx) members[fill[static_cast<size_t>(cy) * gw + cx]++] = e;
       }
       m.seen.assign(n, UINT32_MAX);
+      uint32_t* const seen = m.seen.data();
       for (size_t i = 0; i < n; ++i) {
-        if (!m.query[i] || m.gone[i]) continue;
-        Fr::Rectangle& a = v[i];
+        if (!query[i] || gone[i]) continue;
+        Fr::Rectangle& a = rects[i];
         // The buckets of a as it stood; what it reaches after growing is
         // found in the next pass. An entry's place may be older than its
         // rectangle (one that grew in this pass): a touch missed so is found
         // in the next pass, from the one that grew.
-        const uint16_t* c = &m.cells[i * 4];
+        const uint16_t* c = &cells[i * 4];
         for (int cy = c[2]; cy <= c[3]; ++cy) {
           for (int cx = c[0]; cx <= c[1]; ++cx) {
             const size_t cell = static_cast<size_t>(cy) * gw + cx;
-            for (uint32_t k = m.start[cell]; k < m.start[cell + 1]; ++k) {
-              const MergeScratch::Entry& e = m.members[k];
+            for (uint32_t k = start[cell]; k < start[cell + 1]; ++k) {
+              const MergeScratch::Entry& e = members[k];
               const uint32_t j = e.index;
-              if (j == i || m.gone[j] || m.seen[j] == i) continue;
-              m.seen[j] = static_cast<uint32_t>(i);
+              if (j == i || gone[j] || seen[j] == i) continue;
+              seen[j] = static_cast<uint32_t>(i);
               if (!(a.x <= e.x + e.w && a.y <= e.y + e.h && a.x + a.w >= e.x && a.y + a.h >= e.y)) continue;
-              a += v[j];
-              m.gone[j] = 1;
-              m.grew[i] = 1;
+              Absorb(a, rects[j], grew[i]);
+              gone[j] = 1;
               merged = true;
             }
           }
@@ -347,9 +369,9 @@ void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
     // Compacted in place, in order; the rectangles that grew ask next.
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-      if (m.gone[i]) continue;
-      if (kept != i) v[kept] = v[i];
-      m.query[kept] = m.grew[i];
+      if (gone[i]) continue;
+      if (kept != i) rects[kept] = rects[i];
+      query[kept] = grew[i];
       ++kept;
     }
     v.erase(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end());
@@ -394,7 +416,7 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
   }
 
   // 3. The areas of dirty members, once per animation step.
-  collecting_.assign(cast->GetCastMembers().begin(), cast->GetCastMembers().end());
+  collecting_.assign(cast->GetMemberOrder().begin(), cast->GetMemberOrder().end());
   for (CastMember* m : collecting_) {
     if (!m->IsDirty() || m->IsDirtyCollected()) continue;
     m->SetDirtyCollected(true);
@@ -477,16 +499,8 @@ void AnimationManager::Render() {
     ProcessDirtyRects(offscreen);
     std::vector<Fr::Rectangle>& rects = paint->GetDirtyRects();
     if (main_ && cast->CoverCursor(rects)) MergeDirtyRects(rects);
-    // By index, each rectangle as a copy: no reference into the list is
-    // held while the cast paints.
-    for (size_t i = 0; i < rects.size(); ++i) {
-      Fr::Rectangle r = rects[i];
-      cast->MarkMoreDirty(&r);
-    }
-    for (size_t i = 0; i < rects.size(); ++i) {
-      Fr::Rectangle r = rects[i];
-      cast->PaintBackground(paint, &r);
-    }
+    cast->MarkMoreDirty(rects);
+    cast->PaintBackground(paint, rects);
 
     // A full-screen movie covers the members unless it plays at level 2,
     // and the cursor too below level 1.

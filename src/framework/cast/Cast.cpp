@@ -2,7 +2,9 @@
 #include "framework/cast/Cast.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <iterator>
 
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/CastManager.h"
@@ -42,7 +44,7 @@ Cast::~Cast() {
 
 bool Cast::Contains(CastMember* member) const {
   if (!member) return false;
-  return std::find(_members.begin(), _members.end(), member) != _members.end();
+  return std::find(_order.begin(), _order.end(), member) != _order.end();
 }
 
 bool Cast::RemovedMembersContains(CastMember* member) const {
@@ -60,9 +62,11 @@ void Cast::Add(CastMember* member) {
   // Before the first member whose priority is at least as high: a later
   // member stands before earlier ones of the same priority.
   const int priority = member->GetPriority();
-  auto it = std::find_if(_members.begin(), _members.end(),
+  auto it = std::find_if(_order.begin(), _order.end(),
                          [priority](CastMember* m) { return m->GetPriority() >= priority; });
-  _members.insert(it, member);
+  const auto place = std::next(_members.begin(), it - _order.begin());
+  _order.insert(it, member);
+  _members.insert(place, member);
   member->Repaint();
 }
 
@@ -72,9 +76,10 @@ void Cast::Remove(CastMember* member, bool quiet) {
     _cursor = nullptr;
     return;
   }
-  auto it = std::find(_members.begin(), _members.end(), member);
-  if (!member || it == _members.end()) return;
-  _members.erase(it);
+  auto it = std::find(_order.begin(), _order.end(), member);
+  if (!member || it == _order.end()) return;
+  _members.erase(std::next(_members.begin(), it - _order.begin()));
+  _order.erase(it);
   ++_removals;
   if (_hoverMember == member) _hoverMember = nullptr;
   if (quiet) return;
@@ -164,6 +169,7 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
   // Take the list first: a member's destructor may not reach back into it.
   std::list<CastMember*> members;
   members.swap(_members);
+  _order.clear();
   ++_removals;
   for (auto it = members.rbegin(); it != members.rend(); ++it) {
     CastMember* member = *it;
@@ -252,7 +258,11 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
   _prevVelocityClock = _velocityClock;
 
   // A snapshot, last (farthest) member first; members removed meanwhile are skipped.
-  const std::vector<CastMember*> snapshot(_members.rbegin(), _members.rend());
+  // Its storage is kept from frame to frame (a pass that runs inside this one
+  // takes storage of its own).
+  std::vector<CastMember*> snapshot;
+  snapshot.swap(_animateSnapshot);
+  snapshot.assign(_order.rbegin(), _order.rend());
   const uint64_t removalsBefore = _removals;
   // "usecastanimatetrycatch" (default on): a member's failure is caught and
   // the pass goes on; off, it reaches the caller.
@@ -277,6 +287,8 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
       Debug::DebugFlush();
     }
   }
+  snapshot.clear();
+  if (snapshot.capacity() > _animateSnapshot.capacity()) snapshot.swap(_animateSnapshot);
 
   int result = 0;
   const uint32_t tick = ticks::Now();
@@ -438,12 +450,49 @@ void Cast::ClearDirtyRects(bool all) {
 
 int Cast::MarkMoreDirty(Fr::Rectangle* rect) {
   if (!rect) return 0;
+  return MarkMoreDirty(rect, 1);
+}
+
+int Cast::MarkMoreDirty(const std::vector<Fr::Rectangle>& rects) {
+  return MarkMoreDirty(rects.data(), rects.size());
+}
+
+namespace {
+
+// The span of one axis that holds every coordinate an overlap test of
+// Fr::Rectangle can find in common with another span: its first and last
+// coordinate, whichever way round a size of 0 or less puts them.
+struct Hull {
+  int lo, hi;
+};
+Hull HullOf(int start, int length) {
+  const int last = start + length - 1;
+  return last < start ? Hull{last, start} : Hull{start, last};
+}
+
+}  // namespace
+
+int Cast::MarkMoreDirty(const Fr::Rectangle* rects, size_t count) {
+  if (count == 0 || _order.empty()) return 0;
+  // What no rectangle can meet is passed over at the cost of one test: the
+  // hull of all the rectangles, within which both spans of any overlap lie.
+  Hull hx = HullOf(rects[0].x, rects[0].w), hy = HullOf(rects[0].y, rects[0].h);
+  for (size_t i = 1; i < count; ++i) {
+    const Hull x = HullOf(rects[i].x, rects[i].w), y = HullOf(rects[i].y, rects[i].h);
+    hx = Hull{std::min(hx.lo, x.lo), std::max(hx.hi, x.hi)};
+    hy = Hull{std::min(hy.lo, y.lo), std::max(hy.hi, y.hi)};
+  }
   int marked = 0;
-  for (CastMember* m : _members) {
+  for (CastMember* m : _order) {
     if (!m->IsVisible() || m->IsDirty()) continue;
-    if (m->GetTotalScreenRect().Intersects(*rect)) {
+    const Fr::Rectangle& area = m->GetTotalScreenRect();
+    const Hull x = HullOf(area.x, area.w), y = HullOf(area.y, area.h);
+    if (x.hi < hx.lo || x.lo > hx.hi || y.hi < hy.lo || y.lo > hy.hi) continue;
+    for (size_t i = 0; i < count; ++i) {
+      if (!area.Intersects(rects[i])) continue;
       m->SetDirty();
       ++marked;
+      break;
     }
   }
   return marked;
@@ -591,38 +640,91 @@ void Cast::ZoomBackground(float zoom, int x, int y) {
 }
 
 void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
-  if (!canvas || !rect || !canvas->GetSurface()) return;
+  if (!rect) return;
+  PaintBackground(canvas, rect, 1);
+}
+
+void Cast::PaintBackground(Canvas* canvas, const std::vector<Fr::Rectangle>& rects) {
+  PaintBackground(canvas, rects.data(), rects.size());
+}
+
+void Cast::PaintBackground(Canvas* canvas, const Fr::Rectangle* rects, size_t count) {
+  if (!canvas || count == 0 || !canvas->GetSurface()) return;
+  // What the background is and where it comes from is settled once for all
+  // the rectangles; each is then painted under a clip of its own, and the
+  // canvas's clip is put back once.
   const Fr::Rectangle saved = canvas->GetClipRect();
-  canvas->SetClipRect(*rect);
   FrameworkServices* fw = Framework();
   const ConfigFileGame* game = fw ? fw->GetGameConfig() : nullptr;
   const int scroll = game ? game->scrollbackground : 0;
   Image* movieFrame = _fullScreenMovie ? flashrender::GetFlashFrameImage() : nullptr;
-  if (movieFrame) {
-    if (_backgroundOffset >= 1) canvas->FillRect(*rect, _offsetColor);
-    movieFrame->Blit(canvas, 0, _backgroundOffset);
-  } else if (_zoomedBackground) {
-    SDL_Rect src{static_cast<Sint16>(_zoomSourceX), static_cast<Sint16>(_zoomSourceY),
-                 static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
-    SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
-    SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground.get(), &src, canvas->GetSurface(), &dst);
-  } else if (_background && scroll > 0 && _background->GetCanvas()) {
-    // One row every scroll ms, wrapping: rows 0..599-y go to y..599 and rows
-    // 600-y..599 to 0..y-1. (A negative setting draws the plain background.)
-    Canvas* source = _background->GetCanvas();
-    const long long period = static_cast<long long>(scroll) * 600;
-    const int y = static_cast<int>((ticks::Now() % period) * 600 / period);
-    const int sx = _background->SrcRect().GetX();
-    const int sy = _background->SrcRect().GetY();
-    Fr::Rectangle lowerSrc(sx, sy, 800, 600 - y), lowerDst(0, y, 800, 600 - y);
-    canvas->Blit(lowerDst, *source, lowerSrc);
-    if (y > 0) {
-      Fr::Rectangle upperSrc(sx, sy + 600 - y, 800, y), upperDst(0, 0, 800, y);
-      canvas->Blit(upperDst, *source, upperSrc);
+  SDL_Surface* target = canvas->GetSurface();
+  // The plain background: its picture and the part of it that is shown, at
+  // (0, offset) (as Image::Blit draws it).
+  SDL_Surface* plain = nullptr;
+  SDL_Rect plainSrc{0, 0, 0, 0};
+  const int offset = std::clamp(_backgroundOffset, -32768, 32767);
+  if (!movieFrame && !_zoomedBackground && _background && scroll <= 0 && _background->GetCanvas()) {
+    plain = _background->GetCanvas()->GetSurface();
+    plainSrc = *_background->SrcRect().SdlRect();
+  }
+  // Where no wide-screen shift moves what is drawn, each area takes only its
+  // own part of the plain background, with no clip of its own: the part is
+  // the area met with the picture's place, and the canvas's clip (its whole
+  // surface meanwhile) cuts it as the area's clip would have.
+  const bool direct = plain && !SDL_VideoWrapper::_isWideScreenFormat && plainSrc.x + plainSrc.w <= 32767 &&
+                      plainSrc.y + plainSrc.h <= 32767 && offset + plainSrc.h <= 32767;
+  if (direct) {
+    canvas->SetClipRect(nullptr);
+    for (size_t i = 0; i < count; ++i) {
+      const Fr::Rectangle& area = rects[i];
+      if (_backgroundOffset >= 1) canvas->FillRect(area, _offsetColor);
+      const int x0 = std::max<int>(area.x, 0), y0 = std::max<int>(area.y, offset);
+      const int x1 = std::min<int>(area.x + area.w, plainSrc.w);
+      const int y1 = std::min<int>(area.y + area.h, offset + plainSrc.h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      SDL_Rect src{static_cast<Sint16>(plainSrc.x + x0), static_cast<Sint16>(plainSrc.y + y0 - offset),
+                   static_cast<Uint16>(x1 - x0), static_cast<Uint16>(y1 - y0)};
+      SDL_Rect dst{static_cast<Sint16>(x0), static_cast<Sint16>(y0), 0, 0};
+      SDL_VideoWrapper::SDL_BlitSurfaceWrapper(plain, &src, target, &dst);
     }
-  } else if (_background) {
-    if (_backgroundOffset >= 1) canvas->FillRect(*rect, _offsetColor);
-    _background->Blit(canvas, 0, _backgroundOffset);
+    canvas->SetClipRect(saved);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    // A copy: the list may be the canvas's own.
+    Fr::Rectangle area = rects[i];
+    canvas->SetClipRect(area);
+    if (movieFrame) {
+      if (_backgroundOffset >= 1) canvas->FillRect(area, _offsetColor);
+      movieFrame->Blit(canvas, 0, _backgroundOffset);
+    } else if (_zoomedBackground) {
+      SDL_Rect src{static_cast<Sint16>(_zoomSourceX), static_cast<Sint16>(_zoomSourceY),
+                   static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
+      SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
+      SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground.get(), &src, target, &dst);
+    } else if (_background && scroll > 0 && _background->GetCanvas()) {
+      // One row every scroll ms, wrapping: rows 0..599-y go to y..599 and rows
+      // 600-y..599 to 0..y-1. (A negative setting draws the plain background.)
+      Canvas* source = _background->GetCanvas();
+      const long long period = static_cast<long long>(scroll) * 600;
+      const int y = static_cast<int>((ticks::Now() % period) * 600 / period);
+      const int sx = _background->SrcRect().GetX();
+      const int sy = _background->SrcRect().GetY();
+      Fr::Rectangle lowerSrc(sx, sy, 800, 600 - y), lowerDst(0, y, 800, 600 - y);
+      canvas->Blit(lowerDst, *source, lowerSrc);
+      if (y > 0) {
+        Fr::Rectangle upperSrc(sx, sy + 600 - y, 800, y), upperDst(0, 0, 800, y);
+        canvas->Blit(upperDst, *source, upperSrc);
+      }
+    } else if (_background) {
+      if (_backgroundOffset >= 1) canvas->FillRect(area, _offsetColor);
+      if (plain) {
+        SDL_Rect src = plainSrc;
+        SDL_Rect dst{0, static_cast<Sint16>(offset), plainSrc.w, plainSrc.h};
+        SDL_VideoWrapper::SDL_BlitSurfaceWrapper(plain, &src, target, &dst);
+      }
+    }
   }
   canvas->SetClipRect(saved);
 }
@@ -642,24 +744,41 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
     }
   };
   bool fadeDrawn = false;
-  const std::vector<CastMember*> snapshot(_members.rbegin(), _members.rend());
+  // The snapshot's storage is kept from frame to frame, as in Animate.
+  std::vector<CastMember*> snapshot;
+  snapshot.swap(_paintSnapshot);
+  snapshot.assign(_order.rbegin(), _order.rend());
   const uint64_t removalsBefore = _removals;
+  // A clean member paints nothing unless all are forced: only the dirty ones
+  // (those moved or changed and those MarkMoreDirty found under a repainted
+  // area) are offered the rectangles.
+  auto paintMember = [&](CastMember* m) {
+    if (!forceAll && !m->IsDirty()) return;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      Fr::Rectangle r = rects[i];
+      if (m->UpdateIfNeeded(canvas, &r, forceAll)) break;
+    }
+    m->ResetDirty();
+  };
+  const bool everyPriority = lowest == INT_MIN && highest == INT_MAX;
   for (CastMember* m : snapshot) {
     if (_removals != removalsBefore && !Contains(m)) continue;
+    // With no fade layer, no low-detail fade and every priority asked for, a
+    // member's priority changes nothing: it is not asked.
+    if (everyPriority && !_specialFadeActive && !(_fadeLayerOn && _fadeCanvas)) {
+      paintMember(m);
+      continue;
+    }
     const int priority = m->GetPriority();
     if (_specialFadeActive && priority >= _fadePriority) continue;
     if (!fadeDrawn && _fadeLayerOn && _fadeCanvas && priority < _fadePriority) {
       fadeLayer();
       fadeDrawn = true;
     }
-    if (lowest <= priority && priority <= highest) {
-      for (size_t i = 0; i < rects.size(); ++i) {
-        Fr::Rectangle r = rects[i];
-        if (m->UpdateIfNeeded(canvas, &r, forceAll)) break;
-      }
-      m->ResetDirty();
-    }
+    if (lowest <= priority && priority <= highest) paintMember(m);
   }
+  snapshot.clear();
+  if (snapshot.capacity() > _paintSnapshot.capacity()) snapshot.swap(_paintSnapshot);
   // A running transition is drawn only in front of a member nearer than the
   // fade priority, never after the pass.
   const bool transitionRunning = _manager && _manager->IsTransitionRunning();

@@ -43,6 +43,9 @@ class Cast : public Debug {
   // The manager is going away: the cast works on without one.
   void DetachManager() { _manager = nullptr; }
   const std::list<CastMember*>& GetCastMembers() const { return _members; }
+  // The same members in the same order, as one array (for the passes of
+  // every frame).
+  const std::vector<CastMember*>& GetMemberOrder() const { return _order; }
   // False for null.
   bool Contains(CastMember* member) const;
   bool RemovedMembersContains(CastMember* member) const;
@@ -118,6 +121,9 @@ class Cast : public Debug {
   // Marks visible, clean members whose area meets the rectangle dirty;
   // returns how many.
   int MarkMoreDirty(Fr::Rectangle* rect);
+  // The same for every rectangle of the list in one pass over the members
+  // (each member's area is taken once, not once per rectangle).
+  int MarkMoreDirty(const std::vector<Fr::Rectangle>& rects);
   void SetFadeCanvas(Canvas* canvas) { _fadeCanvas = canvas; }
   Canvas* GetFadeCanvas() const { return _fadeCanvas; }
   int GetFadePriority() const { return _fadePriority; }
@@ -158,6 +164,9 @@ class Cast : public Debug {
   SDL_Surface* GetZoomedBackground() const { return _zoomedBackground.get(); }
   // Paints the background into one rectangle of the canvas (under a clip).
   void PaintBackground(Canvas* canvas, Fr::Rectangle* rect);
+  // The same into each rectangle of the list; the canvas's clip is the same
+  // afterwards.
+  void PaintBackground(Canvas* canvas, const std::vector<Fr::Rectangle>& rects);
 
   // --- painting ---------------------------------------------------------------------
   // Paints, from the farthest member to the nearest, the members whose
@@ -335,6 +344,9 @@ class Cast : public Debug {
 
   CastManager* _manager = nullptr;
   std::list<CastMember*> _members;
+  // _members as one array, kept in step by Add, Remove and
+  // DestroyCastMembers (the only places that change the list).
+  std::vector<CastMember*> _order;
   std::vector<CastMember*> _removedMembers;
   // Counts every departure from the list, so a pass over a snapshot knows
   // whether any of its members may be gone.
@@ -363,6 +375,12 @@ class Cast : public Debug {
   FrameworkServices* Framework() const;
   bool HighDetail() const;
   void ReleaseZoomedBackground();
+
+  int MarkMoreDirty(const Fr::Rectangle* rects, size_t count);
+  void PaintBackground(Canvas* canvas, const Fr::Rectangle* rects, size_t count);
+  // The storage of the member snapshots of Animate and Paint, kept from
+  // frame to frame.
+  std::vector<CastMember*> _animateSnapshot, _paintSnapshot;
 
   // A copy of a rectangle starts its repaint count anew, so the list grows
   // through PushDirty, which carries the counts over.

@@ -233,7 +233,16 @@ Fr::Rectangle& CastMember::GetShadowRect() {
 }
 
 void CastMember::SetTotalScreenRect() {
-  const Fr::Rectangle r = GetScaledRect();
+  // Asked for every member in every frame: no copy, and without a shadow the
+  // area is the scaled rectangle itself (whose fields are already in range).
+  const Fr::Rectangle& r = GetScaledRect();
+  if (_shadowX == 0 && _shadowY == 0) {
+    _totalScreenRect.x = r.x;
+    _totalScreenRect.y = r.y;
+    _totalScreenRect.w = r.w;
+    _totalScreenRect.h = r.h;
+    return;
+  }
   const int sx = static_cast<int>(_scaleX * static_cast<float>(_shadowX));
   const int sy = static_cast<int>(_scaleY * static_cast<float>(_shadowY));
   const int x = _shadowX < 0 ? r.GetX() + sx : r.GetX();

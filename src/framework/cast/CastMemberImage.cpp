@@ -292,8 +292,10 @@ void CastMemberImage::StopLooping(int frame) {
 }
 
 void CastMemberImage::LoopStep() {
+  // A member that does not loop (most) is passed over before its frames are asked.
+  if (!_looping) return;
   const int n = GetNumFrames();
-  if (!_looping || n <= 1) return;
+  if (n <= 1) return;
   const long long wait = static_cast<long long>(_loopSpeed) + _loopDelay;
   if (static_cast<long long>(static_cast<uint32_t>(_curTime - _loopFrameTime)) < wait) return;
   _loopFrameTime = _curTime;

@@ -97,11 +97,10 @@ TEST(MergeDirtyRectsTest, KnownLayoutsGiveTheirCounts) {
   }
 }
 
-TEST(MergeDirtyRectsTest, MergedAreaIsTheBoundingBoxAndNoPairTouchesAfterwards) {
-  std::mt19937 gen(7);
-  std::uniform_int_distribution<int> pos(0, 780), size(1, 20);
-  std::vector<Fr::Rectangle> rects;
-  for (int i = 0; i < 300; ++i) rects.emplace_back(pos(gen), pos(gen) % 580, size(gen), size(gen));
+// The merge of the list: no two results touch, each result is the bounding
+// box of the inputs inside it, and every input lies inside a result.
+void ExpectMerged(std::vector<Fr::Rectangle> rects, const char* layout) {
+  SCOPED_TRACE(layout);
   const std::vector<Fr::Rectangle> in = rects;
   AnimationManager::MergeDirtyRects(rects);
   const std::vector<Fr::Rectangle>& v = rects;
@@ -134,6 +133,26 @@ TEST(MergeDirtyRectsTest, MergedAreaIsTheBoundingBoxAndNoPairTouchesAfterwards) 
     }
     EXPECT_TRUE(inside) << r.x << "," << r.y << " " << r.w << "x" << r.h << " is lost";
   }
+}
+
+TEST(MergeDirtyRectsTest, MergedAreaIsTheBoundingBoxAndNoPairTouchesAfterwards) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> pos(0, 780), size(1, 20);
+  std::vector<Fr::Rectangle> rects;
+  for (int i = 0; i < 300; ++i) rects.emplace_back(pos(gen), pos(gen) % 580, size(gen), size(gen));
+  ExpectMerged(rects, "scattered sizes");
+  // A double-buffered frame lists this frame's areas and the last frame's:
+  // many lie on or inside another (a merge that leaves its rectangle as it
+  // was), and large ones swallow and reach further.
+  rects.clear();
+  std::uniform_int_distribution<int> cell(0, 30), big(0, 9);
+  for (int i = 0; i < 400; ++i) {
+    const int x = cell(gen) * 8, y = cell(gen) * 8;
+    rects.emplace_back(x, y, 4, 4);
+    if (i % 3 == 0) rects.emplace_back(x + 1, y + 1, 2, 2);
+    if (big(gen) == 0) rects.emplace_back(x - 6, y - 6, 16, 16);
+  }
+  ExpectMerged(rects, "repeated and nested areas");
 
   rects = {{0, 0, 10, 10}, {5, 30, 10, 10}, {8, 9, 2, 25}};
   AnimationManager::MergeDirtyRects(rects);
@@ -210,6 +229,75 @@ TEST_F(ManagerTest, AMovedImageMemberIsPaintedAtItsNewPlaceAndItsOldAreaRepaired
   EXPECT_EQ("0,0,220", Rgb(Pixel(*m, 55, 45)));
   m->GetCast()->DestroyCastMembers(nullptr);
   m->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
+// A picture whose every pixel differs from its neighbours: (x, y, x + y).
+SDL_Surface* Gradient(int w, int h) {
+  SDL_Surface* s = MakeSurface(w, h);
+  SDL_LockSurface(s);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) row[x] = SDL_MapRGB(s->format, x & 255, y & 255, (x + y) & 255);
+  }
+  SDL_UnlockSurface(s);
+  return s;
+}
+
+TEST_F(ManagerTest, ScatteredAreasRepaintTheBackgroundAndTheMembersUnderEachAndNothingElse) {
+  auto m = Make();
+  Cast* cast = m->GetCast();
+  Canvas bg(Gradient(kW, kH));
+  Image bgImage(&bg);
+  cast->SetBackground(&bgImage);
+  // Two members overlap (priority 5 in front of 9); a third lies apart.
+  struct Placed {
+    Fr::Rectangle area;
+    int priority;
+    Color color;
+  };
+  const std::vector<Placed> members = {{{40, 40, 30, 30}, 9, Color(0, 0, 250)},
+                                       {{60, 50, 30, 30}, 5, Color(250, 250, 0)},
+                                       {{120, 10, 20, 20}, 7, Color(0, 250, 0)}};
+  for (const Placed& p : members)
+    new ColorMember(cast, p.area.x, p.area.y, p.area.w, p.area.h, p.priority, p.color);
+  for (int i = 0; i < 4; ++i) Frame(*m);  // start-up repaints done
+  // A stale screen: what the frame repaints shows again, the rest stays magenta.
+  const Color stale(255, 0, 255);
+  m->FillRect(Fr::Rectangle(0, 0, kW, kH), stale);
+  // Areas apart from one another (none merge): over the background alone,
+  // off the screen's corner, over one member, over both overlapping ones,
+  // over a member's edge, over the third one's edge; the members under the
+  // later areas are found as well as those under the first.
+  const std::vector<Fr::Rectangle> areas = {{2, 2, 4, 4},   {150, 110, 20, 20}, {44, 44, 5, 5},
+                                            {64, 62, 6, 6}, {86, 75, 6, 6},     {118, 20, 5, 5},
+                                            {10, 100, 3, 3}};
+  for (const Fr::Rectangle& a : areas) cast->AddDirtyRect(a, false);
+  Frame(*m);
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      bool inArea = false;
+      for (const Fr::Rectangle& a : areas) inArea = inArea || a.Contains(x, y);
+      std::string expected = Rgb(stale);
+      if (inArea) {
+        expected = Rgb(bg.GetPixel(x, y));
+        int nearest = INT_MAX;
+        for (const Placed& p : members) {
+          if (p.area.Contains(x, y) && p.priority < nearest) {
+            nearest = p.priority;
+            expected = Rgb(p.color);
+          }
+        }
+      }
+      const std::string actual = Rgb(Pixel(*m, x, y));
+      if (actual != expected && ++wrong <= 5) {
+        ADD_FAILURE() << "at " << x << "," << y << ": expected " << expected << ", painted " << actual;
+      }
+    }
+  }
+  EXPECT_EQ(0, wrong) << "pixels painted wrong";
+  cast->DestroyCastMembers(nullptr);
+  cast->SetBackground(static_cast<Image*>(nullptr));
 }
 
 TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuffered) {

@@ -572,6 +572,59 @@ TEST_F(CastPaintTest, BackgroundByKeyStaysLockedUntilReplacedAndNeverDeletesAGiv
   cache.reset();
 }
 
+TEST_F(CastPaintTest, EachOfManyAreasTakesItsOwnPartOfThePlainBackground) {
+  // The background is a part of a larger picture whose every pixel differs:
+  // sheet pixel (20 + x, 10 + y) shows at (x, offset + y).
+  SDL_Surface* sheet = MakeSurface(200, 150);
+  SDL_LockSurface(sheet);
+  for (int y = 0; y < 150; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(sheet->pixels) + y * sheet->pitch);
+    for (int x = 0; x < 200; ++x) row[x] = SDL_MapRGB(sheet->format, x, y, (x + y) & 255);
+  }
+  SDL_UnlockSurface(sheet);
+  Canvas sheetCanvas(sheet);
+  Image bg(&sheetCanvas);
+  bg.SrcRect().Set(20, 10, 120, 100);
+  Cast cast(&manager, nullptr);
+  cast.SetBackground(&bg);
+  // Above the picture's rows, across its right and lower edges, off the
+  // canvas's corner, beyond the clip the canvas had, and inside.
+  const std::vector<Fr::Rectangle> areas = {{5, 20, 6, 15},   {115, 60, 10, 4}, {40, 125, 5, 10},
+                                            {-3, -3, 6, 40},  {400, 400, 5, 5}, {60, 70, 3, 3},
+                                            {795, 597, 10, 10}};
+  const Color stale(255, 0, 255), fill(0, 90, 0);
+  for (const int offset : {30, 0}) {
+    SCOPED_TRACE("offset " + std::to_string(offset));
+    Canvas target(MakeSurface(800, 600, 255, 0, 255));
+    target.SetClipRect(Fr::Rectangle(0, 0, 300, 300));
+    cast.SetBackgroundOffset(offset, fill);
+    cast.PaintBackground(&target, areas);
+    EXPECT_EQ(Fr::Rectangle(0, 0, 300, 300), target.GetClipRect()) << "the clip is put back";
+    target.SetClipRect(nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        bool inArea = false;
+        for (const Fr::Rectangle& a : areas) inArea = inArea || a.Contains(x, y);
+        Color expected = stale;
+        if (inArea && x < 120 && y >= offset && y < offset + 100) {
+          expected = sheetCanvas.GetPixel(20 + x, 10 + y - offset);
+        } else if (inArea && offset >= 1) {
+          expected = fill;
+        }
+        const std::string actual = Rgb(target.GetPixel(x, y));
+        if (actual != Rgb(expected) && ++wrong <= 5) {
+          ADD_FAILURE() << "at " << x << "," << y << ": expected " << Rgb(expected) << ", painted "
+                        << actual;
+        }
+      }
+    }
+    EXPECT_EQ(0, wrong) << "pixels painted wrong";
+  }
+  cast.SetBackgroundOffset(0, Color());
+  cast.SetBackground(static_cast<Image*>(nullptr));
+}
+
 TEST_F(CastPaintTest, PlainOffsetZoomedAndScrollingBackgrounds) {
   Canvas target(MakeSurface(800, 600));
   Canvas bgCanvas(MakeSurface(800, 600, 200, 0, 0));
