@@ -47,7 +47,9 @@ function(run)
   endif()
 endfunction()
 run("${MKIMAGE}" "${OUT}/images/background.png" background 800 600)
-run("${MKIMAGE}" "${OUT}/images/sparkle.png" sheet 48 8 255 230 120)
+# The menu's and the splash's sparkles: a pale gold star that turns and whose
+# glow pulses from frame to frame (a plain disc read as a yellow dot).
+run("${MKIMAGE}" "${OUT}/images/sparkle.png" star 48 8 255 225 120)
 run("${MKIMAGE}" "${OUT}/images/cursor_arrow.png" cursor arrow 32 1)
 run("${MKIMAGE}" "${OUT}/images/cursor_hand.png" cursor hand 32 1)
 run("${MKIMAGE}" "${OUT}/images/cursor_wait.png" cursor wait 32 8)

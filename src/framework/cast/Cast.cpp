@@ -779,10 +779,12 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
   }
   snapshot.clear();
   if (snapshot.capacity() > _paintSnapshot.capacity()) snapshot.swap(_paintSnapshot);
-  // A running transition is drawn only in front of a member nearer than the
-  // fade priority, never after the pass.
-  const bool transitionRunning = _manager && _manager->IsTransitionRunning();
-  if (!fadeDrawn && _fadeLayerOn && _fadeCanvas && !transitionRunning) fadeLayer();
+  // With no member nearer than the fade priority, the layer (or the running
+  // transition in its place) goes over the pass. A transition left out here
+  // would leave each area to the new background alone, drawn at the fade's
+  // alpha over what the area showed before: a member moving behind the fade
+  // would leave a trail of itself.
+  if (!fadeDrawn && _fadeLayerOn && _fadeCanvas) fadeLayer();
 }
 
 void Cast::BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect) {

@@ -1,4 +1,4 @@
-// Tests of screen transitions: the cross-fade at its midpoint and end, a start at alpha 0, deletion of the old background.
+// Tests of screen transitions: the cross-fade at its midpoint and end, members moving under it, a start at alpha 0, deletion of the old background.
 #include "framework/cast/ScreenTransition.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,39 @@ TEST_F(TransitionTest, CrossFadeShowsBothPicturesAtItsMidpointAndTheNewOneAtItsE
   Frame(16);
   EXPECT_EQ("0,255,0", Rgb(Pixel(30, 30)));
   EXPECT_TRUE(manager->FadeOut(100, nullptr)) << "fades are allowed again";
+}
+
+// A member that moves while the cross-fade runs leaves no trail: each area
+// it leaves shows the fade's blend of the two pictures (the old picture
+// holds the member where it was when the fade began), whether a member
+// nearer than the fade priority is in the cast or not.
+TEST_F(TransitionTest, AMemberMovingDuringACrossFadeLeavesNoTrail) {
+  for (bool nearMember : {true, false}) {
+    SCOPED_TRACE(nearMember ? "with a member in front" : "all members behind the fade");
+    if (!nearMember) {
+      // A fresh scene, its one member moved behind the fade.
+      TearDown();
+      SetUp();
+      const auto members = manager->GetCast()->GetCastMembers();  // a copy: the order changes
+      for (CastMember* m : members) m->SetPriority(0, true);
+    }
+    auto* mover = new ColorMember(manager->GetCast(), 10, 20, 6, 6, 5, Color(0, 0, 255));
+    Frame(16);
+    ScreenTransitionCrossFade fade(manager.get(), newImage.get(), 1000, nullptr);
+    fade.Start();
+    Frame(0);
+    for (int step = 1; step <= 6; ++step) {
+      mover->Move(10 + 6 * step, 20, false);
+      Frame(60);
+      Frame(0);  // the double-buffered screen's second paint of the same areas
+      // Left of the mover and right of where it stood when the fade began.
+      for (int x = 16; x < 10 + 6 * step; x += 2) {
+        const Color c = Pixel(x, 22);
+        EXPECT_EQ(0, c.GetB()) << "step " << step << ", x " << x << ": " << Rgb(c)
+                               << " (master alpha " << manager->GetMasterAlpha() << ")";
+      }
+    }
+  }
 }
 
 TEST_F(TransitionTest, ATransitionStartedAtAlphaZeroEndsAndDoesNotBlockLaterFades) {
