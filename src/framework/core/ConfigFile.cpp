@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,10 +82,6 @@ int AtoiW(const WString& text, size_t from = 0, size_t to = WString::npos) {
 }
 
 double AtofW(const WString& text) { return MultiType(text).ToDouble(); }
-
-bool StartsWith(const WString& text, const WString& prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // The twin is there when it opens in the per-user data folder or, by its
 // relative name, in the program folder.
@@ -278,9 +275,21 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     return;
   }
   encoding_ = in.GetEncoding();
-  // Room for about one entry per 48 bytes, so the table is not rebuilt as
-  // it fills.
-  values_.reserve(values_.size() + static_cast<size_t>(std::max(0, in.GetFileSize())) / 48);
+  // Room for an entry a line and for the text, so that neither the table
+  // nor the pool is rebuilt as it fills (bounded: a larger file grows them).
+  if (const uint8_t* data = in.GetData()) {
+    const size_t bytes = static_cast<size_t>(in.GetDataSize());
+    size_t lines = 1;
+    const uint8_t* const end = data + bytes;
+    for (const uint8_t* at = data;
+         (at = static_cast<const uint8_t*>(std::memchr(at, '\n', static_cast<size_t>(end - at))));
+         ++at) {
+      ++lines;
+    }
+    const size_t units = encoding_ == kEncodingUcs2 ? bytes / 2 : bytes;
+    constexpr size_t kMostReserved = size_t{1} << 20;
+    values_.Reserve(std::min(lines, kMostReserved), std::min(units + units / 4, 16 * kMostReserved));
+  }
   // A twin ends every line with a line feed: without one at the end the file
   // was cut short, and its last line, cut too, is left out.
   // A plain file, which may have been written by hand, keeps such a line,
@@ -297,22 +306,35 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
               unended + 1);
   }
   WString section, line, deciphered;
-  int damaged = 0, firstDamaged = 0;
+  int damaged = 0, firstDamaged = 0, refused = 0, firstRefused = 0;
   for (int i = 0; in.ReadLine(line); ++i) {
     if (i == cutLine) break;
-    WString* text = &line;
+    const WString* text = &line;
     bool intact = true;
     if (decipher) {
       intact = configcipher::DecryptLine(line, i, &deciphered);
       text = &deciphered;
     }
     // No file this class writes holds a control character but tab
-    // (CannotCarry): such a line, like one the cipher never writes, is damaged.
-    if (!intact || HoldsControlCharacter(*text)) {
+    // (CannotCarry): such a line, like one the cipher never writes, is
+    // damaged. The same pass looks for a comment's "#".
+    uint16_t control = 0, comment = 0;  // 16 bits, so that the loop runs on 16-bit lanes
+    for (char16_t c : *text) {
+      control |= static_cast<uint16_t>(c < 0x20) & static_cast<uint16_t>(c != u'\t');
+      comment |= static_cast<uint16_t>(c == u'#');
+    }
+    if (!intact || control != 0) {
       if (damaged++ == 0) firstDamaged = i + 1;
       continue;
     }
-    ParseLine(*text, &section, keepLines);
+    std::u16string_view content(*text);
+    if (comment != 0) content = content.substr(0, content.find(u'#'));
+    if (!ParseLine(content, &section, keepLines) && refused++ == 0) firstRefused = i + 1;
+  }
+  if (refused > 0) {
+    ++errors_;
+    DebugVar2(-1, u"%s is too large: %d lines from line %d on are left out", fileName, refused,
+              firstRefused);
   }
   if (damaged > 0) {
     ++errors_;
@@ -323,38 +345,26 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   HandleSounds(yield_);
 }
 
-void ConfigFile::ParseLine(WString& line, WString* section, bool keepLines) {
-  if (line.empty()) return;
-  if (line[0] == u'#' || line[0] == u';') return;
-  size_t hash = line.find(u'#');
-  if (hash != WString::npos) line.resize(hash);
-  if (!line.empty() && line[0] == u'[') {
-    size_t close = line.find(u']', 1);
-    section->assign(line, 1, close == WString::npos ? WString::npos : close - 1);
-    return;
+bool ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keepLines) {
+  if (line.empty() || line[0] == u';') return true;
+  if (line[0] == u'[') {
+    const size_t close = line.find(u']', 1);
+    section->assign(line.substr(1, close == std::u16string_view::npos ? close : close - 1));
+    return true;
   }
-  size_t eq = line.find(u'=');
-  if (eq == WString::npos) {
-    if (keepLines) {
-      values_.insert_or_assign(*section + u"/" + line, MultiType(line));
-    } else if (GetVerbose()) {
-      DebugVar2(-1, u"Bad line: %s in %s", line, fileName_);
-    }
-    return;
+  const size_t eq = line.find(u'=');
+  if (eq == std::u16string_view::npos) {
+    if (keepLines) return values_.Set(*section, line, line);
+    if (GetVerbose()) DebugVar2(-1, u"Bad line: %s in %s", WString(line), fileName_);
+    return true;
   }
   size_t keyLength = eq;
   if (_globalCfg) {
     while (keyLength > 0 && line[keyLength - 1] == u' ') --keyLength;
   }
-  // The full key in storage kept from line to line; the map copies it when
-  // the key is new.
-  thread_local WString full;
-  full.assign(*section);
-  full.push_back(u'/');
-  full.append(line, 0, keyLength);
-  line.erase(0, eq + 1);
-  if (_stringsCfg && !IsStringsConfig()) line = StringUtils::Trim(line);
-  values_.insert_or_assign(full, MultiType(std::move(line)));
+  std::u16string_view value = line.substr(eq + 1);
+  if (_stringsCfg && !IsStringsConfig()) value = StringUtils::TrimView(value);
+  return values_.Set(*section, line.substr(0, keyLength), value);
 }
 
 void ConfigFile::HandleSounds(bool yield) { configfilehooks::PrepareSounds(*this, yield); }
@@ -365,46 +375,36 @@ bool ConfigFile::IsStringsConfig() const {
   return (_stringsCfg && this == _stringsCfg) || (_oldStringsCfg && this == _oldStringsCfg);
 }
 
-const WString* ConfigFile::Stored(const WString& section, const WString& key) const {
-  // The full key in storage kept from lookup to lookup (nothing is held in
-  // it across the nested lookups of parents and macros).
-  thread_local WString full;
-  full.assign(section);
-  full.push_back(u'/');
-  full.append(key);
-  auto it = values_.find(full);
-  return it == values_.end() ? nullptr : &it->second.GetText();
-}
-
-std::vector<const ConfigFile::Entry*> ConfigFile::SortedStartingWith(const WString& prefix) const {
-  std::vector<const Entry*> found;
-  for (const Entry& kv : values_) {
-    if (StartsWith(kv.first, prefix)) found.push_back(&kv);
-  }
-  std::sort(found.begin(), found.end(),
-            [](const Entry* a, const Entry* b) { return a->first < b->first; });
-  return found;
-}
 
 MultiType ConfigFile::Find(const WString& section, const WString& key) {
   DepthGuard guard;
   if (guard.TooDeep()) return MultiType(kDoesNotExist);
+  std::u16string_view v;
   if (IsStringsConfig()) {
     if (GetVerbose()) DebugVar2(0, u"Looking for Strings %s, %s", section, key);
-    const WString* v = Stored(section, key);
-    return MultiType(v ? *v : kDoesNotExist);
+    return MultiType(Stored(section, key, &v) ? WString(v) : kDoesNotExist);
   }
-  const WString* v = Stored(section, key);
-  if (!v && _globalCfg) v = Stored(u"globals", key);
-  if (!v) {
+  bool found = Stored(section, key, &v);
+  if (!found && _globalCfg) found = Stored(u"globals", key, &v);
+  if (!found) {
     if (parent_ && parent_ != this) return parent_->Find(section, key);
     if (_globalCfg && _globalCfg != this) return _globalCfg->Find(section, key);
+    v = kDoesNotExist;
   }
-  return MultiType(Expand(v ? *v : kDoesNotExist));
+  return MultiType(Expand(v));
 }
 
-WString ConfigFile::Expand(const WString& input) {
-  WString value = input;
+WString ConfigFile::Expand(std::u16string_view input) {
+  // Each macro begins with one of these; a text with none stays as it is.
+  // (16-bit flags and no early exit, so that the loop runs on 16-bit lanes.)
+  // ("<" and ">" differ only in the bit of 2.)
+  uint16_t macro = 0;
+  for (char16_t c : input) {
+    macro |= static_cast<uint16_t>(c == u'(') | static_cast<uint16_t>(c == u'[') |
+             static_cast<uint16_t>((c | 2) == u'>');
+  }
+  WString value(input);
+  if (macro == 0) return value;
   // The text macro: "(id)" at the start of a value without "=", or right
   // after the value's first "=".
   if (_stringsCfg) {
@@ -559,22 +559,25 @@ Color ConfigFile::ValueAsColor(const WString& section, const WString& key, const
 }
 
 bool ConfigFile::ValueExists(const WString& section, const WString& key) {
-  return Stored(section, key) != nullptr;
+  std::u16string_view v;
+  return Stored(section, key, &v);
 }
 
 std::list<WString> ConfigFile::GetKeysInSection(const WString& section) {
   std::list<WString> keys;
   const WString prefix = section + u"/";
-  for (const Entry* kv : SortedStartingWith(prefix)) keys.push_back(kv->first.substr(prefix.size()));
+  for (const ConfigTable::Item& kv : values_.SortedStartingWith(prefix)) {
+    keys.emplace_back(kv.key.substr(prefix.size()));
+  }
   return keys;
 }
 
 std::list<WString> ConfigFile::GetSectionsThatStartWith(const WString& prefix) {
   std::list<WString> sections;
-  // The keys of a section lie next to each other in map order.
-  for (const Entry* kv : SortedStartingWith(prefix)) {
-    WString section = kv->first.substr(0, kv->first.find(u'/'));
-    if (sections.empty() || sections.back() != section) sections.push_back(std::move(section));
+  // The keys of a section lie next to each other in key order.
+  for (const ConfigTable::Item& kv : values_.SortedStartingWith(prefix)) {
+    const std::u16string_view section = kv.key.substr(0, kv.key.find(u'/'));
+    if (sections.empty() || sections.back() != section) sections.emplace_back(section);
   }
   return sections;
 }
@@ -625,22 +628,23 @@ bool ConfigFile::Write(const WString& section, const WString& key, const WString
               WString(part), section, key);
     return false;
   }
-  values_.insert_or_assign(section + u"/" + key, MultiType(value));
+  if (!values_.Set(section, key, value)) {
+    DebugVar2(-1, u"Write refused in %s: [%s]%s does not fit in the configuration", fileName_,
+              section, key);
+    return false;
+  }
   changed_ = true;
   return true;
 }
 
 void ConfigFile::DeleteKey(const WString& section, const WString& key) {
-  values_.erase(section + u"/" + key);
+  values_.Erase(section, key);
   changed_ = true;
 }
 
 void ConfigFile::DeleteSection(const WString& section) {
-  if (!values_.empty()) changed_ = true;
-  const WString prefix = section + u"/";
-  for (auto it = values_.begin(); it != values_.end();) {
-    it = StartsWith(it->first, prefix) ? values_.erase(it) : std::next(it);
-  }
+  if (!values_.Empty()) changed_ = true;
+  values_.EraseStartingWith(section + u"/");
 }
 
 bool ConfigFile::Flush() {
@@ -660,14 +664,13 @@ bool ConfigFile::Flush() {
   // leaves both in a form the file carries: a section may itself hold "/",
   // and what follows such a "/" ("a/=b" + "k") may not begin a key line.
   // The reader and Write store only pairs with such a split.
-  const std::vector<const Entry*> sorted = SortedStartingWith(WString());
+  const std::vector<ConfigTable::Item> sorted = values_.SortedStartingWith(std::u16string_view());
   std::vector<size_t> split;
   split.reserve(sorted.size());
-  for (const Entry* entry : sorted) {
-    const Entry& kv = *entry;
-    size_t at = kv.first.find(u'/');
-    for (size_t pos = at; pos != WString::npos; pos = kv.first.find(u'/', pos + 1)) {
-      if (!CannotCarry(kv.first.substr(0, pos), kv.first.substr(pos + 1), WString())) {
+  for (const ConfigTable::Item& kv : sorted) {
+    size_t at = kv.key.find(u'/');
+    for (size_t pos = at; pos != WString::npos; pos = kv.key.find(u'/', pos + 1)) {
+      if (!CannotCarry(WString(kv.key.substr(0, pos)), WString(kv.key.substr(pos + 1)), WString())) {
         at = pos;
         break;
       }
@@ -676,18 +679,25 @@ bool ConfigFile::Flush() {
   }
   // The keys that stood before any header come first, without a header,
   // whatever the other section names sort like.
+  auto entryLine = [](std::u16string_view key, std::u16string_view value) {
+    WString text;
+    text.reserve(key.size() + 1 + value.size());
+    text.append(key.data(), key.size());
+    text.push_back(u'=');
+    text.append(value.data(), value.size());
+    return text;
+  };
   size_t i = 0;
-  for (const Entry* kv : sorted) {
-    if (split[i++] == 0) line(kv->first.substr(1) + u"=" + kv->second.GetText());
+  for (const ConfigTable::Item& kv : sorted) {
+    if (split[i++] == 0) line(entryLine(kv.key.substr(1), kv.value));
   }
   bool haveSection = false;
   WString current;
   i = 0;
-  for (const Entry* entry : sorted) {
-    const Entry& kv = *entry;
+  for (const ConfigTable::Item& kv : sorted) {
     const size_t slash = split[i++];
     if (slash == 0) continue;
-    WString section = kv.first.substr(0, slash);
+    const std::u16string_view section = kv.key.substr(0, slash);
     if (!haveSection || section != current) {
       haveSection = true;
       current = section;
@@ -697,9 +707,9 @@ bool ConfigFile::Flush() {
         text += u"\n";
         ++lineNumber;
       }
-      line(u"[" + section + u"]");
+      line(u"[" + current + u"]");
     }
-    line(kv.first.substr(slash + 1) + u"=" + kv.second.GetText());
+    line(entryLine(kv.key.substr(slash + 1), kv.value));
   }
   if (!WriteText(target, text, encoding)) {
     DebugVar2(-1, u"COULD NOT WRITE %s", target);

@@ -4,9 +4,10 @@
 
 #include <list>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "framework/core/ConfigTable.h"
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/MultiType.h"
@@ -16,10 +17,11 @@ class Font;
 class Image;
 class ImageResource;
 
-// A configuration file read whole at construction into a map from section +
-// "/" + key to MultiType (names are case-sensitive; what lists keys, and the
-// write-back, goes in the order of the keys' 16-bit code units). Lookups take a section, a key and a default and fall
-// back to the file's "globals" section, the parent configuration and the
+// A configuration file read whole at construction into a table from section +
+// "/" + key to value text (ConfigTable; names are case-sensitive; what lists
+// keys, and the write-back, goes in the order of the keys' 16-bit code
+// units). Lookups take a section, a key and a default and fall back to the
+// file's "globals" section, the parent configuration and the
 // global configuration "cfg/globals.cfg"; found values pass through the text,
 // define and random-number macros. While the cipher is on (the default) a
 // file is read from its enciphered twin, the name with "e" appended, which is
@@ -56,7 +58,7 @@ class ConfigFile : public Debug {
   ConfigFile& operator=(const ConfigFile&) = delete;
 
   // --- the file ---------------------------------------------------------------
-  virtual bool HasContent() const { return !values_.empty(); }
+  virtual bool HasContent() const { return !values_.Empty(); }
   int NumErrors() const { return errors_; }
   // The number (from 1) of the first line reading left out as damaged or cut
   // short; 0 when none was.
@@ -171,22 +173,23 @@ class ConfigFile : public Debug {
  private:
   void Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
                  bool twinRequired, bool quiet, bool keepLines);
-  // Takes the line apart in place.
-  void ParseLine(WString& line, WString* section, bool keepLines);
-  WString Expand(const WString& value);
+  // Stores what the line (without its comment) holds, or takes its section
+  // header into section. False when the table cannot hold the line's entry.
+  bool ParseLine(std::u16string_view line, WString* section, bool keepLines);
+  WString Expand(std::u16string_view value);
   WString DefinedValue(const WString& name);
   WString RandomNumber(const WString& text);
-  const WString* Stored(const WString& section, const WString& key) const;
-  // The stored entries whose key begins with prefix, in key order.
-  using Entry = std::pair<const WString, MultiType>;
-  std::vector<const Entry*> SortedStartingWith(const WString& prefix) const;
+  bool Stored(std::u16string_view section, std::u16string_view key,
+              std::u16string_view* value) const {
+    return values_.Find(section, key, value);
+  }
   bool IsStringsConfig() const;
 
   WString kind_;
   int errors_ = 0;
   int firstDamagedLine_ = 0;
   WString fileName_;
-  std::unordered_map<WString, MultiType> values_;
+  ConfigTable values_;
   bool changed_ = false;
   bool yield_ = false;
   bool reportMissing_ = false;

@@ -12,9 +12,18 @@ double MultiType::ToDouble() const {
   // atof in the C locale, without depending on the process locale: white
   // space, an optional sign, then the longest decimal or hexadecimal number,
   // "inf"/"infinity" or "nan".
-  const std::string s = wstr::Narrow(text_);
-  const char* p = s.c_str();
-  const char* end = p + s.size();
+  if (text_.empty()) return 0.0;
+  // The low bytes, in a buffer on the stack unless the text is long.
+  char local[128];
+  std::string heap;
+  const char* p = local;
+  if (text_.size() <= sizeof local) {
+    for (size_t i = 0; i < text_.size(); ++i) local[i] = static_cast<char>(text_[i] & 0xFF);
+  } else {
+    heap = wstr::Narrow(text_);
+    p = heap.data();
+  }
+  const char* end = p + text_.size();
   while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) {

@@ -131,9 +131,11 @@ void StringUtils::ToLower(WString& text) {
   }
 }
 
-WString StringUtils::Trim(const WString& text) {
+WString StringUtils::Trim(const WString& text) { return WString(TrimView(text)); }
+
+std::u16string_view StringUtils::TrimView(std::u16string_view text) {
   const size_t first = text.find_first_not_of(u" \t");
-  if (first == WString::npos) return WString();
+  if (first == std::u16string_view::npos) return std::u16string_view();
   const size_t last = text.find_last_not_of(u" \t");
   return text.substr(first, last - first + 1);
 }

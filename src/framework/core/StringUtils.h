@@ -5,6 +5,7 @@
 #include <functional>
 #include <locale>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -54,6 +55,8 @@ class StringUtils {
   static void ToLower(WString& text);
   // The text without leading and trailing blanks and tabs.
   static WString Trim(const WString& text);
+  // The same as a view into the text.
+  static std::u16string_view TrimView(std::u16string_view text);
 
   // Every character of the reserved set (" < > % \ ^ [ ] ` + $ , @ : ; / ! # ? = &)
   // or with a code below 33 or above 122 becomes "%" and at least two

@@ -51,6 +51,12 @@ TEST(ConfigCipher, RandomTextRoundTripsAndNeverHoldsLineBreaksOrStrayBlanks) {
       }
       text.push_back(static_cast<char16_t>(c));
     }
+    // Every fourth line printable ASCII only, which the cipher writes
+    // without an escape, of up to 200 columns.
+    if (round % 4 == 0) {
+      text.clear();
+      for (int i = len(gen) + len(gen) + len(gen) / 2; i > 0; --i) text.push_back(static_cast<char16_t>(ascii(gen)));
+    }
     int lineNumber = line(gen);
     WString enc = EncryptLine(text, lineNumber);
     ASSERT_EQ(text, DecryptLine(enc, lineNumber)) << "round " << round << " line " << lineNumber;
@@ -69,6 +75,8 @@ TEST(ConfigCipher, RandomTextRoundTripsAndNeverHoldsLineBreaksOrStrayBlanks) {
 // deciphered as far as it goes.
 TEST(ConfigCipher, LinesTheCipherNeverWritesAreTakenForDamaged) {
   const WString good = EncryptLine(u"key=value", 3);
+  const WString longLine = EncryptLine(WString(200, u'x'), 3);
+  ASSERT_EQ(200u, longLine.size());
   struct Case {
     const char* name;
     WString line;
@@ -79,6 +87,10 @@ TEST(ConfigCipher, LinesTheCipherNeverWritesAreTakenForDamaged) {
       {"a lone blank", good.substr(0, 2) + u" " + good.substr(2)},
       {"an escape with nothing behind it", good + u"  "},
       {"an unescaped code of 256", good + u"\u0100"},
+      // Far into a long line without an escape.
+      {"a code below its shift at column 150", longLine.substr(0, 150) + u"\u0001" + longLine.substr(150)},
+      {"an unescaped line feed at column 199", longLine.substr(0, 199) + u"\n"},
+      {"an unescaped 26 at column 100", longLine.substr(0, 100) + WString(1, char16_t{26})},
   };
   WString out;
   ASSERT_TRUE(DecryptLine(good, 3, &out));

@@ -17,6 +17,10 @@ TEST(MultiTypeTest, TextToNumber) {
       {u"-.25e-2", -0.0025}, {u"12,5", 12}, {u"1 2", 1},
       // Narrowed to the low byte: U+0131 becomes "1".
       {u"\u0131\u0132", 12},
+      // Long texts: the number at the end of 128 and of 129 units, and
+      // before a long tail.
+      {WString(126, u' ') + u"42", 42}, {WString(127, u' ') + u"42", 42},
+      {u"-2.5e1" + WString(200, u'x'), -25},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(c.want, static_cast<double>(MultiType(c.text))) << "'" << U8(c.text) << "'";
