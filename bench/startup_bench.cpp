@@ -214,7 +214,7 @@ BENCHMARK(BM_ProcessStartToLock)->Unit(benchmark::kMillisecond)->Iterations(10)-
 // ("first": the game folder's settings alone) measures the processor speed
 // in its first frame, a 50 ms busy-wait, and keeps the detail it chose with
 // "checkcpu" 0 in the player's game.cfg; a later start ("later": with that
-// setting) does not.
+// setting, and the cache folder of the earlier starts) does not.
 bool listLibraries = false;
 void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder folder, bool compat,
                                bool x11, bool later) {
@@ -236,6 +236,9 @@ void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder fo
   }
   std::vector<double> first, splash, cpu, libraries;
   std::vector<std::string> mapped;
+  // The later starts share one cache folder, as a returning player's
+  // starts do (the X library's compose cache is kept there).
+  benchproc::PrivateHome shared(folder.dir, {});
   for (auto _ : state) {
     state.PauseTiming();
     benchproc::PrivateHome home(folder.dir, later ? std::vector<std::string>{"checkcpu=0"}
@@ -245,6 +248,7 @@ void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder fo
     env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "FW_FIRST_FRAME_REPORT=" + report,
                            "FW_FIRST_FRAME_COUNT=2"});
     env.push_back(x11 ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy");
+    env.push_back("XDG_CACHE_HOME=" + (later ? shared : home).Path("cache"));
     env.push_back("DISPLAY=" + (x11 ? x->Display() : std::string()));
     std::string preload = FW_FIRST_FRAME_SHIM;
     if (compat) preload += " " + benchproc::CompatLibrary();

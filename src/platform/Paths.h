@@ -25,6 +25,10 @@ std::string UserDataRoot();
 // $XDG_CONFIG_HOME, else HomeFolder()/.config; empty without a home.
 std::string UserConfigRoot();
 
+// $XDG_CACHE_HOME, else HomeFolder()/.cache (files the program can make
+// again when they are gone); empty without a home.
+std::string UserCacheRoot();
+
 // $XDG_RUNTIME_DIR when set and a folder, else empty.
 std::string RuntimeFolder();
 

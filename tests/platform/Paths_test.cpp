@@ -23,34 +23,6 @@ TEST(Paths, FoldersFollowEnvironment) {
   EXPECT_FALSE(platform::ProgramFolder().empty());
 }
 
-// Restores the variables it was given when it goes.
-class SavedEnv {
- public:
-  explicit SavedEnv(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      const char* v = std::getenv(name);
-      saved_.push_back({name, v ? std::string(v) : std::string(), v != nullptr});
-    }
-  }
-  ~SavedEnv() {
-    for (const auto& s : saved_) {
-      if (s.set) {
-        setenv(s.name, s.value.c_str(), 1);
-      } else {
-        unsetenv(s.name);
-      }
-    }
-  }
-
- private:
-  struct Saved {
-    const char* name;
-    std::string value;
-    bool set;
-  };
-  std::vector<Saved> saved_;
-};
-
 // Without a usable HOME the user's own home comes from the password
 // database, never a shared folder such as /tmp.
 TEST(Paths, WithoutHomeThePasswordDatabaseGivesIt) {

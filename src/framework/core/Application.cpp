@@ -42,6 +42,10 @@ Application::Application() : MessageHandler() {
   // own: the game stops instead, saying why. A driver the user chose (the
   // tests' dummy driver) is taken as it is.
   const bool driverChosen = !platform::ChosenVideoDriver().empty();
+  // On an X display SDL opens an input method, and the X library parses the
+  // locale's whole compose table for it at every start unless it has a cache.
+  if (platform::DisplayNamed() && (!driverChosen || platform::ChosenVideoDriver() == "x11"))
+    platform::UseComposeCache();
   if (!driverChosen && !platform::DisplayNamed()) {
     DebugVar2(-1, u"No display: the game needs a graphical desktop (DISPLAY is not set). "
                   u"To run it without one, choose a video driver with SDL_VIDEODRIVER.");

@@ -1,7 +1,10 @@
-// The display and video driver named in the environment.
+// The display and video driver named in the environment, and the X library's compose cache.
 #include "platform/Display.h"
 
 #include <cstdlib>
+
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 namespace platform {
 
@@ -26,6 +29,17 @@ bool EnvironmentValue(const std::string& name, std::string* value) {
   const char* v = std::getenv(name.c_str());
   *value = v != nullptr ? v : "";
   return v != nullptr;
+}
+
+std::string UseComposeCache() {
+  if (std::getenv("XCOMPOSECACHE") != nullptr) return std::string();
+  const std::string root = UserCacheRoot();
+  const std::string program = ProgramBaseName();
+  if (root.empty() || program.empty() || program == "." || program == "..") return std::string();
+  const std::string folder = root + "/" + program + "/x11-compose";
+  if (!fs::MakeFolders(folder) || !IsPrivateFolder(folder)) return std::string();
+  setenv("XCOMPOSECACHE", folder.c_str(), 1);
+  return folder;
 }
 
 void SetVideoEnvironment(const std::string& name, const std::string& value) {

@@ -89,6 +89,13 @@ std::string UserConfigRoot() {
   return home.empty() ? std::string() : home + "/.config";
 }
 
+std::string UserCacheRoot() {
+  std::string d = EnvFolder("XDG_CACHE_HOME");
+  if (!d.empty()) return d;
+  const std::string home = HomeFolder();
+  return home.empty() ? std::string() : home + "/.cache";
+}
+
 std::string RuntimeFolder() {
   std::string d = EnvFolder("XDG_RUNTIME_DIR");
   struct stat st;
