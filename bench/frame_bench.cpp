@@ -56,7 +56,19 @@ struct Scene {
   bool fullRepaint = false;
   bool fade = false;
   int scattered = 0;
+  // The caches are emptied before the frame and before the raw painting
+  // (outside the timing), so that neither finds the pixels the other has
+  // just touched.
+  bool cold = false;
 };
+
+// Writes a buffer of several times the size of a core's own caches, so
+// that what was touched before is no longer in them.
+void EmptyCaches() {
+  static std::vector<char> buffer(8 << 20);
+  for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = static_cast<char>(buffer[i] + 1);
+  benchmark::DoNotOptimize(buffer.data());
+}
 
 SDL_Surface* MakeBackground(SDL_Surface* screen) {
   SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, kW, kH, 32, 0xFF0000, 0xFF00, 0xFF, 0);
@@ -152,6 +164,7 @@ void RunScene(benchmark::State& state, const Scene& scene) {
     std::uniform_int_distribution<int> sx(0, kW / 8 - 1), sy(0, kH / 8 - 1);
     for (auto _ : state) {
       ++frame;
+      if (scene.cold) EmptyCaches();
       const auto t0 = Clock::now();
       clock.Advance(16);
       for (int i = 0; i < scene.moving; ++i) {
@@ -187,6 +200,7 @@ void RunScene(benchmark::State& state, const Scene& scene) {
 
       // The same areas painted by raw SDL: the background, then the members
       // that meet each area.
+      if (scene.cold) EmptyCaches();
       const auto r0 = Clock::now();
       for (const SDL_Rect& area : manager.shown) {
         SDL_Rect clip = area;
@@ -244,6 +258,8 @@ void BM_Moving200(benchmark::State& s) { RunScene(s, Scene{200, 200}); }
 void BM_FullRepaint(benchmark::State& s) { RunScene(s, Scene{200, 0, true}); }
 void BM_MasterFade(benchmark::State& s) { RunScene(s, Scene{200, 0, false, true}); }
 void BM_Scattered500(benchmark::State& s) { RunScene(s, Scene{0, 0, false, false, 500}); }
+void BM_Moving1Cold(benchmark::State& s) { RunScene(s, Scene{200, 1, false, false, 0, true}); }
+void BM_Scattered500Cold(benchmark::State& s) { RunScene(s, Scene{0, 0, false, false, 500, true}); }
 
 // The merge alone on n scattered 4 x 4 areas that never touch: the time per
 // rectangle should stay flat as n grows.
@@ -274,5 +290,7 @@ BENCHMARK(BM_Moving200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MasterFade)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scattered500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Moving1Cold)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_Scattered500Cold)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 BENCHMARK_MAIN();
