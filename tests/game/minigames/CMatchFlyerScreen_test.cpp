@@ -425,13 +425,7 @@ TEST_F(MatchFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMorePicks) {
       const int start = 30 - 10 * offset;
       ASSERT_TRUE(FramesUntil([&] { return clock->GetRemaining() <= start; }, 400)) << where;
       ASSERT_EQ(start, clock->GetRemaining()) << where;
-      const int x = cage->GetX() + cage->GetW() / 2, y = cage->GetY() + cage->GetH() / 2;
-      Push(SDL_MOUSEMOTION, x, y);
-      Frames(1);
-      Push(SDL_MOUSEBUTTONDOWN, x, y);
-      Frames(1);
-      Push(SDL_MOUSEBUTTONUP, x, y);
-      Frames(1);
+      ClickMember(cage);
       ASSERT_TRUE(FramesUntil([&] { return screen->GetResultDialog() != nullptr; }, 200))
           << where << ": state " << screen->GetState() << ", " << clock->GetRemaining() << " ms left";
       Frames(60);

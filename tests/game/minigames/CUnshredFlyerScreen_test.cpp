@@ -303,13 +303,7 @@ TEST_F(UnshredFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMoreClicks) {
       const int start = 30 - 10 * offset;
       ASSERT_TRUE(FramesUntil([&] { return clock->GetRemaining() <= start; }, 400)) << where;
       ASSERT_EQ(start, clock->GetRemaining()) << where;
-      const int x = strip->GetX() + strip->GetW() / 2, y = strip->GetY() + strip->GetH() / 2;
-      Push(SDL_MOUSEMOTION, x, y);
-      Frames(1);
-      Push(SDL_MOUSEBUTTONDOWN, x, y);
-      Frames(1);
-      Push(SDL_MOUSEBUTTONUP, x, y);
-      Frames(1);
+      ClickMember(strip);
       ASSERT_TRUE(FramesUntil([&] { return screen->GetResultDialog() != nullptr; }, 100))
           << where << ": state " << screen->GetState();
       Frames(60);
