@@ -41,6 +41,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/Process.h"
 #include "support/GameRun.h"
+#include "support/RealWork.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -75,8 +76,9 @@ void ForgetEarlierStarts() {
   auto building = [&] {
     return script->GetState() == AppStateBuildMenu && script->GetMenuButton(1) != nullptr;
   };
-  for (int n = 0; n < 3000 && !building(); ++n) frame();
-  if (!building()) return ::testing::AssertionFailure() << "state " << script->GetState();
+  // The menu loads on a thread: the wait is bounded by real time.
+  if (!realwork::StepUntil(building, frame))
+    return ::testing::AssertionFailure() << "state " << script->GetState();
   ConfigFilePlayers* players = script->GetPlayers();
   if (players == nullptr) return ::testing::AssertionFailure() << "no players list";
   players->AddPlayer(u"Tester");
@@ -234,13 +236,13 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     ASSERT_NE(nullptr, script);
     AnimationManager* manager = game.GetMainManager();
     ASSERT_NE(nullptr, manager);
-    auto runUntil = [&](const auto& done, int limitMs) {
-      for (int t = 0; t < limitMs; t += 40) {
-        if (done()) return true;
+    // Frames of 40 ms until done() holds: the menu and the game load on
+    // threads, so each wait is bounded by real time.
+    auto runUntil = [&](const auto& done) {
+      return realwork::StepUntil(done, [&] {
         ticks.Advance(40);
         game.DoIt();
-      }
-      return done();
+      });
     };
     auto click = [&](CastMember* member) {
       ASSERT_NE(nullptr, member);
@@ -255,7 +257,7 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
       game.DoIt();
     };
     auto inState = [&](int state) { return [&, state] { return script->GetState() == state; }; };
-    ASSERT_TRUE(runUntil(inState(AppStateMenuIdle), 60000)) << script->GetState();
+    ASSERT_TRUE(runUntil(inState(AppStateMenuIdle))) << script->GetState();
     for (int id : {1, 2, 11, 12, 13, 14, 15, 17}) {
       ASSERT_NE(nullptr, script->GetMenuButton(id)) << id;
       EXPECT_TRUE(script->GetMenuButton(id)->IsVisible()) << id;
@@ -275,8 +277,8 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     // It opens the enter-name dialog once its own fade-in is over.
     CastMember* enterName = nullptr;
     ASSERT_TRUE(runUntil(
-        [&] { return (enterName = script->GetChildDialog(AppScript::kChildEnterName)) != nullptr; }, 2000));
-    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == enterName; }, 2000));
+        [&] { return (enterName = script->GetChildDialog(AppScript::kChildEnterName)) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == enterName; }));
     for (int i = 0; i < 10; ++i) {
       ticks.Advance(40);
       game.DoIt();
@@ -287,7 +289,7 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
       ticks.Advance(40);
       game.DoIt();
     }
-    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == playAs; }, 2000));
+    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == playAs; }));
     // The play-as dialog takes presses again once its cast's 350 ms are over.
     for (int i = 0; i < 10; ++i) {
       ticks.Advance(40);
@@ -303,23 +305,23 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     ticks.Advance(40);
     game.DoIt();
     manager->MouseUp(okX, okY, 1);
-    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == nullptr; }, 2000));
+    ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == nullptr; }));
     click(script->GetMenuButton(1));
-    ASSERT_TRUE(runUntil(inState(AppStateGameBegin), 10000)) << "PLAY hands over to the game";
+    ASSERT_TRUE(runUntil(inState(AppStateGameBegin))) << "PLAY hands over to the game";
     EXPECT_EQ(1, script->GetGameVariant());
     EXPECT_EQ(u"Tester", game.GetPlayerName());
     EXPECT_EQ(u"Welcome Tester", script->GetPlayerNameLine()->GetText());
     // The demo's story: the game's intro on its case-file page, then the
     // first level's map with its searches to choose from.
-    if (Thread* loading = script->GetGameLoadingThread()) loading->WaitFinished(60000);
-    ASSERT_TRUE(runUntil([&] { return script->ResourcesLoaded(); }, 10000));
+    if (Thread* loading = script->GetGameLoadingThread()) loading->WaitFinished(realwork::kLimitMs);
+    ASSERT_TRUE(runUntil([&] { return script->ResourcesLoaded(); }));
     CPetsInfo* pets = script->GetPetsInfo();
     ASSERT_NE(nullptr, pets);
     EXPECT_EQ(12, pets->GetPetCount());
     ImageResource* flyer = ImageResources::Get(pets->GetPetFullImageById(u"biscuit"));
     ASSERT_NE(nullptr, flyer) << "the pets' pictures are loaded with the game";
     EXPECT_EQ(8, flyer->GetNumFrames()) << "the flyer is a sheet of eight strips";
-    ASSERT_TRUE(runUntil([&] { return script->GetGameState() != nullptr; }, 10000));
+    ASSERT_TRUE(runUntil([&] { return script->GetGameState() != nullptr; }));
     CDQGameStateData* state = script->GetGameState();
     int casePages = 0;
     ASSERT_TRUE(runUntil([&] {
@@ -340,7 +342,7 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
       }
       CMDorsaScreen* map = script->GetScreen(ScreenMap);
       return script->GetScreenType() == ScreenMap && map != nullptr && map->IsActive();
-    }, 120000)) << script->GetState() << " on screen " << script->GetScreenType();
+    })) << script->GetState() << " on screen " << script->GetScreenType();
     EXPECT_GE(casePages, 1) << "the intro's case opened on its page";
     EXPECT_EQ(1, state->GetLevel());
     auto* map = dynamic_cast<CMapScreen*>(script->GetScreen(ScreenMap));
@@ -395,7 +397,7 @@ TEST(Programs, PlayTakesAClickWhileTheMenuFadesIn) {
     manager->MouseDown(x, y, 1);
     manager->MouseUp(x, y, 1);
     frame();
-    for (int t = 0; t < 10000 && script->GetState() < AppStateGameBegin; t += 20) frame();
+    realwork::StepUntil([&] { return script->GetState() >= AppStateGameBegin; }, frame);
     EXPECT_GE(script->GetState(), AppStateGameBegin) << "PLAY started the game";
     EXPECT_EQ(1, script->GetGameVariant());
     game.OnExit();
@@ -434,7 +436,7 @@ TEST(Programs, TheDemoStandardDialogsOpenFromTheirFiles) {
       frames(400);
     };
     ASSERT_TRUE(ChooseTesterWhileTheMenuBuilds(script, [&] { frames(40); }));
-    for (int t = 0; t < 60000 && script->GetState() != AppStateMenuIdle; t += 40) frames(40);
+    realwork::StepUntil([&] { return script->GetState() == AppStateMenuIdle; }, [&] { frames(40); });
     ASSERT_EQ(AppStateMenuIdle, script->GetState());
     CastMember* rulesButton = script->GetMenuButton(kMenuButtonRules);
     ASSERT_NE(nullptr, rulesButton);

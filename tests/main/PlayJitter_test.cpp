@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "framework/core/ConfigFile.h"
-#include "main/GameRuns.h"
+#include "main/PlayThroughScripts.h"
+#include "support/GameRun.h"
 
 namespace {
 
-using namespace gameruns;
+using namespace gamerun;
+using namespace playthrough;
 
 // A short play from a saved game of the player "Tester", whom the
 // "demo_player" setting chooses and starts at once (no splash).

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "framework/core/ConfigFile.h"
-#include "main/GameRuns.h"
+#include "main/PlayThroughScripts.h"
+#include "support/GameRun.h"
 
 namespace {
 
-using namespace gameruns;
+using namespace gamerun;
+using namespace playthrough;
 
 TEST(PlayThrough, TheDemoGameIsPlayedToItsEndAndASecondStartResumesIt) {
   ConfigFile::TurnEncryption(true);

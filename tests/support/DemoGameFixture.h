@@ -19,6 +19,7 @@
 #include "platform/RegistryStore.h"
 #include "support/ConfigFixture.h"
 #include "support/MemoryRegistryStore.h"
+#include "support/RealWork.h"
 
 // The program's folder is the assembled demo (FW_GAME_DIR: its enciphered
 // configuration, generated pictures and sounds); the per-user folders and
@@ -66,9 +67,16 @@ class DemoGameFixture : public ConfigFixture {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  // Frames until the condition holds; false when it did not within limit.
-  bool Until(const std::function<bool()>& condition, int limit = 20000) {
-    for (int i = 0; i < limit; ++i) {
+  // Frames until the condition holds; false when it did not. The game's
+  // loads run on threads and workers, so the wait is bounded by real time
+  // (realwork::kLimit), never by a count of frames.
+  bool Until(const std::function<bool()>& condition) {
+    return realwork::StepUntil(condition, [&] { Frame(); });
+  }
+  // At most `frames` frames until the condition holds: for a course of the
+  // fake clock alone, with no load on the way.
+  bool WithinFrames(int frames, const std::function<bool()>& condition) {
+    for (int i = 0; i < frames; ++i) {
       if (condition()) return true;
       Frame();
     }
@@ -109,7 +117,7 @@ class DemoGameFixture : public ConfigFixture {
     if (!Until([&] {
           return cast != nullptr && cast->TakesPresses() && !dialog->Fading() &&
                  dialog->ScaleIsFullSize();
-        }, 2000))
+        }))
       return ::testing::AssertionFailure() << "the dialog never takes presses";
     const Fr::Rectangle drawn = item->GetScreenRect();
     ClickAt(drawn.GetX() + drawn.GetW() / 2, drawn.GetY() + drawn.GetH() / 2);

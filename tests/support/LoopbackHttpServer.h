@@ -11,9 +11,12 @@
 #include <thread>
 
 #include "platform/Socket.h"
+#include "support/RealWork.h"
 
 // A one-connection HTTP server on 127.0.0.1: reads the request up to its
-// empty line, then sends the reply (unless silent) and closes. Bounded in time.
+// empty line, then sends the reply (unless silent) and closes. Each of its
+// waits is bounded by real time (realwork::kLimit), and ends when the server
+// goes.
 class TestServer {
  public:
   explicit TestServer(std::string reply, bool silent = false)
@@ -29,7 +32,7 @@ class TestServer {
   bool Ok() const { return listener_ != nullptr; }
   // The request once the server saw it (read after the updater ended).
   std::string Request() {
-    for (int i = 0; i < 300 && !gotRequest_; ++i) SDL_Delay(10);
+    realwork::StepUntil([&] { return gotRequest_.load(); }, [] { SDL_Delay(10); });
     std::lock_guard<std::mutex> hold(lock_);
     return request_;
   }
@@ -37,15 +40,16 @@ class TestServer {
 
  private:
   void Run() {
-    // Waits up to 3 s for the updater, in short steps, so a test whose
-    // updater never connects (by design) ends as soon as it is done.
+    // Waits for the updater in short steps, so a test whose updater never
+    // connects (by design) ends as soon as it is done.
+    const realwork::Deadline deadline;
     std::unique_ptr<platform::TcpConnection> conn;
-    for (int i = 0; i < 60 && conn == nullptr && !stop_; ++i) conn = listener_->Accept(50);
+    while (conn == nullptr && !stop_ && !deadline.Passed()) conn = listener_->Accept(50);
     if (conn == nullptr) return;
     connected_ = true;
     std::string got;
     char buf[512];
-    for (int i = 0; i < 300 && got.find("\r\n\r\n") == std::string::npos; ++i) {
+    while (got.find("\r\n\r\n") == std::string::npos && !stop_ && !deadline.Passed()) {
       long n = conn->Receive(buf, sizeof(buf), 10);
       if (n > 0) got.append(buf, static_cast<size_t>(n));
       if (n == 0 || n == -1) break;
@@ -56,8 +60,8 @@ class TestServer {
     }
     gotRequest_ = true;
     if (silent_) {
-      // Holds the connection open without a word, until told to stop or 10 s.
-      for (int i = 0; i < 1000 && !stop_; ++i) SDL_Delay(10);
+      // Holds the connection open without a word until told to stop.
+      while (!stop_ && !deadline.Passed()) SDL_Delay(10);
       return;
     }
     conn->SendAll(reply_.data(), reply_.size(), 2000);

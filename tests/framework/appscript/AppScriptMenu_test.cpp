@@ -25,6 +25,7 @@
 #include "framework/media/Image.h"
 #include "support/FakeProcessService.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RealWork.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ class MenuTest : public AppScriptTest {
     PointUpdaterAt(server.Port());
     auto* updater = new WebUpdater(nullptr, WebUpdater::kModeVersionCheck, u"", u"");
     Menu().updater.reset(updater);
-    ASSERT_TRUE(updater->WaitFinished(10000));
+    ASSERT_TRUE(updater->WaitFinished(realwork::kLimitMs));
   }
 
   std::unique_ptr<MenuScript> script;

@@ -27,26 +27,32 @@
 #include "framework/media/Sound.h"
 #include "support/ConfigFixture.h"
 #include "support/PngWriter.h"
+#include "support/RealWork.h"
 #include "support/TestFonts.h"
 
 // A loading thread of the tests: it runs the application's load of its
 // type, or, with fail set, ends at once with -1 without loading; with hold
-// set it waits until the test lets it go (bounded).
+// set it waits until the test lets it go (bounded). running counts the
+// threads between their making and the end of their work.
 class TestLoadingThread : public Thread {
  public:
   TestLoadingThread(AppScriptFrameworkServices* app, int type, bool fail,
-                    std::atomic<bool>* hold)
-      : app_(app), type_(type), fail_(fail), hold_(hold) {
+                    std::atomic<bool>* hold, std::atomic<int>* running)
+      : app_(app), type_(type), fail_(fail), hold_(hold), running_(running) {
+    ++*running_;
     Start();
   }
-  ~TestLoadingThread() override { WaitFinished(10000); }
+  ~TestLoadingThread() override { WaitFinished(realwork::kLimitMs); }
   int GetLoadType() const { return type_; }
 
  protected:
   int OnExecute() override {
-    for (int i = 0; hold_ != nullptr && hold_->load() && i < 5000; ++i) SDL_Delay(1);
-    if (fail_) return -1;
-    return type_ == 1 ? app_->LoadMenuResources(true) : app_->LoadGameResources(true);
+    const realwork::Deadline deadline;
+    while (hold_ != nullptr && hold_->load() && !deadline.Passed()) SDL_Delay(1);
+    int result = -1;
+    if (!fail_) result = type_ == 1 ? app_->LoadMenuResources(true) : app_->LoadGameResources(true);
+    --*running_;
+    return result;
   }
 
  private:
@@ -54,6 +60,7 @@ class TestLoadingThread : public Thread {
   int type_;
   bool fail_;
   std::atomic<bool>* hold_;
+  std::atomic<int>* running_;
 };
 
 // The application object as the script sees it: a real main manager on a
@@ -86,7 +93,8 @@ class FakeAppFramework : public AppScriptFrameworkServices {
   bool AllowLoadingThread() override { return threads; }
   Thread* NewLoadingThread(int type) override {
     ++threadsMade[type == 1 ? 0 : 1];
-    return new TestLoadingThread(this, type, type == 1 && failMenuThread, &holdThreads);
+    return new TestLoadingThread(this, type, type == 1 && failMenuThread, &holdThreads,
+                                 &runningThreads);
   }
   int LoadMenuResources(bool threaded) override {
     ++menuLoads;
@@ -115,6 +123,7 @@ class FakeAppFramework : public AppScriptFrameworkServices {
   bool threads = false;
   bool failMenuThread = false;
   std::atomic<bool> holdThreads{false};
+  std::atomic<int> runningThreads{0};  // loading threads whose work has not ended
   int threadsMade[2] = {0, 0};
   std::atomic<int> menuLoads{0};
   std::vector<bool> gameLoadThreaded;
@@ -169,13 +178,26 @@ class AppScriptTest : public ConfigFixture {
     App().manager->DoIt();
     App().manager->Render();
   }
-  // Frames of 10 ms until done() holds or limitMs have passed; true when it held.
+  // Frames of 10 ms until done() holds; true when it held. Fake time counts
+  // towards limitMs only in the frames in which no loading thread works: the
+  // script's own course is on the fake clock, a load on a thread is bounded
+  // by real time (realwork::kLimit). While one works, each frame leaves it a
+  // millisecond, as the frames of a real game would.
   bool RunUntil(const std::function<bool()>& done, uint32_t limitMs = 60000) {
-    for (uint32_t t = 0; t <= limitMs; t += 10) {
-      if (done()) return true;
+    const realwork::Deadline deadline;
+    uint32_t counted = 0;
+    while (!done()) {
+      if (deadline.Passed()) return done();
+      if (App().runningThreads > 0) {
+        SDL_Delay(1);
+      } else if (counted > limitMs) {
+        return done();
+      } else {
+        counted += 10;
+      }
       Frame(10);
     }
-    return done();
+    return true;
   }
   uint32_t Now() { return clock.clock().Now(); }
 

@@ -14,6 +14,7 @@
 #include "framework/core/Application.h"
 #include "framework/media/Image.h"
 #include "support/FakeCpuCounters.h"
+#include "support/RealWork.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST_F(AppScriptCourse, FinishedLoadingThreadsAreDeletedAndAFailedOneFallsBackTo
     ASSERT_TRUE(RunUntil([&] { return script->GetMenuLoadingThread() != nullptr; })) << fail;
     EXPECT_TRUE(script->Reached(AppStateSplashLoad)) << "state 2 starts it";
     App().holdThreads = false;
-    ASSERT_TRUE(script->GetMenuLoadingThread()->WaitFinished(10000));
+    ASSERT_TRUE(script->GetMenuLoadingThread()->WaitFinished(realwork::kLimitMs));
     Frame();
     EXPECT_EQ(nullptr, script->GetMenuLoadingThread()) << "polled and deleted once it ended";
     EXPECT_EQ(!fail, script->MenuResourcesLoaded()) << fail;

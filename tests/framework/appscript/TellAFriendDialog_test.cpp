@@ -11,6 +11,7 @@
 #include "framework/dialogs/Control.h"
 #include "framework/dialogs/DialogItem.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RealWork.h"
 
 namespace {
 
@@ -222,13 +223,13 @@ TEST_F(TellAFriendDialogTest, ASendReachesTheServerWithTrimmedAddressesEncodedOn
   TestServer silent("", true);
   PointUpdaterAt(silent.Port());
   Tell().CreateNewWebUpdater(0, u"", u"");
-  for (int i = 0; i < 300 && !silent.Connected(); ++i) SDL_Delay(5);
+  ASSERT_TRUE(realwork::StepUntil([&] { return silent.Connected(); }, [] { SDL_Delay(5); }));
   PointUpdaterAt(server.Port());
 
   EXPECT_TRUE(d.Send(&Tell()));
   auto* updater = dynamic_cast<WebUpdater*>(Tell().updater.get());
   ASSERT_NE(nullptr, updater);
-  ASSERT_TRUE(updater->WaitFinished(10000));
+  ASSERT_TRUE(updater->WaitFinished(realwork::kLimitMs));
   const std::string request = server.Request();
   EXPECT_EQ(0u, request.find("GET /dgu?from=me%2Byou%40home.example&to=pal%40there.example&"))
       << request;
@@ -259,7 +260,7 @@ TEST_F(TellAFriendDialogTest, AnEmptySenderIsSentAndAnInvalidFriendIsNot) {
   EXPECT_TRUE(d.Send(&Tell()));
   auto* updater = dynamic_cast<WebUpdater*>(Tell().updater.get());
   ASSERT_NE(nullptr, updater);
-  ASSERT_TRUE(updater->WaitFinished(10000));
+  ASSERT_TRUE(updater->WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(0u, server.Request().find("GET /dgu?from=&to=pal%40there.example&"))
       << server.Request();
 }
@@ -311,7 +312,7 @@ TEST_F(TellAFriendDialogTest, TheSendButtonSendsAndTheConfirmationFollows800msLa
   EXPECT_EQ(TellAFriendDialog::kConfirmationId, opener->confirmation->GetID());
   auto* updater = dynamic_cast<WebUpdater*>(Tell().updater.get());
   ASSERT_NE(nullptr, updater);
-  ASSERT_TRUE(updater->WaitFinished(10000));
+  ASSERT_TRUE(updater->WaitFinished(realwork::kLimitMs));
   EXPECT_FALSE(updater->GetReplyReceived());
   d.SetListener(nullptr);
   opener->confirmation->Release();

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "support/RealWork.h"
+
 namespace {
 
 class Worker : public Thread {
@@ -48,7 +50,7 @@ TEST(Thread, RunsOnceAndKeepsTheReturnValue) {
   EXPECT_TRUE(w.Start());
   EXPECT_EQ(w.starts, 1);
   w.release = true;
-  ASSERT_TRUE(w.WaitFinished(5000));
+  ASSERT_TRUE(w.WaitFinished(realwork::kLimitMs));
   EXPECT_NE(w.GetThreadID(), 0u);
   EXPECT_FALSE(w.IsRunning());
   EXPECT_EQ(w.GetReturnValue(), 7);
@@ -60,10 +62,10 @@ TEST(Thread, CanRunAgainAfterItsWorkEnded) {
   Worker w;
   w.release = true;
   ASSERT_TRUE(w.Start());
-  ASSERT_TRUE(w.WaitFinished(5000));
+  ASSERT_TRUE(w.WaitFinished(realwork::kLimitMs));
   w.result = 9;
   ASSERT_TRUE(w.Start());
-  ASSERT_TRUE(w.WaitFinished(5000));
+  ASSERT_TRUE(w.WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(w.GetReturnValue(), 9);
   EXPECT_EQ(w.starts, 2);
 }
@@ -115,7 +117,7 @@ TEST(Thread, KillAsksTheWorkToEndAndReportsMinusOne) {
   w.Kill();
   EXPECT_FALSE(w.IsRunning());
   // The work notices the cleared flag and returns; the result stays -1.
-  ASSERT_TRUE(w.WaitFinished(5000));
+  ASSERT_TRUE(w.WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(w.GetReturnValue(), -1);
 }
 
@@ -125,7 +127,7 @@ TEST(Thread, WaitFinishedIsBounded) {
   EXPECT_FALSE(w.WaitFinished(30));
   EXPECT_TRUE(w.IsRunning());
   w.release = true;
-  EXPECT_TRUE(w.WaitFinished(5000));
+  EXPECT_TRUE(w.WaitFinished(realwork::kLimitMs));
 }
 
 TEST(Thread, DeletingARunningThreadWaitsForIt) {

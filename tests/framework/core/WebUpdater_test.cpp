@@ -15,6 +15,7 @@
 #include "framework/core/File.h"
 #include "support/FakeProcessService.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RealWork.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -48,7 +49,7 @@ class WebUpdaterTest : public ::testing::Test {
     WebUpdater::SetEndpoints(e);
   }
 
-  static void WaitDone(WebUpdater& u) { ASSERT_TRUE(u.WaitFinished(10000)); }
+  static void WaitDone(WebUpdater& u) { ASSERT_TRUE(u.WaitFinished(realwork::kLimitMs)); }
 
   WebEndpoints saved_;
 };

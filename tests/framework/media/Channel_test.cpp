@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AudioFixture.h"
+#include "support/RealWork.h"
 
 namespace {
 
@@ -222,11 +223,11 @@ TEST_F(ChannelTest, SmokeARealShortSoundEndsWithItsCue) {
   RecordingListener listener;
   Channel* c = Channel::GetChannel(-1);
   ASSERT_TRUE(c->Play(&blip, 0, -1, &listener, u"blip"));
-  for (int i = 0; i < 400 && listener.calls.empty(); ++i) {
+  realwork::StepUntil([&] { return !listener.calls.empty(); }, [] {
     SDL_Delay(10);
     Channel::CheckSoundEndCues();
-  }
-  ASSERT_EQ(1u, listener.calls.size()) << "no end cue within 4 s";
+  });
+  ASSERT_EQ(1u, listener.calls.size()) << "no end cue in " << realwork::kLimitMs << " ms";
   EXPECT_EQ(u"blip", listener.calls[0].text);
 }
 

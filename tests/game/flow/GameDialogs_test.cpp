@@ -81,7 +81,7 @@ class GameMenuTest : public DemoGameFixture {
         ClickMember(go, page->GetX(), page->GetY());
       }
       return false;
-    }, 30000));
+    }));
     Frames(50);
   }
   // The in-game menu as its button opens it, and its item clicked.
@@ -101,7 +101,7 @@ class GameMenuTest : public DemoGameFixture {
   // than any dialog's fade-out (the high scores' takes 400 ms), so the
   // check goes by the dialog's own timing, not by a count of frames.
   bool UntilNoDialog() {
-    return Until([&] { return DialogId() == 0; }, 100);
+    return WithinFrames(100, [&] { return DialogId() == 0; });
   }
 };
 
@@ -189,7 +189,7 @@ TEST_F(GameMenuTest, ConfirmationOutcomeTable) {
   ToTheMap();
   ChooseFromTheMenu(7);
   ASSERT_TRUE(ClickItem(Dialog(), 1));
-  EXPECT_TRUE(Until([] { return Application::quit; }, 3000));
+  EXPECT_TRUE(Until([] { return Application::quit; }));
 }
 
 TEST_F(GameDialogsTest, TheMenuAndAConfirmationShowOnTheScriptsCastOneOfEachKind) {

@@ -22,6 +22,7 @@
 #include "game/search/SceneryLoadPool.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
+#include "support/RealWork.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class GatedGame : public TheGame {
   }
   bool WaitBegun(int n) {
     std::unique_lock<std::mutex> hold(lock);
-    return changed.wait_for(hold, std::chrono::seconds(20), [&] { return begun >= n; });
+    return changed.wait_for(hold, realwork::kLimit, [&] { return begun >= n; });
   }
   int Begun() {
     std::lock_guard<std::mutex> hold(lock);
@@ -114,13 +115,14 @@ class ScriptScreensTest : public GameFixture {
     EXPECT_TRUE(game->OnInit(0, nullptr));
     return static_cast<TheScript*>(game->GetGameScript());
   }
-  bool RunUntil(const std::function<bool()>& done, int frames = 3000) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      clock.Advance(10);
-      game->DoIt();
-    }
-    return done();
+  void Frame() {
+    clock.Advance(10);
+    game->DoIt();
+  }
+  // Frames until done() holds; false when it did not. The scenery decodes
+  // on the pool's workers, so the wait is bounded by real time.
+  bool RunUntil(const std::function<bool()>& done) {
+    return realwork::StepUntil(done, [&] { Frame(); });
   }
   bool Active(TheScript* script, int type) {
     return script->GetScreenType() == type && script->GetScreen(type) != nullptr &&
@@ -205,8 +207,7 @@ TEST_F(ScriptScreensTest, LeavingASearchWhileItsSceneryLoadsReachesTheMapAtOnceA
   // two pictures under way still decode.
   EXPECT_TRUE(Active(script, ScreenMap));
   EXPECT_FALSE(search->IsActive());
-  clock.Advance(10);
-  game->DoIt();
+  Frame();
   const Color page = game->GetMainManager()->GetPixel(400, 300);
   EXPECT_EQ(0, page.GetR());
   EXPECT_EQ(200, page.GetG()) << "the map page is drawn";
@@ -219,17 +220,17 @@ TEST_F(ScriptScreensTest, LeavingASearchWhileItsSceneryLoadsReachesTheMapAtOnceA
   gated->Open();
   for (CSearchScreenProp* prop : search->GetProps()) {
     if (CSearchScreenLoadThread* load = prop->GetLoadThread()) {
-      ASSERT_TRUE(load->WaitFinished(10000));
+      ASSERT_TRUE(load->WaitFinished(realwork::kLimitMs));
     }
   }
-  RunUntil([] { return false; }, 20);
+  for (int i = 0; i < 20; ++i) Frame();
   EXPECT_EQ(2, gated->Begun()) << "nothing more decoded for the search that was left";
   EXPECT_TRUE(Active(script, ScreenMap));
   EXPECT_EQ(16, search->GetState()) << "no play behind the map";
 
   // Entering again loads the rest and plays.
   script->StartSearch(u"Park", 1, false);
-  ASSERT_TRUE(RunUntil([&] { return search->IsActive() && search->GetState() == 6; }, 3000))
+  ASSERT_TRUE(RunUntil([&] { return search->IsActive() && search->GetState() == 6; }))
       << "state " << search->GetState() << ", " << search->GetPendingLoads().size() << " pending";
   for (CSearchScreenProp* prop : search->GetProps()) EXPECT_TRUE(prop->IsLoaded());
   EXPECT_EQ(kPictures, gated->Begun());
@@ -239,10 +240,7 @@ TEST_F(ScriptScreensTest, ADemoPlayerNameThatBreaksTheNameRuleLeavesTheMenuWaiti
   WriteGame("demo_player=../Demo\n");
   TheScript* script = Start();
   ASSERT_TRUE(RunUntil([&] { return script->GetState() == AppStateMenuIdle; }));
-  for (int i = 0; i < 100; ++i) {
-    clock.Advance(10);
-    game->DoIt();
-  }
+  for (int i = 0; i < 100; ++i) Frame();
   EXPECT_LT(script->GetState(), AppStateStartGame);
   EXPECT_TRUE(script->GetPlayers()->ContainsPlayer(u"../Demo").empty());
   EXPECT_EQ(nullptr, script->GetGameState());

@@ -17,6 +17,7 @@
 #include "game/play/PlayScript.h"
 #include "game/play/PlayWorld.h"
 #include "support/DemoGameFixture.h"
+#include "support/RealWork.h"
 #include "support/TestFonts.h"
 
 namespace {
@@ -44,16 +45,17 @@ class DemoDialogsTest : public DemoGameFixture {
   }
 
   // Plays the lines with the scripted player, a frame at a time; false
-  // (with the reason) when a line failed or the lines did not end in time.
-  ::testing::AssertionResult Play(const std::string& lines, int limit = 20000) {
+  // (with the reason) when a line failed or the lines did not end in time
+  // (real time: the game loads on threads meanwhile).
+  ::testing::AssertionResult Play(const std::string& lines) {
     std::string error;
     std::unique_ptr<PlayScript> script = PlayScript::FromText(lines, world.get(), &error);
     if (!script) return ::testing::AssertionFailure() << error;
     world->failures.clear();
-    for (int i = 0; i < limit && !script->Finished() && !script->Failed(); ++i) {
+    realwork::StepUntil([&] { return script->Finished() || script->Failed(); }, [&] {
       script->Frame();
       Frame();
-    }
+    });
     if (script->Failed()) {
       return ::testing::AssertionFailure()
              << (world->failures.empty() ? "failed" : world->failures.back()) << " in state "

@@ -6,6 +6,7 @@
 #include "framework/media/Image.h"
 #include "game/search/SceneryLoadPool.h"
 #include "game/search/SearchScreenTestScene.h"
+#include "support/RealWork.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(LoadThreadTest, RequestTypes) {
                {0, 0, 0, false}};
   for (const Case& c : cases) {
     auto t = Run(c.type, u"j2k://images/p.jp2", u"element_3");
-    ASSERT_TRUE(t->WaitFinished(10000));
+    ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
     EXPECT_EQ(c.result, t->GetReturnValue()) << "type " << c.type;
     EXPECT_EQ(c.state, t->GetState()) << "type " << c.type;
     std::unique_ptr<Image> image(t->TakeImage());
@@ -48,7 +49,7 @@ TEST_F(LoadThreadTest, OtherElementsKeepTheirAlphaAndTheBackgroundTakesTheScreen
   WriteJp2("images/p.jp2", 6, 5, 200, 100, 50, 128);
   auto other = Run(3, u"j2k://images/p.jp2", u"element_1");
   auto back = Run(3, u"j2k://images/p.jp2", u"element_0");
-  ASSERT_TRUE(other->WaitFinished(10000) && back->WaitFinished(10000));
+  ASSERT_TRUE(other->WaitFinished(realwork::kLimitMs) && back->WaitFinished(realwork::kLimitMs));
   std::unique_ptr<Image> a(other->TakeImage()), b(back->TakeImage());
   ASSERT_TRUE(a && b);
   SDL_Surface* s = a->GetCanvas()->GetSurface();
@@ -63,7 +64,7 @@ TEST_F(LoadThreadTest, OtherElementsKeepTheirAlphaAndTheBackgroundTakesTheScreen
 
 TEST_F(LoadThreadTest, AMissingPictureStillCompletes) {
   auto t = Run(3, u"j2k://images/none.jp2", u"element_2");
-  ASSERT_TRUE(t->WaitFinished(10000));
+  ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(CSearchScreenLoadThread::kDone, t->GetState());
   std::unique_ptr<Image> image(t->TakeImage());
   ASSERT_NE(nullptr, image);
@@ -77,7 +78,7 @@ TEST_F(LoadThreadTest, WaitsForItsStartAndEndsWhenDeletedUnstarted) {
   EXPECT_EQ(CSearchScreenLoadThread::kNotRun, t->GetState());
   t->StartLoading();
   EXPECT_TRUE(t->WasStarted());
-  ASSERT_TRUE(t->WaitFinished(10000));
+  ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(CSearchScreenLoadThread::kDone, t->GetState());
   // Never started: deleting it ends its wait.
   auto idle = Run(3, u"j2k://images/p.jp2", u"element_1", false);
@@ -98,7 +99,7 @@ TEST_F(LoadThreadTest, TheBackgroundKeepsItsFormatThroughTheFullScreenSwitch) {
   Frames(1);
   ASSERT_FALSE(main->AboutToSetNewScreenMode());
   j2k.Open();
-  ASSERT_TRUE(back->WaitFinished(10000));
+  ASSERT_TRUE(back->WaitFinished(realwork::kLimitMs));
   std::unique_ptr<Image> image(back->TakeImage());
   ASSERT_TRUE(image && image->GetCanvas()->GetSurface());
   SDL_Surface* s = image->GetCanvas()->GetSurface();
@@ -127,7 +128,7 @@ TEST_F(LoadThreadTest, ThePoolRunsAtMostItsLimitInQueueOrder) {
   EXPECT_EQ(CSearchScreenLoadThread::kNotRun, loads[4]->GetState()) << "the last queued waits";
   j2k.Open();
   for (auto& load : loads) {
-    ASSERT_TRUE(load->WaitFinished(10000));
+    ASSERT_TRUE(load->WaitFinished(realwork::kLimitMs));
     EXPECT_EQ(CSearchScreenLoadThread::kDone, load->GetState());
   }
   EXPECT_EQ(5, j2k.Begun());
@@ -149,7 +150,7 @@ TEST_F(LoadThreadTest, ALoadNoWorkerBeganIsCancelledAndOneUnderWayIsNot) {
   EXPECT_FALSE(queued->Cancel()) << "once";
   EXPECT_FALSE(unstarted->Cancel()) << "never queued";
   j2k.Open();
-  ASSERT_TRUE(under->WaitFinished(10000));
+  ASSERT_TRUE(under->WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(CSearchScreenLoadThread::kDone, under->GetState());
   std::unique_ptr<Image> image(under->TakeImage());
   EXPECT_NE(nullptr, image);
@@ -163,7 +164,7 @@ TEST_F(LoadThreadTest, ALoadNoWorkerBeganIsCancelledAndOneUnderWayIsNot) {
   dropped.reset();
   EXPECT_EQ(0, SceneryLoadPool::Shared().Queued());
   j2k.Open();
-  ASSERT_TRUE(blocker->WaitFinished(10000));
+  ASSERT_TRUE(blocker->WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(2, j2k.Begun()) << "the cancelled and the deleted loads decoded nothing";
 }
 

@@ -30,6 +30,7 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
+#include "support/RealWork.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ class DemoSearchTest : public ConfigFixture {
     for (int i = 0; i < 300 && !screen->InPlay(); ++i) {
       for (CSearchScreenProp* prop : screen->GetProps()) {
         if (CSearchScreenLoadThread* t = prop->GetLoadThread()) {
-          ASSERT_TRUE(t->WaitFinished(10000));
+          ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
         }
       }
       Frames(1);

@@ -26,6 +26,7 @@
 #include "game/search/SceneryLoadPool.h"
 #include "support/GameFixture.h"
 #include "support/J2kWriter.h"
+#include "support/RealWork.h"
 
 // The game script as a search screen sees it.
 class SearchOwner : public GameScreenServices {
@@ -94,7 +95,7 @@ class J2kUriLoader : public ImageURILoader {
   // Waits (bounded, real time) until n decodes have begun.
   bool WaitBegun(int n) {
     std::unique_lock<std::mutex> hold(lock);
-    return changed.wait_for(hold, std::chrono::seconds(20), [&] { return begun >= n; });
+    return changed.wait_for(hold, realwork::kLimit, [&] { return begun >= n; });
   }
   int Begun() {
     std::lock_guard<std::mutex> hold(lock);
@@ -200,7 +201,7 @@ class SearchScreenTest : public GameFixture {
   void WaitForWorkers() {
     for (CSearchScreenProp* prop : screen->GetProps()) {
       if (CSearchScreenLoadThread* t = prop->GetLoadThread()) {
-        ASSERT_TRUE(t->WaitFinished(10000));
+        ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
       }
     }
   }
