@@ -9,7 +9,33 @@
 # PNGTOJ2K (the JPEG 2000 converter). The pictures the picture tool composes
 # are described in SRC/art; the sources' licences are SRC/SOURCES.txt, which
 # the folder ships.
-file(REMOVE_RECURSE "${OUT}")
+#
+# OUT is a symbolic link to the folder. A new folder is assembled whole
+# beside the last one, in ".NAME-versions" next to OUT, and the link is
+# turned to it in one rename: a program or a test that reads the game folder
+# while a build assembles it sees the last folder or the new one, whole,
+# never half of one. The folder before stays for a reader still in it; older
+# ones and what a failed assembly left go.
+set(FINAL "${OUT}")
+get_filename_component(_parent "${FINAL}" DIRECTORY)
+get_filename_component(_name "${FINAL}" NAME)
+set(_versions ".${_name}-versions")
+set(_previous "")
+if(IS_SYMLINK "${FINAL}")
+  file(READ_SYMLINK "${FINAL}" _previous)
+  get_filename_component(_previous "${_previous}" NAME)
+endif()
+file(MAKE_DIRECTORY "${_parent}/${_versions}")
+file(GLOB _old RELATIVE "${_parent}/${_versions}" "${_parent}/${_versions}/*")
+foreach(_v IN LISTS _old)
+  if(NOT _v STREQUAL _previous)
+    file(REMOVE_RECURSE "${_parent}/${_versions}/${_v}")
+  endif()
+endforeach()
+string(TIMESTAMP _stamp "%Y%m%d-%H%M%S")
+string(RANDOM LENGTH 8 _tag)
+set(_version "${_stamp}-${_tag}")
+set(OUT "${_parent}/${_versions}/${_version}")
 file(MAKE_DIRECTORY "${OUT}/cfg" "${OUT}/images" "${OUT}/sounds" "${OUT}/music" "${OUT}/fonts")
 file(COPY "${ENGINE}" "${LAUNCHER}" DESTINATION "${OUT}")
 if(FWDEMO)
@@ -254,7 +280,11 @@ run("${MKIMAGE}" "${OUT}/images/dialog_cancel_label.png" label 100 32 170 70 70 
 run("${MKIMAGE}" "${OUT}/images/highscores_back.png" panel 520 400 40 60 110)
 run("${MKIMAGE}" "${OUT}/images/highscores_clear.png" label 120 36 170 120 50 CLEAR)
 run("${MKIMAGE}" "${OUT}/images/highscores_close.png" label 120 36 170 70 70 CLOSE)
+# The entry names the folder by its lasting name, the link.
+set(INTO "${OUT}")
+set(OUT "${FINAL}")
 include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
+set(OUT "${INTO}")
 run("${MKSOUND}" "${OUT}/sounds/click.ogg" --wave square --hz 880 --ms 60)
 run("${MKSOUND}" "${OUT}/sounds/cheat.ogg" --wave triangle --hz 440 --to 1760 --ms 300)
 # Typing: a character typed into a text input, and the enter-name dialog's
@@ -331,3 +361,13 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf DejaVuSan
     message(WARNING "font ${FONTS}/${font} missing (fonts-dejavu-core)")
   endif()
 endforeach()
+
+# The folder is whole: the link turns to it. A folder that an older build
+# assembled in the link's place goes aside first (it goes with the next
+# assembly).
+file(TOUCH "${OUT}/.assembled")
+if(EXISTS "${FINAL}" AND NOT IS_SYMLINK "${FINAL}")
+  file(RENAME "${FINAL}" "${_parent}/${_versions}/${_stamp}-before")
+endif()
+file(CREATE_LINK "${_versions}/${_version}" "${FINAL}.link-${_tag}" SYMBOLIC)
+file(RENAME "${FINAL}.link-${_tag}" "${FINAL}")

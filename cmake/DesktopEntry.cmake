@@ -2,7 +2,12 @@
 # game folder: it starts the launcher of that folder, in that folder, with the
 # folder's icon. Used by AssembleGame.cmake, or alone with
 # cmake -DOUT=<game folder> -P DesktopEntry.cmake. OUT must be absolute.
-set(_entry "${OUT}/dorsaquell.desktop")
+# INTO (default OUT) is where the entry is written, when the folder is made
+# elsewhere than where it will be.
+if(NOT INTO)
+  set(INTO "${OUT}")
+endif()
+set(_entry "${INTO}/dorsaquell.desktop")
 set(_icon "${OUT}/dorsaquell.png")
 
 if("${OUT}" MATCHES "[\n\r\t]")
