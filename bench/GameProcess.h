@@ -179,32 +179,59 @@ class PrivateHome {
   fs::path root_;
 };
 
-// An Xvfb of its own (1024 x 768 x 24) on the first free display from :80.
-// It does not reset when its last client leaves (the readiness check is a
-// client): a program connecting during a reset would be refused.
+// The first display number to try for an X server of one's own: the number
+// in FW_FIRST_DISPLAY (0 to 32767, so that programs side by side can keep
+// to ranges of their own), else fallback.
+inline int FirstDisplay(int fallback) {
+  const char* value = std::getenv("FW_FIRST_DISPLAY");
+  if (value == nullptr || *value == '\0') return fallback;
+  char* end = nullptr;
+  const long n = std::strtol(value, &end, 10);
+  if (*end != '\0' || n < 0 || n > 32767) {
+    std::fprintf(stderr, "FW_FIRST_DISPLAY=%s is no display number: from :%d\n", value, fallback);
+    return fallback;
+  }
+  return static_cast<int>(n);
+}
+
+// An Xvfb of its own (1024 x 768 x 24) on the first free display from :80
+// (FirstDisplay). A number another server takes first is given up for the
+// next. It does not reset when its last client leaves (the readiness check
+// is a client): a program connecting during a reset would be refused.
 class XServer {
  public:
   XServer() {
-    int n = 80;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-           fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      ++n;
-    display_ = ":" + std::to_string(n);
-    pid_ = Spawn("/usr/bin/Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "",
-                 benchproc::Environment({}), "/dev/null");
-    // Ready once a client is served (its socket alone comes earlier); at
-    // most 20 s on a busy machine.
+    int n = FirstDisplay(80);
     const bool ask = OnPath("xdpyinfo");
-    for (int i = 0; i < 200 && pid_ > 0 && !ready_; ++i) {
-      SleepMs(100);
-      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-      if (!ask) {
-        ready_ = true;
-        break;
+    for (int attempt = 0; attempt < 20 && !ready_; ++attempt, ++n) {
+      while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+             fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        ++n;
+      display_ = ":" + std::to_string(n);
+      pid_ = Spawn("/usr/bin/Xvfb", {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "",
+                   benchproc::Environment({}), "/dev/null");
+      // Ready once a client is served (its socket alone comes earlier); at
+      // most 20 s on a busy machine. A server that ended could not have the
+      // number: a socket there is another's.
+      for (int i = 0; i < 200 && pid_ > 0 && !ready_; ++i) {
+        SleepMs(100);
+        if (WaitFor(pid_, 0) >= 0) {
+          pid_ = -1;
+          break;
+        }
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+        if (!ask) {
+          ready_ = true;
+          break;
+        }
+        const pid_t p = Spawn("/usr/bin/xdpyinfo", {"-display", display_}, "",
+                              benchproc::Environment({}), "/dev/null");
+        ready_ = p > 0 && WaitFor(p, 10000) == 0 && WaitFor(pid_, 0) < 0;
       }
-      const pid_t p = Spawn("/usr/bin/xdpyinfo", {"-display", display_}, "",
-                            benchproc::Environment({}), "/dev/null");
-      ready_ = p > 0 && WaitFor(p, 10000) == 0;
+      if (!ready_ && pid_ > 0) {
+        Stop(pid_);
+        pid_ = -1;
+      }
     }
   }
   ~XServer() { Stop(pid_); }

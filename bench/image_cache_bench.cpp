@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "../tests/support/PngWriter.h"
+#include "PrivateFolder.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/core/TickSource.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/ImageResources.h"
 
@@ -26,8 +26,8 @@ fs::path g_dir;
 std::vector<std::string> g_files;
 
 void MakeImages() {
-  g_dir = fs::temp_directory_path() / ("image-cache-bench-" + std::to_string(ticks::Now()));
-  fs::create_directories(g_dir);
+  g_dir = benchfolder::Make("image-cache-bench");
+  if (g_dir.empty()) return;
   const int sizes[][2] = {{32, 32}, {64, 48}, {128, 128}, {256, 192}, {400, 300}, {800, 600}};
   std::ofstream cfg(g_dir / "images.cfg");
   cfg << "[bench]\n";

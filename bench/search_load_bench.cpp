@@ -16,6 +16,7 @@
 
 #include "../tests/support/J2kWriter.h"
 #include "GameDriver.h"
+#include "PrivateFolder.h"
 #include "framework/media/Canvas.h"
 #include "platform/System.h"
 // Also built against the sources from before the scenery pool, for figures
@@ -89,13 +90,17 @@ void WriteGeneratedLocation(const fs::path& dir, int pictures) {
   }
 }
 
-// A copy of the assembled game folder with the generated locations.
+// The run's own folder, which holds the copy of the game folder.
+fs::path own;
+
+// A copy of the assembled game folder with the generated locations, in the
+// run's own folder.
 std::string GameWithGeneratedScenes() {
   static std::string folder;
   if (!folder.empty()) return folder;
-  const fs::path dir = fs::temp_directory_path() / "search_load_bench_game";
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
+  own = benchfolder::Make("search_load_bench");
+  if (own.empty()) return folder;
+  const fs::path dir = own / "game";
   fs::copy(FW_GAME_DIR, dir, fs::copy_options::recursive);
   for (int pictures : kGeneratedSizes) WriteGeneratedLocation(dir, pictures);
   folder = dir.string();
@@ -249,7 +254,7 @@ int main(int argc, char** argv) {
   delete game;
   game = nullptr;
   std::error_code ignored;
-  fs::remove_all(fs::temp_directory_path() / "search_load_bench_game", ignored);
+  if (!own.empty()) fs::remove_all(own, ignored);
   benchmark::Shutdown();
   return 0;
 }
