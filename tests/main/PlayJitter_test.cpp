@@ -116,7 +116,7 @@ TEST_P(JitteredPlay, EveryShortPlayEndsWhereItsScriptSays) {
     ASSERT_FALSE(run.timedOut) << where << Tail(run.output);
     EXPECT_NE(std::string::npos, run.output.find("play: jitter seed " + std::to_string(seed)))
         << where;
-    EXPECT_EQ(0, run.exitCode) << where << Tail(run.errors, 20) << Tail(run.output);
+    EXPECT_EQ(0, run.exitCode) << where << run.failure << Tail(run.errors, 20) << Tail(run.output);
     EXPECT_EQ("", MissingInOrder(run.states, play.states)) << where << Joined(run.states);
     EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors + run.output)) << where;
     EXPECT_EQ(play.savedValue, Saved(play.savedSection, play.savedKey, home))
@@ -144,7 +144,7 @@ TEST(JitteredPlayThrough, TheDemoGameIsPlayedToItsEndAndResumed) {
     const GameRun run = Play(start.name, start.script, home, jitter);
     const std::string where = std::string(start.name) + " start" + Replay(seed, home, start.name);
     ASSERT_FALSE(run.timedOut) << where << Tail(run.output);
-    ASSERT_EQ(0, run.exitCode) << where << Tail(run.errors, 20) << Tail(run.output);
+    ASSERT_EQ(0, run.exitCode) << where << run.failure << Tail(run.errors, 20) << Tail(run.output);
     EXPECT_EQ("", MissingInOrder(run.states, start.states)) << where << Joined(run.states);
     EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors + run.output)) << where;
     EXPECT_EQ(start.level, Saved("Main", "Level", home)) << where;

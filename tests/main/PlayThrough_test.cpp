@@ -22,7 +22,7 @@ TEST(PlayThrough, TheDemoGameIsPlayedToItsEndAndASecondStartResumesIt) {
   WriteSettings(TestHome(), {"splashbypass=1"});
   const GameRun first = Play("first", FirstStart(true));
   ASSERT_FALSE(first.timedOut) << Tail(first.output);
-  ASSERT_EQ(0, first.exitCode) << Tail(first.errors, 20) << Tail(first.output);
+  ASSERT_EQ(0, first.exitCode) << first.failure << Tail(first.errors, 20) << Tail(first.output);
   EXPECT_EQ("", MissingInOrder(first.states, kFirstStates))
       << Joined(first.states);
   EXPECT_EQ(std::vector<std::string>{}, BadLines(first.errors + first.output));
@@ -34,7 +34,7 @@ TEST(PlayThrough, TheDemoGameIsPlayedToItsEndAndASecondStartResumesIt) {
 
   const GameRun second = Play("second", SecondStart(true));
   ASSERT_FALSE(second.timedOut) << Tail(second.output);
-  ASSERT_EQ(0, second.exitCode) << Tail(second.errors, 20) << Tail(second.output);
+  ASSERT_EQ(0, second.exitCode) << second.failure << Tail(second.errors, 20) << Tail(second.output);
   EXPECT_EQ("", MissingInOrder(second.states, kSecondStates))
       << Joined(second.states);
   for (const std::string& state : second.states) {

@@ -82,6 +82,9 @@ struct GameRun {
   std::string output, errors;
   // The named states in the order the player saw them.
   std::vector<std::string> states;
+  // What the scripted player said when a line failed (the line, what it
+  // found, the state), to the end of the output; empty when none failed.
+  std::string failure;
 };
 
 // Starts the game of the assembled folder on the script (an empty one is
@@ -119,6 +122,8 @@ inline GameRun Play(const std::string& name, const std::string& script,
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("play: state ", 0) == 0) run.states.push_back(line.substr(12));
   }
+  const size_t failed = run.output.find("play: failed: ");
+  if (failed != std::string::npos) run.failure = "\n" + run.output.substr(failed);
   return run;
 }
 

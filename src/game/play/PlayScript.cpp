@@ -187,6 +187,9 @@ void PlayScript::GiveUp(const Step& step, const std::string& why) {
     message += "; jitter seed " + std::to_string(seed_) + " (FW_PLAY_JITTER=" +
                std::to_string(seed_) + " plays it again)";
   DebugVar2(-1, u"%S", message);
+  // On standard output too, after the lines that led there, for the one who
+  // reads the run's output alone.
+  Report("failed: " + message);
   next_ = steps_.size();
   phase_ = 0;
   world_->Fail(message);

@@ -73,6 +73,9 @@ class PlayWorld {
 // lands on whatever the game takes clicks on, one frame in kExtraClickOdds
 // (dropped when the state changes before it is done).
 // A run with the same seed makes the same draws; every failure names it.
+// A failure is logged as an error and printed on standard output as
+// "play: failed: " and the message (which names the line, what went wrong
+// and the state).
 class PlayScript : public Debug {
  public:
   struct Step {

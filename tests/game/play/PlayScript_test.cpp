@@ -45,8 +45,10 @@ class FakeWorld : public PlayWorld {
     *y = 400;
     return true;
   }
+  std::string LayoutFaults() override { return layoutFaults; }
   std::vector<int> frameTimes;
   bool extraClicks = false;
+  std::string layoutFaults;
 
  private:
   std::map<std::string, char> identities_;
@@ -278,6 +280,33 @@ TEST_F(PlayScriptTest, WaitsAndExpectationsThatFailEndTheScriptOnce) {
   Frames(expecting.get(), 3);
   EXPECT_EQ(1u, world.failures.size());
   EXPECT_EQ(0, world.quits);
+}
+
+// A failed line is printed on standard output as well as logged: what the
+// check found, where, and the state, so that a run's output alone says why
+// it ended.
+TEST_F(PlayScriptTest, AFailedCheckPrintsWhatItFoundAndTheStateOnStandardOutput) {
+  world.state = "match/1/result:3";
+  world.layoutFaults = "text \"Well done\" of dialog Result at (300,240 90x14) is covered by "
+                       "MatchingResult at (375,270 200x50) (20 of 45 points)";
+  auto script = Make("frames 1\nchecktexts\nquit\n");
+  ::testing::internal::CaptureStdout();
+  Frames(script.get(), 5);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(1u, world.failures.size());
+  const std::string said = "play: failed: Play script line 2 (checktexts): the screen shows texts "
+                           "wrongly:\n" + world.layoutFaults + "; the state is \"match/1/result:3\"";
+  EXPECT_NE(std::string::npos, out.find(said)) << out;
+  EXPECT_EQ(0, world.quits);
+
+  world.failures.clear();
+  world.layoutFaults.clear();
+  auto fine = Make("checktexts\n");
+  ::testing::internal::CaptureStdout();
+  Frames(fine.get(), 3);
+  const std::string quiet = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(world.failures.empty());
+  EXPECT_EQ(std::string::npos, quiet.find("failed")) << quiet;
 }
 
 }  // namespace
