@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <list>
+#include <set>
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMember.h"
@@ -43,6 +44,7 @@ struct Layer {
   Box box;                        // on the window
   Box within;                     // where a text must stay (the window or its dialog)
   std::string name;
+  bool moving = false;            // on its way (see Walk::MarkMoving)
 };
 
 std::string Utf8(const WString& s) { return wstr::ToUtf8(s); }
@@ -84,11 +86,15 @@ class Walk {
   void Visit(Cast* cast, int ox, int oy, int depth) {
     if (cast == nullptr || depth > 4) return;
     const std::list<CastMember*>& members = cast->GetCastMembers();
+    for (CastMember* m : members) {
+      if (m != nullptr && m->IsMoving()) MarkMoving(m, 0);
+    }
     for (auto it = members.rbegin(); it != members.rend(); ++it) {
       CastMember* m = *it;
       if (m == nullptr || m == cursor_ || !m->IsVisible() || m->GetAlpha() <= 0) continue;
       Layer layer;
       layer.member = m;
+      layer.moving = moving_.count(m) != 0;
       layer.ox = ox;
       layer.oy = oy;
       layer.box = {m->GetX() + ox, m->GetY() + oy, m->GetW(), m->GetH()};
@@ -133,7 +139,7 @@ class Walk {
     std::vector<std::string> out;
     for (size_t i = 0; i < layers_.size(); ++i) {
       const Layer& text = layers_[i];
-      if (text.kind != Layer::kText) continue;
+      if (text.kind != Layer::kText || text.moving) continue;
       // A text wholly off the window (one that flew away) is not shown.
       if (text.item == nullptr && !text.box.Meets(window_)) continue;
       const std::string what = "text " + text.name + " at " + Describe(text.box);
@@ -146,7 +152,7 @@ class Walk {
       if (!cut.empty()) out.push_back(what + " " + cut);
       for (size_t j = i + 1; j < layers_.size(); ++j) {
         const Layer& over = layers_[j];
-        if (over.kind == Layer::kDialog || !over.box.Meets(text.box)) continue;
+        if (over.kind == Layer::kDialog || over.moving || !over.box.Meets(text.box)) continue;
         // A dialog's items cover only the texts of their own dialog.
         if (over.item != nullptr && over.member != text.member) continue;
         int ink = 0, covered = 0;
@@ -187,6 +193,7 @@ class Walk {
       Layer layer;
       layer.member = dialog;
       layer.item = item;
+      layer.moving = moving_.count(dialog) != 0;
       layer.ox = ox;
       layer.oy = oy;
       layer.within = box;
@@ -270,9 +277,20 @@ class Walk {
     }
   }
 
+  // A member gliding now, and the members of its group (they follow it, as
+  // a card's texts follow the card), are on their way, not where they will
+  // rest: a text in motion is not checked (a card flying off the window
+  // takes its texts across the window's edge) and a picture in motion
+  // covers nothing. Where they come to rest is checked once they are there.
+  void MarkMoving(CastMember* m, int depth) {
+    if (m == nullptr || depth > 8 || !moving_.insert(m).second) return;
+    for (CastMember* part : m->GetGroup()) MarkMoving(part, depth + 1);
+  }
+
   Box window_;
   const CastMember* cursor_;
   std::vector<Layer> layers_;
+  std::set<const CastMember*> moving_;
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace layoutcheck {
 // - a text that reaches out of the window (0, 0, width, height), out of the
 //   dialog it belongs to, or out of its own box (a line cut at the member's
 //   width, a text box whose lines do not fit).
+// A member gliding now (and the members of its group, which follow it) is
+// on its way: its texts are not checked and its pictures cover nothing.
 // Walks the members of a game screen (a scene member with a cast of its
 // own) and the items of dialogs. Reads only; main thread.
 std::vector<std::string> Faults(Cast* cast, int width, int height, const CastMember* cursor);

@@ -1,4 +1,4 @@
-// The scripted player's layout check on a small cast: texts under and over pictures, texts cut at their width and texts that reach out of the window.
+// The scripted player's layout check on a small cast: texts under and over pictures, texts cut at their width, texts that reach out of the window, and members on their way.
 #include "game/play/LayoutCheck.h"
 
 #include <memory>
@@ -93,6 +93,49 @@ TEST_F(MemberTest, LayoutCheckSkipsHiddenMembersAndThePointer) {
   over->Show();
   text->Hide();
   EXPECT_TRUE(layoutcheck::Faults(cast.get(), 800, 600, nullptr).empty()) << "a hidden text";
+  cast.reset();
+}
+
+// What glides is on its way, not at rest: a card flying off the top of the
+// window takes its text across the window's edge, a picture gliding past
+// passes over a text; neither is a fault then, and both are once at rest.
+TEST_F(MemberTest, LayoutCheckLeavesMembersOnTheirWayAlone) {
+  struct Row {
+    const char* what;
+    bool cardOut;       // the card and its text reach above the window
+    bool pictureOver;   // a picture of a lower priority lies over the text
+    bool cardGlides;    // the card (and with it its text) is on its way
+    bool pictureGlides;
+    const char* fault;  // a part of the one fault expected, "" none
+  } const rows[] = {
+      {"a card at rest above the window's edge", true, false, false, false, "reaches out of the window"},
+      {"a card flying off the window", true, false, true, false, ""},
+      {"a picture at rest over the text", false, true, false, false, "is covered by"},
+      {"a picture gliding over the text", false, true, false, true, ""},
+      {"a picture gliding over a card flying off", true, true, true, true, ""},
+  };
+  Sheets sheets;
+  for (const Row& r : rows) {
+    cast.reset(new Cast(&manager, nullptr));
+    const int y = r.cardOut ? -6 : 100;
+    CastMemberImage* card = Picture(&sheets, cast.get(), 90, y - 10, 200, 60, 20, 255);
+    auto* text = new CastMemberTextImage(cast.get(), u"Biscuit", font.get(), Color(20, 20, 20, 255),
+                                         100, y, 10, 0, 0);
+    card->AddToGroup(text);
+    CastMemberImage* over = Picture(&sheets, cast.get(), r.pictureOver ? 90 : 400, 300, 150, 50, 5, 255);
+    if (r.pictureOver) over->Move(95, y - 5, true);
+    if (r.cardGlides) card->MoveTo(90, -400, 500, false, 10.0f);
+    if (r.pictureGlides) over->MoveTo(700, 500, 500, false, 10.0f);
+    ASSERT_EQ(r.cardGlides, card->IsMoving()) << r.what;
+    const std::vector<std::string> faults = layoutcheck::Faults(cast.get(), 800, 600, nullptr);
+    if (*r.fault == '\0') {
+      EXPECT_TRUE(faults.empty()) << r.what << ": " << Joined(faults);
+    } else {
+      ASSERT_EQ(1u, faults.size()) << r.what << ": " << Joined(faults);
+      EXPECT_NE(std::string::npos, faults[0].find(r.fault)) << r.what << ": " << faults[0];
+      EXPECT_NE(std::string::npos, faults[0].find("Biscuit")) << r.what << ": " << faults[0];
+    }
+  }
   cast.reset();
 }
 
