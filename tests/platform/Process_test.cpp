@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/RealWork.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(Process, StartsAProgramWithItsArgumentsUnchanged) {
   std::vector<std::string> args = {"$(touch pwned)", "a b", "; echo x"};
   ASSERT_TRUE(platform::StartProgram(platform::ProgramFile(dir.string(), "Echo.exe"), args));
   // Bounded wait for the child to write its file.
-  for (int i = 0; i < 500 && !fs::exists(out); ++i) SDL_Delay(10);
+  realwork::StepUntil([&] { return fs::exists(out); }, [] { SDL_Delay(10); });
   std::ifstream in(out);
   std::stringstream got;
   got << in.rdbuf();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/app/Framework.h"
+#include "support/RealWork.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ class Loader : public Framework {
 
 // Polls (real time, bounded) until the thread's work is over.
 bool WaitDone(LoadingThread& t) {
-  for (int i = 0; i < 500 && t.IsRunning(); ++i) SDL_Delay(10);
-  return !t.IsRunning();
+  return realwork::StepUntil([&] { return !t.IsRunning(); }, [] { SDL_Delay(10); });
 }
 
 TEST(LoadingThread, WaitsForItsStartThenReportsTheLoadersResult) {

@@ -282,7 +282,7 @@ TEST(AutoUpdater, StartsTheUpdaterWithAnArgumentVector) {
   fs::permissions(dir / "WebUpdater", fs::perms::owner_all);
   ASSERT_TRUE(AutoUpdater::StartUpdater(dir.string(), "WebUpdater.exe",
                                         u"-update \"new version\" ;id"));
-  for (int i = 0; i < 500 && !fs::exists(out); ++i) SDL_Delay(10);
+  realwork::StepUntil([&] { return fs::exists(out); }, [] { SDL_Delay(10); });
   std::ifstream in(out);
   std::string got;
   std::getline(in, got);
