@@ -34,6 +34,21 @@ std::string Joined(const std::vector<std::string>& faults) {
   return all;
 }
 
+// No fault when `fault` is empty; else one, holding `fault` and the text.
+::testing::AssertionResult FaultsAre(const std::vector<std::string>& faults, const char* fault,
+                                     const char* text) {
+  if (*fault == '\0') {
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no fault expected: " << Joined(faults);
+  }
+  if (faults.size() != 1u)
+    return ::testing::AssertionFailure() << "one fault expected: " << Joined(faults);
+  if (faults[0].find(fault) == std::string::npos || faults[0].find(text) == std::string::npos)
+    return ::testing::AssertionFailure() << "\"" << fault << "\" of \"" << text << "\" expected: "
+                                         << faults[0];
+  return ::testing::AssertionSuccess();
+}
+
 struct Case {
   const char* what;
   int textX, textWidth, justification;  // width 0: auto size
@@ -69,14 +84,9 @@ TEST_F(MemberTest, LayoutCheckFindsCoveredCutAndOutlyingTexts) {
     text->Justify(c.justification, false);
     text->SetText(u"Find these:", false);
     Picture(&sheets, cast.get(), c.pictureX, c.pictureY, c.pictureW, c.pictureH, c.pictureZ, c.pictureAlpha);
-    const std::vector<std::string> faults = layoutcheck::Faults(cast.get(), 800, 600, nullptr);
-    if (*c.fault == '\0') {
-      EXPECT_TRUE(faults.empty()) << c.what << ": " << Joined(faults);
-    } else {
-      ASSERT_EQ(1u, faults.size()) << c.what << ": " << Joined(faults);
-      EXPECT_NE(std::string::npos, faults[0].find(c.fault)) << c.what << ": " << faults[0];
-      EXPECT_NE(std::string::npos, faults[0].find("Find these:")) << c.what << ": " << faults[0];
-    }
+    EXPECT_TRUE(FaultsAre(layoutcheck::Faults(cast.get(), 800, 600, nullptr), c.fault,
+                          "Find these:"))
+        << c.what;
   }
   cast.reset();
 }
@@ -127,14 +137,8 @@ TEST_F(MemberTest, LayoutCheckLeavesMembersOnTheirWayAlone) {
     if (r.cardGlides) card->MoveTo(90, -400, 500, false, 10.0f);
     if (r.pictureGlides) over->MoveTo(700, 500, 500, false, 10.0f);
     ASSERT_EQ(r.cardGlides, card->IsMoving()) << r.what;
-    const std::vector<std::string> faults = layoutcheck::Faults(cast.get(), 800, 600, nullptr);
-    if (*r.fault == '\0') {
-      EXPECT_TRUE(faults.empty()) << r.what << ": " << Joined(faults);
-    } else {
-      ASSERT_EQ(1u, faults.size()) << r.what << ": " << Joined(faults);
-      EXPECT_NE(std::string::npos, faults[0].find(r.fault)) << r.what << ": " << faults[0];
-      EXPECT_NE(std::string::npos, faults[0].find("Biscuit")) << r.what << ": " << faults[0];
-    }
+    EXPECT_TRUE(FaultsAre(layoutcheck::Faults(cast.get(), 800, 600, nullptr), r.fault, "Biscuit"))
+        << r.what;
   }
   cast.reset();
 }
