@@ -161,32 +161,50 @@ TEST(TimeUp, AQuitOnTheTimeUpDialogSavesTheClockTheLevelRestartsWith) {
   EXPECT_EQ("2", Saved("Main", "Level", home));
 }
 
-// A closed terminal or a logout sends SIGHUP: the game ends as on SIGTERM,
-// with its settings and game saved and status 0 (not killed, 129).
-TEST(Signals, SighupEndsTheGameLikeSigterm) {
+// A start of the game from a saved game on the first level's map, where
+// the scripted player then idles; the run's output and errors go to files of
+// the home.
+platform::RunOptions IdleOnTheMap(const fs::path& home) {
   ConfigFile::TurnEncryption(true);
-  const fs::path home = TestHome() / "sighup";
   WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
   WriteSave(home, kSave);
+  std::ofstream(home / "idle.play") << "wait map/1\nframes 100000000\n";
   platform::RunOptions options;
   options.folder = FW_GAME_DIR;
   options.outputFile = (home / "stdout.txt").string();
   options.errorFile = (home / "stderr.txt").string();
   options.environment = gamerun::PrivateHome(home).Environment();
-  std::ofstream(home / "idle.play") << "wait map/1\nframes 100000000\n";
   options.environment.push_back("FW_PLAY_SCRIPT=" + (home / "idle.play").string());
   options.timeoutMs = 15 * 60 * 1000;
-  options.stopSignal = SIGHUP;
-  options.stopWhen = [&] { return Holds(Read(options.outputFile), "play: state map/1"); };
-  const platform::RunResult r =
-      platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
-  const std::string errors = Read(options.errorFile);
-  ASSERT_TRUE(r.stopped) << "the map was not reached\n" << errors;
+  return options;
+}
+
+bool OnTheMap(const platform::RunOptions& options) {
+  return Holds(Read(options.outputFile), "play: state map/1");
+}
+
+// The run ended by itself with status 0, its settings and game saved.
+void ExpectEndedAsWhenClosed(const platform::RunResult& r, const fs::path& home,
+                             const std::string& errors) {
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(0, r.exitCode) << errors;
   EXPECT_TRUE(SettingsWrittenAtTheEnd(home));
   EXPECT_EQ("1", Saved("Main", "Level", home));
   EXPECT_EQ(std::vector<std::string>{}, BadLines(errors));
+}
+
+// A closed terminal or a logout sends SIGHUP: the game ends as on SIGTERM,
+// with its settings and game saved and status 0 (not killed, 129).
+TEST(Signals, SighupEndsTheGameLikeSigterm) {
+  const fs::path home = TestHome() / "sighup";
+  platform::RunOptions options = IdleOnTheMap(home);
+  options.stopSignal = SIGHUP;
+  options.stopWhen = [&] { return OnTheMap(options); };
+  const platform::RunResult r =
+      platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+  const std::string errors = Read(options.errorFile);
+  ASSERT_TRUE(r.stopped) << "the map was not reached\n" << errors;
+  ExpectEndedAsWhenClosed(r, home, errors);
 }
 
 // The game's window destroyed from outside (a crashed window manager,
@@ -196,38 +214,23 @@ TEST(Signals, SighupEndsTheGameLikeSigterm) {
 TEST(WindowTakenAway, TheGameSavesAndEndsWithZero) {
   const OwnXServer x;
   if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
-  ConfigFile::TurnEncryption(true);
   const fs::path home = TestHome() / "window-taken";
-  WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
-  WriteSave(home, kSave);
+  platform::RunOptions options = IdleOnTheMap(home);
   const SavedEnv keep({"SDL_VIDEODRIVER", "DISPLAY"});
   unsetenv("SDL_VIDEODRIVER");
   setenv("DISPLAY", x.Name().c_str(), 1);
-  platform::RunOptions options;
-  options.folder = FW_GAME_DIR;
-  options.outputFile = (home / "stdout.txt").string();
-  options.errorFile = (home / "stderr.txt").string();
-  options.environment = gamerun::PrivateHome(home).Environment();
-  std::ofstream(home / "idle.play") << "wait map/1\nframes 100000000\n";
-  options.environment.push_back("FW_PLAY_SCRIPT=" + (home / "idle.play").string());
-  options.timeoutMs = 15 * 60 * 1000;
   int destroyed = 0;
   // Never a stop: the game must end by itself.
   options.stopWhen = [&] {
-    if (destroyed == 0 && Holds(Read(options.outputFile), "play: state map/1"))
-      destroyed = DestroyProgramWindows(x.Name());
+    if (destroyed == 0 && OnTheMap(options)) destroyed = DestroyProgramWindows(x.Name());
     return false;
   };
   const platform::RunResult r =
       platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
   const std::string errors = Read(options.errorFile);
   ASSERT_GT(destroyed, 0) << "no window of the game was found\n" << errors;
-  EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(0, r.exitCode) << errors;
   EXPECT_TRUE(Holds(errors, "The game's window was taken away from outside")) << errors;
-  EXPECT_TRUE(SettingsWrittenAtTheEnd(home));
-  EXPECT_EQ("1", Saved("Main", "Level", home));
-  EXPECT_EQ(std::vector<std::string>{}, BadLines(errors));
+  ExpectEndedAsWhenClosed(r, home, errors);
 }
 
 }  // namespace
