@@ -13,6 +13,7 @@
 
 #include "platform/Process.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/RealWork.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -106,13 +107,11 @@ class LauncherProgram : public ::testing::Test {
     err_ = Get(base_ / "err");
   }
 
-  // Waits (at most 20 s) for a record of a program that is not waited for.
+  // Waits (bounded by real time) for a record of a program that is not
+  // waited for.
   bool WaitFor(const char* record) {
-    for (int i = 0; i < 2000; ++i) {
-      if (fs::exists(records_ / record)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return realwork::StepUntil([&] { return fs::exists(records_ / record); },
+                               [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
   }
 
   // The time stamp (ns) on the last line of a record.
