@@ -370,6 +370,21 @@ TEST_F(DemoDataTest, EverySearchItemLiesBetweenTheLeftPanelAndTheClueList) {
   EXPECT_EQ(17u, items) << "the items of the park, the harbour and the market";
 }
 
+// A search layout's "elements=" is made when the game folder is assembled:
+// the count of its element sections, all of which the scene then reads.
+TEST_F(DemoDataTest, EverySearchLayoutCountsItsElements) {
+  std::set<std::string> locations;
+  for (const Config& c : configs_) {
+    if (c.location.empty() || fs::path(c.name).filename() != "layout.cfg") continue;
+    locations.insert(c.location);
+    int elements = 0;
+    for (const std::string& section : c.Sections())
+      if (section.rfind("element_", 0) == 0) ++elements;
+    EXPECT_EQ(std::to_string(elements), c.Text("elements", "elements")) << c.name;
+  }
+  EXPECT_EQ((std::set<std::string>{"Harbour", "Market", "Park"}), locations);
+}
+
 // The rules say what a wrong click costs, as the search screen counts it:
 // every fifth click beside the items takes 30 seconds, a quick run of them
 // the penalty of "cfg/penalty.cfg" (said in seconds, or as a minute).
