@@ -14,6 +14,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/StringUtils.h"
+#include "game/search/CPenalizer.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -386,8 +387,9 @@ TEST_F(DemoDataTest, EverySearchLayoutCountsItsElements) {
 }
 
 // The rules say what a wrong click costs, as the search screen counts it:
-// every fifth click beside the items takes 30 seconds, a quick run of them
-// the penalty of "cfg/penalty.cfg" (said in seconds, or as a minute).
+// every n-th click beside the items takes its seconds (the screen's
+// constants), a quick run of them the penalty of "cfg/penalty.cfg" (said in
+// seconds, or as a minute).
 TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCost) {
   const Config* rules = Find("cfg/drules.cfg");
   const Config* penalty = Find("cfg/penalty.cfg");
@@ -402,8 +404,14 @@ TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCost) {
     if (rule.find("wrong click") != std::string::npos) said = rule;
   }
   ASSERT_NE("", said) << "a page speaks of wrong clicks";
-  EXPECT_NE(std::string::npos, said.find("every fifth")) << said;
-  EXPECT_NE(std::string::npos, said.find("30 seconds")) << said;
+  const char* const kOrdinals[] = {"", "", "second", "third", "fourth", "fifth",
+                                   "sixth", "seventh", "eighth", "ninth", "tenth"};
+  const int nth = CPenalizerCfgFile::kEveryNthWrongClick;
+  ASSERT_TRUE(nth >= 2 && nth <= 10) << nth;
+  EXPECT_NE(std::string::npos, said.find(std::string("every ") + kOrdinals[nth])) << said;
+  EXPECT_NE(std::string::npos,
+            said.find(std::to_string(CPenalizerCfgFile::kEveryNthWrongClickSeconds) + " seconds"))
+      << said;
   EXPECT_NE(std::string::npos, said.find(runText)) << said;
   EXPECT_EQ(std::string::npos, said.find("pointer")) << "the pointer never waits: " << said;
 }
