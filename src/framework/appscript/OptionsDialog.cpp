@@ -317,8 +317,13 @@ bool OptionsDialog::EscKeyPressed() {
   savedFullScreen_ = savedHighDetail_ = -1;
   // The settings in memory go back to what the dialog found (the check
   // for detail included), so the file written at the program's end holds
-  // nothing of the dialog; a new volume stays in effect for this run.
+  // nothing of the dialog; what plays follows them, as the sliders will
+  // show them when the dialog opens again.
   RestoreSettings();
+  if (framework_ != nullptr && game_ != nullptr) {
+    framework_->SetVolumeSounds(game_->soundsvol);
+    framework_->SetVolumeMusic(game_->musicvol);
+  }
   return CastMemberDialogResizable::EscKeyPressed();
 }
 
