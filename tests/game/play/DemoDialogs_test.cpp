@@ -8,6 +8,7 @@
 #include "framework/appscript/AppScript.h"
 #include "framework/appscript/ConfigFilePlayers.h"
 #include "framework/appscript/PlayAsDialog.h"
+#include "framework/appscript/NameDialogs.h"
 #include "framework/appscript/RulesDialog.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
@@ -124,6 +125,29 @@ TEST_F(DemoDialogsTest, TheFirstStartsNameDialogsTakeEachClickWhereTheControlIsD
   ASSERT_TRUE(Play("click @menu.15\nwait menu/playas\nclick " + firstLine +
                    "\nclick @dialog.1\nwait menu\nframes 30\nexpect menu\n"));
   EXPECT_EQ(u"amy", Script()->GetPlayers()->currentPlayer);
+}
+
+TEST_F(DemoDialogsTest, TheNameDialogSaysItsRuleAndRefusesWhatBreaksIt) {
+  ASSERT_TRUE(Play("wait menu/entername\nwaitfor @dialog.1\n"));
+  auto* dialog = dynamic_cast<EnterNameDialog*>(Dialog());
+  ASSERT_NE(nullptr, dialog);
+  DialogItem* info = dialog->GetInfoItem();
+  const WString rule = u"Up to 12 letters A-Z, digits, blanks or _";
+  EXPECT_EQ(rule, info->GetText()) << "the rule shows from the start";
+  // OK and Enter on an empty name both give the refusal.
+  ASSERT_TRUE(Play("click @dialog.1\nframes 5\n"));
+  EXPECT_EQ(u"Please type a name.", info->GetText()) << "OK";
+  ASSERT_TRUE(Play("frames 220\n"));
+  EXPECT_EQ(rule, info->GetText()) << "two seconds later";
+  Key(SDLK_RETURN, 13);
+  EXPECT_EQ(u"Please type a name.", info->GetText()) << "Enter";
+  // A letter outside A-Z is refused with a word, not dropped unseen.
+  ASSERT_TRUE(Play("frames 220\ntype Jo\n"));
+  Key(SDLK_WORLD_73, 0xE9);  // é
+  EXPECT_EQ(u"Only A-Z, 0-9, blanks and _ can be used.", info->GetText());
+  EXPECT_EQ(u"Jo", dialog->GetNameInput()->GetText());
+  ASSERT_TRUE(Play("key return\nwait menu/playas\n"));
+  EXPECT_EQ(std::vector<std::string>{"Jo"}, Names());
 }
 
 TEST_F(DemoDialogsTest, TheMainMenusDialogsTakeEachClickWhereTheControlIsDrawn) {
