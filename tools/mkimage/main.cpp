@@ -48,6 +48,7 @@ Picture Sheet(int frame, int frames, int r, int g, int b) {
         if (dx * dx + dy * dy < radius * radius) p.Set(i * frame + x, y, r, g, b);
       }
   }
+  p.columns = frames;
   return p;
 }
 
@@ -123,6 +124,7 @@ Picture Pointer(const std::string& style, int size, int frames) {
           p.Set(i * size + x, y, body, body, body);
         }
       }
+  p.columns = frames;
   return p;
 }
 
@@ -173,6 +175,7 @@ Picture Button(int w, int h, int r, int g, int b) {
       }
     }
   }
+  p.columns = 4;
   return p;
 }
 
@@ -346,6 +349,7 @@ Picture CheckBox(int size) {
       for (int d = -1; d <= 0; ++d) p.Set(look * size + x, y + d, ink / 2, 90, ink / 2);
     }
   }
+  p.columns = 4;
   return p;
 }
 
@@ -372,6 +376,8 @@ Picture Tiles(int tile, int r, int g, int b) {
       p.Set(x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade), alpha);
     }
   }
+  p.columns = 3;
+  p.rows = 3;
   return p;
 }
 
@@ -402,6 +408,7 @@ Picture Radio(int size) {
       }
     }
   }
+  p.columns = 4;
   return p;
 }
 
@@ -485,6 +492,7 @@ Picture Star(int frame, int frames, int r, int g, int b) {
         }
       }
   }
+  p.columns = frames;
   return p;
 }
 
@@ -650,6 +658,7 @@ Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string&
       }
     }
   }
+  p.columns = n;
   return p;
 }
 
@@ -908,6 +917,7 @@ Picture Bell(int frame, int frames, int r, int g, int b) {
         }
       }
   }
+  p.columns = frames;
   return p;
 }
 
@@ -1006,6 +1016,7 @@ Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text, int 
       }
     }
   }
+  p.columns = 3;
   return p;
 }
 
@@ -1134,6 +1145,7 @@ Picture Cage(int size, int r, int g, int b) {
       const int bar = (x - border) % step;
       if (bar < 3) p.Set(size + x, y, Clamp(60 + 40 * (bar == 1) - 20 * t), Clamp(60 + 40 * (bar == 1) - 20 * t), Clamp(70 + 40 * (bar == 1) - 20 * t));
     }
+  p.columns = 2;
   return p;
 }
 
@@ -1165,6 +1177,7 @@ Picture Pages(int w, int h, int pages, int r, int g, int b) {
         }
     }
   }
+  p.columns = pages;
   return p;
 }
 

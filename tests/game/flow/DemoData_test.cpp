@@ -340,6 +340,75 @@ int PngWidth(const fs::path& file) {
   return (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
 }
 
+// A PNG's size and the "Frames" text the picture tool writes ("4x1": the
+// looks of the sheet it made); ok false when the file is no PNG.
+struct PngSheet {
+  bool ok = false;
+  int w = 0, h = 0;
+  std::string frames;
+};
+
+PngSheet ReadPngSheet(const fs::path& file) {
+  PngSheet sheet;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 33 || bytes.compare(1, 3, "PNG") != 0) return sheet;
+  auto number = [&](size_t at) {
+    return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+  };
+  sheet.ok = true;
+  sheet.w = static_cast<int>(number(16));
+  sheet.h = static_cast<int>(number(20));
+  // The chunks: length, type, data, check sum; the texts come before the pixels.
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const size_t length = number(at);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (type == "IDAT" || at + 12 + length > bytes.size()) break;
+    if (type == "tEXt") {
+      const std::string data = bytes.substr(at + 8, length);
+      const size_t nul = data.find('\0');
+      if (nul != std::string::npos && data.substr(0, nul) == "Frames")
+        sheet.frames = data.substr(nul + 1);
+    }
+    at += 12 + length;
+  }
+  return sheet;
+}
+
+// Every picture of the image list is cut as it was made: a sheet of looks
+// side by side is declared with as many columns (and rows) as the picture
+// tool drew, so no cut look or second half of a strip shows; a single
+// picture may be cut into equal strips (the flyers of unshred the flyer).
+// Either way the declared frames divide its size.
+TEST_F(DemoDataTest, EveryPictureOfTheImageListIsCutAsItsSheetWasMade) {
+  const Config* images = Find("cfg/images.cfg");
+  ASSERT_NE(nullptr, images);
+  size_t sheets = 0;
+  for (const std::string& section : images->Sections()) {
+    for (const std::string& key : images->Keys(section)) {
+      const std::vector<std::string> parts = Tokens(images->Text(section, key));
+      ASSERT_GE(parts.size(), 3u) << key;
+      const std::string what = key + " (" + parts[0] + ", declared " + parts[1] + "x" + parts[2] + ")";
+      const PngSheet sheet = ReadPngSheet(kGame / parts[0]);
+      ASSERT_TRUE(sheet.ok) << what << " is no PNG";
+      ASSERT_NE("", sheet.frames) << what << " says no frames: made by no picture tool?";
+      const int columns = std::stoi(parts[1]), rows = std::stoi(parts[2]);
+      ASSERT_GT(columns, 0) << what;
+      ASSERT_GT(rows, 0) << what;
+      EXPECT_EQ(0, sheet.w % columns) << what << " is " << sheet.w << " wide";
+      EXPECT_EQ(0, sheet.h % rows) << what << " is " << sheet.h << " high";
+      const std::string declared = parts[1] + "x" + parts[2];
+      EXPECT_TRUE(declared == sheet.frames || sheet.frames == "1x1")
+          << what << " is a sheet of " << sheet.frames << " frames";
+      if (sheet.frames != "1x1") ++sheets;
+    }
+  }
+  EXPECT_GE(sheets, 25u) << "sheets of more than one look in the list";
+}
+
 // The heads-up left panel covers the left of a search scene and the clue
 // list its right: every findable item of a location starts between them,
 // where it can be seen and clicked.
