@@ -225,6 +225,7 @@ run("${MKIMAGE}" "${OUT}/images/case_tack2.png" pin 28 40 90 210)
 run("${MKIMAGE}" "${OUT}/images/case_tack3.png" pin 28 230 190 40)
 run("${MKIMAGE}" "${OUT}/images/case_tack4.png" pin 28 40 170 80)
 run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 250 110 200 30 30 "CASE CLOSED")
+run("${MKIMAGE}" "${OUT}/images/case_flyer_found.png" caption 260 44 50 140 70 FOUND)
 # The map screen's tabs, pages and location buttons, and the journal's book
 # and buttons.
 run("${MKIMAGE}" "${OUT}/images/map_tab_mask.png" panel 160 40 255 255 255)
