@@ -182,9 +182,9 @@ void OptionsDialog::DoState(int state) {
   if (state == 100) {
     TellAFriendDialog::ReleaseConfirmation(&confirmation_);
     DialogListener* self = this;
-    TellAFriendDialog::ShowConfirmation(
-        dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_), GetCast(), self,
-        &confirmation_);
+    auto* config = dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_);
+    TellAFriendDialog::ShowConfirmation(config, GetCast(), self, &confirmation_,
+                                        TellAFriendDialog::ConfirmationSection(config, sent_));
   }
 }
 
@@ -395,5 +395,7 @@ void OptionsDialog::SendTellAFriend() {
   auto* dialog = dynamic_cast<TellAFriendDialog*>(script_->GetChildDialog(AppScript::kChildTellAFriend));
   // An invalid friend's address sends nothing and keeps the dialog open.
   if (dialog == nullptr || !dialog->Send(framework_)) return;
+  // The confirmation says what happened: sent, or nothing could be.
+  sent_ = dialog->WasSent();
   ChangeState(100, TellAFriendDialog::kConfirmationDelayMs);
 }

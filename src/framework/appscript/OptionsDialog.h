@@ -151,6 +151,7 @@ class OptionsDialog : public CastMemberDialogResizable {
   bool previewMusic_ = false;
   Channel* testChannel_ = nullptr;
   CastMemberDialog* confirmation_ = nullptr;
+  bool sent_ = false;  // the last tell-a-friend message left the machine
   // The settings in memory as the dialog opened.
   std::vector<SavedKey> savedKeys_;
   bool savedFields_[3] = {};  // fullscreen, highdetail, checkcpu

@@ -10,6 +10,7 @@
 #include "framework/appscript/PlayAsDialog.h"
 #include "framework/appscript/NameDialogs.h"
 #include "framework/appscript/RulesDialog.h"
+#include "framework/appscript/TellAFriendDialog.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/media/Canvas.h"
@@ -148,6 +149,24 @@ TEST_F(DemoDialogsTest, TheNameDialogSaysItsRuleAndRefusesWhatBreaksIt) {
   EXPECT_EQ(u"Jo", dialog->GetNameInput()->GetText());
   ASSERT_TRUE(Play("key return\nwait menu/playas\n"));
   EXPECT_EQ(std::vector<std::string>{"Jo"}, Names());
+}
+
+// The demo's distributor allows no network: tell a friend sends nothing,
+// and its confirmation says so instead of thanking for a message on its way.
+TEST_F(DemoDialogsTest, TellAFriendInTheDemoSaysThatNothingWasSent) {
+  ToTheMenu();
+  ASSERT_TRUE(Play("click @menu.12\nwaitfor @dialog.55\nclick @dialog.55\nwaitfor @dialog.11\n"
+                   "click @dialog.11\ntype pal@c.d\nclick @dialog.1\nframes 120\n"));
+  ASSERT_EQ(TellAFriendDialog::kConfirmationId, DialogId());
+  std::string said;
+  for (DialogItem* item : Dialog()->GetItems()) {
+    if (item != nullptr && item->GetVisible()) said += wstr::ToUtf8(item->GetText()) + "|";
+  }
+  EXPECT_NE(std::string::npos, said.find("nothing was sent")) << said;
+  EXPECT_EQ(std::string::npos, said.find("on its way")) << said;
+  EXPECT_EQ(nullptr, game->GetWebUpdater()) << "no request was made";
+  ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
+  EXPECT_EQ(4, DialogId()) << "back to the options";
 }
 
 TEST_F(DemoDialogsTest, TheMainMenusDialogsTakeEachClickWhereTheControlIsDrawn) {
