@@ -436,30 +436,40 @@ TEST_F(DemoDataTest, EverySearchItemLiesBetweenTheLeftPanelAndTheClueList) {
                           << " lies under the clue list";
     }
   }
-  EXPECT_EQ(17u, items) << "the items of the park, the harbour and the market";
+  EXPECT_EQ(18u, items) << "the items of the park, the harbour and the market";
 }
 
 // The rules say what a wrong click costs, as the search screen counts it:
 // every fifth click beside the items takes 30 seconds, a quick run of them
-// the penalty of "cfg/penalty.cfg" (said in seconds, or as a minute).
-TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCost) {
+// the penalty of "cfg/penalty.cfg" (said in seconds, or as a minute), and
+// since both count the same clicks, one click can cost the two together.
+// They also say that a thing may lie under a cover that lifts.
+TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCostAndThatCoversLift) {
   const Config* rules = Find("cfg/drules.cfg");
   const Config* penalty = Find("cfg/penalty.cfg");
   ASSERT_TRUE(rules && penalty);
   const int run = std::stoi("0" + penalty->Text("Main", "PenaltyTimeValue"));
   ASSERT_GT(run, 0);
   const std::string runText = run == 60 ? "a whole minute" : std::to_string(run) + " seconds";
-  std::string said;
+  const int both = 30 + run;
+  const std::string bothText =
+      both == 90 ? "a minute and a half" : std::to_string(both) + " seconds";
+  std::string said, covers;
   const int pages = std::stoi("0" + rules->Text("background", "pages"));
   for (int page = 1; page <= pages; ++page) {
     const std::string rule = Lower(rules->Text("page" + std::to_string(page), "rule"));
     if (rule.find("wrong click") != std::string::npos) said = rule;
+    if (rule.find("cover") != std::string::npos) covers = rule;
   }
   ASSERT_NE("", said) << "a page speaks of wrong clicks";
   EXPECT_NE(std::string::npos, said.find("every fifth")) << said;
   EXPECT_NE(std::string::npos, said.find("30 seconds")) << said;
   EXPECT_NE(std::string::npos, said.find(runText)) << said;
+  EXPECT_NE(std::string::npos, said.find("both")) << said;
+  EXPECT_NE(std::string::npos, said.find(bothText)) << said;
   EXPECT_EQ(std::string::npos, said.find("pointer")) << "the pointer never waits: " << said;
+  ASSERT_NE("", covers) << "a page speaks of covers";
+  EXPECT_NE(std::string::npos, covers.find("lift")) << covers;
 }
 
 // A resizable dialog reads the file's [dialog] section before its own, and
