@@ -32,9 +32,13 @@ class DemoGameFixture : public ConfigFixture {
     store_ = platform::NewMemoryRegistryStore();
     platform::SetRegistryStore(store_.get());
     Application::quit = false;
+    BeforeTheGame();
     game = std::make_unique<TheGame>();
     ASSERT_TRUE(game->OnInit(0, nullptr));
   }
+  // What a test puts in place before the game object is made (the per-user
+  // settings it reads, for one).
+  virtual void BeforeTheGame() {}
   void TearDown() override {
     if (game) {
       game->OnExit();

@@ -1,6 +1,7 @@
 // Every dialog of the demo game, opened as a player opens it on the assembled game folder, with each of its controls clicked by the scripted player at the centre of where it is drawn, and what each click does; a dialog whose controls are drawn away from their places.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +17,16 @@
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "game/minigames/CFlyer.h"
+#include "game/minigames/CMatchFlyerScreen.h"
 #include "game/play/PlayScript.h"
 #include "game/play/PlayWorld.h"
 #include "support/DemoGameFixture.h"
 #include "support/TestFonts.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The game as the scripted player sees it, with what goes wrong noted
 // instead of ending the program.
@@ -264,6 +269,43 @@ TEST_F(DemoDialogsTest, TheInGameMenuItemsEachOpenTheirDialogOverThePausedGame) 
     EXPECT_EQ("map/1", world->State());
     EXPECT_FALSE(Application::quit);
   }
+}
+
+// The developer setting that starts match the flyer at once, so that its
+// intro is reached without the searches before it.
+class MatchIntroTest : public DemoDialogsTest {
+ protected:
+  void BeforeTheGame() override {
+    WriteUserFile("game.cfg", ReadAt(fs::path(FW_GAME_DIR) / "game.cfg") + "quib_hack=777\n");
+  }
+};
+
+// While match the flyer's intro is up, the flyer that is open already is
+// not under its message box nor under the opaque part of its speech bubble.
+TEST_F(MatchIntroTest, TheIntroLeavesTheOpenFlyerReadable) {
+  ToTheMenu();
+  ASSERT_TRUE(Play("click @menu.play\nwait match\nwaitfor @dialog.1\nframes 80\n"));
+  auto* match = dynamic_cast<CMatchFlyerScreen*>(Script()->GetScreen(ScreenMatchTheFlyer));
+  ASSERT_NE(nullptr, match);
+  ASSERT_NE(nullptr, match->GetMessageBox()) << "the intro is up";
+  const int current = match->GetCurrentFlyer();
+  ASSERT_GE(current, 0) << "a flyer is open under the intro";
+  CFlyer* open = match->GetFlyers()[static_cast<size_t>(current)];
+  ASSERT_TRUE(open->IsVisible());
+  CastMember* box = match->GetMessageBox();
+  const bool meets = open->GetX() < box->GetX() + box->GetW() && box->GetX() < open->GetX() + open->GetW() &&
+                     open->GetY() < box->GetY() + box->GetH() && box->GetY() < open->GetY() + open->GetH();
+  EXPECT_FALSE(meets) << "the message box at " << box->GetX() << "," << box->GetY() << " "
+                      << box->GetW() << "x" << box->GetH() << " covers the open flyer at "
+                      << open->GetX() << "," << open->GetY() << " " << open->GetW() << "x"
+                      << open->GetH();
+  CastMemberImage* bubble = match->GetBubble();
+  ASSERT_NE(nullptr, bubble);
+  int covered = 0;
+  for (int y = open->GetY(); y < open->GetY() + open->GetH(); ++y)
+    for (int x = open->GetX(); x < open->GetX() + open->GetW(); ++x)
+      if (bubble->GetOnPixelAlpha(x, y) >= 96) ++covered;
+  EXPECT_EQ(0, covered) << "points of the open flyer under the speech bubble";
 }
 
 // Dialog targets go by where a control is drawn, not by its place in the
