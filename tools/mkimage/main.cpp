@@ -1001,19 +1001,32 @@ Picture Stamp(int w, int h, int r, int g, int b, const std::string& text,
 
 // --- the map and the journal -------------------------------------------------------------
 
-// A map tab strip of three looks taken from a labelled button: normal,
-// selected (the lifted look) and without open searches (the pale one).
+// A map tab strip of three looks taken from a labelled button, so that the
+// open page's tab cannot be mistaken: a page not shown (the button dark and
+// sunk three pixels, as a tab behind), the page shown (the button bright,
+// standing on a light bar that joins it to its page) and a page without
+// open searches (the pale one).
 Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text, int cell) {
   const Picture strip = LabelButton(w, h, r, g, b, text, cell);
   Picture p(w * 3, h);
-  const int looks[3] = {0, 2, 3};
-  for (int i = 0; i < 3; ++i) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const size_t at = (static_cast<size_t>(y) * strip.w + looks[i] * w + x) * 4;
-        const unsigned char* c = &strip.rgba[at];
-        p.Set(i * w + x, y, c[0], c[1], c[2], c[3]);
+  constexpr int kSunk = 3, kBar = 5;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // Behind: the normal look, lower and darker.
+      if (y >= kSunk) {
+        const unsigned char* c = &strip.rgba[(static_cast<size_t>(y - kSunk) * strip.w + x) * 4];
+        p.Set(x, y, c[0] * 11 / 20, c[1] * 11 / 20, c[2] * 11 / 20, c[3]);
       }
+      // Shown: the normal look on its bar.
+      const unsigned char* c = &strip.rgba[(static_cast<size_t>(y) * strip.w + x) * 4];
+      if (y >= h - kBar && x >= 2 && x < w - 2) {
+        p.Set(w + x, y, 250, 238, 190);
+      } else {
+        p.Set(w + x, y, c[0], c[1], c[2], c[3]);
+      }
+      // Without open searches: the pale look.
+      const unsigned char* pale = &strip.rgba[(static_cast<size_t>(y) * strip.w + 3 * w + x) * 4];
+      p.Set(2 * w + x, y, pale[0], pale[1], pale[2], pale[3]);
     }
   }
   p.columns = 3;

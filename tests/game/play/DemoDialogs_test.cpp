@@ -20,6 +20,7 @@
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMatchFlyerScreen.h"
 #include "game/play/PlayScript.h"
+#include "game/screens/CMapScreen.h"
 #include "game/play/PlayWorld.h"
 #include "support/DemoGameFixture.h"
 #include "support/TestFonts.h"
@@ -269,6 +270,46 @@ TEST_F(DemoDialogsTest, TheInGameMenuItemsEachOpenTheirDialogOverThePausedGame) 
     EXPECT_EQ("map/1", world->State());
     EXPECT_FALSE(Application::quit);
   }
+}
+
+// The map's tabs show which page is open: a tab is clearly brighter while
+// its page is shown than while the other page is. Every page's texts (the
+// numbers beside its places among them) stand out from what lies round them.
+TEST_F(DemoDialogsTest, TheMapsTabsShowTheOpenPageAndEveryPageReads) {
+  ToTheMap();
+  auto* map = dynamic_cast<CMapScreen*>(Script()->GetScreen(ScreenMap));
+  ASSERT_NE(nullptr, map);
+  ASSERT_EQ(2u, map->GetTabs().size());
+  // The mean relative brightness of the window over a tab.
+  const auto brightness = [&](int tab) {
+    CastMember* t = map->GetTabs()[static_cast<size_t>(tab)];
+    SDL_Surface* window = SDL_GetVideoSurface();
+    double sum = 0;
+    int n = 0;
+    for (int y = t->GetY(); y < t->GetY() + t->GetH(); ++y)
+      for (int x = t->GetX(); x < t->GetX() + t->GetW(); ++x, ++n) {
+        const Color c = Canvas::GetPixel(window, map->GetX() + x, map->GetY() + y);
+        sum += 0.2126 * c.GetR() + 0.7152 * c.GetG() + 0.0722 * c.GetB();
+      }
+    return sum / n;
+  };
+  double shown[2] = {}, behind[2] = {};
+  for (int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    if (page != map->GetShownPage()) {
+      CastMember* tab = map->GetTabs()[static_cast<size_t>(page)];
+      ASSERT_TRUE(Play("click " + std::to_string(map->GetX() + tab->GetX() + tab->GetW() / 2) +
+                       " " + std::to_string(map->GetY() + tab->GetY() + tab->GetH() / 2) +
+                       "\nframes 60\n"));
+    }
+    ASSERT_EQ(page, map->GetShownPage());
+    shown[page] = brightness(page);
+    behind[1 - page] = brightness(1 - page);
+    EXPECT_EQ("", world->LayoutFaults()) << "the texts of page " << page;
+  }
+  for (int tab : {0, 1})
+    EXPECT_GT(shown[tab], behind[tab] * 1.4)
+        << "tab " << tab << ": " << shown[tab] << " shown, " << behind[tab] << " behind";
 }
 
 // The developer setting that starts match the flyer at once, so that its
