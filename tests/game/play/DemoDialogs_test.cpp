@@ -20,9 +20,12 @@
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMatchFlyerScreen.h"
 #include "game/play/PlayScript.h"
+#include "game/screens/GameTimers.h"
+#include "game/search/CSearchScreen.h"
 #include "game/screens/CMapScreen.h"
 #include "game/play/PlayWorld.h"
 #include "support/DemoGameFixture.h"
+#include "support/FakeProcessService.h"
 #include "support/TestFonts.h"
 
 namespace {
@@ -310,6 +313,77 @@ TEST_F(DemoDialogsTest, TheMapsTabsShowTheOpenPageAndEveryPageReads) {
   for (int tab : {0, 1})
     EXPECT_GT(shown[tab], behind[tab] * 1.4)
         << "tab " << tab << ": " << shown[tab] << " shown, " << behind[tab] << " behind";
+}
+
+// A quick burst of clicks on the map's place: the first starts the search,
+// and the rest, made while the map leaves, while the search loads and in
+// its first moments of play, are not delivered to the search (no wrong
+// click, nothing collected, the clock as the map left it).
+TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
+  ToTheMap();
+  auto* map = dynamic_cast<CMapScreen*>(Script()->GetScreen(ScreenMap));
+  ASSERT_NE(nullptr, map);
+  ASSERT_TRUE(Play("waitfor @map.next\n"));
+  int x = 0, y = 0;
+  const void* who = nullptr;
+  ASSERT_TRUE(world->Locate("map.next", &x, &y, &who));
+  const auto press = [&](Uint8 type) {
+    SDL_Event button{};
+    button.type = type;
+    button.button.type = type;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    button.button.x = static_cast<Uint16>(x);
+    button.button.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&button);
+  };
+  // Three clicks a frame, as a quick hand's clicks come on a slow frame.
+  const auto burst = [&] {
+    for (int i = 0; i < 3; ++i) {
+      press(SDL_MOUSEBUTTONDOWN);
+      press(SDL_MOUSEBUTTONUP);
+    }
+    Frame();
+  };
+  CSearchScreen* search = nullptr;
+  for (int i = 0; i < 3000 && search == nullptr; ++i) {
+    burst();
+    auto* current = dynamic_cast<CSearchScreen*>(Script()->GetCurrentSearchScreen());
+    if (current != nullptr && current->IsActive() && current->InPlay()) search = current;
+  }
+  ASSERT_NE(nullptr, search) << "the search came into play";
+  const int shown = search->GetClockView()->GetDisplayedTime();
+  const uint32_t arrived = clock.clock().Now();
+  while (clock.clock().Now() < arrived + 300) burst();
+  Frames(5);
+  EXPECT_EQ(5, search->GetWrongClickCountdown()) << "no wrong click was counted";
+  EXPECT_EQ(0, search->GetFoundClueCount()) << "nothing was collected";
+  // The clock runs on (a few hundred milliseconds); a penalty takes 30 s.
+  EXPECT_GT(search->GetClockView()->GetDisplayedTime(), shown - 5000) << "no time was taken";
+}
+
+// Leaving the game for the menu (MENU, MAIN MENU, Yes): a click made as the
+// menu arrives, where its SHOP logo now lies, opens nothing; one a moment
+// later does.
+TEST_F(DemoDialogsTest, AClickAsTheMenuArrivesDoesNotOpenItsShop) {
+  FakeProcessService processes;
+  ToTheMap();
+  ASSERT_TRUE(Play("click @hud.100\nwaitfor @dialog.1\nclick @dialog.1\nwaitfor @dialog.1\n"));
+  Cast* gameCast = Script()->GetCast();
+  AnimationManager* manager = game->GetMainManager();
+  CastMember* shop = Script()->GetMenuButton(kMenuButtonDistLogo);
+  ASSERT_NE(nullptr, shop);
+  const Fr::Rectangle& drawn = shop->GetScaledRect();
+  const int sx = drawn.GetX() + drawn.GetW() / 2, sy = drawn.GetY() + drawn.GetH() / 2;
+  ASSERT_TRUE(Play("click @dialog.1\n"));  // Yes: back to the menu
+  ASSERT_TRUE(Until([&] { return manager->GetCast() != gameCast; }, 3000));
+  ClickAt(sx, sy);
+  EXPECT_EQ(std::vector<std::string>{}, processes.opened) << "the click as the menu arrived";
+  ASSERT_TRUE(Until([&] { return Script()->GetState() == AppStateMenuIdle; }, 3000));
+  Frames(40);
+  ClickAt(sx, sy);
+  EXPECT_EQ(std::vector<std::string>{"https://example.org/"}, processes.opened)
+      << "a click on the menu shown";
 }
 
 // The developer setting that starts match the flyer at once, so that its
