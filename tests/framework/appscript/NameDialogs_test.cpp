@@ -12,7 +12,22 @@
 
 namespace {
 
-using NameDialogsTest = PlayerDialogsTest;
+class NameDialogsTest : public PlayerDialogsTest {
+ protected:
+  // An enter-name dialog of the script's reader with the names taken,
+  // shown on the menu as the play-as dialog shows it, and active.
+  EnterNameDialog* ShowEnterName(const std::vector<WString>& names, bool location) {
+    ConfigFileEnterNameDialog* cfg = Script().GetEnterNameConfig();
+    auto* dialog = location ? new EnterNameDialog(cfg, MenuCast(), 2, u"", names, u"", nullptr)
+                            : new EnterNameDialog(cfg, MenuCast(), 2, u"", names, nullptr);
+    Script().SetChildDialog(AppScript::kChildEnterName, dialog);
+    EXPECT_TRUE(dialog->Init(cfg, u"dialog"));
+    dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
+    Settle();
+    EXPECT_EQ(dialog, ActiveDialog());
+    return dialog;
+  }
+};
 
 std::string U8(const WString& s) { return wstr::ToUtf8(s); }
 
@@ -91,15 +106,7 @@ TEST_F(NameDialogsTest, TheLimitIsClampedAndNamesTheInfoText) {
 TEST_F(NameDialogsTest, ARefusalShowsItsReasonFor2000MsThenTheInfoTextReturns) {
   for (bool location : {false, true}) {
     StartMenu();
-    auto* dialog = location ? new EnterNameDialog(Script().GetEnterNameConfig(), MenuCast(), 2,
-                                                  u"", {u"Ann"}, u"", nullptr)
-                            : new EnterNameDialog(Script().GetEnterNameConfig(), MenuCast(), 2,
-                                                  u"", {u"Ann"}, nullptr);
-    Script().SetChildDialog(AppScript::kChildEnterName, dialog);
-    ASSERT_TRUE(dialog->Init(Script().GetEnterNameConfig(), u"dialog"));
-    dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
-    Settle();
-    ASSERT_EQ(dialog, ActiveDialog());
+    EnterNameDialog* dialog = ShowEnterName({u"Ann"}, location);
     Type("ann");
     EXPECT_EQ(u"ann", dialog->GetNameInput()->GetText()) << "typing reaches the name input";
     Key(SDLK_RETURN, 13);
@@ -134,13 +141,7 @@ TEST_F(NameDialogsTest, ATypedCharacterOutsideTheRuleIsRefusedWithAWord) {
     WriteProgramFile("cfg/dentername.cfg",
                      ReadAt(program_ / "cfg/dentername.cfg") + c.notAllowed);
     StartMenu();
-    auto* dialog = new EnterNameDialog(Script().GetEnterNameConfig(), MenuCast(), 2, u"", {},
-                                       nullptr);
-    Script().SetChildDialog(AppScript::kChildEnterName, dialog);
-    ASSERT_TRUE(dialog->Init(Script().GetEnterNameConfig(), u"dialog"));
-    dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
-    Settle();
-    ASSERT_EQ(dialog, ActiveDialog());
+    EnterNameDialog* dialog = ShowEnterName({}, false);
     Type("An");
     // The info line says the rule; a refusal would show it a second time.
     dialog->GetInfoItem()->SetText(u"");

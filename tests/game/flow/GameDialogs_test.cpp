@@ -74,6 +74,8 @@ class GameMenuTest : public DemoGameFixture {
   // (dx, dy) of the window.
   void ClickMember(CastMember* member, int dx, int dy) {
     ASSERT_NE(nullptr, member);
+    // A screen or a menu that has just come ignores presses for a moment.
+    Until([&] { return member->GetCast() == nullptr || member->GetCast()->TakesPresses(); }, 100);
     const Fr::Rectangle& drawn = member->GetScaledRect();
     ClickAt(dx + drawn.GetX() + drawn.GetW() / 2, dy + drawn.GetY() + drawn.GetH() / 2);
   }

@@ -280,6 +280,7 @@ TEST_F(DemoDialogsTest, TheInGameMenuItemsEachOpenTheirDialogOverThePausedGame) 
 // numbers beside its places among them) stand out from what lies round them.
 TEST_F(DemoDialogsTest, TheMapsTabsShowTheOpenPageAndEveryPageReads) {
   ToTheMap();
+  ASSERT_TRUE(Play("waitfor @map.next\n"));
   auto* map = dynamic_cast<CMapScreen*>(Script()->GetScreen(ScreenMap));
   ASSERT_NE(nullptr, map);
   ASSERT_EQ(2u, map->GetTabs().size());
@@ -327,21 +328,11 @@ TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
   int x = 0, y = 0;
   const void* who = nullptr;
   ASSERT_TRUE(world->Locate("map.next", &x, &y, &who));
-  const auto press = [&](Uint8 type) {
-    SDL_Event button{};
-    button.type = type;
-    button.button.type = type;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    button.button.x = static_cast<Uint16>(x);
-    button.button.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&button);
-  };
   // Three clicks a frame, as a quick hand's clicks come on a slow frame.
   const auto burst = [&] {
     for (int i = 0; i < 3; ++i) {
-      press(SDL_MOUSEBUTTONDOWN);
-      press(SDL_MOUSEBUTTONUP);
+      PushButton(SDL_MOUSEBUTTONDOWN, x, y);
+      PushButton(SDL_MOUSEBUTTONUP, x, y);
     }
     Frame();
   };

@@ -30,6 +30,7 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
+#include "support/PressesTaken.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ class DemoSearchTest : public ConfigFixture {
       Frames(1);
     }
     ASSERT_TRUE(screen->InPlay()) << "state " << screen->GetState();
+    // A screen that has just come ignores presses for a moment.
+    ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
   }
   void Frames(int n, uint32_t step = 10) {
     for (int i = 0; i < n; ++i) {
