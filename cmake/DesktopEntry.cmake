@@ -4,13 +4,19 @@
 # cmake -DOUT=<game folder> -P DesktopEntry.cmake. OUT must be absolute.
 # INTO (default OUT) is where the entry is written, when the folder is made
 # elsewhere than where it will be.
+# With EXEC (the installed command's absolute path) and ENTRY (the file to
+# write) it writes the installed entry instead, for share/applications/: it
+# starts EXEC and names the icon by its theme name.
 if(NOT INTO)
   set(INTO "${OUT}")
 endif()
 set(_entry "${INTO}/dorsaquell.desktop")
 set(_icon "${OUT}/dorsaquell.png")
+if(EXEC)
+  set(_entry "${ENTRY}")
+endif()
 
-if("${OUT}" MATCHES "[\n\r\t]")
+if("${OUT}${EXEC}" MATCHES "[\n\r\t]")
   message(WARNING "no desktop entry: the game folder's name holds a line break or a tab")
   return()
 endif()
@@ -33,9 +39,15 @@ function(_desktop_exec_arg out value)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-_desktop_exec_arg(_exec "${OUT}/launcher")
-_desktop_string(_path "${OUT}")
-_desktop_string(_icon_value "${_icon}")
+if(EXEC)
+  _desktop_exec_arg(_exec "${EXEC}")
+  set(_place "Icon=dorsaquell\n")
+else()
+  _desktop_exec_arg(_exec "${OUT}/launcher")
+  _desktop_string(_path "${OUT}")
+  _desktop_string(_icon_value "${_icon}")
+  set(_place "Path=${_path}\nIcon=${_icon_value}\n")
+endif()
 file(WRITE "${_entry}"
 "[Desktop Entry]
 Type=Application
@@ -44,8 +56,6 @@ Name=DorsaQuell
 GenericName=Hidden-object adventure
 Comment=Find the hidden objects and follow the story
 Exec=${_exec}
-Path=${_path}
-Icon=${_icon_value}
-Terminal=false
+${_place}Terminal=false
 Categories=Game;AdventureGame;
 ")
