@@ -75,7 +75,9 @@ class GameMenuTest : public DemoGameFixture {
   void ClickMember(CastMember* member, int dx, int dy) {
     ASSERT_NE(nullptr, member);
     // A screen or a menu that has just come ignores presses for a moment.
-    Until([&] { return member->GetCast() == nullptr || member->GetCast()->TakesPresses(); }, 100);
+    WithinFrames(100, [&] {
+      return member->GetCast() == nullptr || member->GetCast()->TakesPresses();
+    });
     const Fr::Rectangle& drawn = member->GetScaledRect();
     ClickAt(dx + drawn.GetX() + drawn.GetW() / 2, dy + drawn.GetY() + drawn.GetH() / 2);
   }

@@ -369,10 +369,10 @@ TEST_F(DemoDialogsTest, AClickAsTheMenuArrivesDoesNotOpenItsShop) {
   const Fr::Rectangle& drawn = shop->GetScaledRect();
   const int sx = drawn.GetX() + drawn.GetW() / 2, sy = drawn.GetY() + drawn.GetH() / 2;
   ASSERT_TRUE(Play("click @dialog.1\n"));  // Yes: back to the menu
-  ASSERT_TRUE(Until([&] { return manager->GetCast() != gameCast; }, 3000));
+  ASSERT_TRUE(Until([&] { return manager->GetCast() != gameCast; }));
   ClickAt(sx, sy);
   EXPECT_EQ(std::vector<std::string>{}, processes.opened) << "the click as the menu arrived";
-  ASSERT_TRUE(Until([&] { return Script()->GetState() == AppStateMenuIdle; }, 3000));
+  ASSERT_TRUE(Until([&] { return Script()->GetState() == AppStateMenuIdle; }));
   Frames(40);
   ClickAt(sx, sy);
   EXPECT_EQ(std::vector<std::string>{"https://example.org/"}, processes.opened)
