@@ -236,9 +236,21 @@ class TheScript : public AnimatedAppScript,
   bool SwitchScreen(int type, bool prepare);
   // Makes a screen of the type, builds it and takes it out of the cast.
   CMDorsaScreen* CreateScreen(int type);
+  // The image group of a screen type made on first use, loaded (what is
+  // cached already is kept).
+  void LoadScreenPictures(int type);
+  // The screen of the type just left goes when the type is one whose screen
+  // is made anew on each entry and another type was entered.
+  void ReleaseLeftScreen();
+  // The pictures of the other screen types' groups and the pets' pictures
+  // that no member holds are freed (a later entry or lookup loads them
+  // again).
+  void ReleaseUnheldPictures();
   void EnterSearchScreen();
-  // Deactivates the screen and deletes it through the game cast.
-  void ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown);
+  // Deactivates the screen and deletes it through the game cast; with
+  // membersNow its members are deleted at once (not from a call of one of
+  // them), the screen still at the end of the cast's cycle.
+  void ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown, bool membersNow = false);
   void RequestStoryAdvance();
   // Waits (real time) for the game-resource loading thread to end: what it
   // fills (the configurations, the catalogue) is not deleted under it.
@@ -283,6 +295,8 @@ class TheScript : public AnimatedAppScript,
   SearchLocationKey pendingSearch_;
   int pendingSearchState_ = 0;
   bool storyAdvancePending_ = false;
+  // A screen was entered: the next frame frees what the screens left.
+  bool releasePending_ = false;
   bool demoStarted_ = false;
   WString musicKey_;
   std::vector<WString> foundPetList_;

@@ -8,6 +8,7 @@
 #include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/media/ImageResources.h"
 #include "framework/media/Sound.h"
 #include "game/minigames/CCage.h"
 #include "game/minigames/CFlyer.h"
@@ -159,6 +160,8 @@ void CMatchFlyerScreen::OnActivate(bool active) {
 // --- a new game and the match record ------------------------------------------------------
 
 void CMatchFlyerScreen::SetupGame() {
+  // The board of an earlier game went at its end: a new game builds it.
+  CreateObjects();
   CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
   MTF_GameStateData* record = Record();
   if (state == nullptr || record == nullptr) return;
@@ -516,6 +519,11 @@ void CMatchFlyerScreen::DoState(int state) {
     case 10: {
       if (donations_ != nullptr) donations_->CommitPending();
       ReturnMatchedPets();
+      // The game is over: the board and the pictures nothing else holds go
+      // before the story builds what comes next.
+      DestroyObjects();
+      DeleteRemovedMembers();
+      ImageResources::Purge(kImageGroup);
       CDQGameStateData* game = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
       if (game != nullptr) game->AdvanceStory();
       break;

@@ -135,8 +135,12 @@ CCutsceneScreen::CCutsceneScreen(GameScreenServices* owner) : CMDorsaScreen(owne
   dialogTexts_ = std::make_unique<ConfigFile>(u"cfg/cutscenes.cfg", false);
   options_ = std::make_unique<ConfigFile>(u"cfg/cutscenescreen.cfg", false);
   fadeTime_ = options_->Value(u"options", u"button_fade_delay", 250).ToInt();
-  movie_ = new CSimpleFlashCutScene(this, OwnCast());
-  movie_->Hide();
+  // Without a Flash player no movie can play: the player member, with its
+  // screen-sized picture, is made only where one can.
+  if (flashplayer::Available()) {
+    movie_ = new CSimpleFlashCutScene(this, OwnCast());
+    movie_->Hide();
+  }
 }
 
 CCutsceneScreen::~CCutsceneScreen() = default;

@@ -65,10 +65,12 @@ class CSimpleFlashCutScene : public CastMemberFlash, public InputCatcher {
 // settings on.
 //
 // Ownership: the screen owns its two configuration files and the stamp
-// animation; its own cast owns the movie, the page buttons and the page's
-// members. The owner is borrowed. Main thread only.
+// animation; its own cast owns the movie (made only where a Flash player
+// is), the page buttons and the page's members. The owner is borrowed. Main thread only.
 class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
  public:
+  // The section of the image list that holds the screen's pictures.
+  static constexpr const char16_t* kImageGroup = u"cutscenescreen";
   // The states of the screen.
   enum { kStateEnter = 1, kStateWait = 2, kStateNextItem = 3, kStateBackToStory = 4 };
   // The button ids.

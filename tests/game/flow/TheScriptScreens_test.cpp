@@ -1,4 +1,4 @@
-// Tests of the game script with its own map and journal screens: the "demo_player" switch into a new game that reaches the map, the journal and back, the heads-up journal button following the map, a search left while its scenery loads, and a demo name that breaks the name rule.
+// Tests of the game script with its own map and journal screens: the "demo_player" switch into a new game that reaches the map, the journal and back, a screen's pictures loaded at its entry and freed once no screen holds them, the heads-up journal button following the map, a search left while its scenery loads, and a demo name that breaks the name rule.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberButton.h"
+#include "framework/media/ImageResources.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
 #include "game/screens/CJournalScreen.h"
@@ -21,6 +22,7 @@
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/SceneryLoadPool.h"
 #include "game/state/CDQGameStateData.h"
+#include "game/state/CPetsInfo.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -83,7 +85,10 @@ class ScriptScreensTest : public GameFixture {
                      "page=images/page.png,1,1,opaque\nloc=images/loc.png,4,1\n"
                      "[journalscreen]\njournalscreen_bg=images/book.png,1,1,opaque\n"
                      "journal_prev=images/btn.png,4,1\njournal_next=images/btn.png,4,1\n"
-                     "journal_close=images/btn.png,4,1\n");
+                     "journal_close=images/btn.png,4,1\n"
+                     "[Pet_rex]\nrex_full=images/rex.png,3,1\n");
+    WritePicture("images/rex.png", 60, 20, 10, 20, 30);
+    WriteProgramFile("cfg/Pets.cfg", "[Pets]\nCount=1\n[Pet0]\nId=rex\nFullImage=rex_full\n");
     WriteProgramFile("cfg/map.cfg",
                      "[Map]\nPagePos=160,40\n[ClueList]\nCluesText1=a\nCluesText2=b\n"
                      "CluesRemainingText=c\n[Pages]\nCount=1\n"
@@ -161,6 +166,45 @@ TEST_F(ScriptScreensTest, TheDemoPlayerStartsANewGameThatReachesTheMapAndTheJour
   EXPECT_EQ(ScreenJournal, script->GetPreviousScreenType());
   button->DeleteOnRemovedFromCast(true);
   button->SetCast(nullptr);
+}
+
+TEST_F(ScriptScreensTest, AScreensPicturesComeWithItsEntryAndGoOnceNoScreenHoldsThem) {
+  WriteGame("demo_player=Demo\nmap_debugging=1\n");
+  TheScript* script = Start();
+  ASSERT_TRUE(RunUntil([&] { return Active(script, ScreenMap); }));
+  auto cached = [](const char16_t* key) { return ImageResources::_self->GetAsset(key) != nullptr; };
+  EXPECT_TRUE(cached(u"page")) << "the map's pictures come with the game";
+  EXPECT_FALSE(cached(u"journalscreen_bg")) << "the journal's wait for its first entry";
+  EXPECT_FALSE(cached(u"rex_full")) << "a pet's picture waits until it is shown";
+  // A pet's picture asked for (as a page that shows it does) is decoded
+  // then; nothing holds it once it is no longer shown.
+  EXPECT_EQ(u"rex_full", script->GetPetsInfo()->GetPetFullImageById(u"rex"));
+  EXPECT_TRUE(cached(u"rex_full"));
+
+  for (int entry = 1; entry <= 2; ++entry) {
+    SCOPED_TRACE("journal entry " + std::to_string(entry));
+    script->ShowJournal(true);
+    ASSERT_TRUE(RunUntil([&] {
+      return Active(script, ScreenJournal) && script->GetScreen(ScreenJournal)->GetState() == 2;
+    }));
+    EXPECT_TRUE(cached(u"journalscreen_bg"));
+    EXPECT_GT(ImageResources::ReferenceCount(u"journalscreen_bg"), 0) << "held by its screen";
+    EXPECT_FALSE(cached(u"rex_full")) << "released at the switch: nothing held it";
+    const Color book = game->GetMainManager()->GetPixel(400, 300);
+    EXPECT_EQ(120, book.GetR()) << "the journal's page is drawn";
+    EXPECT_EQ(90, book.GetG());
+
+    auto* journal = dynamic_cast<CJournalScreen*>(script->GetScreen(ScreenJournal));
+    ASSERT_NE(nullptr, journal);
+    journal->ButtonClicked(CJournalScreen::kCloseId, 0);
+    ASSERT_TRUE(RunUntil([&] { return Active(script, ScreenMap); }));
+    RunUntil([] { return false; }, 2);
+    EXPECT_EQ(nullptr, script->GetScreen(ScreenJournal)) << "made anew on its next entry";
+    EXPECT_FALSE(cached(u"journalscreen_bg")) << "no screen holds the journal's pictures";
+    EXPECT_TRUE(cached(u"page")) << "the map's stay";
+    const Color page = game->GetMainManager()->GetPixel(400, 300);
+    EXPECT_EQ(200, page.GetG()) << "the map page is drawn";
+  }
 }
 
 TEST_F(ScriptScreensTest, LeavingASearchWhileItsSceneryLoadsReachesTheMapAtOnceAndDecodesNoMore) {
