@@ -33,15 +33,15 @@ CCutsceneScreen* Cutscene(benchgame::Driver& game) {
   return dynamic_cast<CCutsceneScreen*>(game.script->GetScreen(ScreenCutscene));
 }
 
-// A case page other than `before` is on show: its screen active, the
-// loading picture gone.
-bool NewPageShown(benchgame::Driver& game, const CastMemberButton* before) {
+// A new case page is on show: its screen active, the loading picture gone,
+// its pins still coming (the page read before showed its continue button).
+bool NewPageShown(benchgame::Driver& game) {
   CCutsceneScreen* cutscene = Cutscene(game);
   if (game.script->GetScreenType() != ScreenCutscene || cutscene == nullptr ||
-      !cutscene->IsActive() || LoadingShown(game))
+      !cutscene->IsActive() || !cutscene->IsVisible() || LoadingShown(game))
     return false;
   CastMemberButton* go = cutscene->GetContinueButton();
-  return go != nullptr && go != before;
+  return go != nullptr && !go->IsVisible() && !cutscene->GetPageMembers().empty();
 }
 
 bool MapShown(benchgame::Driver& game) {
@@ -97,7 +97,7 @@ void BM_StoryPageTurns(benchmark::State& state) {
     const Clock::time_point play = Clock::now();
     game.Click(game.manager, game.script->GetMenuButton(1), 0);
     Turn first{"PLAY to the first case page"};
-    if (!Until(game, [&] { return NewPageShown(game, nullptr); }, &first)) {
+    if (!Until(game, [&] { return NewPageShown(game); }, &first)) {
       state.SkipWithError("no case page after PLAY");
       return;
     }
@@ -113,7 +113,7 @@ void BM_StoryPageTurns(benchmark::State& state) {
       game.Click(cutscene->GetSecondaryAnim(), go, 0);
       Turn turn{"case page " + std::to_string(page) + " to the next"};
       bool map = false;
-      if (!Until(game, [&] { return (map = MapShown(game)) || NewPageShown(game, go); }, &turn)) {
+      if (!Until(game, [&] { return (map = MapShown(game)) || NewPageShown(game); }, &turn)) {
         state.SkipWithError("nothing followed a case page");
         return;
       }

@@ -727,15 +727,19 @@ CMDorsaScreen* TheScript::CreateScreen(int type) {
   return screen;
 }
 
-void TheScript::LeaveCurrentScreen() {
-  ShowLoadingSplash(true);
+void TheScript::LeaveCurrentScreen() { LeaveScreen(false); }
+
+void TheScript::LeaveScreen(bool keepCutscene) {
+  if (!keepCutscene) ShowLoadingSplash(true);
   StopScreenMusic();
   Channel::StopAll();
   // Each screen that wants a heads-up button enables it when it is entered
   // (the map its journal button, a search its map and hint buttons).
   for (int id : {kHudMapButton, kHudJournalButton, kHudHintButton}) EnableHudButton(id, false);
   for (CMDorsaScreen* screen : screens_) {
-    if (screen == nullptr) continue;
+    // The cut-scene screen that shows the next page stays as it is, its
+    // scene with it.
+    if (screen == nullptr || (keepCutscene && screen == screens_[ScreenCutscene])) continue;
     screen->GroupShow(false);
     screen->SetActive(false);
   }
@@ -751,7 +755,9 @@ void TheScript::StoreScreenState() {
 }
 
 bool TheScript::SwitchScreen(int type, bool prepare) {
-  LeaveCurrentScreen();
+  // One cut-scene after another: the page on show stays until the next
+  // one, built in this frame, replaces it; no loading picture between them.
+  LeaveScreen(type == ScreenCutscene && screenType_ == ScreenCutscene);
   StoreScreenState();
   previousScreenType_ = screenType_;
   screenType_ = type;
@@ -829,6 +835,7 @@ void TheScript::EnterSearchScreen() {
   screenType_ = ScreenSearch;
   ReleaseLeftScreen();
   ReleaseUnheldPictures();
+  preparedSearches_.erase(pendingSearch_);
   auto cached = searchCache_.find(pendingSearch_);
   CMDorsaScreen* screen =
       cached != searchCache_.end()
@@ -865,8 +872,29 @@ CMDorsaScreen* TheScript::GetSearchScreen(const WString& location, int number, b
 void TheScript::ReleaseSearchScreens() {
   std::map<SearchLocationKey, CMDorsaScreen*> cache;
   cache.swap(searchCache_);
+  preparedSearches_.clear();
   currentSearch_ = nullptr;
   for (auto& cached : cache) ReleaseScreen(cached.second, false);
+}
+
+bool TheScript::PrepareSearchScreen(const SearchLocationKey& key) {
+  if (searchCache_.count(key) != 0) return true;
+  if (GetSearchScreen(key.location, key.number, key.replay) == nullptr) return false;
+  preparedSearches_.insert(key);
+  return true;
+}
+
+void TheScript::ReleaseUnpreparedSearchScreens() {
+  std::map<SearchLocationKey, CMDorsaScreen*> kept;
+  for (const SearchLocationKey& key : preparedSearches_) {
+    auto cached = searchCache_.find(key);
+    if (cached == searchCache_.end()) continue;
+    kept.insert(*cached);
+    searchCache_.erase(cached);
+  }
+  ReleaseSearchScreens();
+  searchCache_.swap(kept);
+  for (const auto& cached : searchCache_) preparedSearches_.insert(cached.first);
 }
 
 void TheScript::ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown, bool membersNow) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "framework/appscript/AnimatedAppScript.h"
@@ -120,6 +121,8 @@ class TheScript : public AnimatedAppScript,
   // search screen can be made.
   virtual CMDorsaScreen* GetSearchScreen(const WString& location, int number, bool replay);
   void ReleaseSearchScreens() override;
+  bool PrepareSearchScreen(const SearchLocationKey& key) override;
+  void ReleaseUnpreparedSearchScreens() override;
   void ShowLoadingSplash(bool show) override;
   bool CheatMode() override;
   virtual void ResumeAfterDialog(bool resumeMusic);
@@ -234,6 +237,10 @@ class TheScript : public AnimatedAppScript,
   // The common course of the five screen switches; false when the type has
   // no screen.
   bool SwitchScreen(int type, bool prepare);
+  // LeaveCurrentScreen; with keepCutscene the cut-scene screen stays shown
+  // and active and the loading picture hidden (its next page follows in
+  // the frame).
+  void LeaveScreen(bool keepCutscene);
   // Makes a screen of the type, builds it and takes it out of the cast.
   CMDorsaScreen* CreateScreen(int type);
   // The image group of a screen type made on first use, loaded (what is
@@ -304,6 +311,8 @@ class TheScript : public AnimatedAppScript,
   // flyer, 6 unshred the flyer); null until made.
   CMDorsaScreen* screens_[7] = {};
   std::map<SearchLocationKey, CMDorsaScreen*> searchCache_;
+  // The cached screens built ahead of their level's start and not entered since.
+  std::set<SearchLocationKey> preparedSearches_;
   CMDorsaScreen* currentSearch_ = nullptr;
   int screenType_ = ScreenNone;
   int previousScreenType_ = ScreenNone;

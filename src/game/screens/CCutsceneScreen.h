@@ -118,6 +118,9 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   bool DialogText(const WString& id, WString* text);
   void PlayMusic(const WString& key);
   void PageTurned(int step) { page_ += step; }
+  // The list's last page is being read (its pins landed, or the movie
+  // offers its final page): the story prepares what it shows next.
+  void PrepareWhatFollows();
 
   // --- what tests read ---------------------------------------------------------------
   CSimpleFlashCutScene* GetMovie() const { return movie_; }
@@ -136,6 +139,12 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   static void ResetMovieNumber();
 
  private:
+  // One item of a play list: its kind and its movie file or pet id.
+  struct Item {
+    enum Kind { kMovie, kCaseOpened, kCaseClosed, kUnknown } kind;
+    WString value;
+  };
+  static Item ParseItem(const WString& text);
   Cast* OwnCast();
   FrPoint Pos(const WString& section, const FrPoint& def);
   CastMemberButton* MakeButton(int id, const WString& key, const WString& section,

@@ -262,8 +262,10 @@ TEST_F(ScriptTest, ForceSearchScreenNamesALocationAndANumber) {
 TEST_F(ScriptTest, ANewGameRunsItsStoryOnStubScreensBackToTheMenu) {
   StubScript* script = StartGame();
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuCast); }, 6000));
+  // The game's intro and the first level's intro follow each other on the
+  // cut-scene screen, which stays active between them.
   EXPECT_EQ(
-      "cut on | cut on | map on | search on | map on | cut on | match on | cut on | map on | "
+      "cut on | map on | search on | map on | cut on | match on | cut on | map on | "
       "search on | map on | cut on | unshred on | cut on",
       Events("") .empty() ? "" : [&] {
         std::string s;
