@@ -213,6 +213,10 @@ void CMatchFlyerScreen::BuildFromGameState() {
   MTF_GameStateData* record = Record();
   if (record == nullptr || record->state == 0 || record->state == 3 || config_ == nullptr) return;
   ReleaseFlyersAndCages();
+  // A new game's board is built twice (by the set-up, then by state 1): the
+  // first board's members and their frame copies go before the second is
+  // made, not with it at the end of the cycle.
+  DeleteRemovedMembers();
   selectedCage_ = -1;
   currentFlyer_ = 0;
   for (const auto& flyer : record->flyers) {
