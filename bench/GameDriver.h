@@ -3,6 +3,7 @@
 #define BENCH_GAMEDRIVER_H
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -71,6 +72,16 @@ inline void UsePrivateHome() {
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
   });
+}
+
+// The main of a benchmark program that needs nothing else: the private home,
+// then the benchmarks the command line names.
+inline int RunBenchmarksInPrivateHome(int argc, char** argv) {
+  UsePrivateHome();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 // The private home's per-user data (players, saved games, settings) gone,

@@ -140,10 +140,4 @@ BENCHMARK(BM_StoryPageTurns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchgame::UsePrivateHome();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchgame::RunBenchmarksInPrivateHome(argc, argv); }
