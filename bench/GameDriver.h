@@ -3,6 +3,7 @@
 #define BENCH_GAMEDRIVER_H
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -73,6 +74,27 @@ inline void UsePrivateHome() {
   });
 }
 
+// The main of a benchmark program that needs nothing else: the private home,
+// then the benchmarks the command line names.
+inline int RunBenchmarksInPrivateHome(int argc, char** argv) {
+  UsePrivateHome();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+// The private home's per-user data (players, saved games, settings) gone,
+// so that the next game starts as on a first start.
+inline void FreshPlayerData() {
+  UsePrivateHome();
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data == nullptr) return;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(data, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+}
+
 // Real milliseconds plus the time skipped. Skip moves the game on at once
 // (the splash, the cut-scenes); a sleep of the main thread is skipped too
 // while skipping is on, other threads always sleep for real.
@@ -130,17 +152,19 @@ class TimedSearchScreen : public CSearchScreen {
 };
 
 // The game's script with timed search screens; a returning player (one
-// named "Bench" is chosen when the menu is ready and has none), so that the
-// menu does not open the play-as dialog; optionally without the splash pages.
+// named "Bench" is chosen when the menu is ready and has none, unless
+// choosePlayer is off), so that the menu does not open the play-as dialog;
+// optionally without the splash pages.
 class BenchScript : public TheScript {
  public:
   using TheScript::TheScript;
   static inline bool bypassSplash = false;
+  static inline bool choosePlayer = true;
   void DoState(int state) override {
     if (state == AppStateInit && bypassSplash) {
       if (ConfigFileGame* game = GameConfig()) game->splashbypass = true;
     }
-    if (state == AppStateMenuReady) {
+    if (state == AppStateMenuReady && choosePlayer) {
       // As the play-as dialog's OK would choose it.
       ConfigFilePlayers* players = GetPlayers();
       if (players != nullptr && players->currentPlayer.empty()) {
@@ -227,6 +251,24 @@ class Driver {
   void Frame(uint32_t skip) {
     if (skip > 0) clock.Skip(skip);
     game->DoIt();
+  }
+  // SDL's queued events handed to the game as the program's loop hands
+  // them (only the last motion of a pass kept); false at a quit event.
+  bool TakeEvents() {
+    bool haveMotion = false;
+    SDL_Event motion;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_QUIT) return false;
+      if (event.type == SDL_MOUSEMOTION) {
+        motion = event;
+        haveMotion = true;
+      } else {
+        game->OnEvent(&event);
+      }
+    }
+    if (haveMotion) game->OnEvent(&motion);
+    return true;
   }
   template <class Done>
   bool RunUntil(const Done& done, int maxFrames, uint32_t skip) {

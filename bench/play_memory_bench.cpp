@@ -1,4 +1,4 @@
-// Peak resident memory (VmHWM) of a play of the game on the demo data (menu, new game, the level-1 map, each search of the demo in play), against the decoded size of the pictures the image cache holds.
+// Peak resident memory (VmHWM) of plays of the game on the demo data, against the decoded size of the pictures the image cache holds: a short play (menu, new game, the level-1 map, each search of the demo in play) and the whole game played through by the scripted player.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -6,14 +6,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GameDriver.h"
 #include "framework/cast/AnimationManager.h"
+#include "framework/core/Application.h"
 #include "framework/media/Image.h"
+#include "game/play/PlayWorld.h"
 #include "game/search/CSearchScreenItem.h"
 
 namespace {
@@ -89,6 +94,65 @@ Stage Note(const std::string& name, const Pictures& pictures) {
                static_cast<double>(m.uordblks + m.hblkhd), static_cast<double>(m.fordblks)};
 }
 
+// Where the resident memory lies now, by mapping: the heap, anonymous
+// mappings (thread heaps, large blocks, stacks), the program, its libraries.
+std::map<std::string, double> ResidentByKind() {
+  std::ifstream in("/proc/self/smaps");
+  std::map<std::string, double> kinds;
+  std::string line, kind = "anonymous";
+  while (std::getline(in, line)) {
+    const size_t dash = line.find('-');
+    if (dash != std::string::npos && dash < 17 && std::isxdigit(static_cast<unsigned char>(line[0]))) {
+      std::istringstream fields(line);
+      std::string range, perms, offset, device, inode, path;
+      fields >> range >> perms >> offset >> device >> inode >> path;
+      kind = path.empty()                               ? "anonymous"
+             : path == "[heap]"                        ? "heap"
+             : path.find(".so") != std::string::npos   ? "libraries"
+             : path[0] == '/'                          ? "program and files"
+                                                       : path;
+    } else if (line.rfind("Rss:", 0) == 0) {
+      kinds[kind] += std::stod(line.substr(4)) * 1024.0;
+    }
+  }
+  return kinds;
+}
+
+// FW_BENCH_TRACE: each frame that raises the peak by a quarter of a MB or
+// more, with the player's state and where the resident memory lies.
+void TracePeak(int frame, const std::string& state, benchgame::Driver& game, double* traced) {
+  const double hwm = StatusBytes("VmHWM");
+  if (hwm < *traced + 256 * 1024) return;
+  *traced = hwm;
+  std::printf("trace frame %d, %s (script state %d, screen %d): peak %.1f MB;", frame,
+              state.c_str(), game.script->GetState(), game.script->GetScreenType(), hwm / kMB);
+  for (const auto& kind : ResidentByKind()) {
+    if (kind.second >= 0.1 * kMB) std::printf(" %s %.1f", kind.first.c_str(), kind.second / kMB);
+  }
+  std::printf("\n");
+}
+
+// Prints the stages and sets the counters: the peak (VmHWM) against the most
+// the pictures took.
+void Report(benchmark::State& state, const std::vector<Stage>& stages, double peakCache,
+            double peakAll) {
+  for (const Stage& s : stages) {
+    peakCache = std::max(peakCache, s.pictures.cache);
+    peakAll = std::max(peakAll, s.pictures.cache + s.pictures.search + s.pictures.screens);
+    std::printf("%-26s RSS %5.1f  peak %5.1f  heap used %5.1f free %5.1f  pictures: cache %4.1f "
+                "searches %4.1f screens %4.1f (MB)\n",
+                s.name.c_str(), s.rss / kMB, s.hwm / kMB, s.heapUsed / kMB, s.heapFree / kMB,
+                s.pictures.cache / kMB, s.pictures.search / kMB, s.pictures.screens / kMB);
+  }
+  const double hwm = StatusBytes("VmHWM");
+  state.counters["peak_MB"] = hwm / kMB;
+  state.counters["cache_pictures_MB"] = peakCache / kMB;
+  state.counters["all_pictures_MB"] = peakAll / kMB;
+  state.counters["over_cache_MB"] = (hwm - peakCache) / kMB;
+  state.counters["over_all_pictures_MB"] = (hwm - peakAll) / kMB;
+  state.counters["start_MB"] = stages.empty() ? 0 : stages.front().rss / kMB;
+}
+
 // The play: start-up, the menu, PLAY and the intro's case pages, the
 // level-1 map, then each of the demo's searches entered from the map and
 // played for 3 s (its clock running), back to the map after each. The
@@ -151,30 +215,72 @@ void BM_PlayPeakMemory(benchmark::State& state) {
       note("map after " + name.substr(0, name.size() - 8));
     }
   }
-  for (const Stage& s : stages) {
-    peakCache = std::max(peakCache, s.pictures.cache);
-    peakAll = std::max(peakAll, s.pictures.cache + s.pictures.search + s.pictures.screens);
-    std::printf("%-26s RSS %5.1f  peak %5.1f  heap used %5.1f free %5.1f  pictures: cache %4.1f "
-                "searches %4.1f screens %4.1f (MB)\n",
-                s.name.c_str(), s.rss / kMB, s.hwm / kMB, s.heapUsed / kMB, s.heapFree / kMB,
-                s.pictures.cache / kMB, s.pictures.search / kMB, s.pictures.screens / kMB);
-  }
-  const double hwm = StatusBytes("VmHWM");
-  state.counters["peak_MB"] = hwm / kMB;
-  state.counters["cache_pictures_MB"] = peakCache / kMB;
-  state.counters["all_pictures_MB"] = peakAll / kMB;
-  state.counters["over_cache_MB"] = (hwm - peakCache) / kMB;
-  state.counters["over_all_pictures_MB"] = (hwm - peakAll) / kMB;
-  state.counters["start_MB"] = stages.empty() ? 0 : stages.front().rss / kMB;
+  Report(state, stages, peakCache, peakAll);
 }
 BENCHMARK(BM_PlayPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The whole game in one start, played by the scripted player on
+// "playthrough.play" (a new player, both levels with their searches and
+// mini-games, the case pages, the game's last page, back to the menu), the
+// splash as set, 16 ms of game time a frame beside the frame's own time and
+// its sleeps, which are real, as in the program: the script's waits count
+// frames, so they must not run out while the scenery decodes. Its events
+// are taken as the program's loop takes them. The memory is noted at each state the player
+// names and the pictures every 10 frames. A play that does not reach its
+// end within 10 minutes, or whose script fails, is an error.
+// FW_BENCH_TRACE=1 prints each frame that raises the peak (TracePeak).
+void BM_PlayThroughPeakMemory(benchmark::State& state) {
+  std::vector<Stage> stages;
+  double peakCache = 0, peakAll = 0;
+  for (auto _ : state) {
+    const double startRss = StatusBytes("VmRSS");
+    benchgame::FreshPlayerData();
+    benchgame::BenchScript::choosePlayer = false;
+    setenv("FW_PLAY_SCRIPT", FW_PLAY_THROUGH_SCRIPT, 1);
+    TheGame::SetDriverMaker(&ScriptedPlayer::FromFile);
+    benchgame::Driver game(FW_GAME_DIR);
+    stages.push_back(Note("process, before the game", {}));
+    stages.back().rss = startRss;
+    game.clock.SetSkipping(false);
+    const bool started = game.Start();
+    unsetenv("FW_PLAY_SCRIPT");
+    if (!started) {
+      state.SkipWithError("OnInit failed");
+      return;
+    }
+    GamePlayWorld world(game.game.get());
+    std::string shown;
+    const bool trace = std::getenv("FW_BENCH_TRACE") != nullptr;
+    double tracedPeak = 0;
+    const benchgame::Clock::time_point start = benchgame::Clock::now();
+    for (int frame = 0; !Application::quit; ++frame) {
+      if (benchgame::Clock::now() - start > std::chrono::minutes(10)) {
+        state.SkipWithError("the play did not end within 10 minutes");
+        return;
+      }
+      if (!game.TakeEvents()) break;
+      game.Frame(16);
+      if (frame % 10 == 0) {
+        const Pictures p = Measure(game);
+        peakCache = std::max(peakCache, p.cache);
+        peakAll = std::max(peakAll, p.cache + p.search + p.screens);
+      }
+      const std::string now = world.State();
+      if (trace) TracePeak(frame, now, game, &tracedPeak);
+      if (now != shown) {
+        shown = now;
+        stages.push_back(Note(now, Measure(game)));
+      }
+    }
+    if (Application::quitCode == TheGame::kPlayScriptFailedCode) {
+      state.SkipWithError("the play script failed");
+      return;
+    }
+  }
+  Report(state, stages, peakCache, peakAll);
+}
+BENCHMARK(BM_PlayThroughPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchgame::UsePrivateHome();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchgame::RunBenchmarksInPrivateHome(argc, argv); }

@@ -1,6 +1,12 @@
-// Start-up on the assembled game folder: the demo scene to its first frame; the game to its first splash frame and to its interactive main menu (real clock); a second process's start to its instance lock; the real program from exec to its first splash frame.
+// Start-up on the assembled game folder: the demo scene to its first frame; the game to its first splash frame and to its interactive main menu (real clock); a second process's start to its instance lock; the real program from exec to its first splash frame and to its menu taking input.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +126,7 @@ BENCHMARK(BM_GameStartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iter
 // sleeps through the framework's clock: the 1 ms pause of each frame's
 // render and any other wait) and work_ms (the rest: the start-up's own work
 // on the main thread, beside what the loading threads do in parallel).
+// FW_BENCH_TRACE=1 prints the frames on the way.
 void GameStartupToMenu(benchmark::State& state, bool bypass) {
   benchgame::UsePrivateHome();
   benchgame::BenchScript::bypassSplash = bypass;
@@ -136,9 +143,23 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
       break;
     }
     int n = 0;
+    // FW_BENCH_TRACE: each state change and each frame over 20 ms, with the
+    // time since the start and the master alpha.
+    const bool trace = std::getenv("FW_BENCH_TRACE") != nullptr;
+    Clock::time_point last = Clock::now();
+    int lastState = -1;
     const bool ok = driver->RunUntil(
         [&] {
           ++n;
+          const Clock::time_point now = Clock::now();
+          const int scriptState = driver->script->GetState();
+          if (trace && (scriptState != lastState || Ms(now - last) > 20)) {
+            std::printf("trace %8.1f ms: frame %6.1f ms, state %d, master alpha %d\n",
+                        Ms(now - start), Ms(now - last), scriptState,
+                        driver->manager->GetMasterAlpha());
+          }
+          last = now;
+          lastState = scriptState;
           return driver->MenuInteractive();
         },
         100000, 0);
@@ -293,6 +314,92 @@ void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder fo
   }
 }
 
+// The real program from exec until its menu takes input, as shipped (the
+// splash as set), on SDL's dummy video driver or an X server of its own, a
+// later start (the processor-speed check made) in a fresh private home: the
+// scripted player (FW_PLAY_SCRIPT, "wait menu" then "quit") prints "play:
+// state menu" in the first frame in which the menu is idle with its input
+// on (a first player's name dialog over it), read as it comes from a pipe.
+// Counters, medians of the runs: menu_ms (exec to that line), load.
+void BM_ExecToMenu(benchmark::State& state, benchproc::GameFolder folder, bool compat, bool x11) {
+  if (compat && benchproc::CompatLibrary().empty()) {
+    state.SkipWithError("sdl12-compat is not installed");
+    return;
+  }
+  std::unique_ptr<benchproc::XServer> x;
+  if (x11) {
+    x = std::make_unique<benchproc::XServer>();
+    if (!x->Ready()) {
+      state.SkipWithError("no X server");
+      return;
+    }
+  }
+  std::vector<double> menu;
+  for (auto _ : state) {
+    state.PauseTiming();
+    benchproc::PrivateHome home(folder.dir, {"checkcpu=0"});
+    const std::string script = home.Path("menu.play");
+    std::ofstream(script) << "wait menu\nquit\n";
+    std::vector<std::string> env = home.Environment();
+    env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "FW_PLAY_SCRIPT=" + script,
+                           "XDG_CACHE_HOME=" + home.Path("cache"),
+                           x11 ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy",
+                           "DISPLAY=" + (x11 ? x->Display() : std::string())});
+    if (compat) env.push_back("LD_PRELOAD=" + benchproc::CompatLibrary());
+    const std::vector<std::string> full = benchproc::Environment(env);
+    int out[2];
+    if (pipe(out) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.dir.c_str());
+    const std::string program = folder.dir + "/engine";
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (const std::string& e : full) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    state.ResumeTiming();
+    const long long start = benchproc::MonotonicNs();
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // The output as it comes, until the menu's line (30 s at most).
+    long long menuNs = 0;
+    std::string pending;
+    while (rc == 0 && menuNs == 0 && benchproc::MonotonicNs() - start < 30000000000LL) {
+      pollfd wait{out[0], POLLIN, 0};
+      if (poll(&wait, 1, 100) <= 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(out[0], chunk, sizeof chunk);
+      if (got <= 0) break;
+      const long long at = benchproc::MonotonicNs();
+      pending.append(chunk, static_cast<size_t>(got));
+      if (pending.find("play: state menu") != std::string::npos) menuNs = at;
+    }
+    state.PauseTiming();
+    close(out[0]);
+    const int status = rc == 0 ? benchproc::WaitFor(pid, 30000) : -1;
+    if (status < 0 && pid > 0) benchproc::Stop(pid);
+    if (menuNs == 0) {
+      state.SkipWithError("the menu was not reached");
+      return;
+    }
+    menu.push_back(static_cast<double>(menuNs - start) / 1e6);
+    state.ResumeTiming();
+  }
+  state.counters["menu_ms"] = benchgame::Quantile(menu, 0.5);
+  state.counters["menu_best_ms"] = benchgame::Quantile(menu, 0.0);
+  state.counters["load"] = benchproc::LoadAverage();
+}
+
 }  // namespace
 
 // --game=[LABEL=]DIR (repeatable): the game folders the exec runs start
@@ -315,6 +422,18 @@ int main(int argc, char** argv) {
               ->Unit(benchmark::kMillisecond)
               ->UseRealTime();
         }
+      }
+    }
+  }
+  for (bool x11 : {false, true}) {
+    for (bool compat : {false, true}) {
+      for (const benchproc::GameFolder& f : folders) {
+        const std::string name = std::string("BM_ExecToMenu/") + (x11 ? "x11" : "dummy") + "/" +
+                                 (compat ? "compat" : "classic") + "/" + f.label;
+        benchmark::RegisterBenchmark(name.c_str(), BM_ExecToMenu, f, compat, x11)
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
       }
     }
   }

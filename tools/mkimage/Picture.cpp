@@ -55,8 +55,12 @@ bool WritePng(const std::string& path, const Picture& pic) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, pic.w, pic.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // A picture without a see-through pixel is stored without its alpha
+  // channel: a quarter less to inflate and filter when it is read.
+  bool opaque = true;
+  for (size_t i = 3; i < pic.rgba.size() && opaque; i += 4) opaque = pic.rgba[i] == 255;
+  png_set_IHDR(png, info, pic.w, pic.h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::string frames = std::to_string(pic.columns) + "x" + std::to_string(pic.rows);
   char key[] = "Frames";
   png_text text{};
@@ -65,7 +69,13 @@ bool WritePng(const std::string& path, const Picture& pic) {
   text.text = frames.data();
   text.text_length = frames.size();
   png_set_text(png, info, &text, 1);
+  // Rows filtered by their left or upper neighbour only: undone with one
+  // addition a byte when the picture is read, where the averaging and Paeth
+  // filters cost several times that.
+  png_set_filter(png, 0, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
   png_write_info(png, info);
+  // The rows are handed over as RGBA; the library drops the filler byte.
+  if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (int y = 0; y < pic.h; ++y)
     png_write_row(png, const_cast<png_bytep>(&pic.rgba[static_cast<size_t>(y) * pic.w * 4]));
   png_write_end(png, nullptr);

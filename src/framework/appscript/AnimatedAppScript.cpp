@@ -500,12 +500,19 @@ void AnimatedAppScript::DeleteKeyFrame(int frame) {
 
 void AnimatedAppScript::CleanUpAnimation(int fade) {
   if (fade != 0) {
+    // The sounds and the music fade out before they are deleted: 500 ms,
+    // 1000 ms with music. The wait lasts only while something still sounds,
+    // so the menu, built after the splash's own fade-out, does not wait on
+    // a silence.
     Channel::FadeAll(500);
+    uint32_t limit = 500;
     if (Music::IsPlaying()) {
       Music::FadeOut(1000);
-      ticks::Delay(500);
+      limit = 1000;
     }
-    ticks::Delay(500);
+    for (uint32_t waited = 0; waited < limit && (Music::IsPlaying() || !Channel::AllStopped());
+         waited += kSoundingStepMs)
+      ticks::Delay(kSoundingStepMs);
   }
   // The subtitle uses the file's font: it goes before the file.
   if (subtitle_ != nullptr) {

@@ -50,7 +50,8 @@ class AnimatedAppScript : public AppScript {
   // background of "0" or a "framemillis" of 0 or less turns the animation off
   // (no sprites, no commands). slowLoad pauses 5 ms per command and picture.
   virtual void BeginAnimation(const WString& file, bool slowLoad);
-  // fade: sounds and music fade out first (the thread pauses up to 1 s).
+  // fade: sounds and music fade out first (the thread pauses while they
+  // still sound, up to 500 ms, 1 s with music).
   // Then the sprites leave their cast, and sounds, pictures, commands, the
   // file, the music, the subtitle and the background picture go.
   virtual void CleanUpAnimation(int fade);
@@ -90,6 +91,8 @@ class AnimatedAppScript : public AppScript {
   void DeleteSplashPageImage() override;
 
  private:
+  // The steps of the wait for the splash's sounds to end.
+  static constexpr uint32_t kSoundingStepMs = 10;
   // False when a background command must wait for the running cross-fade.
   bool BackgroundCommandMayRun(int code, const WString& argument);
   // A cross-fade that has ended is deleted with the pictures it kept alive;

@@ -177,6 +177,18 @@ void AppScript::DeleteSplashPageImage() {
   splashPageImage_ = nullptr;
 }
 
+void AppScript::DeleteClosedDialogs() {
+  auto closed = [this](CastMember* dialog) {
+    return dialog != nullptr && dialog->GetCast() == nullptr &&
+           !menuCast_.RemovedMembersContains(dialog) &&
+           (gameCast_ == nullptr || !gameCast_->RemovedMembersContains(dialog));
+  };
+  for (CastMember*& dialog : childDialogs_)
+    if (closed(dialog)) DeleteMember(dialog);
+  for (CastMember*& dialog : dialogs_)
+    if (closed(dialog)) DeleteMember(dialog);
+}
+
 void AppScript::DeleteMember(CastMember*& member) {
   if (member == nullptr) return;
   CastMember* gone = member;
@@ -367,6 +379,8 @@ void AppScript::DoState(int state) {
       if (framework_ != nullptr) framework_->ShowCursor();
       if (manager != nullptr) manager->SetMasterInput(true);
       InitGame();
+      // The game shows none of the menu's dialogs.
+      DeleteClosedDialogs();
       if (NoMenu()) DeleteSplashObjects();
       if (framework_ != nullptr && !framework_->AllowLoadingThread())
         framework_->LoadGameResources(false);

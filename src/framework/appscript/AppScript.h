@@ -428,6 +428,9 @@ class AppScript : public Script,
   void PublishMenuResources();
   // The menu-side parts of the destructor, before the cast goes.
   void DeleteMenuParts();
+  // The menu's dialogs that are closed (in no cast) go, with their pictures:
+  // each is made anew when it opens again. Children first.
+  void DeleteClosedDialogs();
   // A button set up from a menu record on the current cast (null without
   // a record).
   CastMemberButton* NewMenuButton(const MenuButtonInfo* record, int id, const WString& name);

@@ -241,6 +241,11 @@ ImageResource* ImageResources::LoadOne(const WString& section, const WString& ke
   Asset* asset = _self->LoadOneAsset(section, key);
   return asset ? static_cast<ImageResource*>(asset->data) : nullptr;
 }
+ImageResource* ImageResources::LoadKey(const WString& section, const WString& key) {
+  if (!_self || key.empty()) return nullptr;
+  Asset* asset = _self->LoadAsset(_self->GetAssetList(), section, key);
+  return asset ? static_cast<ImageResource*>(asset->data) : nullptr;
+}
 void ImageResources::Lock(const WString& key) {
   if (_self) _self->LockAsset(key);
 }

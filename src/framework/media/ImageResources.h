@@ -114,6 +114,9 @@ class ImageResources : public AssetManager {
   static ImageResource* Get(const WString& key);
   static void Load(const WString& section);
   static ImageResource* LoadOne(const WString& section, const WString& key);
+  // That one key of the section, loaded when not cached (the rest of the
+  // section is left as it is); its sheet, null for none. Any thread.
+  static ImageResource* LoadKey(const WString& section, const WString& key);
   static void Lock(const WString& key);
   static void Unlock(const WString& key);
   static void Purge(const WString& section);

@@ -44,13 +44,32 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 #include "game/state/DeveloperSettings.h"
+#include "platform/System.h"
 
 namespace {
 
-// The image groups of the game, loaded in this order.
-const char16_t* const kGameImageGroups[] = {
-    u"gameimages", u"searchscreen", u"cutscenescreen", u"journalscreen", u"mapscreen",
-    u"FlyerMatch", u"leftpanel",    u"mainmenuimages", u"UnshredFlyer"};
+// The image groups held for the whole game (the heads-up parts, the map,
+// which is built with the game), loaded with the game resources in this
+// order.
+const char16_t* const kGameImageGroups[] = {u"gameimages", u"searchscreen", u"leftpanel",
+                                            u"mainmenuimages", u"mapscreen"};
+
+// The screen types made on first use: the image group of each, loaded when
+// a screen of the type is entered and released (what no member holds) when
+// another type is; and whether the screen itself goes when another type is
+// entered (made again on its next entry, which builds it anew in any case:
+// the journal shows its last spread, a mini-game deals a new game). The
+// cut-scene screen keeps only its page buttons between its play lists.
+struct ScreenImages {
+  int type;
+  const char16_t* group;
+  bool releasedWhenLeft;
+};
+const ScreenImages kScreenImageGroups[] = {
+    {ScreenJournal, CJournalScreen::kImageGroup, true},
+    {ScreenCutscene, CCutsceneScreen::kImageGroup, false},
+    {ScreenMatchTheFlyer, CMatchFlyerScreen::kImageGroup, true},
+    {ScreenUnshredTheFlyer, CUnshredFlyerScreen::kImageGroup, true}};
 
 void PlaySelect() { Sound::Play(u"AU_DIALOG_SELECT", nullptr, -1, 1); }
 
@@ -248,6 +267,17 @@ void TheScript::DoState(int state) {
 
 void TheScript::DoScript(uint32_t now) {
   AnimatedAppScript::DoScript(now);
+  if (releasePending_ && !stopping_) {
+    // The frame after a switch: what the screens left let go of at the end
+    // of that frame (or lies in the cast of a screen no longer running)
+    // is deleted, and the pictures nothing holds any more are freed.
+    releasePending_ = false;
+    for (CMDorsaScreen* screen : screens_)
+      if (screen != nullptr && !screen->IsActive()) screen->DeleteRemovedMembers();
+    for (auto& cached : searchCache_)
+      if (!cached.second->IsActive()) cached.second->DeleteRemovedMembers();
+    ReleaseUnheldPictures();
+  }
   if (!storyAdvancePending_ || stopping_ || Paused()) return;
   storyAdvancePending_ = false;
   if (gameState_) gameState_->AdvanceStory();
@@ -412,14 +442,43 @@ int TheScript::LoadGameResources(bool threaded) {
     menuDialogConfig_ = std::make_unique<ConfigFile>(u"cfg/menudialog.cfg", theme, threaded);
   if (!musicConfig_) musicConfig_ = std::make_unique<ConfigFile>(u"cfg/music.cfg", theme, threaded);
   for (const char16_t* group : kGameImageGroups) ImageResources::Load(group);
+  // The pets' pictures are decoded when they are shown.
   if (!pets_) {
     pets_ = std::make_unique<CPetsInfo>();
     pets_->Load(u"cfg/Pets.cfg");
-    // Every pet once, so that all pet pictures load here.
-    for (int i = 0; i < pets_->GetPetCount(); ++i) pets_->GetPetByIndex(i);
   }
   resourcesLoaded_.store(true, std::memory_order_release);
   return 1;
+}
+
+void TheScript::LoadScreenPictures(int type) {
+  for (const ScreenImages& screen : kScreenImageGroups)
+    if (screen.type == type) ImageResources::Load(screen.group);
+}
+
+void TheScript::ReleaseLeftScreen() {
+  if (previousScreenType_ == screenType_) return;
+  for (const ScreenImages& screen : kScreenImageGroups) {
+    CMDorsaScreen*& left = screens_[screen.type];
+    if (screen.type != previousScreenType_ || left == nullptr) continue;
+    // What the screen let go of is deleted now, before the next screen
+    // loads its pictures; a screen made anew on each entry goes whole (its
+    // members now, the screen itself through the game cast).
+    if (screen.releasedWhenLeft) {
+      ReleaseScreen(left, false, true);
+    } else {
+      left->DeleteRemovedMembers();
+    }
+  }
+}
+
+void TheScript::ReleaseUnheldPictures() {
+  for (const ScreenImages& screen : kScreenImageGroups)
+    if (screen.type != screenType_) ImageResources::Purge(screen.group);
+  if (pets_) pets_->ReleasePictures();
+  // What the pictures and the screens left on the heaps of the threads
+  // that made them goes back to the system.
+  platform::ReturnFreeHeapMemory();
 }
 
 void TheScript::ShowOptions() {
@@ -668,15 +727,19 @@ CMDorsaScreen* TheScript::CreateScreen(int type) {
   return screen;
 }
 
-void TheScript::LeaveCurrentScreen() {
-  ShowLoadingSplash(true);
+void TheScript::LeaveCurrentScreen() { LeaveScreen(false); }
+
+void TheScript::LeaveScreen(bool keepCutscene) {
+  if (!keepCutscene) ShowLoadingSplash(true);
   StopScreenMusic();
   Channel::StopAll();
   // Each screen that wants a heads-up button enables it when it is entered
   // (the map its journal button, a search its map and hint buttons).
   for (int id : {kHudMapButton, kHudJournalButton, kHudHintButton}) EnableHudButton(id, false);
   for (CMDorsaScreen* screen : screens_) {
-    if (screen == nullptr) continue;
+    // The cut-scene screen that shows the next page stays as it is, its
+    // scene with it.
+    if (screen == nullptr || (keepCutscene && screen == screens_[ScreenCutscene])) continue;
     screen->GroupShow(false);
     screen->SetActive(false);
   }
@@ -692,10 +755,17 @@ void TheScript::StoreScreenState() {
 }
 
 bool TheScript::SwitchScreen(int type, bool prepare) {
-  LeaveCurrentScreen();
+  // One cut-scene after another: the page on show stays until the next
+  // one, built in this frame, replaces it; no loading picture between them.
+  LeaveScreen(type == ScreenCutscene && screenType_ == ScreenCutscene);
   StoreScreenState();
   previousScreenType_ = screenType_;
   screenType_ = type;
+  // What the screen left held goes before the next screen's pictures come;
+  // one cut-scene after another keeps what its next page may take.
+  ReleaseLeftScreen();
+  if (previousScreenType_ != type) ReleaseUnheldPictures();
+  LoadScreenPictures(type);
   CMDorsaScreen*& screen = screens_[type];
   if (screen == nullptr) screen = CreateScreen(type);
   if (screen == nullptr) {
@@ -709,6 +779,7 @@ bool TheScript::SwitchScreen(int type, bool prepare) {
   screen->ChangeState(1);
   screen->SetActive(true);
   HoldArrivingScreen(screen);
+  releasePending_ = true;
   return true;
 }
 
@@ -781,6 +852,9 @@ void TheScript::EnterSearchScreen() {
   StoreScreenState();
   previousScreenType_ = screenType_;
   screenType_ = ScreenSearch;
+  ReleaseLeftScreen();
+  ReleaseUnheldPictures();
+  preparedSearches_.erase(pendingSearch_);
   auto cached = searchCache_.find(pendingSearch_);
   CMDorsaScreen* screen =
       cached != searchCache_.end()
@@ -796,6 +870,7 @@ void TheScript::EnterSearchScreen() {
   screen->ChangeState(1);
   screen->SetActive(true);
   HoldArrivingScreen(screen);
+  releasePending_ = true;
 }
 
 CMDorsaScreen* TheScript::GetSearchScreen(const WString& location, int number, bool replay) {
@@ -817,11 +892,32 @@ CMDorsaScreen* TheScript::GetSearchScreen(const WString& location, int number, b
 void TheScript::ReleaseSearchScreens() {
   std::map<SearchLocationKey, CMDorsaScreen*> cache;
   cache.swap(searchCache_);
+  preparedSearches_.clear();
   currentSearch_ = nullptr;
   for (auto& cached : cache) ReleaseScreen(cached.second, false);
 }
 
-void TheScript::ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown) {
+bool TheScript::PrepareSearchScreen(const SearchLocationKey& key) {
+  if (searchCache_.count(key) != 0) return true;
+  if (GetSearchScreen(key.location, key.number, key.replay) == nullptr) return false;
+  preparedSearches_.insert(key);
+  return true;
+}
+
+void TheScript::ReleaseUnpreparedSearchScreens() {
+  std::map<SearchLocationKey, CMDorsaScreen*> kept;
+  for (const SearchLocationKey& key : preparedSearches_) {
+    auto cached = searchCache_.find(key);
+    if (cached == searchCache_.end()) continue;
+    kept.insert(*cached);
+    searchCache_.erase(cached);
+  }
+  ReleaseSearchScreens();
+  searchCache_.swap(kept);
+  for (const auto& cached : searchCache_) preparedSearches_.insert(cached.first);
+}
+
+void TheScript::ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown, bool membersNow) {
   if (screen == nullptr) return;
   CMDorsaScreen* gone = screen;
   screen = nullptr;
@@ -829,6 +925,7 @@ void TheScript::ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown) {
   GameScreenEntry* entry = EntryOf(gone);
   if (!(ownTeardown && entry != nullptr && entry->OwnTeardown())) gone->DestroyObjects();
   gone->RemoveAllCastMembers();
+  if (membersNow) gone->DeleteRemovedMembers();
   // Through the game cast, which deletes it at the end of its cycle; a
   // screen that is in no cast joins it for that.
   gone->DeleteOnRemovedFromCast(true);

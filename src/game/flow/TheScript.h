@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "framework/appscript/AnimatedAppScript.h"
@@ -120,6 +121,8 @@ class TheScript : public AnimatedAppScript,
   // search screen can be made.
   virtual CMDorsaScreen* GetSearchScreen(const WString& location, int number, bool replay);
   void ReleaseSearchScreens() override;
+  bool PrepareSearchScreen(const SearchLocationKey& key) override;
+  void ReleaseUnpreparedSearchScreens() override;
   // Shows or hides the picture between two screens; while it shows, the
   // game cast and the arriving screen hold their presses (hiding it lets
   // them go after the guard time of an arrival).
@@ -237,14 +240,30 @@ class TheScript : public AnimatedAppScript,
   // The common course of the five screen switches; false when the type has
   // no screen.
   bool SwitchScreen(int type, bool prepare);
+  // LeaveCurrentScreen; with keepCutscene the cut-scene screen stays shown
+  // and active and the loading picture hidden (its next page follows in
+  // the frame).
+  void LeaveScreen(bool keepCutscene);
   // Makes a screen of the type, builds it and takes it out of the cast.
   CMDorsaScreen* CreateScreen(int type);
+  // The image group of a screen type made on first use, loaded (what is
+  // cached already is kept).
+  void LoadScreenPictures(int type);
+  // The screen of the type just left goes when the type is one whose screen
+  // is made anew on each entry and another type was entered.
+  void ReleaseLeftScreen();
+  // The pictures of the other screen types' groups and the pets' pictures
+  // that no member holds are freed (a later entry or lookup loads them
+  // again).
+  void ReleaseUnheldPictures();
   void EnterSearchScreen();
   // A screen entered while the picture between screens shows holds its
   // presses until it takes the picture away.
   void HoldArrivingScreen(CMDorsaScreen* screen);
-  // Deactivates the screen and deletes it through the game cast.
-  void ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown);
+  // Deactivates the screen and deletes it through the game cast; with
+  // membersNow its members are deleted at once (not from a call of one of
+  // them), the screen still at the end of the cast's cycle.
+  void ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown, bool membersNow = false);
   void RequestStoryAdvance();
   // Waits (real time) for the game-resource loading thread to end: what it
   // fills (the configurations, the catalogue) is not deleted under it.
@@ -289,6 +308,8 @@ class TheScript : public AnimatedAppScript,
   SearchLocationKey pendingSearch_;
   int pendingSearchState_ = 0;
   bool storyAdvancePending_ = false;
+  // A screen was entered: the next frame frees what the screens left.
+  bool releasePending_ = false;
   bool demoStarted_ = false;
   WString musicKey_;
   std::vector<WString> foundPetList_;
@@ -296,6 +317,8 @@ class TheScript : public AnimatedAppScript,
   // flyer, 6 unshred the flyer); null until made.
   CMDorsaScreen* screens_[7] = {};
   std::map<SearchLocationKey, CMDorsaScreen*> searchCache_;
+  // The cached screens built ahead of their level's start and not entered since.
+  std::set<SearchLocationKey> preparedSearches_;
   CMDorsaScreen* currentSearch_ = nullptr;
   int screenType_ = ScreenNone;
   int previousScreenType_ = ScreenNone;

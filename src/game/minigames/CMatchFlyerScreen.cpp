@@ -8,6 +8,7 @@
 #include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/media/ImageResources.h"
 #include "framework/media/Sound.h"
 #include "game/minigames/CCage.h"
 #include "game/minigames/CFlyer.h"
@@ -159,6 +160,8 @@ void CMatchFlyerScreen::OnActivate(bool active) {
 // --- a new game and the match record ------------------------------------------------------
 
 void CMatchFlyerScreen::SetupGame() {
+  // The board of an earlier game went at its end: a new game builds it.
+  CreateObjects();
   CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
   MTF_GameStateData* record = Record();
   if (state == nullptr || record == nullptr) return;
@@ -210,6 +213,10 @@ void CMatchFlyerScreen::BuildFromGameState() {
   MTF_GameStateData* record = Record();
   if (record == nullptr || record->state == 0 || record->state == 3 || config_ == nullptr) return;
   ReleaseFlyersAndCages();
+  // A new game's board is built twice (by the set-up, then by state 1): the
+  // first board's members and their frame copies go before the second is
+  // made, not with it at the end of the cycle.
+  DeleteRemovedMembers();
   selectedCage_ = -1;
   currentFlyer_ = 0;
   for (const auto& flyer : record->flyers) {
@@ -518,6 +525,11 @@ void CMatchFlyerScreen::DoState(int state) {
     case 10: {
       if (donations_ != nullptr) donations_->CommitPending();
       ReturnMatchedPets();
+      // The game is over: the board and the pictures nothing else holds go
+      // before the story builds what comes next.
+      DestroyObjects();
+      DeleteRemovedMembers();
+      ImageResources::Purge(kImageGroup);
       CDQGameStateData* game = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
       if (game != nullptr) game->AdvanceStory();
       break;

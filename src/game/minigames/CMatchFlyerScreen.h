@@ -33,6 +33,9 @@ class MiniGameDonations;
 // owner script is borrowed and outlives the screen. Main thread only.
 class CMatchFlyerScreen : public CMDorsaScreen, public DialogListener, public GameScreenEntry {
  public:
+  // The section of the image list that holds the screen's pictures.
+  static constexpr const char16_t* kImageGroup = u"FlyerMatch";
+
   explicit CMatchFlyerScreen(GameScreenServices* owner);
   ~CMatchFlyerScreen() override;
 

@@ -8,6 +8,7 @@
 #include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/media/ImageResources.h"
 #include "framework/media/Sound.h"
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CFlyerStrip.h"
@@ -403,6 +404,11 @@ void CUnshredFlyerScreen::DoState(int state) {
       [[fallthrough]];
     case 11:
       if (donations_ != nullptr) donations_->CommitPending();
+      // The game is over: the board and the pictures nothing else holds go
+      // before the story builds what comes next.
+      DestroyObjects();
+      DeleteRemovedMembers();
+      ImageResources::Purge(kImageGroup);
       if (game != nullptr) game->AdvanceStory();
       break;
     default:

@@ -31,6 +31,9 @@ class MiniGameDonations;
 // only.
 class CUnshredFlyerScreen : public CMDorsaScreen, public DialogListener, public GameScreenEntry {
  public:
+  // The section of the image list that holds the screen's pictures.
+  static constexpr const char16_t* kImageGroup = u"UnshredFlyer";
+
   explicit CUnshredFlyerScreen(GameScreenServices* owner);
   ~CUnshredFlyerScreen() override;
 

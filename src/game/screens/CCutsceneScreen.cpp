@@ -103,6 +103,7 @@ WString CSimpleFlashCutScene::OnFlashExternalInterfaceCall(const WString& reques
   if (Has(request, u"RequestNextPage") || Has(request, u"RequestPrevPage")) {
     screen_->OfferPageButtons();
     finalPage_ = Has(request, u"page=FinalPage");
+    if (finalPage_) screen_->PrepareWhatFollows();
     return WString();
   }
   if (Has(request, u"GetDialogText")) {
@@ -135,8 +136,12 @@ CCutsceneScreen::CCutsceneScreen(GameScreenServices* owner) : CMDorsaScreen(owne
   dialogTexts_ = std::make_unique<ConfigFile>(u"cfg/cutscenes.cfg", false);
   options_ = std::make_unique<ConfigFile>(u"cfg/cutscenescreen.cfg", false);
   fadeTime_ = options_->Value(u"options", u"button_fade_delay", 250).ToInt();
-  movie_ = new CSimpleFlashCutScene(this, OwnCast());
-  movie_->Hide();
+  // Without a Flash player no movie can play: the player member, with its
+  // screen-sized picture, is made only where one can.
+  if (flashplayer::Available()) {
+    movie_ = new CSimpleFlashCutScene(this, OwnCast());
+    movie_->Hide();
+  }
 }
 
 CCutsceneScreen::~CCutsceneScreen() = default;
@@ -235,25 +240,24 @@ void CCutsceneScreen::DestroyAll() {
   prevButton_ = nextButton_ = nullptr;
 }
 
+CCutsceneScreen::Item CCutsceneScreen::ParseItem(const WString& text) {
+  std::vector<WString> parts;
+  StringUtils::SplitString(text, u"=", parts);
+  if (parts.size() < 2) return {Item::kMovie, text};
+  if (parts[0] == u"swf") return {Item::kMovie, parts[1]};
+  if (parts[0] == u"case_opened") return {Item::kCaseOpened, parts[1]};
+  if (parts[0] == u"case_closed") return {Item::kCaseClosed, parts[1]};
+  return {Item::kUnknown, WString()};
+}
+
 bool CCutsceneScreen::PlayNextItem() {
   if (playList_.empty()) return false;
   page_ = 0;
-  const WString item = playList_.front();
+  const WString text = playList_.front();
   playList_.erase(playList_.begin());
-  std::vector<WString> parts;
-  StringUtils::SplitString(item, u"=", parts);
-  WString movie;
-  WString pet;
-  bool closed = false;
-  if (parts.size() < 2) {
-    movie = item;
-  } else if (parts[0] == u"swf") {
-    movie = parts[1];
-  } else if (parts[0] == u"case_opened" || parts[0] == u"case_closed") {
-    pet = parts[1];
-    closed = parts[0] == u"case_closed";
-  } else {
-    DebugVar2(1, u"The cut-scene item \"%s\" is of no known kind: skipped", item);
+  const Item item = ParseItem(text);
+  if (item.kind == Item::kUnknown) {
+    DebugVar2(1, u"The cut-scene item \"%s\" is of no known kind: skipped", text);
     // Skipped like a movie that cannot play: a list that runs out so hands
     // control back to the story.
     if (PlayNextItem()) return true;
@@ -265,8 +269,8 @@ bool CCutsceneScreen::PlayNextItem() {
     movie_->Hide();
   }
   RemovePage();
-  if (parts.size() < 2 || parts[0] == u"swf") return PlayMovieItem(movie);
-  BuildCasePage(pet, closed);
+  if (item.kind == Item::kMovie) return PlayMovieItem(item.value);
+  BuildCasePage(item.value, item.kind == Item::kCaseClosed);
   return true;
 }
 
@@ -376,6 +380,26 @@ void CCutsceneScreen::Cue(CastMember* member, int type, int /*data*/) {
   if (!continueButton_) return;
   continueButton_->Show(true);
   EnableButton(continueButton_, true);
+  PrepareWhatFollows();
+}
+
+void CCutsceneScreen::PrepareWhatFollows() {
+  // While the page on show is read, what follows it is made ready: the next
+  // item's picture, or after the list's last page the story's next step (a
+  // level's searches) and the picture of the first page it shows.
+  WString next;
+  if (!playList_.empty()) {
+    next = playList_.front();
+  } else if (CDQGameStateData* game = GetScript() ? GetScript()->GetGameState() : nullptr) {
+    game->PrepareNextStep();
+    std::vector<WString> items;
+    StringUtils::SplitString(game->NextIntroCutscene(), u"|", items);
+    if (!items.empty()) next = items.front();
+  }
+  const Item item = ParseItem(next);
+  CPetsInfo* pets = GetScript() ? GetScript()->GetPetsInfo() : nullptr;
+  if (pets && (item.kind == Item::kCaseOpened || item.kind == Item::kCaseClosed))
+    pets->GetPetFullImageById(item.value);
 }
 
 void CCutsceneScreen::HidePageButtons() {
@@ -483,8 +507,14 @@ void CCutsceneScreen::DoState(int state) {
         ChangeState(kStateWait);
         break;
       }
-      if (script) script->ShowLoadingSplash(true);
       CDQGameStateData* game = script ? script->GetGameState() : nullptr;
+      // The story's next page is a cut-scene's too (a level's intro): it
+      // follows at once, with no loading picture between the two pages.
+      if (game && !game->NextIntroCutscene().empty()) {
+        ChangeState(kStateBackToStory, 1);
+        break;
+      }
+      if (script) script->ShowLoadingSplash(true);
       if (!game || game->GetLevel() >= 0) {
         ChangeState(kStateBackToStory, 500);
         break;

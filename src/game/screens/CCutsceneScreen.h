@@ -65,10 +65,12 @@ class CSimpleFlashCutScene : public CastMemberFlash, public InputCatcher {
 // settings on.
 //
 // Ownership: the screen owns its two configuration files and the stamp
-// animation; its own cast owns the movie, the page buttons and the page's
-// members. The owner is borrowed. Main thread only.
+// animation; its own cast owns the movie (made only where a Flash player
+// is), the page buttons and the page's members. The owner is borrowed. Main thread only.
 class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
  public:
+  // The section of the image list that holds the screen's pictures.
+  static constexpr const char16_t* kImageGroup = u"cutscenescreen";
   // The states of the screen.
   enum { kStateEnter = 1, kStateWait = 2, kStateNextItem = 3, kStateBackToStory = 4 };
   // The button ids.
@@ -116,6 +118,9 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   bool DialogText(const WString& id, WString* text);
   void PlayMusic(const WString& key);
   void PageTurned(int step) { page_ += step; }
+  // The list's last page is being read (its pins landed, or the movie
+  // offers its final page): the story prepares what it shows next.
+  void PrepareWhatFollows();
 
   // --- what tests read ---------------------------------------------------------------
   CSimpleFlashCutScene* GetMovie() const { return movie_; }
@@ -134,6 +139,12 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   static void ResetMovieNumber();
 
  private:
+  // One item of a play list: its kind and its movie file or pet id.
+  struct Item {
+    enum Kind { kMovie, kCaseOpened, kCaseClosed, kUnknown } kind;
+    WString value;
+  };
+  static Item ParseItem(const WString& text);
   Cast* OwnCast();
   FrPoint Pos(const WString& section, const FrPoint& def);
   CastMemberButton* MakeButton(int id, const WString& key, const WString& section,

@@ -41,6 +41,8 @@ class CJournalConfigFile : public ConfigFile {
 // DestroyObjects; the layout is owned while built. Main thread only.
 class CJournalScreen : public CMDorsaScreen, public GameScreenEntry {
  public:
+  // The section of the image list that holds the screen's pictures.
+  static constexpr const char16_t* kImageGroup = u"journalscreen";
   static constexpr int kPrevId = 402;
   static constexpr int kNextId = 403;
   static constexpr int kCloseId = 404;

@@ -34,6 +34,10 @@ Cast* CMDorsaScreen::GetScreenCast() {
   return manager != nullptr ? manager->GetCast() : nullptr;
 }
 
+void CMDorsaScreen::DeleteRemovedMembers() {
+  if (Cast* cast = GetScreenCast()) cast->EndAnimationCycle();
+}
+
 void CMDorsaScreen::RemoveAllCastMembers() {
   Cast* cast = GetScreenCast();
   if (cast == nullptr) return;

@@ -34,6 +34,11 @@ class CMDorsaScreen : public CastMemberAnimationManager, public ButtonListener {
   virtual void RemoveAllCastMembers();
   // The cast of the screen's own manager; null without one.
   virtual Cast* GetScreenCast();
+  // The members that left the screen's own cast are deleted now rather than
+  // at the end of its next animation cycle, which a screen that is not
+  // active does not run (what they hold, their pictures' locks with it, is
+  // let go). Never from a call of one of those members.
+  void DeleteRemovedMembers();
   // The screen's members are built here and torn down here (nothing in the base).
   virtual void CreateObjects() {}
   virtual void DestroyObjects() {}

@@ -298,20 +298,14 @@ WString CDQGameStateData::StartLevel(int level, bool replay) {
   if (hints_->GetValue() < minHints) hints_->SetValue(minHints);
 
   map_->locations.clear();
-  if (script_ != nullptr) script_->ReleaseSearchScreens();
+  // The screens built ahead for this start (while the page before it was
+  // read) stay; the rest go.
+  if (script_ != nullptr) script_->ReleaseUnpreparedSearchScreens();
   RefreshMapButtons();
 
-  const int count = story_->Value(section, u"SearchLocations", 0).ToInt();
-  for (int i = 0; i < count; ++i) {
-    const std::vector<WString> parts =
-        SplitAt(story_->Value(section, Format(u"SearchLocation%d", i), u""), u",");
-    if (parts.size() != 2) {
-      DebugVar2(1, u"%s: SearchLocation%d is not \"location,number\": the level set-up stops",
-                section, i);
-      return WString();
-    }
-    const WString location = parts[0];
-    const int number = MultiType(parts[1]).ToInt();
+  std::vector<std::pair<WString, int>> searches;
+  const bool wellFormed = LevelSearches(level, &searches);
+  for (const auto& [location, number] : searches) {
     MapLocations* map = script_ != nullptr ? script_->GetMapLocations() : nullptr;
     if (map == nullptr || map->FindButton(location) < 0 || !map->IsSearchClosed(location, number))
       continue;
@@ -322,6 +316,7 @@ WString CDQGameStateData::StartLevel(int level, bool replay) {
       for (const WString& pet : script_->GetSearchPets(key)) RemoveFoundPet(pet);
     }
   }
+  if (!wellFormed) return WString();
   if (script_ != nullptr) script_->RefreshFoundPets();
   if (!replay_) {
     const int records = story_->Value(section, u"JournalRecordsCount", 0).ToInt();
@@ -332,6 +327,50 @@ WString CDQGameStateData::StartLevel(int level, bool replay) {
   }
   Save();
   return replay_ ? WString() : WString(story_->Value(section, u"IntroCutscene", u""));
+}
+
+bool CDQGameStateData::LevelSearches(int level, std::vector<std::pair<WString, int>>* searches) {
+  const WString section = LevelSection(level);
+  const int count = story_->Value(section, u"SearchLocations", 0).ToInt();
+  for (int i = 0; i < count; ++i) {
+    const std::vector<WString> parts =
+        SplitAt(story_->Value(section, Format(u"SearchLocation%d", i), u""), u",");
+    if (parts.size() != 2) {
+      DebugVar2(1, u"%s: SearchLocation%d is not \"location,number\": the level set-up stops",
+                section, i);
+      return false;
+    }
+    searches->emplace_back(parts[0], MultiType(parts[1]).ToInt());
+  }
+  return true;
+}
+
+int CDQGameStateData::NextLevelStarted() {
+  if (level_ < 0 || level_ >= LevelsCount()) return 0;
+  if (levelState_ == 3) return level_ + 1;
+  // A level's final cut-scene is followed by the level's mini-game, unless
+  // no pet was found or the level names none: the next level then starts.
+  if (levelState_ != 2) return 0;
+  const int kind = story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt();
+  return foundPets_.empty() || (kind != 0 && kind != 1) ? level_ + 1 : 0;
+}
+
+WString CDQGameStateData::NextIntroCutscene() {
+  const int level = NextLevelStarted();
+  return level > 0 ? WString(story_->Value(LevelSection(level), u"IntroCutscene", u""))
+                   : WString();
+}
+
+void CDQGameStateData::PrepareNextStep() {
+  const int level = NextLevelStarted();
+  if (level <= 0 || script_ == nullptr) return;
+  std::vector<std::pair<WString, int>> searches;
+  LevelSearches(level, &searches);
+  MapLocations* map = script_->GetMapLocations();
+  for (const auto& [location, number] : searches) {
+    if (map != nullptr && map->FindButton(location) >= 0)
+      script_->PrepareSearchScreen(SearchLocationKey(location, number, false));
+  }
 }
 
 void CDQGameStateData::ResumeLevel() {

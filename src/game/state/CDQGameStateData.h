@@ -103,6 +103,16 @@ class CDQGameStateData : public Debug {
   WString StartLevel(int level, bool replay);
   // Starts the current level again in replay mode and shows the map.
   void ResumeLevel();
+  // The level the story's next step starts (after the game's intro, or
+  // after a level's final cut-scene that no mini-game follows), 0 when it
+  // starts none.
+  int NextLevelStarted();
+  // The play list the next step hands the cut-scene screen when it starts a
+  // level (that level's intro); empty otherwise.
+  WString NextIntroCutscene();
+  // While the last page before a level's start is read: the search screens
+  // of that level are built now, so that the start finds them made.
+  void PrepareNextStep();
   // The level's clock ran out in a search whose result waits for its OK
   // (which restarts the level, ResumeLevel): until the level starts again,
   // a save holds the clock and hints the level restarts with, never the
@@ -180,6 +190,10 @@ class CDQGameStateData : public Debug {
   bool StoryStep();
   // ShowCutscene, then the list to the cut-scene screen.
   void ShowCutsceneList(const WString& list);
+  // The searches "SearchLocation%d" of the level names, in order; false at
+  // the first that is not "location,number" (logged; the ones before it
+  // are given).
+  bool LevelSearches(int level, std::vector<std::pair<WString, int>>* searches);
   WString LevelSection(int level) const;
   int LevelsCount();
   // The clock (milliseconds) and the least hints a level starts with.

@@ -13,10 +13,15 @@ CPetInfoRecord::~CPetInfoRecord() {
   if (imagesLoaded) ImageResources::Purge(imageGroup);
 }
 
-void CPetInfoRecord::LoadImages() {
-  if (imagesLoaded) return;
-  ImageResources::Load(imageGroup);
+const WString& CPetInfoRecord::LoadPicture(const WString& picture) {
+  if (picture.empty()) return picture;
+  ImageResources::LoadKey(imageGroup, picture);
   imagesLoaded = true;
+  return picture;
+}
+
+void CPetInfoRecord::ReleasePictures() {
+  if (imagesLoaded) ImageResources::Purge(imageGroup);
 }
 
 CPetsInfo::CPetsInfo() { SetName(u"CPetsInfo"); }
@@ -62,10 +67,10 @@ CPetInfoRecord* CPetsInfo::At(int index) const {
   return records_[static_cast<size_t>(index)].get();
 }
 
-CPetInfoRecord* CPetsInfo::GetPetByIndex(int index) {
-  CPetInfoRecord* record = At(index);
-  if (record != nullptr) record->LoadImages();
-  return record;
+CPetInfoRecord* CPetsInfo::GetPetByIndex(int index) { return At(index); }
+
+void CPetsInfo::ReleasePictures() {
+  for (const auto& record : records_) record->ReleasePictures();
 }
 
 WString CPetsInfo::GetPetNameByIndex(int index) const {
@@ -74,18 +79,18 @@ WString CPetsInfo::GetPetNameByIndex(int index) const {
 }
 
 WString CPetsInfo::GetPetFullImageByIndex(int index) {
-  const CPetInfoRecord* record = GetPetByIndex(index);
-  return record != nullptr ? record->fullImage : WString();
+  CPetInfoRecord* record = At(index);
+  return record != nullptr ? record->LoadPicture(record->fullImage) : WString();
 }
 
 WString CPetsInfo::GetPetNormalImageByIndex(int index) {
-  const CPetInfoRecord* record = GetPetByIndex(index);
-  return record != nullptr ? record->normalImage : WString();
+  CPetInfoRecord* record = At(index);
+  return record != nullptr ? record->LoadPicture(record->normalImage) : WString();
 }
 
 WString CPetsInfo::GetPetThumbImageByIndex(int index) {
-  const CPetInfoRecord* record = GetPetByIndex(index);
-  return record != nullptr ? record->thumbImage : WString();
+  CPetInfoRecord* record = At(index);
+  return record != nullptr ? record->LoadPicture(record->thumbImage) : WString();
 }
 
 WString CPetsInfo::GetPetKindByIndex(int index) const {

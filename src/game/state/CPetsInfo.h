@@ -1,4 +1,4 @@
-// The catalogue of the story's pets from "cfg/Pets.cfg": names, pictures, kind, age, description and where each is found, with the pictures loaded on first use.
+// The catalogue of the story's pets from "cfg/Pets.cfg": names, pictures, kind, age, description and where each is found, each picture decoded when it is asked for.
 #ifndef GAME_STATE_CPETSINFO_H
 #define GAME_STATE_CPETSINFO_H
 
@@ -9,17 +9,21 @@
 #include "framework/core/WString.h"
 
 // One pet of section "Pet%d". Its pictures are image-cache names in the
-// section "Pet_" + id of "cfg/images.cfg" (the image group), loaded the
-// first time a picture or the record is asked for and purged when the
-// record goes. Owned by the catalogue; main thread, or the game loading
-// thread that builds the catalogue.
+// section "Pet_" + id of "cfg/images.cfg" (the image group); each is
+// loaded when it is asked for (a picture asked for again after its release
+// is loaded again), and the group is purged when the record goes. Owned by
+// the catalogue; main thread, or the game loading thread that builds the
+// catalogue.
 class CPetInfoRecord : public Debug {
  public:
   explicit CPetInfoRecord(const WString& id);
   ~CPetInfoRecord() override;
 
-  // Loads the image group once; later calls do nothing.
-  void LoadImages();
+  // Loads the picture of that name from the image group when it is not
+  // cached; returns the name.
+  const WString& LoadPicture(const WString& picture);
+  // Frees the group's pictures that nothing holds (locked sheets stay).
+  void ReleasePictures();
 
   WString id;                       // "Id", "unnamed_pet"
   WString name = u"Unnamed";        // "Name"
@@ -33,15 +37,15 @@ class CPetInfoRecord : public Debug {
   WString imageGroup;               // "Pet_" + id
   WString foundIn;                  // "FoundIn"
   bool storyPet = false;            // "StoryPet", a number: not 0 is true
-  bool imagesLoaded = false;
+  bool imagesLoaded = false;        // some picture of the group was loaded
 };
 
 // The pets in file order. Lookups by index answer null or an empty text for
 // an index out of range; lookups by id take the first record whose id equals
-// the text exactly (case-sensitive). The name, kind, age and description
-// never load pictures; the pictures and the record do. Owned by the game
-// script; loaded on the game loading thread, read on the main thread after
-// the loaded flag is set.
+// the text exactly (case-sensitive). Only the picture lookups load pictures,
+// each the one picture asked for, so a pet's picture is decoded when it is
+// shown. Owned by the game script; loaded on the game loading thread, read
+// on the main thread after the loaded flag is set.
 class CPetsInfo : public Debug {
  public:
   // The most pets a catalogue takes: a broken "Count" reads no more.
@@ -82,6 +86,10 @@ class CPetsInfo : public Debug {
   WString GetPetDescriptionById(const WString& id) const {
     return GetPetDescriptionByIndex(GetPetIndex(id));
   }
+
+  // Frees every pet picture that nothing holds; a later lookup loads it
+  // again. Main thread.
+  void ReleasePictures();
 
  private:
   // The record at index without loading its pictures; null out of range.

@@ -53,6 +53,10 @@ class GameStateServices {
   // pets a search lists (empty when none is cached).
   virtual void ReleaseSearchScreens() {}
   virtual bool LoadSearchScreen(const SearchLocationKey& /*key*/) { return false; }
+  // A screen built ahead of the level start that uses it (never entered
+  // yet): kept by ReleaseUnpreparedSearchScreens, which deletes every other.
+  virtual bool PrepareSearchScreen(const SearchLocationKey& key) { return LoadSearchScreen(key); }
+  virtual void ReleaseUnpreparedSearchScreens() { ReleaseSearchScreens(); }
   virtual int CountRemainingClues(const SearchLocationKey& /*key*/) { return 0; }
   virtual std::vector<WString> GetSearchPets(const SearchLocationKey& /*key*/) { return {}; }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "framework/appscript/AppScriptTestEnv.h"
+#include "framework/core/TickSource.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/cast/ScreenTransition.h"
@@ -280,6 +281,36 @@ TEST_F(SplashAnimation, SoundsAndMusicPlayOnlyWhenTheyLoaded) {
   EXPECT_TRUE(Music::IsPlaying()) << "no time: played at once";
   script->ProcessSpriteCommand(nullptr, 94, u"fadeout");
   EXPECT_FALSE(Music::IsPlaying()) << "a fade-out over 0 ms";
+}
+
+// The clean-up lets the splash's sounds and music fade before it deletes
+// them, but waits (on the script's thread) only while something sounds: a
+// silent splash's clean-up, as when the menu is built, takes no time.
+TEST_F(SplashAnimation, TheCleanUpWaitsOnlyWhileASoundOrTheMusicStillPlays) {
+  ASSERT_TRUE(audio);
+  soundgen::ToneSpec spec;
+  spec.durationMs = 20000;
+  ASSERT_TRUE(soundgen::WriteTone((program_ / "long.ogg").string(), spec));
+  const WString tone = wstr::FromUtf8((program_ / "long.ogg").string());
+  WriteAnimation("seconds=5\nframemillis=100", "");
+  struct Row {
+    const char* name;
+    int code;  // 98 a sound, 94 the music, 0 nothing
+    uint32_t waitMs;
+  };
+  // The fake clock never lets the fades end: a sound waits its 500 ms
+  // bound, the music 1000 ms.
+  const Row rows[] = {{"silent", 0, 0}, {"a sound", 98, 500}, {"the music", 94, 1000}};
+  for (const Row& r : rows) {
+    auto script = Built();
+    if (r.code != 0) script->ProcessSpriteCommand(nullptr, r.code, tone);
+    ASSERT_EQ(r.code == 0, Channel::AllStopped() && !Music::IsPlaying()) << r.name;
+    const uint32_t before = ticks::Now();
+    script->DeleteSplashObjects();
+    EXPECT_EQ(r.waitMs, ticks::Now() - before) << r.name;
+    Channel::StopAll();
+    Music::Stop();
+  }
 }
 
 TEST_F(SplashAnimation, BadKeyframesAreSkipped) {

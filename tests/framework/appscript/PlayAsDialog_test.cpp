@@ -183,6 +183,13 @@ TEST_F(PlayAsTest, AddingAPlayerWhileAStartButtonWaitsStartsThatGame) {
   EXPECT_EQ("Zed", Names(StoredPlayers()));
   EXPECT_EQ(u"Zed", Script().GetPlayers()->currentPlayer);
   EXPECT_EQ(u"Zed.plr", Players().playerFile);
+  // The game shows neither: the closed dialogs go, with their pictures, as
+  // it begins (each opening makes its dialog anew).
+  ASSERT_NE(nullptr, PlayAs());
+  ASSERT_NE(nullptr, EnterName());
+  ASSERT_TRUE(RunUntil([&] { return Script().Reached(AppStateGameBegin); }, 3000));
+  EXPECT_EQ(nullptr, PlayAs());
+  EXPECT_EQ(nullptr, EnterName());
 }
 
 TEST_F(PlayAsTest, TwoDeletionsInARowAskForEachNameAndForgetTheCurrentPlayer) {

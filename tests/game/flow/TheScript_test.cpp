@@ -262,8 +262,10 @@ TEST_F(ScriptTest, ForceSearchScreenNamesALocationAndANumber) {
 TEST_F(ScriptTest, ANewGameRunsItsStoryOnStubScreensBackToTheMenu) {
   StubScript* script = StartGame();
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuCast); }, 6000));
+  // The game's intro and the first level's intro follow each other on the
+  // cut-scene screen, which stays active between them.
   EXPECT_EQ(
-      "cut on | cut on | map on | search on | map on | cut on | match on | cut on | map on | "
+      "cut on | map on | search on | map on | cut on | match on | cut on | map on | "
       "search on | map on | cut on | unshred on | cut on",
       Events("") .empty() ? "" : [&] {
         std::string s;
@@ -325,10 +327,25 @@ TEST_F(ScriptTest, ASwitchLeavesStoresAndEntersInItsOrder) {
   events.clear();
   script->ShowJournal(false);
   EXPECT_EQ("journal on", Events()) << "made once; no refresh asked for";
+  CMDorsaScreen* journal = script->GetScreen(ScreenJournal);
+  const int deleted = screensDeleted;
   script->ShowMatchTheFlyer(true);
   script->ShowCutscene(false);
-  EXPECT_EQ("journal on | match create | match prepare | match on | match store | cut on",
-            Events()) << "the running match-the-flyer game is stored too";
+  // The journal and a mini-game are built anew on each entry: the screen
+  // goes when another type is entered, and the next entry makes it again.
+  EXPECT_EQ("journal on | journal destroy | match create | match prepare | match on | "
+            "match store | match destroy | cut on",
+            Events()) << "the running match-the-flyer game is stored before its screen goes";
+  EXPECT_EQ(nullptr, script->GetScreen(ScreenJournal));
+  EXPECT_EQ(nullptr, script->GetScreen(ScreenMatchTheFlyer));
+  EXPECT_NE(nullptr, script->GetScreen(ScreenCutscene)) << "the cut-scene screen stays";
+  Frame();
+  EXPECT_EQ(deleted + 2, screensDeleted) << "deleted through the game cast";
+  events.clear();
+  script->ShowJournal(true);
+  EXPECT_NE(nullptr, script->GetScreen(ScreenJournal));
+  EXPECT_NE(journal, script->GetScreen(ScreenJournal));
+  EXPECT_EQ("journal create | journal prepare | journal on", Events("journal"));
 }
 
 TEST_F(ScriptTest, TheSearchScreenCacheKeepsOneScreenPerKeyUntilReleased) {

@@ -130,6 +130,23 @@ TEST_F(MatchFlyerTest, FoundPetsComeFirstAndRandomCataloguePetsFillTheStack) {
   EXPECT_EQ(2, record->state) << "built";
 }
 
+// A new game's board is built twice on entry (the set-up, then state 1):
+// the earlier board is deleted before the next is made, not left to the
+// frame's end beside it.
+TEST_F(MatchFlyerTest, ARebuiltBoardDeletesTheEarlierOneFirst) {
+  CMatchFlyerScreen* screen = Start({});
+  Frames(2);
+  std::vector<CastMember*> earlier(screen->GetCages().begin(), screen->GetCages().end());
+  earlier.insert(earlier.end(), screen->GetFlyers().begin(), screen->GetFlyers().end());
+  ASSERT_EQ(16u, earlier.size());
+  screen->SetupGame();
+  ASSERT_EQ(8u, screen->GetCages().size());
+  Cast* cast = screen->GetScreenCast();
+  int waiting = 0;
+  for (CastMember* member : earlier) waiting += cast->RemovedMembersContains(member) ? 1 : 0;
+  EXPECT_EQ(0, waiting) << "members of the earlier board still waiting for the frame's end";
+}
+
 TEST_F(MatchFlyerTest, ShortCataloguesDealFewerFlyersAndNoneSkipsTheGame) {
   // Only p0, p1 and p2 can be dealt.
   std::string pets = "[Pets]\nCount=4\n";

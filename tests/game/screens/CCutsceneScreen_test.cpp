@@ -218,7 +218,7 @@ TEST_F(CutsceneTest, WithoutAFlashPlayerEveryMovieIsSkipped) {
   ASSERT_FALSE(flashplayer::Available());
   screen->SetPlayList(u"a.swf|case_opened=rex|b.swf");
   EXPECT_EQ("opened 3", Playing()) << "the movie is skipped like a missing file";
-  EXPECT_FALSE(screen->GetMovie()->IsLoaded());
+  EXPECT_EQ(nullptr, screen->GetMovie()) << "no player member, nor its screen-sized picture";
   EXPECT_FALSE(screen->PlayNextItem()) << "the last movie too: the list is done";
   EXPECT_EQ(CCutsceneScreen::kStateBackToStory, screen->GetNextState());
 }

@@ -37,6 +37,21 @@ class FakeScript : public GameStateServices, public MapLocations {
   void ReleaseSearchScreens() override {
     ++released;
     screens.clear();
+    prepared.clear();
+  }
+  // A screen built ahead is kept through the release at its level's start.
+  bool PrepareSearchScreen(const SearchLocationKey& key) override {
+    if (!LoadSearchScreen(key)) return false;
+    prepared.insert(key);
+    return true;
+  }
+  void ReleaseUnpreparedSearchScreens() override {
+    std::map<SearchLocationKey, int> kept;
+    for (const SearchLocationKey& key : prepared)
+      if (screens.count(key)) kept[key] = screens[key];
+    ReleaseSearchScreens();
+    screens = kept;
+    for (const auto& screen : kept) prepared.insert(screen.first);
   }
   bool LoadSearchScreen(const SearchLocationKey& key) override {
     if (!loadable) return false;
@@ -84,6 +99,7 @@ class FakeScript : public GameStateServices, public MapLocations {
   int clues = 4;
   std::set<WString> buttons{u"Park", u"Zoo", u"Harbour"};
   std::map<SearchLocationKey, int> screens;
+  std::set<SearchLocationKey> prepared;
   std::vector<SearchLocationKey> loads;
   std::vector<WString> searchPets;
   std::vector<std::string> shows;
@@ -347,6 +363,60 @@ TEST_F(GameStateTest, StartLevelStopsEarlyAndSkipsWhatTheMapOrTheScreensRefuse) 
     EXPECT_EQ(r.journal, std::filesystem::exists(user_ + "early.cfg")) << r.name << ": saved";
     EXPECT_EQ(r.journal ? 1 : 0, script.refreshes) << r.name;
   }
+}
+
+TEST_F(GameStateTest, TheLevelTheNextStepStartsIsKnownAheadAndItsSearchesAreBuiltBeforeIt) {
+  struct Row {
+    const char* name;
+    int level, levelState;
+    bool pets;
+    std::string mini1;
+    int next;
+    std::string intro;
+  };
+  const Row rows[] = {
+      {"after the game's intro", 0, 3, false, "0", 1, "l1intro"},
+      {"after the first level's mini-game", 1, 3, true, "0", 2, "l2intro"},
+      {"a final cut-scene before its mini-game", 1, 2, true, "0", 0, ""},
+      {"a final cut-scene and no pet found", 1, 2, false, "0", 2, "l2intro"},
+      {"a final cut-scene of a level without a mini-game", 1, 2, true, "2", 2, "l2intro"},
+      {"on the map", 1, 1, true, "0", 0, ""},
+      {"after the last level's mini-game", 2, 3, true, "0", 0, ""},
+      {"after the game's end", -1, 0, true, "0", 0, ""},
+  };
+  for (const Row& r : rows) {
+    Story story;
+    story.mini1 = r.mini1;
+    WriteStory(story);
+    script = FakeScript();
+    CDQGameStateData state(&script, u"");
+    state.SetLevel(r.level);
+    state.SetLevelState(r.levelState);
+    if (r.pets) state.AddFoundPet(u"rex");
+    EXPECT_EQ(r.next, state.NextLevelStarted()) << r.name;
+    EXPECT_EQ(r.intro, wstr::ToUtf8(state.NextIntroCutscene())) << r.name;
+    state.PrepareNextStep();
+    EXPECT_EQ(r.next == 1 ? 2u : r.next == 2 ? 1u : 0u, script.prepared.size()) << r.name;
+    EXPECT_TRUE(script.shows.empty()) << r.name << ": nothing is shown ahead";
+  }
+
+  // Built while the intro's page is read (a clue count that a new build
+  // would not give marks them), the level's searches are those the start
+  // finds; a screen cached from before goes.
+  WriteStory(Story());
+  script = FakeScript();
+  CDQGameStateData state(&script, u"");
+  state.SetLevelState(3);
+  script.LoadSearchScreen(SearchLocationKey(u"Harbour", 1, false));
+  state.PrepareNextStep();
+  const SearchLocationKey park(u"Park", 1, false), zoo(u"Zoo", 2, false);
+  ASSERT_EQ((std::set<SearchLocationKey>{park, zoo}), script.prepared);
+  script.screens[park] = script.screens[zoo] = 7;
+  EXPECT_EQ(u"l1intro", state.StartLevel(1, false));
+  EXPECT_EQ(7, script.screens[park]) << "kept, not built again";
+  EXPECT_EQ(7, script.screens[zoo]);
+  EXPECT_EQ(0u, script.screens.count(SearchLocationKey(u"Harbour", 1, false)));
+  EXPECT_EQ(14, state.GetRemainingClues());
 }
 
 TEST_F(GameStateTest, ReplayDropsTheSearchesPetsAddsNoJournalAndReturnsNoIntro) {

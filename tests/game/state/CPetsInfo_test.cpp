@@ -1,4 +1,4 @@
-// Tests of the pets catalogue: the records and their defaults, lookups by index and by id, and the pictures loaded once on first use and purged with the record.
+// Tests of the pets catalogue: the records and their defaults, lookups by index and by id, and each picture decoded when it is asked for, freed when nothing holds it and purged with the record.
 #include "game/state/CPetsInfo.h"
 
 #include <gtest/gtest.h>
@@ -114,42 +114,55 @@ TEST_F(PetsTest, RecordsLookupsAndDefaults) {
   EXPECT_EQ(u"", pets.GetPetNameByIndex(0));
 }
 
-TEST_F(PetsTest, PicturesLoadOnceOnFirstUseAndArePurgedWithTheCatalogue) {
+TEST_F(PetsTest, EachPictureIsDecodedWhenAskedForAndFreedOnceNothingHoldsIt) {
   auto pets = std::make_unique<CPetsInfo>();
   pets->Load(u"cfg/Pets.cfg");
-  // The texts never load pictures.
+  // The texts and the records never load pictures.
   pets->GetPetNameById(u"rex");
   pets->GetPetKindById(u"rex");
   pets->GetPetAgeById(u"rex");
   pets->GetPetDescriptionById(u"rex");
-  EXPECT_FALSE(Cached(u"rex_full"));
-  EXPECT_FALSE(pets->GetPetById(u"Rex") == nullptr);
-  EXPECT_TRUE(Cached(u"big_full")) << "the record loads its own group";
-  EXPECT_FALSE(Cached(u"rex_full")) << "and no other";
+  ASSERT_NE(nullptr, pets->GetPetById(u"Rex"));
+  ASSERT_NE(nullptr, pets->GetPetByIndex(0));
+  EXPECT_EQ(0, ImageResources::_self->CachedCount()) << "nothing is decoded before it is shown";
 
   struct Row {
     const char* name;
     std::function<WString(CPetsInfo&)> ask;
+    const char16_t* picture;
   };
   const Row rows[] = {
-      {"full", [](CPetsInfo& p) { return p.GetPetFullImageByIndex(0); }},
-      {"normal", [](CPetsInfo& p) { return p.GetPetNormalImageByIndex(0); }},
-      {"thumb", [](CPetsInfo& p) { return p.GetPetThumbImageByIndex(0); }},
+      {"full", [](CPetsInfo& p) { return p.GetPetFullImageByIndex(0); }, u"rex_full"},
+      {"thumb", [](CPetsInfo& p) { return p.GetPetThumbImageById(u"rex"); }, u"rex_thumb"},
+      {"full of another pet", [](CPetsInfo& p) { return p.GetPetFullImageById(u"Rex"); },
+       u"big_full"},
   };
   for (const Row& r : rows) {
-    CPetsInfo fresh;
-    fresh.Load(u"cfg/Pets.cfg");
-    EXPECT_FALSE(Cached(u"rex_thumb")) << r.name;
-    r.ask(fresh);
-    EXPECT_TRUE(Cached(u"rex_thumb")) << r.name << " loads the pet's pictures";
-    EXPECT_EQ(3, ImageResources::Get(u"rex_full")->GetNumFrames()) << "the full image's strips";
-    // Once only: a picture purged by hand is not loaded again.
-    ImageResources::Purge(u"Pet_rex");
-    r.ask(fresh);
-    EXPECT_FALSE(Cached(u"rex_thumb")) << r.name << " loads once";
+    EXPECT_EQ(r.picture, r.ask(*pets)) << r.name;
+    EXPECT_TRUE(Cached(r.picture)) << r.name << ": decoded when asked for";
+    EXPECT_EQ(1, ImageResources::_self->CachedCount()) << r.name << ": that picture alone";
+    ASSERT_NE(nullptr, ImageResources::Get(r.picture)) << r.name;
+    // Released while nothing holds it, decoded again when asked for again.
+    pets->ReleasePictures();
+    EXPECT_FALSE(Cached(r.picture)) << r.name;
+    r.ask(*pets);
+    EXPECT_TRUE(Cached(r.picture)) << r.name << ": asked for again, decoded again";
+    pets->ReleasePictures();
   }
+  EXPECT_EQ(3, ImageResources::Get(pets->GetPetFullImageById(u"rex"))->GetNumFrames())
+      << "the full image's strips";
+  // A picture a member holds (locked) stays through a release.
+  pets->GetPetThumbImageById(u"rex");
+  ImageResources::Lock(u"rex_thumb");
+  pets->ReleasePictures();
+  EXPECT_TRUE(Cached(u"rex_thumb")) << "held";
+  EXPECT_FALSE(Cached(u"rex_full")) << "not held";
+  ImageResources::Unlock(u"rex_thumb");
+  // The catalogue's end purges the pictures its records loaded.
+  pets->GetPetFullImageById(u"Rex");
   pets.reset();
-  EXPECT_FALSE(Cached(u"big_full")) << "a record whose pictures were loaded purges them";
+  EXPECT_FALSE(Cached(u"big_full"));
+  EXPECT_FALSE(Cached(u"rex_thumb"));
 }
 
 }  // namespace
