@@ -221,7 +221,8 @@ TEST_F(ScriptScreensTest, AScreensPicturesComeWithItsEntryAndGoOnceNoScreenHolds
     ASSERT_NE(nullptr, journal);
     journal->ButtonClicked(CJournalScreen::kCloseId, 0);
     ASSERT_TRUE(RunUntil([&] { return Active(script, ScreenMap); }));
-    RunUntil([] { return false; }, 2);
+    Frame();
+    Frame();
     EXPECT_EQ(nullptr, script->GetScreen(ScreenJournal)) << "made anew on its next entry";
     EXPECT_FALSE(cached(u"journalscreen_bg")) << "no screen holds the journal's pictures";
     EXPECT_TRUE(cached(u"page")) << "the map's stay";
