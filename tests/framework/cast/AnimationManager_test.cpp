@@ -6,6 +6,8 @@
 #include <SDL_ttf.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "framework/cast/Cast.h"
@@ -15,12 +17,17 @@
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/cast/Script.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/core/Event.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/ImageResources.h"
 #include "support/FlashFakeHost.h"
+#include "support/PngWriter.h"
+#include "support/TestEnv.h"
 #include "support/TestFonts.h"
 
 namespace {
@@ -298,6 +305,74 @@ TEST_F(ManagerTest, ScatteredAreasRepaintTheBackgroundAndTheMembersUnderEachAndN
   EXPECT_EQ(0, wrong) << "pixels painted wrong";
   cast->DestroyCastMembers(nullptr);
   cast->SetBackground(static_cast<Image*>(nullptr));
+}
+
+// Sparkles of one cached per-pixel picture fading and flying together (one
+// of them a few frames behind): members that share the picture's finished
+// frames paint, frame by frame, what members cutting their own copies paint,
+// and the fade makes one or two frames, not one a member.
+TEST_F(ManagerTest, MembersFadingTogetherShareFinishedFramesAndPaintAsOwnCopies) {
+  ConfigFile::TurnEncryption(false);
+  const auto dir = TestHome() / "sharedfade";
+  std::filesystem::create_directories(dir);
+  const std::string pic = (dir / "spark.png").string();
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x)
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(25 * x), static_cast<uint8_t>(30 * y), 200,
+                               static_cast<uint8_t>(255 - 3 * (x * 8 + y))});
+  ASSERT_TRUE(testpng::Write(pic, 10, 8, rgba, true));
+  std::ofstream(dir / "images.cfg") << "[images]\nspark=" << pic << ",1,1,perpixel\n";
+  auto cache = std::make_unique<ImageResources>(wstr::FromUtf8((dir / "images.cfg").string()),
+                                                u"images", true);
+  ImageResource* sheet = ImageResources::Get(u"spark");
+  ASSERT_NE(nullptr, sheet);
+  ASSERT_NE(0u, sheet->GetSurface()->format->Amask);
+
+  auto shared = Make();
+  auto own = Make();
+  Canvas bg(Gradient(kW, kH));
+  Image bgImage(&bg);
+  shared->GetCast()->SetBackground(&bgImage);
+  own->GetCast()->SetBackground(&bgImage);
+  std::vector<CastMember*> sharing, owning;
+  for (int i = 0; i < 4; ++i) {
+    sharing.push_back(new CastMemberImage(shared->GetCast(), u"spark", 70, 50, 5 + i));
+    owning.push_back(new CastMemberImage(own->GetCast(), 70, 50, 5 + i, sheet, 0, 0));
+  }
+  auto burst = [](CastMember* m, int i) {
+    m->MoveTo(70 + 30 * (i % 2 ? 1 : -1), 50 + 20 * (i < 2 ? 1 : -1), 400, false, 0.0f);
+    m->FadeHide(400, nullptr);
+  };
+  int most = 0, wrong = 0;
+  for (int frame = 0; frame < 32; ++frame) {
+    for (int i = 0; i < 4; ++i) {
+      // Three start at once, the last three frames later.
+      if (frame == (i == 3 ? 5 : 2)) {
+        burst(sharing[i], i);
+        burst(owning[i], i);
+      }
+    }
+    Frame(*shared);
+    Frame(*own, 0);
+    if (frame > 2 && frame < 26) most = std::max(most, sheet->SharedFrameCount());
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (Rgb(Pixel(*shared, x, y)) != Rgb(Pixel(*own, x, y)) && ++wrong <= 5)
+          ADD_FAILURE() << "frame " << frame << " at " << x << "," << y << ": "
+                        << Rgb(Pixel(*shared, x, y)) << " against " << Rgb(Pixel(*own, x, y));
+  }
+  EXPECT_EQ(0, wrong) << "pixels painted otherwise";
+  EXPECT_GE(most, 1);
+  EXPECT_LE(most, 2) << "frames made for four members at two alphas";
+  EXPECT_FALSE(sharing[0]->IsVisible()) << "the fades ended";
+  shared->GetCast()->DestroyCastMembers(nullptr);
+  own->GetCast()->DestroyCastMembers(nullptr);
+  EXPECT_EQ(0, sheet->SharedFrameCount());
+  shared->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+  own->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+  cache.reset();
+  ConfigFile::TurnEncryption(true);
 }
 
 TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuffered) {
