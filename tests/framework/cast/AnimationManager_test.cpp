@@ -394,6 +394,43 @@ TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuff
   }
 }
 
+// The second paint of a double-buffered area repaints what the last frame
+// showed: the frame is shown only where that changed a pixel, and a frame
+// that changed none shows nothing.
+TEST_F(ManagerTest, AFrameIsShownOnlyWhereItsPaintChangedPixels) {
+  auto m = Make();
+  SDL_Surface* const before = SDL_VideoWrapper::_stored_LastVideoSurface;
+  SDL_VideoWrapper::_stored_LastVideoSurface = m->GetSurface();  // its updates are counted
+  auto* member = new ColorMember(m->GetCast(), 20, 20, 10, 10, 5, Color(10, 10, 10));
+  auto* other = new ColorMember(m->GetCast(), 100, 80, 10, 10, 5, Color(0, 90, 0));
+  for (int i = 0; i < 4; ++i) Frame(*m);  // start-up repaints done
+  struct Step {
+    const char* what;
+    void (*act)(ColorMember* member, ColorMember* other);
+    bool shown;
+  };
+  const Step steps[] = {
+      {"a new colour", [](ColorMember* a, ColorMember*) { a->color = Color(200, 0, 0); a->SetDirty(); a->Repaint(); }, true},
+      {"its second paint", [](ColorMember*, ColorMember*) {}, false},
+      {"nothing to paint", [](ColorMember*, ColorMember*) {}, false},
+      {"another colour", [](ColorMember* a, ColorMember*) { a->color = Color(0, 0, 200); a->SetDirty(); a->Repaint(); }, true},
+      // Changed unannounced: the second paint shows it.
+      {"a silent change", [](ColorMember* a, ColorMember*) { a->color = Color(0, 200, 0); }, true},
+      {"after it", [](ColorMember*, ColorMember*) {}, false},
+      {"elsewhere", [](ColorMember*, ColorMember* b) { b->color = Color(0, 91, 0); b->SetDirty(); b->Repaint(); }, true},
+      {"elsewhere, second paint", [](ColorMember*, ColorMember*) {}, false},
+  };
+  for (const Step& step : steps) {
+    SDL_VideoWrapper::GetUpdateCount(true);
+    step.act(member, other);
+    Frame(*m);
+    EXPECT_EQ(step.shown, SDL_VideoWrapper::GetUpdateCount(true) > 0) << step.what;
+    EXPECT_EQ(Rgb(member->color), Rgb(Pixel(*m, 25, 25))) << step.what;
+  }
+  SDL_VideoWrapper::_stored_LastVideoSurface = before;
+  m->GetCast()->DestroyCastMembers(nullptr);
+}
+
 TEST_F(ManagerTest, FullRepaintFramesWindowedFullScreenAndPaintAll) {
   struct Case {
     const char* name;
