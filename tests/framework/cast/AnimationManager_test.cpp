@@ -431,6 +431,58 @@ TEST_F(ManagerTest, AFrameIsShownOnlyWhereItsPaintChangedPixels) {
   m->GetCast()->DestroyCastMembers(nullptr);
 }
 
+// Two sparkles looping at the same speed, started a frame apart (within one
+// beat), at 60 frames a second: on a common beat of 30 steps a second they
+// change in the same frames (one update shows both); on each frame's own
+// time they change in frames of their own.
+TEST_F(ManagerTest, MembersOnOneBeatChangeInTheSameFrames) {
+  for (const int steps : {0, 30}) {
+    auto m = Make();
+    SDL_Surface* const before = SDL_VideoWrapper::_stored_LastVideoSurface;
+    SDL_VideoWrapper::_stored_LastVideoSurface = m->GetSurface();
+    ImageResource sheet(4, 1, 4, 4, nullptr, true);
+    for (int c = 0; c < 4; ++c)
+      sheet.FillRect(Fr::Rectangle(c * 4, 0, 4, 4), Color(static_cast<Uint8>(60 * c), 0, 200, 255));
+    sheet.InitResource(4, 1);
+    CastMemberImage* sparkles[2];
+    int changed[2] = {0, 0}, alone = 0, shown = 0;
+    int last[2] = {0, 0};
+    for (int frame = 0; frame < 120; ++frame) {
+      if (frame == 0) {
+        for (int i = 0; i < 2; ++i) {
+          sparkles[i] = new CastMemberImage(m->GetCast(), 20 + 40 * i, 20, 5, &sheet, 0, 0);
+          sparkles[i]->UseTransparency(false);
+          sparkles[i]->SetTimeSteps(steps);
+        }
+      }
+      if (frame == 2 || frame == 3) sparkles[frame - 2]->Loop(90, -1, 0, 0);
+      SDL_VideoWrapper::GetUpdateCount(true);
+      Frame(*m, frame % 3 == 2 ? 16 : 17);  // 60 a second
+      if (SDL_VideoWrapper::GetUpdateCount(true) > 0) ++shown;
+      bool now[2] = {false, false};
+      for (int i = 0; i < 2; ++i) {
+        now[i] = sparkles[i]->GetFrame() != last[i];
+        changed[i] += now[i];
+        last[i] = sparkles[i]->GetFrame();
+        EXPECT_EQ(static_cast<Uint8>(60 * last[i]), Pixel(*m, 21 + 40 * i, 21).GetR())
+            << "steps " << steps << ", frame " << frame;
+      }
+      alone += now[0] != now[1];
+    }
+    EXPECT_GE(changed[0], 18) << "steps " << steps << ": about ten a second";
+    EXPECT_EQ(changed[0], changed[1]) << "steps " << steps;
+    if (steps > 0) {
+      EXPECT_EQ(0, alone) << "a change of one sparkle without the other";
+    } else {
+      EXPECT_GT(alone, changed[0]) << "each frame's own time: apart";
+    }
+    // The first frame shows them arriving.
+    EXPECT_EQ((steps > 0 ? 1 : 2) * changed[0] + 1, shown) << "frames shown, steps " << steps;
+    SDL_VideoWrapper::_stored_LastVideoSurface = before;
+    m->GetCast()->DestroyCastMembers(nullptr);
+  }
+}
+
 TEST_F(ManagerTest, FullRepaintFramesWindowedFullScreenAndPaintAll) {
   struct Case {
     const char* name;
