@@ -179,13 +179,15 @@ class PrivateHome {
   fs::path root_;
 };
 
-// An Xvfb of its own (1024 x 768 x 24) on the first free display from :80.
-// It does not reset when its last client leaves (the readiness check is a
+// An Xvfb of its own (1024 x 768 x 24) on the first free display from :80
+// (or from the number in FW_BENCH_DISPLAY_FROM, to keep to a range of one's
+// own on a shared machine). It does not reset when its last client leaves (the readiness check is a
 // client): a program connecting during a reset would be refused.
 class XServer {
  public:
   XServer() {
-    int n = 80;
+    const char* from = std::getenv("FW_BENCH_DISPLAY_FROM");
+    int n = from != nullptr && std::atoi(from) > 0 ? std::atoi(from) : 80;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
            fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
       ++n;
