@@ -53,6 +53,7 @@ struct Present {
   long long ns;
   long long pixels;
   bool changed;
+  long long cpuNs;  // the showing thread's processor time so far
 };
 
 struct Report {
@@ -71,7 +72,7 @@ Report ReadReport(const std::string& file) {
     if (kind == "P") {
       Present p{};
       int rects = 0, changed = 0;
-      if (f >> p.ns >> rects >> p.pixels >> changed) {
+      if (f >> p.ns >> rects >> p.pixels >> changed >> p.cpuNs) {
         p.changed = changed != 0;
         r.presents.push_back(p);
       }
@@ -83,12 +84,16 @@ Report ReadReport(const std::string& file) {
   return r;
 }
 
-// The frames of the window [from, to): their times.
-std::vector<long long> Window(const Report& r, long long from, long long to) {
-  std::vector<long long> times;
-  for (const Present& p : r.presents)
-    if (p.ns >= from && p.ns < to) times.push_back(p.ns);
-  return times;
+// The frames of the window [from, to), with the last one before it (the
+// wait for the window's first frame counts).
+std::vector<Present> Window(const Report& r, long long from, long long to) {
+  std::vector<Present> frames;
+  for (size_t i = 0; i < r.presents.size(); ++i) {
+    const Present& p = r.presents[i];
+    const bool next = i + 1 < r.presents.size() && r.presents[i + 1].ns >= from;
+    if ((p.ns >= from || next) && p.ns < to) frames.push_back(p);
+  }
+  return frames;
 }
 
 // The splash's cross-fade repaints the whole screen in every frame: the
@@ -127,7 +132,7 @@ void BM_Frames(benchmark::State& state, GameFolder folder, bool compat, Scene sc
     state.SkipWithError("Xvfb is not installed");
     return;
   }
-  std::vector<double> intervals;
+  std::vector<double> intervals, work;
   double seconds = 0, presents = 0, unchanged = 0, load = 0;
   for (auto _ : state) {
     // The cross-fade is the splash's; the other scenes leave it out.
@@ -200,12 +205,15 @@ void BM_Frames(benchmark::State& state, GameFolder folder, bool compat, Scene sc
                                                 : "the scene's frames were not found"));
       return;
     }
-    const std::vector<long long> times = Window(r, from, to);
+    const std::vector<Present> frames = Window(r, from, to);
     intervals.clear();
-    for (size_t i = 1; i < times.size(); ++i)
-      intervals.push_back(static_cast<double>(times[i] - times[i - 1]) / 1e6);
+    work.clear();
+    for (size_t i = 1; i < frames.size(); ++i) {
+      intervals.push_back(static_cast<double>(frames[i].ns - frames[i - 1].ns) / 1e6);
+      work.push_back(static_cast<double>(frames[i].cpuNs - frames[i - 1].cpuNs) / 1e6);
+    }
     seconds = static_cast<double>(to - from) / 1e9;
-    presents = static_cast<double>(times.size());
+    presents = static_cast<double>(intervals.size());
     unchanged = 0;
     for (const Present& p : r.presents)
       if (p.ns >= from && p.ns < to && !p.changed) ++unchanged;
@@ -217,6 +225,10 @@ void BM_Frames(benchmark::State& state, GameFolder folder, bool compat, Scene sc
   state.counters["max_ms"] = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
   state.counters["over_33ms"] =
       static_cast<double>(std::count_if(intervals.begin(), intervals.end(), [](double v) { return v > 33.0; }));
+  // The main thread's own work between two frames: what the interval would
+  // be on an idle machine, the X server aside.
+  state.counters["work_max_ms"] = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
+  state.counters["work_median_ms"] = Percentile(work, 0.5);
   if (scene == Scene::kMenu) {
     state.counters["per_s"] = seconds > 0 ? presents / seconds : 0;
     state.counters["unchanged_per_s"] = seconds > 0 ? unchanged / seconds : 0;

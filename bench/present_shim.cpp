@@ -14,19 +14,21 @@ namespace {
 
 // FW_PRESENT_REPORT: the file the lines go to, one a line, written as they
 // happen (the program may end at any moment):
-//   P <ns> <rectangles> <pixels> <changed>   a frame shown
+//   P <ns> <rectangles> <pixels> <changed> <cpu_ns>   a frame shown
 //   C <ns>                                   a press of a mouse button pushed
 // <changed> is 1 when a pixel of the areas shown differs from what the last
-// frames showed there (FW_PRESENT_PIXELS=1; else always 1).
+// frames showed there (FW_PRESENT_PIXELS=1; else always 1); <cpu_ns> the
+// processor time the showing thread has used so far, so that the work of a
+// frame shows apart from the waits for a core on a busy machine.
 int reportFd = -2;
 bool comparePixels = false;
 // The screen as the frames so far showed it.
 std::vector<unsigned char> shown;
 int shownW = 0, shownH = 0, shownPitch = 0;
 
-long long Now() {
+long long Now(clockid_t clock = CLOCK_MONOTONIC) {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(clock, &t);
   return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
@@ -104,8 +106,9 @@ void Shown(SDL_Surface* screen, int n, const SDL_Rect* rects) {
     if (comparePixels && Changed(screen, r)) changed = true;
   }
   if (locked && unlock != nullptr) unlock(screen);
-  char line[128];
-  std::snprintf(line, sizeof line, "P %lld %d %lld %d\n", Now(), n, pixels, changed ? 1 : 0);
+  char line[160];
+  std::snprintf(line, sizeof line, "P %lld %d %lld %d %lld\n", Now(), n, pixels, changed ? 1 : 0,
+                Now(CLOCK_THREAD_CPUTIME_ID));
   Line(line);
 }
 
