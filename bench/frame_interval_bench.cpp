@@ -56,8 +56,14 @@ struct Present {
   long long cpuNs;  // the showing thread's processor time so far
 };
 
+struct FrameEnd {
+  long long ns;
+  long long cpuNs;
+};
+
 struct Report {
   std::vector<Present> presents;
+  std::vector<FrameEnd> frames;
   std::vector<long long> clicks;
 };
 
@@ -76,6 +82,9 @@ Report ReadReport(const std::string& file) {
         p.changed = changed != 0;
         r.presents.push_back(p);
       }
+    } else if (kind == "F") {
+      FrameEnd e{};
+      if (f >> e.ns >> e.cpuNs) r.frames.push_back(e);
     } else if (kind == "C") {
       long long ns = 0;
       if (f >> ns) r.clicks.push_back(ns);
@@ -84,16 +93,16 @@ Report ReadReport(const std::string& file) {
   return r;
 }
 
-// The frames of the window [from, to), with the last one before it (the
-// wait for the window's first frame counts).
-std::vector<Present> Window(const Report& r, long long from, long long to) {
-  std::vector<Present> frames;
-  for (size_t i = 0; i < r.presents.size(); ++i) {
-    const Present& p = r.presents[i];
-    const bool next = i + 1 < r.presents.size() && r.presents[i + 1].ns >= from;
-    if ((p.ns >= from || next) && p.ns < to) frames.push_back(p);
+// The entries of the window [from, to), with the last one before it (the
+// wait for the window's first one counts).
+template <class Entry>
+std::vector<Entry> Window(const std::vector<Entry>& all, long long from, long long to) {
+  std::vector<Entry> in;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const bool next = i + 1 < all.size() && all[i + 1].ns >= from;
+    if ((all[i].ns >= from || next) && all[i].ns < to) in.push_back(all[i]);
   }
-  return frames;
+  return in;
 }
 
 // The splash's cross-fade repaints the whole screen in every frame: the
@@ -205,7 +214,9 @@ void BM_Frames(benchmark::State& state, GameFolder folder, bool compat, Scene sc
                                                 : "the scene's frames were not found"));
       return;
     }
-    const std::vector<Present> frames = Window(r, from, to);
+    // The frames' ends, shown or not: a frame that changed nothing shows
+    // nothing, and the time between shown frames would count it as a wait.
+    const std::vector<FrameEnd> frames = Window(r.frames, from, to);
     intervals.clear();
     work.clear();
     for (size_t i = 1; i < frames.size(); ++i) {
@@ -213,12 +224,14 @@ void BM_Frames(benchmark::State& state, GameFolder folder, bool compat, Scene sc
       work.push_back(static_cast<double>(frames[i].cpuNs - frames[i - 1].cpuNs) / 1e6);
     }
     seconds = static_cast<double>(to - from) / 1e9;
-    presents = static_cast<double>(intervals.size());
+    presents = 0;
+    for (const Present& p : r.presents) presents += p.ns >= from && p.ns < to;
     unchanged = 0;
     for (const Present& p : r.presents)
       if (p.ns >= from && p.ns < to && !p.changed) ++unchanged;
   }
-  state.counters["frames"] = presents;
+  state.counters["frames"] = static_cast<double>(intervals.size());
+  state.counters["shown"] = presents;
   state.counters["window_ms"] = seconds * 1000;
   state.counters["median_ms"] = Percentile(intervals, 0.5);
   state.counters["p99_ms"] = Percentile(intervals, 0.99);

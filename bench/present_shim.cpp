@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +16,10 @@ namespace {
 // FW_PRESENT_REPORT: the file the lines go to, one a line, written as they
 // happen (the program may end at any moment):
 //   P <ns> <rectangles> <pixels> <changed> <cpu_ns>   a frame shown
+//   F <ns> <cpu_ns>                          a frame's end: the showing thread's
+//                                            sleep (SDL_Delay) after it, shown
+//                                            or not (a frame that changed
+//                                            nothing shows nothing)
 //   C <ns>                                   a press of a mouse button pushed
 // <changed> is 1 when a pixel of the areas shown differs from what the last
 // frames showed there (FW_PRESENT_PIXELS=1; else always 1); <cpu_ns> the
@@ -25,6 +30,9 @@ bool comparePixels = false;
 // The screen as the frames so far showed it.
 std::vector<unsigned char> shown;
 int shownW = 0, shownH = 0, shownPitch = 0;
+// The thread that shows the frames (the first to update the screen).
+pthread_t shower;
+bool showerKnown = false;
 
 long long Now(clockid_t clock = CLOCK_MONOTONIC) {
   timespec t{};
@@ -92,6 +100,10 @@ bool Changed(SDL_Surface* screen, SDL_Rect r) {
 }
 
 void Shown(SDL_Surface* screen, int n, const SDL_Rect* rects) {
+  if (!showerKnown) {
+    shower = pthread_self();
+    showerKnown = true;
+  }
   long long pixels = 0;
   bool changed = !comparePixels;
   static auto lock = Real<int (*)(SDL_Surface*)>("SDL_LockSurface");
@@ -147,6 +159,16 @@ extern "C" DECLSPEC int SDLCALL SDL_Flip(SDL_Surface* screen) {
   if (depth == 0 && screen != nullptr) Shown(screen, 1, nullptr);
   Inside inside;
   return real(screen);
+}
+
+extern "C" DECLSPEC void SDLCALL SDL_Delay(Uint32 ms) {
+  static auto real = Real<void (*)(Uint32)>("SDL_Delay");
+  if (showerKnown && pthread_equal(pthread_self(), shower)) {
+    char line[96];
+    std::snprintf(line, sizeof line, "F %lld %lld\n", Now(), Now(CLOCK_THREAD_CPUTIME_ID));
+    Line(line);
+  }
+  real(ms);
 }
 
 extern "C" DECLSPEC int SDLCALL SDL_PushEvent(SDL_Event* event) {
