@@ -10,6 +10,10 @@
 #include <random>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberImage.h"
@@ -114,6 +118,49 @@ double UnionPixels(const std::vector<Fr::Rectangle>& areas, std::vector<uint8_t>
   return n;
 }
 
+// Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only the
+// timed frames are counted: their per-call costs of AnimationManager::DoIt,
+// AnimationManager::Render and PaintRaw are the frame's and the raw column's
+// instructions, repeatable on a busy machine. Elsewhere it does nothing.
+void CountFrames(bool on) {
+#if __has_include(<valgrind/callgrind.h>)
+  static bool counting = false;
+  if (counting != on) CALLGRIND_TOGGLE_COLLECT;
+  counting = on;
+#else
+  (void)on;
+#endif
+}
+
+// The raw column: for each shown area, the background blit and the blits of
+// the members that meet it, then one SDL_UpdateRects of them all. A function
+// of its own, so that a profile can count it apart
+// (valgrind --tool=callgrind --toggle-collect=*PaintRaw*).
+[[gnu::noinline]] void PaintRaw(const std::vector<SDL_Rect>& shown, SDL_Surface* screen,
+                                SDL_Surface* background, SDL_Surface* sprite,
+                                const std::vector<CastMemberImage*>& members) {
+  for (const SDL_Rect& area : shown) {
+    SDL_Rect clip = area;
+    SDL_SetClipRect(screen, &clip);
+    SDL_Rect src = area, dst = area;
+    SDL_UpperBlit(background, &src, screen, &dst);
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+      CastMemberImage* m = *it;
+      const int mx = m->GetX(), my = m->GetY();
+      if (mx >= area.x + area.w || my >= area.y + area.h || mx + kSprite <= area.x ||
+          my + kSprite <= area.y)
+        continue;
+      SDL_Rect d{static_cast<Sint16>(mx), static_cast<Sint16>(my), 0, 0};
+      SDL_UpperBlit(sprite, nullptr, screen, &d);
+    }
+  }
+  SDL_SetClipRect(screen, nullptr);
+  // The screen update, as the engine makes it.
+  if (!shown.empty()) {
+    SDL_UpdateRects(screen, static_cast<int>(shown.size()), const_cast<SDL_Rect*>(shown.data()));
+  }
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -165,6 +212,7 @@ void RunScene(benchmark::State& state, const Scene& scene) {
     for (auto _ : state) {
       ++frame;
       if (scene.cold) EmptyCaches();
+      CountFrames(true);
       const auto t0 = Clock::now();
       clock.Advance(16);
       for (int i = 0; i < scene.moving; ++i) {
@@ -202,27 +250,9 @@ void RunScene(benchmark::State& state, const Scene& scene) {
       // that meet each area.
       if (scene.cold) EmptyCaches();
       const auto r0 = Clock::now();
-      for (const SDL_Rect& area : manager.shown) {
-        SDL_Rect clip = area;
-        SDL_SetClipRect(screen, &clip);
-        SDL_Rect src = area, dst = area;
-        SDL_UpperBlit(background, &src, screen, &dst);
-        for (auto it = members.rbegin(); it != members.rend(); ++it) {
-          CastMemberImage* m = *it;
-          const int mx = m->GetX(), my = m->GetY();
-          if (mx >= area.x + area.w || my >= area.y + area.h || mx + kSprite <= area.x ||
-              my + kSprite <= area.y)
-            continue;
-          SDL_Rect d{static_cast<Sint16>(mx), static_cast<Sint16>(my), 0, 0};
-          SDL_UpperBlit(sprite, nullptr, screen, &d);
-        }
-      }
-      SDL_SetClipRect(screen, nullptr);
-      // The screen update, as the engine makes it.
-      if (!manager.shown.empty()) {
-        SDL_UpdateRects(screen, static_cast<int>(manager.shown.size()), manager.shown.data());
-      }
+      PaintRaw(manager.shown, screen, background, sprite, members);
       raw.push_back(std::chrono::duration<double>(Clock::now() - r0).count() * 1e6);
+      CountFrames(false);
 
       rects += static_cast<double>(manager.shown.size());
       double pixelsThisFrame = 0;

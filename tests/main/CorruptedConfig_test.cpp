@@ -540,9 +540,37 @@ std::vector<Job> AllJobs() {
 
 // The runs go in eight groups, each a test of its own (and a ctest entry of
 // its own), so they spread over the machine with the other tests and each
-// stays short; a group is a stretch of the jobs in route order, so it needs
-// the undamaged runs of few routes.
+// stays short. Each group first runs every route it holds on the undamaged
+// folder, so a route is cut across groups only where it is too long for one:
+// GroupsOfJobs packs the jobs in route order into groups of at most `size`
+// jobs, the smallest size that gives kGroups groups or fewer.
 constexpr int kGroups = 8;
+
+std::vector<std::vector<Job>> GroupsOfJobs(std::vector<Job> all, size_t groups) {
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Job& a, const Job& b) { return a.route < b.route; });
+  for (size_t size = std::max<size_t>(1, (all.size() + groups - 1) / groups);; ++size) {
+    std::vector<std::vector<Job>> packed;
+    for (size_t i = 0; i < all.size();) {
+      size_t end = i;
+      while (end < all.size() && all[end].route == all[i].route) ++end;
+      const size_t n = end - i;
+      if (n > size) {
+        // A long route: groups of its own, as even as may be.
+        const size_t parts = (n + size - 1) / size;
+        for (size_t p = 0; p < parts; ++p)
+          packed.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(i + n * p / parts),
+                              all.begin() + static_cast<std::ptrdiff_t>(i + n * (p + 1) / parts));
+      } else {
+        if (packed.empty() || packed.back().size() + n > size) packed.emplace_back();
+        packed.back().insert(packed.back().end(), all.begin() + static_cast<std::ptrdiff_t>(i),
+                             all.begin() + static_cast<std::ptrdiff_t>(end));
+      }
+      i = end;
+    }
+    if (packed.size() <= groups) return packed;
+  }
+}
 
 TEST(CorruptedConfigFiles, EveryFileIsRunOrListedAsNeverRead) {
   const std::vector<std::string> files = ConfigFilesOfTheGame();
@@ -552,6 +580,37 @@ TEST(CorruptedConfigFiles, EveryFileIsRunOrListedAsNeverRead) {
   for (const auto& [file, route] : SpecialRoutes())
     EXPECT_NE(files.end(), std::find(files.begin(), files.end(), file)) << file << " is gone";
   EXPECT_EQ(files.size() - NeverRead().size(), AllJobs().size() / 2);
+}
+
+// Every job runs in one group, and a route (with its undamaged run) is cut
+// across groups only where it is longer than a group: a route of 80 jobs in
+// 8 groups is in four, and the short routes after it in one each.
+TEST(CorruptedConfigFiles, TheGroupsRunEachJobOnceAndEachShortRouteInOneGroup) {
+  std::vector<Job> jobs;
+  const std::vector<std::pair<Route, int>> routes = {
+      {Route::kResume, 80}, {Route::kSplash, 4},  {Route::kNewGame, 6}, {Route::kSearches, 2},
+      {Route::kMarket, 14}, {Route::kFlyer, 14},  {Route::kUnshred, 6}, {Route::kNoPlayer, 2},
+      {Route::kDemo, 12}};
+  // Given out of route order, as the folder's files come.
+  for (int round = 0; round < 80; ++round)
+    for (const auto& [route, n] : routes)
+      if (round < n) jobs.push_back({std::to_string(round), Damage::kCut, route});
+  const std::vector<std::vector<Job>> groups = GroupsOfJobs(jobs, kGroups);
+  ASSERT_LE(groups.size(), static_cast<size_t>(kGroups));
+  size_t largest = 0, total = 0;
+  std::map<Route, int> groupsOf;
+  for (const std::vector<Job>& g : groups) {
+    largest = std::max(largest, g.size());
+    total += g.size();
+    std::set<Route> in;
+    for (const Job& job : g) in.insert(job.route);
+    for (Route r : in) ++groupsOf[r];
+  }
+  EXPECT_EQ(jobs.size(), total);
+  EXPECT_EQ(20u, largest) << "140 jobs in 8 groups";
+  EXPECT_EQ(4, groupsOf[Route::kResume]);
+  for (const auto& [route, n] : routes)
+    if (route != Route::kResume) EXPECT_EQ(1, groupsOf[route]) << static_cast<int>(route);
 }
 
 // The bounds of a run hold on a machine of any speed: where bounds on the
@@ -604,18 +663,11 @@ TEST_P(CorruptedConfig, DamagedFilesEndCleanlyWithAnErrorAndKeepTheSavedGame) {
   ASSERT_TRUE(ReadSave(savedBytes, &saved)) << savedBytes.size() << " bytes";
   ASSERT_EQ("1", saved["Main/Level"]);
 
-  std::vector<Job> mine;
+  const std::vector<std::vector<Job>> groups = GroupsOfJobs(AllJobs(), kGroups);
+  if (static_cast<size_t>(group) >= groups.size()) GTEST_SKIP() << "no file in this group";
+  const std::vector<Job>& mine = groups[static_cast<size_t>(group)];
   std::set<Route> routes;
-  std::vector<Job> all = AllJobs();
-  std::stable_sort(all.begin(), all.end(),
-                   [](const Job& a, const Job& b) { return a.route < b.route; });
-  const size_t first = all.size() * static_cast<size_t>(group) / kGroups;
-  const size_t end = all.size() * static_cast<size_t>(group + 1) / kGroups;
-  for (size_t i = first; i < end; ++i) {
-    mine.push_back(all[i]);
-    routes.insert(all[i].route);
-  }
-  if (mine.empty()) GTEST_SKIP() << "no file in this group";
+  for (const Job& job : mine) routes.insert(job.route);
 
   // First each route of the group on the whole folder: it ends cleanly,
   // keeps the saved game, and gives the error lines a damaged file's run

@@ -31,6 +31,9 @@ namespace {
 
 const Color kShadowBlack(0, 0, 0, 255);
 constexpr int kShadowAlpha = 64;
+// The beat of the menu's animations, steps a second: at the default 60
+// frames a second their changes fall on every other frame.
+constexpr int kMenuAnimationSteps = 30;
 
 // The slots of the dialogs the script opens itself.
 constexpr int kUpdateSlot = 3;
@@ -251,6 +254,9 @@ void AppScript::CreateMenuAnimations(int variant) {
                    entry.loopDelay);
     }
     member->SetName(Format(u"anAnimation %d", static_cast<int>(i)));
+    // The sparkles and twinkles step on one beat: what they change in a
+    // frame is shown by one update.
+    member->SetTimeSteps(kMenuAnimationSteps);
     menuAnimations_.push_back(member);
   }
 }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "framework/cast/Cast.h"
@@ -401,9 +402,12 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
   for (int guard = 0; root->ownerManager_ && guard < 64; ++guard) root = root->ownerManager_;
   const bool d = root->GetDoubleBuffered();
 
-  // 2. The cast's own rectangles.
+  // 2. The cast's own rectangles. One still at its first of two paints is
+  // new: the frame is more than a repeat.
+  repeatsOnly_ = !fullRepaintPending_;
   if (!fullRepaintPending_) {
     for (const Fr::Rectangle& r : cast->GetDirtyRects()) {
+      if (r.GetRepaintCount() >= 2) repeatsOnly_ = false;
       if (main_) {
         if (r.OnScreen()) addToPaint(r, false);
       } else if (OffscreenDirtyRectsEnabled()) {
@@ -425,6 +429,7 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
   for (CastMember* m : collecting_) {
     if (!m->IsDirty() || m->IsDirtyCollected()) continue;
     m->SetDirtyCollected(true);
+    repeatsOnly_ = false;
     const Fr::Rectangle copy = m->GetDirtyRect();
     if (!OffscreenDirtyRectsEnabled()) {
       const bool inside = copy.x < Fr::Rectangle::GetScreenW() && copy.y < Fr::Rectangle::GetScreenH() &&
@@ -441,6 +446,64 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
 
   // 5. Merge.
   MergeDirtyRects(paint->GetDirtyRects());
+}
+
+// --- showing only what changed ---------------------------------------------------------
+
+namespace {
+
+// The rows of r inside s: calls row(offset in the pixels, bytes) for each;
+// false when r lies outside s.
+template <class Row>
+bool ForEachRow(const SDL_Surface* s, const Fr::Rectangle& r, Row row) {
+  const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+  const int x1 = std::min(s->w, r.x + r.w), y1 = std::min(s->h, r.y + r.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const size_t bpp = s->format->BytesPerPixel;
+  const size_t bytes = static_cast<size_t>(x1 - x0) * bpp;
+  for (int y = y0; y < y1; ++y)
+    row(static_cast<size_t>(y) * s->pitch + static_cast<size_t>(x0) * bpp, bytes);
+  return true;
+}
+
+}  // namespace
+
+void AnimationManager::NoteShownPixels() {
+  shownPixels_.clear();
+  SDL_Surface* s = GetSurface();
+  if (!s) return;
+  const bool locked = Lock();
+  const auto* pixels = static_cast<const Uint8*>(s->pixels);
+  for (const Fr::Rectangle& r : GetDirtyRects()) {
+    ForEachRow(s, r, [&](size_t at, size_t bytes) {
+      shownPixels_.insert(shownPixels_.end(), pixels + at, pixels + at + bytes);
+    });
+  }
+  if (locked) Unlock();
+}
+
+void AnimationManager::DropUnchangedAreas() {
+  SDL_Surface* s = GetSurface();
+  if (!s) return;
+  const bool locked = Lock();
+  const auto* pixels = static_cast<const Uint8*>(s->pixels);
+  std::vector<Fr::Rectangle>& rects = GetDirtyRects();
+  size_t read = 0, kept = 0;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    bool changed = false;
+    ForEachRow(s, rects[i], [&](size_t at, size_t bytes) {
+      if (read + bytes <= shownPixels_.size() &&
+          std::memcmp(shownPixels_.data() + read, pixels + at, bytes) != 0)
+        changed = true;
+      read += bytes;
+    });
+    if (changed) {
+      if (kept != i) rects[kept] = rects[i];
+      ++kept;
+    }
+  }
+  rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(kept), rects.end());
+  if (locked) Unlock();
 }
 
 // --- the frame ------------------------------------------------------------------------
@@ -505,6 +568,8 @@ void AnimationManager::Render() {
     ProcessDirtyRects(offscreen);
     std::vector<Fr::Rectangle>& rects = paint->GetDirtyRects();
     if (main_ && cast->CoverCursor(rects)) MergeDirtyRects(rects);
+    const bool compare = main_ && !offscreen && repeatsOnly_ && !rects.empty();
+    if (compare) NoteShownPixels();
     cast->MarkMoreDirty(rects);
     cast->PaintBackground(paint, rects);
 
@@ -535,6 +600,7 @@ void AnimationManager::Render() {
       paint->ClearDirtyRects();
       if (main_) EndShownFrame(0);
     } else if (main_) {
+      if (compare) DropUnchangedAreas();
       UpdateRects();
       EndShownFrame(WindowsDelay());
     } else {

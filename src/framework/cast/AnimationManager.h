@@ -125,7 +125,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   bool IsFullRepaintPending() const { return fullRepaintPending_; }
   int GetExtraFullRepaints() const { return extraFullRepaints_; }
   // Moves the dirty areas of the cast and its members into the paint canvas
-  // and merges touching ones.
+  // and merges touching ones. Notes whether every area only repeats what the
+  // last frame painted (the second frame of a double-buffered area, no
+  // member dirty, no full repaint).
   void ProcessDirtyRects(bool offscreenBuffer);
   // The merge of touching rectangles, in place: touching ones become their
   // bounding box until no two touch; the kept ones stay in list order. No
@@ -333,6 +335,12 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // The sleep after a shown frame of the main manager (least: "windowsdelay"
   // in a window, 0 in full screen).
   void EndShownFrame(int leastSleepMs);
+  // A frame that only repeats last frame's areas is shown only where its
+  // pixels changed: NoteShownPixels keeps the pixels of the paint list's
+  // areas before the paint, DropUnchangedAreas then takes the areas whose
+  // pixels are the same off the list (all of them: nothing is shown).
+  void NoteShownPixels();
+  void DropUnchangedAreas();
   // The master alpha of the main manager above this one (this one's when main).
   int MainMasterAlpha();
 
@@ -389,6 +397,10 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // The members of the current cast while their areas are collected, kept
   // from frame to frame.
   std::vector<CastMember*> collecting_;
+  bool repeatsOnly_ = false;
+  // The pixels of a repeating frame's areas before its paint, kept from
+  // frame to frame.
+  std::vector<Uint8> shownPixels_;
   unsigned videoMemoryThreshold_ = 4000;
   bool defaultDialogDragging_ = true;
 };

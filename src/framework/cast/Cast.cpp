@@ -277,11 +277,11 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
     if (!m->GetCast()) continue;
     if (paused && m->Pauseable()) continue;
     if (!guarded) {
-      m->Animate(now);
+      m->Animate(m->StepTime(now));
       continue;
     }
     try {
-      m->Animate(now);
+      m->Animate(m->StepTime(now));
     } catch (...) {
       DebugVar2(-2, u"WARNING: In Cast Animate, uninitialized cast member caused an exception.  %d",
                 reinterpret_cast<uintptr_t>(m));

@@ -446,6 +446,12 @@ void CastMember::AdjustPauseTimes(uint32_t ms) {
   _move.Shift(ms);
 }
 
+uint32_t CastMember::StepTime(uint32_t now) const {
+  if (_timeSteps <= 0) return now;
+  const uint64_t steps = static_cast<uint64_t>(now) * static_cast<uint64_t>(_timeSteps) / 1000u;
+  return static_cast<uint32_t>(steps * 1000u / static_cast<uint64_t>(_timeSteps));
+}
+
 void CastMember::Animate(uint32_t frameTime) {
   _curTime = frameTime;
   _dirtyCollected = false;

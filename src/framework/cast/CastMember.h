@@ -377,6 +377,13 @@ class CastMember : public Debug {
 
   // --- the frame step ------------------------------------------------------------
   virtual void Animate(uint32_t frameTime);
+  // The member sees the frame time in steps of 1000 / perSecond ms (its
+  // moves, fades, loops, blinks and script alike), so that members on the
+  // same steps change in the same frames and one screen update shows them
+  // all. 0 (the default): each frame's own time.
+  void SetTimeSteps(int perSecond) { _timeSteps = perSecond > 0 ? perSecond : 0; }
+  // The time the cast animates the member with at frame time now.
+  uint32_t StepTime(uint32_t now) const;
   virtual void DoTimeCue();
 
   // --- blinking and flashing ------------------------------------------------------
@@ -597,6 +604,7 @@ class CastMember : public Debug {
   ConfigFile* _tooltipCfg = nullptr;
   CueListener* _cueListener = nullptr;
   uint32_t _curTime = 0;
+  int _timeSteps = 0;
   int _alpha = 255;
   bool _skewTowardTop = true;
   int _skew = 0;

@@ -160,6 +160,7 @@ CastMember::Look CastMemberImage::GetLook() {
 // --- picture ---------------------------------------------------------------------------
 
 void CastMemberImage::SetImage(Image* image) {
+  _mayShareFrames = false;
   SetDirtyRect();  // the old area
   if (Canvas* old = ImageCanvas()) old->SetDropShadowSourceSurface(nullptr);
   DeleteImage();
@@ -207,6 +208,8 @@ void CastMemberImage::SetImageResource(const WString& key) {
   ImageResource* sheet = ImageResources::Get(key);
   ImageResources::Lock(key);
   SetImageResource(sheet, 0, 0, false);
+  _mayShareFrames = _image != nullptr;
+  if (_mayShareFrames) _image->ShareFinishedFrames(_shadowX == 0 && _shadowY == 0);
 }
 
 void CastMemberImage::BlitInto(Image* source, int x, int y) {
@@ -570,7 +573,15 @@ void CastMemberImage::RefactorDropShadow() {
   Canvas* canvas = ImageCanvas();
   if (!canvas) return;
   canvas->DeleteDropShadow();
-  canvas->SetDropShadowSourceSurface(_scaledSurface.get());
+  // A shared frame builds no shadow and keeps no member's picture.
+  if (!_image->SharesFinishedFrame()) canvas->SetDropShadowSourceSurface(_scaledSurface.get());
+}
+
+void CastMemberImage::SetDropShadow(int x, int y, Color color, int alpha) {
+  CastMember::SetDropShadow(x, y, color, alpha);
+  if (!_mayShareFrames || !_image) return;
+  _image->ShareFinishedFrames(_shadowX == 0 && _shadowY == 0);
+  RefactorDropShadow();
 }
 
 SDL_Surface* CastMemberImage::CreateScaledSurface(float rotation, float sx, float sy,

@@ -93,6 +93,10 @@ class CastMemberImage : public CastMember, public CueListener {
   void Rotate(float step, int ms) override { CastMember::Rotate(step, ms); }
   SDL_Surface* CreateScaledSurface(float rotation, float sx, float sy, bool smooth) override;
   void RefactorDropShadow() override;
+  // A member of a cached sheet shares its finished frames with the other
+  // views of the sheet while it shows no drop shadow (a shadow hangs on the
+  // frame's canvas).
+  void SetDropShadow(int x, int y, Color color, int alpha) override;
   void AdjustPauseTimes(uint32_t ms) override;
   // Runs state n of the animation script (999: done; 1000 and above: never).
   void DoState(int n) override;
@@ -358,6 +362,9 @@ class CastMemberImage : public CastMember, public CueListener {
   CycleType _cycleDirection = CycleForward;
   // The image-cache key locked by SetImageResource(key).
   WString _imageName;
+  // The view is the member's own of the cached sheet of _imageName: it may
+  // share the sheet's finished frames.
+  bool _mayShareFrames = false;
 
   // --- the animation part ---------------------------------------------------------
   void DeleteAnimationResources();

@@ -756,18 +756,31 @@ SDL_Surface* ClipToSize(SDL_Surface* surface) {
   return surface;
 }
 
+// SDL_gfx hands its 32-bit results over keyed (its corners) and blending at
+// full alpha; one without an alpha channel is shown keyed alone, as an opaque
+// picture at full alpha is (Canvas::AlphaFlags): the same pixels, where
+// sdl12-compat blends a keyed surface pixel by pixel, some twenty times
+// slower, and classic SDL 1.2 rounds a blend at full alpha a shade off.
+SDL_Surface* Zoomed(SDL_Surface* surface) {
+  ClipToSize(surface);
+  if (surface && surface->format->Amask == 0 && (surface->flags & SDL_SRCALPHA) &&
+      surface->format->alpha == SDL_ALPHA_OPAQUE)
+    ::SDL_SetAlpha(surface, (surface->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0, SDL_ALPHA_OPAQUE);
+  return surface;
+}
+
 }  // namespace
 
 SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth) {
   if (!surface_) return nullptr;
   int s = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY) return ClipToSize(rotozoomSurface(surface_.get(), angle, zoomX, s));
-  if (angle == 0.0f) return ClipToSize(zoomSurface(surface_.get(), zoomX, zoomY, s));
+  if (zoomX == zoomY) return Zoomed(rotozoomSurface(surface_.get(), angle, zoomX, s));
+  if (angle == 0.0f) return Zoomed(zoomSurface(surface_.get(), zoomX, zoomY, s));
   SDL_Surface* zoomed = zoomSurface(surface_.get(), zoomX, zoomY, s);
   if (!zoomed) return nullptr;
   SDL_Surface* result = rotozoomSurface(ClipToSize(zoomed), angle, 1.0, s);
   ::SDL_FreeSurface(zoomed);
-  return ClipToSize(result);
+  return Zoomed(result);
 }
 
 SDL_Surface* Canvas::Get32Surface() {

@@ -68,11 +68,16 @@ Image::~Image() {
 }
 
 bool Image::CanvasIsDeletable() const {
-  return canvas_ && canvas_ != sheet_ && (ownsCanvas_ || !precut_ || ownFinishedCopy_);
+  return canvas_ && !shared_ && canvas_ != sheet_ && (ownsCanvas_ || !precut_ || ownFinishedCopy_);
 }
 
 void Image::ReleaseCanvas() {
-  if (CanvasIsDeletable()) delete canvas_;
+  if (shared_) {
+    sheet_->ReleaseFinishedFrame(canvas_);
+    shared_ = false;
+  } else if (CanvasIsDeletable()) {
+    delete canvas_;
+  }
   canvas_ = nullptr;
   ownsCanvas_ = false;
   ownFinishedCopy_ = false;
@@ -114,6 +119,7 @@ void Image::Init(ImageResource* sheet, int column, int row) {
     srcRect_.Set(0, 0, 0, 0);
   alpha_ = 255;
   useRLE_ = false;
+  if (canvas_ && CanShare()) ShowShared();
   if (GetVerbose()) DebugVar2(2, u"Leaving Init");
 }
 
@@ -136,10 +142,70 @@ bool Image::Unshare() {
   return true;
 }
 
+bool Image::CanShare() const {
+  return shareFinished_ && sheet_ != nullptr && sheet_ != ownSheet_ && sheet_->IsPerPixelFormat() &&
+         sheet_->HoldsSurface();
+}
+
+bool Image::ShowShared() {
+  sheet_->ClampFrame(column_, row_);
+  if (precut_ && !mirrorH_ && !mirrorV_ && alpha_ == 255) {
+    // The pre-cut frame is already every view's.
+    Canvas* frame = sheet_->GetThisFrame(column_, row_);
+    if (frame == nullptr) return false;
+    ReleaseCanvas();
+    canvas_ = frame;
+    return true;
+  }
+  Canvas* held = shared_ ? canvas_ : nullptr;
+  Canvas* frame = sheet_->ShareFinishedFrame(held, column_, row_, mirrorH_, mirrorV_, alpha_);
+  if (frame == nullptr) return false;
+  if (held == nullptr) ReleaseCanvas();
+  canvas_ = frame;
+  shared_ = true;
+  return true;
+}
+
+bool Image::TakeOwnFrame() {
+  if (!shared_) return true;
+  Canvas* own = sheet_->GetNewFrame(column_, row_, 2, mirrorH_, mirrorV_, alpha_);
+  if (own == nullptr || own == sheet_) return false;
+  // As SetAlpha leaves a view's own copy: the picture blends by its alpha.
+  if (!precut_) own->SetAlpha(alpha_);
+  ReleaseCanvas();
+  canvas_ = own;
+  if (precut_) {
+    ownFinishedCopy_ = true;
+  } else {
+    ownsCanvas_ = true;
+  }
+  return true;
+}
+
+void Image::ShareFinishedFrames(bool on) {
+  shareFinished_ = on;
+  if (!canvas_) return;
+  if (on && CanShare()) {
+    ShowShared();
+  } else if (!on) {
+    TakeOwnFrame();
+  }
+}
+
+void Image::SetCanvas(Canvas* canvas) {
+  // A caller's canvas replaces a borrowed shared frame, which goes back.
+  if (shared_ && canvas != canvas_) {
+    sheet_->ReleaseFinishedFrame(canvas_);
+    shared_ = false;
+  }
+  canvas_ = canvas;
+}
+
 bool Image::SetFrame(int column, int row) {
   if (!canvas_ || !sheet_) return false;
   column_ = column;
   row_ = row;
+  if (CanShare()) return ShowShared();
   if (SharesOwnSheet()) {
     // The one frame, unchanged, is the picture itself.
     if (!mirrorH_ && !mirrorV_ && canvas_->GetPerPixelAlpha() == 255) {
@@ -158,6 +224,7 @@ bool Image::SetFrame(int column, int row) {
 bool Image::NextFrame() {
   if (GetVerbose()) DebugVar2(2, u"NextFrame");
   if (!canvas_ || !sheet_) return false;
+  if (CanShare()) return sheet_->StepFrame(column_, row_, true) && ShowShared();
   bool ok = sheet_->NextFrame(canvas_, column_, row_);
   if (ok && precut_) FinalizeCanvas();
   return ok;
@@ -166,6 +233,7 @@ bool Image::NextFrame() {
 bool Image::PrevFrame() {
   if (GetVerbose()) DebugVar2(2, u"PrevFrame");
   if (!canvas_ || !sheet_) return false;
+  if (CanShare()) return sheet_->StepFrame(column_, row_, false) && ShowShared();
   bool ok = sheet_->PrevFrame(canvas_, column_, row_);
   if (ok && precut_) FinalizeCanvas();
   return ok;
@@ -256,12 +324,22 @@ bool Image::RawBlit(SDL_Surface* target, int x, int y) {
 
 bool Image::BlitInto(Image* source, int x, int y) {
   if (!canvas_ || !source || !source->canvas_) return false;
+  // Drawn into: the frame becomes the view's own.
+  if (shared_) {
+    shareFinished_ = false;
+    if (!TakeOwnFrame()) return false;
+  }
   return canvas_->Blit(*source->canvas_, x, y);
 }
 
 void Image::UseTransparency(bool transparent, bool rle) {
   if (GetVerbose()) DebugVar2(3, u"UseTransparency - transparent = %d, useRLE = %d", transparent, rle);
   useRLE_ = rle;
+  // A colour key is the view's own: it goes on an own copy.
+  if (transparent && shared_) {
+    shareFinished_ = false;
+    if (!TakeOwnFrame()) return;
+  }
   if (canvas_) canvas_->UseTransparency(transparent, rle);
   if (precut_ && sheet_) sheet_->SetAllTransparency(transparent, rle);
 }
@@ -269,6 +347,10 @@ void Image::UseTransparency(bool transparent, bool rle) {
 void Image::UseTransparency(Color& color, bool rle) {
   if (GetVerbose()) DebugVar2(3, u"UseTransparency - color, useRLE = %d", rle);
   useRLE_ = rle;
+  if (shared_) {
+    shareFinished_ = false;
+    if (!TakeOwnFrame()) return;
+  }
   if (canvas_) canvas_->SetColorKey(color, rle);
   if (precut_ && sheet_) sheet_->SetAllTransparency(color, rle);
 }
@@ -276,6 +358,10 @@ void Image::UseTransparency(Color& color, bool rle) {
 void Image::SetAlpha(int alpha) {
   alpha_ = alpha;
   if (!canvas_) return;
+  if (CanShare()) {
+    ShowShared();
+    return;
+  }
   // Alpha is scaled into a copy: the view's own picture stays as loaded.
   if (alpha != 255 && SharesOwnSheet() && !Unshare()) return;
   SDL_Surface* s = canvas_->GetSurface();

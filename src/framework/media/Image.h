@@ -18,10 +18,11 @@ class ImageResource;
 // (mirrored or alpha-scaled) copy - never when the canvas is the sheet
 // itself or a caller's canvas. A view that loaded a one-frame per-pixel
 // picture for itself shows that sheet as its canvas and copies it only when
-// its alpha or mirroring first changes it. It deletes its sheet only when the sheet
-// allows image delete and the view is not a cast-member copy. A view without
-// canvas draws nothing and its frame operations return false. Built on any
-// thread; drawn on the main thread.
+// its alpha or mirroring first changes it. A view that shares finished frames
+// (ShareFinishedFrames) borrows them from its sheet and gives them back. It
+// deletes its sheet only when the sheet allows image delete and the view is
+// not a cast-member copy. A view without canvas draws nothing and its frame
+// operations return false. Built on any thread; drawn on the main thread.
 class Image : public Debug {
  public:
   // A private one-frame sheet from a file (deleted with the view).
@@ -71,8 +72,18 @@ class Image : public Debug {
   int GetAlpha() const { return alpha_; }
   bool GetUseRLE() const { return useRLE_; }
 
+  // On: the view of a per-pixel sheet shows the finished frames (mirrored,
+  // alpha-scaled, or plain copies) that the sheet shares between its views
+  // (ImageResource::ShareFinishedFrame) instead of cutting its own, so views
+  // showing the same frame at the same alpha make it once; the pixels are
+  // the same. Only for a view whose canvas nobody draws into or hangs a drop
+  // shadow on: a shared frame is every sharer's. BlitInto and a colour key
+  // give the view its own copy again, as turning it off does.
+  void ShareFinishedFrames(bool on);
+  bool SharesFinishedFrame() const { return shared_; }
+
   Canvas* GetCanvas() const { return canvas_; }
-  void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
+  void SetCanvas(Canvas* canvas);
   Fr::Rectangle& SrcRect() { return srcRect_; }
   Fr::Rectangle* GetSrcRect() { return &srcRect_; }
   int GetW() const { return srcRect_.GetW(); }
@@ -90,6 +101,14 @@ class Image : public Debug {
   bool SharesOwnSheet() const;
   // Gives the view a copy of that sheet as its canvas; false when none is made.
   bool Unshare();
+  // Sharing is on and the sheet shares frames.
+  bool CanShare() const;
+  // Shows the current frame, mirrors and alpha from the sheet's shared frames
+  // (a pre-cut frame itself when it needs no finishing); false, the canvas
+  // kept, when none is given.
+  bool ShowShared();
+  // Replaces a shared frame by an own finished copy; false when none is made.
+  bool TakeOwnFrame();
   void ReleaseCanvas();
   bool CanvasIsDeletable() const;
   void SetCanvasFromSheet();
@@ -110,6 +129,9 @@ class Image : public Debug {
   bool precut_ = false;
   bool ownFinishedCopy_ = false;
   bool ownsCanvas_ = false;
+  bool shareFinished_ = false;
+  // The canvas is a finished frame borrowed from the sheet's shared ones.
+  bool shared_ = false;
 };
 
 // A small owning list of views.

@@ -70,6 +70,8 @@ ImageResource::ImageResource(ImageResource& other)
 ImageResource::~ImageResource() {
   if (GetVerbose()) DebugVar2(1, u"Destructor");
   DeleteFrames();
+  for (Shared& s : shared_) delete s.frame;
+  shared_.clear();
 }
 
 void ImageResource::DeleteFrames() {
@@ -91,6 +93,7 @@ bool ImageResource::GridFits(int columns, int rows) {
 void ImageResource::InitResource(int columns, int rows) {
   if (GetVerbose()) DebugVar2(1, u"InitResource");
   DeleteFrames();
+  PixelsChanged();
   columns_ = columns;
   rows_ = rows;
   if (!GridFits(columns, rows)) {
@@ -196,30 +199,113 @@ bool ImageResource::SetFrame(Canvas* target, int& column, int& row, bool mirrorH
   return true;
 }
 
+bool ImageResource::StepFrame(int& column, int& row, bool forward) const {
+  if (frameCount_ <= 1) return false;
+  if (forward) {
+    if (++column >= columns_) {
+      column = 0;
+      if (++row >= rows_) row = 0;
+    }
+  } else if (--column < 0) {
+    column = columns_ - 1;
+    if (--row < 0) row = rows_ - 1;
+  }
+  return true;
+}
+
+void ImageResource::ClampFrame(int& column, int& row) const {
+  if (column < 0 || column >= columns_) column = 0;
+  if (row < 0 || row >= rows_) row = 0;
+}
+
 bool ImageResource::NextFrame(Canvas* target, int& column, int& row) {
   if (GetVerbose()) DebugVar2(1, u"NextFrame canvas = %d, column = %d, row = %d", target, column, row);
-  if (frameCount_ <= 1) return false;
-  if (++column >= columns_) {
-    column = 0;
-    if (++row >= rows_) row = 0;
-  }
+  if (!StepFrame(column, row, true)) return false;
   return SetFrame(target, column, row, false, false);
 }
 
 bool ImageResource::PrevFrame(Canvas* target, int& column, int& row) {
   if (GetVerbose()) DebugVar2(1, u"PrevFrame canvas = %d, column = %d, row = %d", target, column, row);
-  if (frameCount_ <= 1) return false;
-  if (--column < 0) {
-    column = columns_ - 1;
-    if (--row < 0) row = rows_ - 1;
-  }
+  if (!StepFrame(column, row, false)) return false;
   return SetFrame(target, column, row, false, false);
+}
+
+void ImageResource::PixelsChanged() {
+  std::lock_guard<std::mutex> lock(sharedMutex_);
+  ++generation_;
+}
+
+void ImageResource::Finish(Canvas* frame, int column, int row, bool mirrorH, bool mirrorV,
+                           int alpha) {
+  // As a view's own copy is finished: the scale reaches the pixels through
+  // the copy, and the picture blends by the same alpha.
+  FrameSource(column, row);
+  frame->SetPerPixelAlpha(alpha);
+  CopyFrame(&frameSrc_, frame, mirrorH, mirrorV);
+  frame->SetAlpha(alpha);
+}
+
+Canvas* ImageResource::ShareFinishedFrame(Canvas* held, int column, int row, bool mirrorH,
+                                          bool mirrorV, int alpha) {
+  if (!HoldsSurface() || !GetSurface() || !IsPerPixelFormat()) return nullptr;
+  ClampFrame(column, row);
+  std::lock_guard<std::mutex> lock(sharedMutex_);
+  Shared* mine = nullptr;
+  Shared* same = nullptr;
+  for (Shared& s : shared_) {
+    if (held != nullptr && s.frame == held) mine = &s;
+    if (s.generation == generation_ && s.column == column && s.row == row && s.alpha == alpha &&
+        s.mirrorH == mirrorH && s.mirrorV == mirrorV)
+      same = &s;
+  }
+  if (same != nullptr && same == mine) return held;
+  if (same != nullptr) {
+    ++same->holders;
+    Canvas* frame = same->frame;
+    if (mine != nullptr && --mine->holders == 0) {
+      delete mine->frame;
+      shared_.erase(shared_.begin() + (mine - shared_.data()));
+    }
+    return frame;
+  }
+  if (mine != nullptr && mine->holders == 1) {
+    // Nobody else shows it: the caller's frame becomes the new one.
+    Finish(mine->frame, column, row, mirrorH, mirrorV, alpha);
+    *mine = Shared{mine->frame, column, row, alpha, mirrorH, mirrorV, generation_, 1};
+    return held;
+  }
+  Canvas* frame = GetNewFrame(column, row, 2, mirrorH, mirrorV, alpha);
+  if (frame == nullptr || !frame->GetSurface()) {
+    delete frame;
+    return mine != nullptr ? held : nullptr;
+  }
+  frame->SetAlpha(alpha);
+  if (mine != nullptr) --mine->holders;
+  shared_.push_back(Shared{frame, column, row, alpha, mirrorH, mirrorV, generation_, 1});
+  return frame;
+}
+
+void ImageResource::ReleaseFinishedFrame(Canvas* held) {
+  if (held == nullptr) return;
+  std::lock_guard<std::mutex> lock(sharedMutex_);
+  for (size_t i = 0; i < shared_.size(); ++i) {
+    if (shared_[i].frame != held) continue;
+    if (--shared_[i].holders == 0) {
+      delete shared_[i].frame;
+      shared_.erase(shared_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return;
+  }
+}
+
+int ImageResource::SharedFrameCount() const {
+  std::lock_guard<std::mutex> lock(sharedMutex_);
+  return static_cast<int>(shared_.size());
 }
 
 Canvas* ImageResource::GetThisFrame(int& column, int& row) {
   if (!IsPrecut()) return nullptr;
-  if (column < 0 || column >= columns_) column = 0;
-  if (row < 0 || row >= rows_) row = 0;
+  ClampFrame(column, row);
   return frames_[static_cast<size_t>(column + row * columns_)];
 }
 
@@ -236,6 +322,7 @@ void ImageResource::SetAllTransparency(Color& color, bool rle) {
 void ImageResource::CopyIntoGrid(int column, int row, Image* image, int x, int y) {
   if (!image || !image->GetCanvas() || column < 0 || column >= columns_ || row < 0 || row >= rows_)
     return;
+  PixelsChanged();
   Fr::Rectangle& src = image->SrcRect();
   if (frameW_ - x < src.GetW() || frameH_ - y < src.GetH()) return;
   if (IsPrecut()) {
@@ -251,6 +338,7 @@ void ImageResource::CopyIntoGrid(int column, int row, Image* image, int x, int y
 
 void ImageResource::BlitInto(Image* image, int x, int y) {
   if (!image || !image->GetCanvas()) return;
+  PixelsChanged();
   int w = image->GetCanvas()->GetW(), h = image->GetCanvas()->GetH();
   if (GetVerbose()) {
     if (x + w > GetW()) DebugVar2(-1, u"BlitInto Failed Width Too big %d > %d", x + w, GetW());

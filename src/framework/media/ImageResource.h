@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <mutex>
 #include <vector>
 
 #include "framework/media/Canvas.h"
@@ -11,7 +12,8 @@
 class Image;
 
 // The sheet owns its pre-cut frame canvases (pre-cut mode, the
-// "usenewsetframe" setting) and, as a canvas, its surface. A sheet that
+// "usenewsetframe" setting), the finished frames it shares between views
+// (below) and, as a canvas, its surface. A sheet that
 // loaded nothing, or has fewer than 1 column or row, holds no surface
 // (HoldsSurface false) and refuses to cut frames. Built on any thread, drawn
 // on the main thread after its loader handed it over.
@@ -52,6 +54,29 @@ class ImageResource : public Canvas {
   // The pre-cut canvas of a frame (out-of-range values become 0); null
   // without pre-cut frames.
   Canvas* GetThisFrame(int& column, int& row);
+  // Moves (column, row) one frame on (forward) or back through the grid,
+  // wrapping at its ends; false, unchanged, for a sheet of one frame or none.
+  bool StepFrame(int& column, int& row, bool forward) const;
+  // Out-of-range values become 0.
+  void ClampFrame(int& column, int& row) const;
+
+  // Finished frames shared by the views of a per-pixel sheet: the frame
+  // (column, row), mirrored as asked, its pixels' alpha scaled by alpha
+  // (what a view's own copy would hold), made once for every view that shows
+  // the same at the same time. held is the shared frame the caller holds (or
+  // null); it is given up for the one returned, which the caller holds until
+  // it asks again or calls ReleaseFinishedFrame. A frame held by the caller
+  // alone is finished again in place. A sheet that holds no surface or is not
+  // per-pixel gives null; when no new frame can be made, held (still held) or
+  // null. The sheet deletes what is still held when it goes: a view never
+  // outlives its sheet. Frames finished before the sheet's own pixels or grid
+  // changed (InitResource, CopyIntoGrid, BlitInto) are not handed to others
+  // again. Any thread.
+  Canvas* ShareFinishedFrame(Canvas* held, int column, int row, bool mirrorH, bool mirrorV,
+                             int alpha);
+  void ReleaseFinishedFrame(Canvas* held);
+  // Finished frames in existence (held by some view); for tests.
+  int SharedFrameCount() const;
   void SetAllTransparency(bool transparent, bool rle);
   void SetAllTransparency(Color& color, bool rle);
   void CopyIntoGrid(int column, int row, Image* image, int x, int y);
@@ -78,6 +103,22 @@ class ImageResource : public Canvas {
  private:
   void FrameSource(int column, int row);
   void DeleteFrames();
+  // The shared frames finished so far are not handed out again.
+  void PixelsChanged();
+  // Finishes frame anew as (column, row, mirrors, alpha) from the sheet.
+  void Finish(Canvas* frame, int column, int row, bool mirrorH, bool mirrorV, int alpha);
+
+  struct Shared {
+    Canvas* frame;
+    int column, row, alpha;
+    bool mirrorH, mirrorV;
+    unsigned generation;
+    int holders;
+  };
+  std::vector<Shared> shared_;
+  // The sheet's pixels and grid as the shared frames were finished from.
+  unsigned generation_ = 0;
+  mutable std::mutex sharedMutex_;
 
   int frameCount_ = 0;
   bool allowImageDelete_ = false;

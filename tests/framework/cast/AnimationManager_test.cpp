@@ -6,6 +6,8 @@
 #include <SDL_ttf.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "framework/cast/Cast.h"
@@ -15,12 +17,17 @@
 #include "framework/cast/FrameDoubles.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/cast/Script.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/core/Event.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
+#include "framework/media/ImageResources.h"
 #include "support/FlashFakeHost.h"
+#include "support/PngWriter.h"
+#include "support/TestEnv.h"
 #include "support/TestFonts.h"
 
 namespace {
@@ -300,6 +307,74 @@ TEST_F(ManagerTest, ScatteredAreasRepaintTheBackgroundAndTheMembersUnderEachAndN
   cast->SetBackground(static_cast<Image*>(nullptr));
 }
 
+// Sparkles of one cached per-pixel picture fading and flying together (one
+// of them a few frames behind): members that share the picture's finished
+// frames paint, frame by frame, what members cutting their own copies paint,
+// and the fade makes one or two frames, not one a member.
+TEST_F(ManagerTest, MembersFadingTogetherShareFinishedFramesAndPaintAsOwnCopies) {
+  ConfigFile::TurnEncryption(false);
+  const auto dir = TestHome() / "sharedfade";
+  std::filesystem::create_directories(dir);
+  const std::string pic = (dir / "spark.png").string();
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x)
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(25 * x), static_cast<uint8_t>(30 * y), 200,
+                               static_cast<uint8_t>(255 - 3 * (x * 8 + y))});
+  ASSERT_TRUE(testpng::Write(pic, 10, 8, rgba, true));
+  std::ofstream(dir / "images.cfg") << "[images]\nspark=" << pic << ",1,1,perpixel\n";
+  auto cache = std::make_unique<ImageResources>(wstr::FromUtf8((dir / "images.cfg").string()),
+                                                u"images", true);
+  ImageResource* sheet = ImageResources::Get(u"spark");
+  ASSERT_NE(nullptr, sheet);
+  ASSERT_NE(0u, sheet->GetSurface()->format->Amask);
+
+  auto shared = Make();
+  auto own = Make();
+  Canvas bg(Gradient(kW, kH));
+  Image bgImage(&bg);
+  shared->GetCast()->SetBackground(&bgImage);
+  own->GetCast()->SetBackground(&bgImage);
+  std::vector<CastMember*> sharing, owning;
+  for (int i = 0; i < 4; ++i) {
+    sharing.push_back(new CastMemberImage(shared->GetCast(), u"spark", 70, 50, 5 + i));
+    owning.push_back(new CastMemberImage(own->GetCast(), 70, 50, 5 + i, sheet, 0, 0));
+  }
+  auto burst = [](CastMember* m, int i) {
+    m->MoveTo(70 + 30 * (i % 2 ? 1 : -1), 50 + 20 * (i < 2 ? 1 : -1), 400, false, 0.0f);
+    m->FadeHide(400, nullptr);
+  };
+  int most = 0, wrong = 0;
+  for (int frame = 0; frame < 32; ++frame) {
+    for (int i = 0; i < 4; ++i) {
+      // Three start at once, the last three frames later.
+      if (frame == (i == 3 ? 5 : 2)) {
+        burst(sharing[i], i);
+        burst(owning[i], i);
+      }
+    }
+    Frame(*shared);
+    Frame(*own, 0);
+    if (frame > 2 && frame < 26) most = std::max(most, sheet->SharedFrameCount());
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (Rgb(Pixel(*shared, x, y)) != Rgb(Pixel(*own, x, y)) && ++wrong <= 5)
+          ADD_FAILURE() << "frame " << frame << " at " << x << "," << y << ": "
+                        << Rgb(Pixel(*shared, x, y)) << " against " << Rgb(Pixel(*own, x, y));
+  }
+  EXPECT_EQ(0, wrong) << "pixels painted otherwise";
+  EXPECT_GE(most, 1);
+  EXPECT_LE(most, 2) << "frames made for four members at two alphas";
+  EXPECT_FALSE(sharing[0]->IsVisible()) << "the fades ended";
+  shared->GetCast()->DestroyCastMembers(nullptr);
+  own->GetCast()->DestroyCastMembers(nullptr);
+  EXPECT_EQ(0, sheet->SharedFrameCount());
+  shared->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+  own->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+  cache.reset();
+  ConfigFile::TurnEncryption(true);
+}
+
 TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuffered) {
   for (const bool doubleBuffered : {true, false}) {
     auto m = Make();
@@ -316,6 +391,95 @@ TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuff
     EXPECT_EQ(doubleBuffered ? (std::vector<int>{1, 1, 0}) : (std::vector<int>{1, 0, 0}), paints)
         << (doubleBuffered ? "double-buffered" : "single-buffered");
     EXPECT_TRUE(m->GetCast()->GetDirtyRects().empty());
+  }
+}
+
+// The second paint of a double-buffered area repaints what the last frame
+// showed: the frame is shown only where that changed a pixel, and a frame
+// that changed none shows nothing.
+TEST_F(ManagerTest, AFrameIsShownOnlyWhereItsPaintChangedPixels) {
+  auto m = Make();
+  SDL_Surface* const before = SDL_VideoWrapper::_stored_LastVideoSurface;
+  SDL_VideoWrapper::_stored_LastVideoSurface = m->GetSurface();  // its updates are counted
+  auto* member = new ColorMember(m->GetCast(), 20, 20, 10, 10, 5, Color(10, 10, 10));
+  auto* other = new ColorMember(m->GetCast(), 100, 80, 10, 10, 5, Color(0, 90, 0));
+  for (int i = 0; i < 4; ++i) Frame(*m);  // start-up repaints done
+  struct Step {
+    const char* what;
+    void (*act)(ColorMember* member, ColorMember* other);
+    bool shown;
+  };
+  const Step steps[] = {
+      {"a new colour", [](ColorMember* a, ColorMember*) { a->color = Color(200, 0, 0); a->SetDirty(); a->Repaint(); }, true},
+      {"its second paint", [](ColorMember*, ColorMember*) {}, false},
+      {"nothing to paint", [](ColorMember*, ColorMember*) {}, false},
+      {"another colour", [](ColorMember* a, ColorMember*) { a->color = Color(0, 0, 200); a->SetDirty(); a->Repaint(); }, true},
+      // Changed unannounced: the second paint shows it.
+      {"a silent change", [](ColorMember* a, ColorMember*) { a->color = Color(0, 200, 0); }, true},
+      {"after it", [](ColorMember*, ColorMember*) {}, false},
+      {"elsewhere", [](ColorMember*, ColorMember* b) { b->color = Color(0, 91, 0); b->SetDirty(); b->Repaint(); }, true},
+      {"elsewhere, second paint", [](ColorMember*, ColorMember*) {}, false},
+  };
+  for (const Step& step : steps) {
+    SDL_VideoWrapper::GetUpdateCount(true);
+    step.act(member, other);
+    Frame(*m);
+    EXPECT_EQ(step.shown, SDL_VideoWrapper::GetUpdateCount(true) > 0) << step.what;
+    EXPECT_EQ(Rgb(member->color), Rgb(Pixel(*m, 25, 25))) << step.what;
+  }
+  SDL_VideoWrapper::_stored_LastVideoSurface = before;
+  m->GetCast()->DestroyCastMembers(nullptr);
+}
+
+// Two sparkles looping at the same speed, started a frame apart (within one
+// beat), at 60 frames a second: on a common beat of 30 steps a second they
+// change in the same frames (one update shows both); on each frame's own
+// time they change in frames of their own.
+TEST_F(ManagerTest, MembersOnOneBeatChangeInTheSameFrames) {
+  for (const int steps : {0, 30}) {
+    auto m = Make();
+    SDL_Surface* const before = SDL_VideoWrapper::_stored_LastVideoSurface;
+    SDL_VideoWrapper::_stored_LastVideoSurface = m->GetSurface();
+    ImageResource sheet(4, 1, 4, 4, nullptr, true);
+    for (int c = 0; c < 4; ++c)
+      sheet.FillRect(Fr::Rectangle(c * 4, 0, 4, 4), Color(static_cast<Uint8>(60 * c), 0, 200, 255));
+    sheet.InitResource(4, 1);
+    CastMemberImage* sparkles[2];
+    int changed[2] = {0, 0}, alone = 0, shown = 0;
+    int last[2] = {0, 0};
+    for (int frame = 0; frame < 120; ++frame) {
+      if (frame == 0) {
+        for (int i = 0; i < 2; ++i) {
+          sparkles[i] = new CastMemberImage(m->GetCast(), 20 + 40 * i, 20, 5, &sheet, 0, 0);
+          sparkles[i]->UseTransparency(false);
+          sparkles[i]->SetTimeSteps(steps);
+        }
+      }
+      if (frame == 2 || frame == 3) sparkles[frame - 2]->Loop(90, -1, 0, 0);
+      SDL_VideoWrapper::GetUpdateCount(true);
+      Frame(*m, frame % 3 == 2 ? 16 : 17);  // 60 a second
+      if (SDL_VideoWrapper::GetUpdateCount(true) > 0) ++shown;
+      bool now[2] = {false, false};
+      for (int i = 0; i < 2; ++i) {
+        now[i] = sparkles[i]->GetFrame() != last[i];
+        changed[i] += now[i];
+        last[i] = sparkles[i]->GetFrame();
+        EXPECT_EQ(static_cast<Uint8>(60 * last[i]), Pixel(*m, 21 + 40 * i, 21).GetR())
+            << "steps " << steps << ", frame " << frame;
+      }
+      alone += now[0] != now[1];
+    }
+    EXPECT_GE(changed[0], 18) << "steps " << steps << ": about ten a second";
+    EXPECT_EQ(changed[0], changed[1]) << "steps " << steps;
+    if (steps > 0) {
+      EXPECT_EQ(0, alone) << "a change of one sparkle without the other";
+    } else {
+      EXPECT_GT(alone, changed[0]) << "each frame's own time: apart";
+    }
+    // The first frame shows them arriving.
+    EXPECT_EQ((steps > 0 ? 1 : 2) * changed[0] + 1, shown) << "frames shown, steps " << steps;
+    SDL_VideoWrapper::_stored_LastVideoSurface = before;
+    m->GetCast()->DestroyCastMembers(nullptr);
   }
 }
 

@@ -348,6 +348,41 @@ TEST_F(CanvasTest, ZoomAndRotation) {
   EXPECT_EQ('r', colour(c.GetSurface(), 0, 0));
 }
 
+// A zoomed picture without an alpha channel is shown as a plain copy, as the
+// picture itself is at full alpha: over any colour it paints exactly its
+// pixels. One with an alpha channel still blends.
+TEST_F(CanvasTest, ZoomedOpaquePicturesPaintAsAPlainCopy) {
+  SDL_Surface* screenLike = Make32(1, 1);
+  for (const bool perPixel : {false, true}) {
+    Canvas c(8, 6, perPixel ? Canvas::PerPixelFormat() : screenLike->format);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) {
+        Color v(static_cast<Uint8>(30 * x + 7), 90, 200, 120);
+        c.SetPixel(x, y, v);
+      }
+    SDL_Surface* z = c.SuperZoomSurface(0, 1.5f, 1.5f, true);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(perPixel, (z->flags & SDL_SRCALPHA) != 0) << "per-pixel " << perPixel;
+    Canvas target(z->w, z->h, screenLike->format);
+    target.Clear(Color(250, 250, 250, 255));
+    SDL_Rect dst{0, 0, 0, 0};
+    ASSERT_EQ(0, SDL_UpperBlit(z, nullptr, target.GetSurface(), &dst));
+    int exact = 0;
+    for (int y = 0; y < z->h; ++y)
+      for (int x = 0; x < z->w; ++x) {
+        const Color a = Canvas::GetPixel(z, x, y), b = target.GetPixel(x, y);
+        exact += a.GetR() == b.GetR() && a.GetG() == b.GetG() && a.GetB() == b.GetB();
+      }
+    if (perPixel) {
+      EXPECT_LT(exact, z->w * z->h / 2) << "blended over the white";
+    } else {
+      EXPECT_EQ(z->w * z->h, exact) << "copied";
+    }
+    SDL_FreeSurface(z);
+  }
+  SDL_FreeSurface(screenLike);
+}
+
 TEST_F(CanvasTest, FrameCopiesMirrorAndCheckTheirBounds) {
   Canvas sheet(4, 2, Canvas::PerPixelFormat());
   for (int y = 0; y < 2; ++y)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
@@ -55,6 +56,46 @@ class OwnPictureTest : public FileFixture {
 Uint32 PixelAt(Canvas* c, int x, int y) {
   SDL_Surface* s = c->GetSurface();
   return static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+}
+
+// A per-pixel 4 x 2 sheet of 3 x 2 frames: every pixel's colour and alpha
+// its own (alpha 40 to 255), so that mirroring and alpha scaling show.
+ImageResource* MakeAlphaSheet() {
+  ImageResource* sheet = new ImageResource(4, 2, 3, 2, Canvas::PerPixelFormat(), true);
+  SDL_Surface* s = sheet->GetSurface();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 12; ++x) {
+      Color v(static_cast<Uint8>(20 * x), static_cast<Uint8>(60 * y), static_cast<Uint8>(x * y + 7),
+              static_cast<Uint8>(255 - (x * 4 + y) * 4));
+      Canvas::SetPixel(s, x, y, v);
+    }
+  sheet->InitResource(4, 2);
+  return sheet;
+}
+
+// Empty when the two frames hold the same pixels and paint the same over
+// grey; else where they first differ.
+std::string Differences(Image& a, Image& b) {
+  Canvas* ca = a.GetCanvas();
+  Canvas* cb = b.GetCanvas();
+  if (!ca || !cb) return "no canvas";
+  if (ca->GetW() != cb->GetW() || ca->GetH() != cb->GetH()) return "sizes differ";
+  for (int y = 0; y < ca->GetH(); ++y)
+    for (int x = 0; x < ca->GetW(); ++x)
+      if (PixelAt(ca, x, y) != PixelAt(cb, x, y))
+        return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " +
+               std::to_string(PixelAt(ca, x, y)) + " against " + std::to_string(PixelAt(cb, x, y));
+  Canvas pa(ca->GetW(), ca->GetH(), nullptr), pb(ca->GetW(), ca->GetH(), nullptr);
+  pa.Clear(Color(90, 90, 90, 255));
+  pb.Clear(Color(90, 90, 90, 255));
+  a.Blit(&pa, 0, 0);
+  b.Blit(&pb, 0, 0);
+  for (int y = 0; y < ca->GetH(); ++y)
+    for (int x = 0; x < ca->GetW(); ++x)
+      if (PixelAt(&pa, x, y) != PixelAt(&pb, x, y))
+        return "painted " + std::to_string(x) + "," + std::to_string(y) + ": " +
+               std::to_string(PixelAt(&pa, x, y)) + " against " + std::to_string(PixelAt(&pb, x, y));
+  return "";
 }
 
 }  // namespace
@@ -180,6 +221,121 @@ TEST_F(ImageTest, PerPixelAlphaScalesTheViewsPixels) {
     EXPECT_EQ(FrameShown(view), 1);
     EXPECT_EQ(other.GetCanvas()->GetPixel(1, 1).GetA(), 255) << "other views keep theirs";
   }
+}
+
+// A view that shares its sheet's finished frames shows, after every change
+// of frame, mirror and alpha, the pixels a view cutting its own shows.
+TEST_F(ImageTest, SharedFinishedFramesHoldWhatOwnCopiesHold) {
+  struct Step {
+    const char* what;
+    void (*apply)(Image&);
+  };
+  const Step steps[] = {
+      {"alpha 128", [](Image& v) { v.SetAlpha(128); }},
+      {"next frame", [](Image& v) { v.NextFrame(); }},
+      {"mirrored", [](Image& v) { v.MirrorHorizontal(true); }},
+      {"alpha 0", [](Image& v) { v.SetAlpha(0); }},
+      {"frame 3,1", [](Image& v) { v.SetFrame(3, 1); }},
+      {"upside down", [](Image& v) { v.MirrorVertical(true); }},
+      {"alpha 255", [](Image& v) { v.SetAlpha(255); }},
+      {"mirrors off", [](Image& v) { v.MirrorHorizontal(false), v.MirrorVertical(false); }},
+      {"previous frame", [](Image& v) { v.PrevFrame(); }},
+      {"alpha 77", [](Image& v) { v.SetAlpha(77); }},
+      {"frame 9,0", [](Image& v) { v.SetFrame(9, 0); }},
+  };
+  for (bool precut : {false, true}) {
+    ImageResource::SetUseNewSetFrame(precut);
+    std::unique_ptr<ImageResource> sheet(MakeAlphaSheet());
+    Image own(sheet.get(), 1, 0);
+    Image shared(sheet.get(), 1, 0);
+    shared.ShareFinishedFrames(true);
+    EXPECT_EQ("", Differences(own, shared)) << "at the start, precut " << precut;
+    for (const Step& step : steps) {
+      step.apply(own);
+      step.apply(shared);
+      EXPECT_EQ(own.GetFrame(), shared.GetFrame()) << step.what;
+      EXPECT_EQ(own.GetRow(), shared.GetRow()) << step.what;
+      EXPECT_EQ("", Differences(own, shared)) << step.what << ", precut " << precut;
+      EXPECT_FALSE(own.SharesFinishedFrame());
+    }
+    EXPECT_TRUE(shared.SharesFinishedFrame()) << "precut " << precut;
+  }
+}
+
+TEST_F(ImageTest, ViewsShowingTheSameFrameAtTheSameAlphaShareOneCanvas) {
+  std::unique_ptr<ImageResource> sheet(MakeAlphaSheet());
+  auto a = std::make_unique<Image>(sheet.get(), 2, 1);
+  auto b = std::make_unique<Image>(sheet.get(), 2, 1);
+  auto c = std::make_unique<Image>(sheet.get(), 2, 1);
+  for (Image* v : {a.get(), b.get(), c.get()}) {
+    v->ShareFinishedFrames(true);
+    v->SetAlpha(100);
+  }
+  EXPECT_EQ(1, sheet->SharedFrameCount());
+  EXPECT_EQ(a->GetCanvas(), b->GetCanvas());
+  EXPECT_EQ(a->GetCanvas(), c->GetCanvas());
+  // One fades on: two frames, until the others follow.
+  a->SetAlpha(90);
+  EXPECT_EQ(2, sheet->SharedFrameCount());
+  EXPECT_NE(a->GetCanvas(), b->GetCanvas());
+  b->SetAlpha(90);
+  c->SetAlpha(90);
+  EXPECT_EQ(1, sheet->SharedFrameCount());
+  EXPECT_EQ(a->GetCanvas(), c->GetCanvas());
+  // A frame only one view holds is finished again in place.
+  b.reset();
+  c.reset();
+  Canvas* held = a->GetCanvas();
+  a->SetAlpha(80);
+  EXPECT_EQ(held, a->GetCanvas());
+  EXPECT_EQ((PixelAt(sheet.get(), 6, 2) >> 24) * 80 / 255, PixelAt(a->GetCanvas(), 0, 0) >> 24)
+      << "frame 2,1 at alpha 80";
+  a.reset();
+  EXPECT_EQ(0, sheet->SharedFrameCount()) << "every frame given back";
+}
+
+TEST_F(ImageTest, AViewDrawnIntoOrKeyedTakesItsOwnCopy) {
+  std::unique_ptr<ImageResource> sheet(MakeAlphaSheet());
+  Image a(sheet.get(), 0, 0), b(sheet.get(), 0, 0), c(sheet.get(), 0, 0);
+  for (Image* v : {&a, &b, &c}) {
+    v->ShareFinishedFrames(true);
+    v->SetAlpha(128);
+  }
+  const Uint32 before = PixelAt(b.GetCanvas(), 0, 0);
+  Canvas spot(1, 1, Canvas::PerPixelFormat());
+  spot.Clear(Color(1, 2, 3, 255));
+  Image dot(&spot);
+  ASSERT_TRUE(a.BlitInto(&dot, 0, 0));
+  EXPECT_FALSE(a.SharesFinishedFrame());
+  EXPECT_NE(a.GetCanvas(), b.GetCanvas());
+  EXPECT_EQ(before, PixelAt(b.GetCanvas(), 0, 0)) << "what a was drawn into is its own";
+  b.UseTransparency(true, false);
+  EXPECT_FALSE(b.SharesFinishedFrame());
+  EXPECT_FALSE(c.GetCanvas()->HasColorKey()) << "b's colour key stays on b";
+  EXPECT_EQ(before, PixelAt(b.GetCanvas(), 0, 0));
+  EXPECT_EQ(1, sheet->SharedFrameCount());
+  c.ShareFinishedFrames(false);
+  EXPECT_EQ(0, sheet->SharedFrameCount());
+  EXPECT_EQ(before, PixelAt(c.GetCanvas(), 0, 0));
+}
+
+TEST_F(ImageTest, FramesFinishedBeforeTheSheetChangedAreNotHandedOut) {
+  std::unique_ptr<ImageResource> sheet(MakeAlphaSheet());
+  Image a(sheet.get(), 0, 0);
+  a.ShareFinishedFrames(true);
+  a.SetAlpha(200);
+  Canvas spot(3, 2, Canvas::PerPixelFormat());
+  spot.Clear(Color(0, 250, 0, 255));
+  Image patch(&spot);
+  sheet->CopyIntoGrid(0, 0, &patch, 0, 0);
+  Image b(sheet.get(), 0, 0);
+  b.ShareFinishedFrames(true);
+  b.SetAlpha(200);
+  EXPECT_NE(a.GetCanvas(), b.GetCanvas());
+  EXPECT_EQ(250, b.GetCanvas()->GetPixel(1, 1).GetG()) << "b shows the sheet as it is now";
+  Image own(sheet.get(), 0, 0);
+  own.SetAlpha(200);
+  EXPECT_EQ("", Differences(own, b));
 }
 
 TEST_F(ImageTest, MirroredCutsWithoutPrecut) {
