@@ -1,4 +1,4 @@
-// Tests of the sub-scene member: scaled repaint reports to the parent, offsets that follow moves, inner input taken once.
+// Tests of the sub-scene member: scaled repaint reports to the parent, offsets that follow moves, inner input taken once, and none taken by a scene that takes no input.
 #include "framework/cast/CastMemberAnimationManager.h"
 
 #include <SDL.h>
@@ -16,6 +16,17 @@
 #include "framework/media/Image.h"
 #include "support/PngWriter.h"
 #include "support/TestEnv.h"
+
+// A member that notes the presses it is offered.
+class Pressed : public ColorMember {
+ public:
+  using ColorMember::ColorMember;
+  bool MouseDown(int x, int y, int button) override {
+    presses.push_back({x, y});
+    return ColorMember::MouseDown(x, y, button);
+  }
+  std::vector<std::pair<int, int>> presses;
+};
 
 class SubSceneTest : public ::testing::Test {
  protected:
@@ -74,15 +85,6 @@ TEST_F(SubSceneTest, SceneRectanglesReachTheParentScaledAndMovesFollow) {
 // its own handling. A press there that nothing inside takes goes to the
 // sub-scene member's own handling (it tracks the press).
 TEST_F(SubSceneTest, APressIsTakenInsideOnceOrByTheMemberItself) {
-  class Pressed : public ColorMember {
-   public:
-    using ColorMember::ColorMember;
-    bool MouseDown(int x, int y, int button) override {
-      presses.push_back({x, y});
-      return ColorMember::MouseDown(x, y, button);
-    }
-    std::vector<std::pair<int, int>> presses;
-  };
   auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
                                              5, false);
   sub->Show();
@@ -117,6 +119,37 @@ TEST_F(SubSceneTest, APressIsTakenInsideOnceOrByTheMemberItself) {
   EXPECT_EQ(1u, button->presses.size());
   EXPECT_EQ(sub, main->GetCast()->GetTrackObj()) << "nothing inside took it: the member tracks it";
   release(250, 170);
+  inner->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
+// A sub-scene member that takes no input answers for no press, not even for
+// one that a member inside took: the member behind it in the parent's cast
+// gets the press.
+TEST_F(SubSceneTest, ASceneThatTakesNoInputLeavesThePressToTheMemberBehindIt) {
+  auto* behind = new Pressed(main->GetCast(), 100, 100, 200, 100, 9, Color(0, 200, 0, 255));
+  behind->AllowInput(true);
+  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
+                                             5, false);
+  sub->Show();
+  sub->AllowInput(false);
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  Canvas face(200, 100, nullptr);
+  face.Clear(Color(40, 50, 90, 255));
+  Image faceImage(&face);
+  inner->GetCast()->SetBackground(&faceImage);
+  for (int i = 0; i < 5; ++i) Frame(inner);
+  auto* button = new Pressed(inner->GetCast(), 10, 10, 30, 20, 1, Color(200, 0, 0, 255));
+  button->AllowInput(true);
+  Frame(inner);
+  inner->MouseDown(115, 115, 1);
+  main->MouseDown(115, 115, 1);
+  Frame(inner);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{15, 15}}), button->presses) << "the button inside";
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{115, 115}}), behind->presses)
+      << "the parent's member behind the scene";
+  inner->MouseUp(115, 115, 1);
+  main->MouseUp(115, 115, 1);
+  Frame(inner);
   inner->GetCast()->SetBackground(static_cast<Image*>(nullptr));
 }
 
