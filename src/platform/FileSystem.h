@@ -20,6 +20,8 @@ bool IsFolder(const std::string& path);
 // True when the path names anything but a folder: a file, a device, or a link
 // itself (links are not followed, so a dangling link counts too).
 bool ExistsNotFolder(const std::string& path);
+// True when the path itself is a symbolic link (dangling or not).
+bool IsLink(const std::string& path);
 // Size in bytes of a regular file; -1 when it is none.
 int64_t FileSize(const std::string& path);
 // Creates one folder; true when it exists afterwards.
@@ -78,21 +80,28 @@ class AtomicFile {
   void Abort();
   // Marks the contents as failed, so that Commit keeps the old file.
   void MarkFailed() { failed_ = true; }
+  // The errno of the first step that failed since Open; 0 when none did
+  // (or MarkFailed alone failed it).
+  int Error() const { return error_; }
 
  private:
+  void Fail();
   std::FILE* stream_ = nullptr;
   std::string target_;
   std::string temp_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
-// Writes the whole of data to path through an AtomicFile.
+// Writes the whole of data to path through an AtomicFile. False, with errno
+// saying why, when it could not.
 bool ReplaceFile(const std::string& path, const void* data, size_t size);
 
 // Copies the regular file from over to through an AtomicFile (a temporary
 // file beside to, renamed over it). A link at from is not followed (false); a
 // link at to is replaced by the copy, never written through. False, with to
-// untouched, when from cannot be read or the copy cannot be written.
+// untouched and errno saying why, when from cannot be read or the copy
+// cannot be written.
 bool CopyFile(const std::string& from, const std::string& to);
 
 }  // namespace fs

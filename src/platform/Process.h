@@ -34,9 +34,10 @@ struct RunOptions {
   // environment (an entry replaces the caller's value of its name).
   std::vector<std::string> environment;
   // Asked about every 20 ms while the program runs, on the waiting thread:
-  // once it answers true the program is sent SIGTERM (once) and waited for,
-  // still within timeoutMs.
+  // once it answers true the program is sent stopSignal (once) and waited
+  // for, still within timeoutMs.
   std::function<bool()> stopWhen;
+  int stopSignal = 15;  // SIGTERM
 };
 
 struct RunResult {
@@ -44,7 +45,7 @@ struct RunResult {
   bool started = false;
   // Killed after RunOptions::timeoutMs.
   bool timedOut = false;
-  // Sent SIGTERM because RunOptions::stopWhen answered true.
+  // Sent RunOptions::stopSignal because RunOptions::stopWhen answered true.
   bool stopped = false;
   // Its exit status, or 128 + the signal that ended it; -1 when not started.
   int exitCode = -1;

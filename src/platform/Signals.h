@@ -1,4 +1,4 @@
-// Termination requests from outside (SIGTERM, SIGINT) turned into SDL quit events.
+// Termination requests from outside (SIGTERM, SIGINT, SIGHUP) turned into SDL quit events.
 #ifndef PLATFORM_SIGNALS_H
 #define PLATFORM_SIGNALS_H
 
@@ -16,8 +16,15 @@ bool InstallQuitSignals();
 // to call when nothing is installed. Main thread.
 void RemoveQuitSignals();
 
-// How many termination signals arrived since installation.
+// How many termination signals arrived since installation (RequestQuit
+// counts as one).
 int QuitSignalCount();
+
+// Asks for the quit a termination signal asks for: one SDL_QUIT event,
+// pushed by the watcher while the handlers are installed (so it is safe
+// inside a handler of a library's callback, and from any thread), else
+// pushed at once.
+void RequestQuit();
 
 }  // namespace platform
 

@@ -289,8 +289,10 @@ TEST_F(DemoPlayTest, TheFirstLevelEndsInAMatchWonFlyerByFlyer) {
 // left is set to two seconds, which run out on the real clock.
 TEST_F(DemoPlayTest, AMatchWhoseClockRunsOutIsLost) {
   WriteUserConfig("players.cfg", "[info]\nn=2\ncurplayer=Tester\n[players]\nTester=1\n");
-  WriteUserConfig("Tester.cfg", "[Main]\nDonations=100\nTime=600\nHints=2\nLevel=1\n"
-                                "LevelState=3\n[FoundPets]\nCount=2\nPet0=biscuit\nPet1=whiskers\n");
+  WriteUserConfig("Tester.cfg",
+                  "[Main]\nDonations=100\nTime=600\nHints=2\nLevel=1\n"
+                  "LevelState=3\n[FoundPets]\nCount=2\nPet0=biscuit\nPet1=whiskers\n"
+                  "[SearchLocations]\nCount=0\n[Journal]\nCount=0\n");
   TheScript* script = Start();
   ASSERT_TRUE(WaitFor("menu")) << State();
   Frames(20);
@@ -315,7 +317,8 @@ TEST_F(DemoPlayTest, AResumedGameWithoutHintsKeepsHintOff) {
   WriteUserConfig("players.cfg", "[info]\nn=2\ncurplayer=Tester\n[players]\nTester=1\n");
   WriteUserConfig("Tester.cfg",
                   "[Main]\nDonations=100\nTime=600\nHints=0\nLevel=1\nLevelState=1\n"
-                  "[SearchLocations]\nCount=2\nLoc0=Park,1\nLoc1=Harbour,1\n");
+                  "[FoundPets]\nCount=0\n[SearchLocations]\nCount=2\nLoc0=Park,1\n"
+                  "Loc1=Harbour,1\n[Journal]\nCount=0\n");
   TheScript* script = Start();
   ASSERT_TRUE(WaitFor("menu")) << State();
   Frames(20);
@@ -340,8 +343,10 @@ TEST_F(DemoPlayTest, ClosingOnAnUnshredResultTearsTheGameDown) {
     SCOPED_TRACE(won ? "won" : "lost");
     if (!game) NewGameObject(std::string("DemoPlay_unshred_") + (won ? "won" : "lost"));
     WriteUserConfig("players.cfg", "[info]\nn=2\ncurplayer=Tester\n[players]\nTester=1\n");
-    WriteUserConfig("Tester.cfg", "[Main]\nDonations=100\nTime=600\nHints=2\nLevel=2\n"
-                                  "LevelState=3\n[FoundPets]\nCount=1\nPet0=pepper\n");
+    WriteUserConfig("Tester.cfg",
+                    "[Main]\nDonations=100\nTime=600\nHints=2\nLevel=2\n"
+                    "LevelState=3\n[FoundPets]\nCount=1\nPet0=pepper\n"
+                    "[SearchLocations]\nCount=0\n[Journal]\nCount=0\n");
     TheScript* script = Start();
     ASSERT_TRUE(WaitFor("menu")) << State();
     Frames(20);
@@ -381,7 +386,8 @@ TEST_F(DemoPlayTest, ASavedLevelTheStoryLacksStartsANewGame) {
     WriteUserConfig("players.cfg", "[info]\nn=2\ncurplayer=Tester\n[players]\nTester=1\n");
     WriteUserConfig("Tester.cfg", "[Main]\nDonations=100\nTime=600\nHints=2\nLevel=" + level +
                                       "\nLevelState=1\n[FoundPets]\nCount=1\nPet0=pepper\n"
-                                      "[SearchLocations]\nCount=1\nLoc0=Park,1\n");
+                                      "[SearchLocations]\nCount=1\nLoc0=Park,1\n"
+                                      "[Journal]\nCount=0\n");
     std::vector<std::string> errors;
     Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
     TheScript* script = Start();

@@ -1,4 +1,4 @@
-// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; without a video system the game says why and stops; SIGTERM ends it whatever its settings; the game reaches the demo's main menu, whose buttons react; the demo's standard dialogs open from their files. The in-process starts each begin from a first start, in any order.
+// The programs of the game folder: a second copy for the same user ends at once, silently, with status 0; without a video system (or with a display that names no server) the game says why and stops at once; SIGTERM ends it whatever its settings; the game reaches the demo's main menu, whose buttons react; the demo's standard dialogs open from their files. The in-process starts each begin from a first start, in any order.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -110,23 +110,41 @@ TEST(Programs, ASecondCopyExitsZeroWithoutAMessage) {
   }
 }
 
-// Without a display, or with a video system that does not start, the game
-// says why and stops with the start-up's failure status, on either SDL
-// implementation (the suite's second pass preloads sdl12-compat, which the
-// program inherits): no crash, no sanitizer report.
+// An X display number with no server: no socket and no lock file of one.
+std::string DisplayWithoutAServer() {
+  for (int n = 97;; ++n) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock))
+      return ":" + std::to_string(n);
+  }
+}
+
+// Without a display, with a display that names no server, or with a video
+// system that does not start, the game says why and stops at once with the
+// start-up's failure status, on either SDL implementation (the suite's
+// second pass preloads sdl12-compat, which the program inherits): no crash,
+// no sanitizer report. SDL then falls back on a driver of its own (text art
+// in the terminal, or off screen): the start-up's message window is not
+// opened there, where it would wait for an answer for ever (and hold the
+// single-instance lock, so that every later start ended as a second copy).
 TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
   struct Case {
     const char* what;
-    const char* driver;  // SDL_VIDEODRIVER, or null for none
+    const char* driver;   // SDL_VIDEODRIVER, or null for none
+    std::string display;  // DISPLAY, or empty for none
     const char* message;
   } cases[] = {
-      {"no display", nullptr, "No display: the game needs a graphical desktop"},
-      {"a video driver that does not exist", "nosuchdriver", "Failed to Init SDL"},
+      {"no display", nullptr, "", "No display: the game needs a graphical desktop"},
+      {"a video driver that does not exist", "nosuchdriver", "", "Failed to Init SDL"},
+      {"a display that names no server", nullptr, DisplayWithoutAServer(),
+       "Application: SDL initialization failed."},
+      {"a display name that is none", nullptr, "nonsense",
+       "Application: SDL initialization failed."},
   };
   const std::string kept = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
   const char* display = std::getenv("DISPLAY");
   const std::string keptDisplay = display ? display : "";
-  unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   for (const Case& c : cases) {
     if (c.driver != nullptr) {
@@ -134,10 +152,16 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
     } else {
       unsetenv("SDL_VIDEODRIVER");
     }
+    if (c.display.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", c.display.c_str(), 1);
+    }
     platform::RunOptions options;
     options.errorFile = (TestHome() / "novideo-stderr.txt").string();
     options.outputFile = "/dev/null";
-    options.timeoutMs = 60000;
+    // A failed start takes seconds; one that waits is stopped here.
+    options.timeoutMs = 120000;
     const platform::RunResult r =
         platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
     const std::string errors = gamerun::Read(options.errorFile);
@@ -150,6 +174,7 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
       EXPECT_EQ(std::string::npos, errors.find(report)) << c.what << "\n" << errors;
   }
   setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  unsetenv("DISPLAY");
   if (!keptDisplay.empty()) setenv("DISPLAY", keptDisplay.c_str(), 1);
 }
 

@@ -150,6 +150,11 @@ TEST(MessageWindow, AvailableOnlyWithADisplayAndNoWindowOfSdl) {
   EXPECT_FALSE(platform::MessageWindowAvailable()) << "the dummy driver shows nothing";
   setenv("SDL_VIDEODRIVER", "x11", 1);
   EXPECT_TRUE(platform::MessageWindowAvailable());
+  // Text art in a terminal or a picture off screen: nobody answers a window.
+  for (const char* driver : {"caca", "aalib", "offscreen", "fbcon"}) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    EXPECT_FALSE(platform::MessageWindowAvailable()) << driver;
+  }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
   ASSERT_NE(nullptr, SDL_SetVideoMode(64, 48, 32, 0));

@@ -1,4 +1,4 @@
-// Tests of termination signals turning into SDL quit events.
+// Tests of termination signals and quit requests turning into SDL quit events.
 #include "platform/Signals.h"
 
 #include <SDL.h>
@@ -19,16 +19,23 @@ bool QuitArrives() {
   return false;
 }
 
-TEST(Signals, TermAndIntBecomeQuitEvents) {
+// SIGHUP comes with a closed terminal or a logout; a quit request (from a
+// library's callback) takes the same way.
+TEST(Signals, TermIntHupAndAQuitRequestBecomeQuitEvents) {
   ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO));
   ASSERT_NE(nullptr, SDL_SetVideoMode(64, 64, 32, SDL_SWSURFACE));
   ASSERT_TRUE(platform::InstallQuitSignals());
-  raise(SIGTERM);
-  EXPECT_TRUE(QuitArrives()) << "SIGTERM";
-  raise(SIGINT);
-  EXPECT_TRUE(QuitArrives()) << "SIGINT";
-  EXPECT_EQ(2, platform::QuitSignalCount());
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    raise(signal);
+    EXPECT_TRUE(QuitArrives()) << "signal " << signal;
+  }
+  platform::RequestQuit();
+  EXPECT_TRUE(QuitArrives()) << "a quit request";
+  EXPECT_EQ(4, platform::QuitSignalCount());
   platform::RemoveQuitSignals();
+  // Without the handlers the request is pushed at once.
+  platform::RequestQuit();
+  EXPECT_TRUE(QuitArrives()) << "a quit request without the handlers";
   SDL_Quit();
 }
 

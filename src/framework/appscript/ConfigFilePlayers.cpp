@@ -29,6 +29,12 @@ ConfigFilePlayers::ConfigFilePlayers(const WString& fileName)
     : ConfigFile(fileName, false, false, false, true) {
   SetKindLabel(u"ConfigFilePlayers");
   SetName(u"ConfigFilePlayers");
+  // The players of a damaged list are the player's: kept before a change
+  // writes the list again.
+  if ((IsDamaged() || (ReadFromUserFolder() && !HasContent())) &&
+      !KeepDamagedCopy(u"does not read back as the list of players",
+                       u"the players it still names are listed"))
+    AllowFlushes(false);
   const double next = Value(kInfo, u"n", 1).ToDouble();
   if (next >= 1 && next <= kMaxNumber) {
     nextNumber = static_cast<int>(next);

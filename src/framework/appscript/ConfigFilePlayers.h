@@ -18,8 +18,11 @@
 // names of the typed-name rule are taken (IsTypedName): names in the file
 // that break it are skipped with a log line, and AddPlayer and DeletePlayer
 // refuse them; a current player that breaks it is not taken (no player is
-// chosen). Player ids are drawn from the framework's generator. Owned by the
-// application script; main thread.
+// chosen). Player ids are drawn from the framework's generator. A damaged
+// per-user list (ConfigFile::IsDamaged, or an empty file) is kept aside
+// first (ConfigFile::KeepDamagedCopy; when that fails, it is never written
+// over) and lists the players it still names. Owned by the application
+// script; main thread.
 class ConfigFilePlayers : public ConfigFile {
  public:
   // The longest name the enter-name dialog lets a player type.

@@ -5,6 +5,7 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
 #include "platform/Display.h"
+#include "platform/WindowErrors.h"
 
 #include <string>
 
@@ -46,6 +47,9 @@ Application::Application() : MessageHandler() {
   // locale's whole compose table for it at every start unless it has a cache.
   if (platform::DisplayNamed() && (!driverChosen || platform::ChosenVideoDriver() == "x11"))
     platform::UseComposeCache();
+  // Under the X error handler SDL's video installs, so that a window
+  // taken away from outside ends the game as closing it does.
+  platform::InstallWindowErrorHandler();
   if (!driverChosen && !platform::DisplayNamed()) {
     DebugVar2(-1, u"No display: the game needs a graphical desktop (DISPLAY is not set). "
                   u"To run it without one, choose a video driver with SDL_VIDEODRIVER.");

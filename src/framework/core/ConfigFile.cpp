@@ -4,6 +4,7 @@
 #include "framework/core/ConfigFileHooks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "framework/core/Rand15.h"
 #include "framework/core/StringUtils.h"
 #include "framework/core/TextEncoding.h"
+#include "platform/FileSystem.h"
 
 const WString ConfigFile::kDoesNotExist = u"DoesNotExist";
 const WString ConfigFile::kNoDefault = u"NoDefault";
@@ -149,8 +151,13 @@ bool FitsAnsi(const WString& text) {
   return true;
 }
 
+// The system's reason for the errno of a failed write.
+WString Reason(int error) {
+  return error != 0 ? wstr::FromUtf8(std::strerror(error)) : WString(u"the name was refused");
+}
+
 // Writes the text by the writing rule. 8-bit text that would not read back
-// is written in UTF-8 with its mark instead.
+// is written in UTF-8 with its mark instead. False with errno saying why.
 bool WriteText(const WString& name, const WString& text, int encoding) {
   if ((encoding != kEncodingUcs2 && encoding != kEncodingUtf8) && !FitsAnsi(text)) {
     encoding = kEncodingUtf8;
@@ -255,7 +262,8 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
         case EncryptResult::kWriteFailed:
           // The plain file is there but its twin cannot be written: read the
           // plain file rather than leave the configuration empty.
-          DebugVar2(-1, u"COULD NOT WRITE ENCRYPTED FILE %s", twin);
+          DebugVar2(-1, u"COULD NOT WRITE ENCRYPTED FILE %S: %s", File::UserPath(twin),
+                    Reason(errno));
           decipher = false;
           break;
       }
@@ -275,6 +283,9 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     return;
   }
   encoding_ = in.GetEncoding();
+  readPath_ = File::ReadPath(toRead);
+  fromUser_ = !File::IsAbsolute(toRead) && !File::GetAppDataFolder().empty() &&
+              readPath_ == File::UserPath(toRead);
   // Room for an entry a line and for the text, so that neither the table
   // nor the pool is rebuilt as it fills (bounded: a larger file grows them).
   if (const uint8_t* data = in.GetData()) {
@@ -302,6 +313,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     DebugVar2(-1, u"%s was cut short: its last line (%d) has no line end and is left out",
               fileName, cutLine + 1);
   } else if (unended >= 0) {
+    unended_ = true;
     DebugVar2(-1, u"%s may have been cut short: its last line (%d) has no line end", fileName,
               unended + 1);
   }
@@ -355,6 +367,8 @@ bool ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keep
   const size_t eq = line.find(u'=');
   if (eq == std::u16string_view::npos) {
     if (keepLines) return values_.Set(*section, line, line);
+    if (StringUtils::TrimView(line).empty()) return true;
+    ++badLines_;
     if (GetVerbose()) DebugVar2(-1, u"Bad line: %s in %s", WString(line), fileName_);
     return true;
   }
@@ -712,10 +726,40 @@ bool ConfigFile::Flush() {
     line(entryLine(kv.key.substr(slash + 1), kv.value));
   }
   if (!WriteText(target, text, encoding)) {
-    DebugVar2(-1, u"COULD NOT WRITE %s", target);
+    const int error = errno;
+    // Said once: a caller's retry and the destructor's write-back fail alike.
+    if (!writeFailed_)
+      DebugVar2(-1, u"COULD NOT WRITE %S: %s", File::UserPath(target), Reason(error));
+    writeFailed_ = true;
     return false;
   }
+  writeFailed_ = false;
   changed_ = false;
+  return true;
+}
+
+bool ConfigFile::KeepDamagedCopy(const WString& damage, const WString& outcome) {
+  const WString path = wstr::FromUtf8(readPath_);
+  if (!fromUser_) {
+    DebugVar2(-1, u"%s %s; %s", path, damage, outcome);
+    return true;
+  }
+  if (platform::fs::IsLink(readPath_)) {
+    DebugVar2(-1, u"%s %s (a link: what it points to is never written); %s", path, damage, outcome);
+    return true;
+  }
+  if (platform::fs::FileSize(readPath_) <= 0) {
+    DebugVar2(-1, u"%s %s (it is empty); %s", path, damage, outcome);
+    return true;
+  }
+  const std::string kept = readPath_ + ".damaged";
+  if (!platform::fs::CopyFile(readPath_, kept)) {
+    const int error = errno;
+    DebugVar2(-1, u"%s %s and could not be kept as %S (%s): it is not written over; %s", path,
+              damage, kept, Reason(error), outcome);
+    return false;
+  }
+  DebugVar2(-1, u"%s %s: kept as %S; %s", path, damage, kept, outcome);
   return true;
 }
 

@@ -63,6 +63,25 @@ class ConfigFile : public Debug {
   // The number (from 1) of the first line reading left out as damaged or cut
   // short; 0 when none was.
   int FirstDamagedLine() const { return firstDamagedLine_; }
+  // Whether reading met damage: lines left out (FirstDamagedLine), a plain
+  // file whose last line has no line end (cut short), or lines that are no
+  // section, comment or key=value (unless such lines are kept). A file that
+  // was not there is not damaged.
+  bool IsDamaged() const { return firstDamagedLine_ > 0 || unended_ || badLines_ > 0; }
+  // Whether the file was read from the per-user data folder (a copy there,
+  // by a relative name), so that a write-back replaces what was read.
+  bool ReadFromUserFolder() const { return fromUser_; }
+  // For a reader that found its file damaged: when the file read was the
+  // per-user copy, its bytes are copied beside it as its path + ".damaged"
+  // (replacing an older copy there), before anything writes over it. Logs
+  // one error line: the path, damage (what is wrong, e.g. "does not read
+  // back as a saved game"), the kept copy and outcome (what the game does
+  // instead). True when the player's bytes are safe: kept, or nothing to
+  // keep (an empty file; a link, whose file a write-back never touches; a
+  // program folder's file, which the game never writes). False when the
+  // copy could not be made (the reason logged): the caller must then not
+  // write over the file.
+  bool KeepDamagedCopy(const WString& damage, const WString& outcome);
   const WString& GetFileName() const { return fileName_; }
   // The encoding the file was read in (1 ANSI, 2 UCS-2, 3 UTF-8); 0 when
   // nothing was read.
@@ -137,7 +156,8 @@ class ConfigFile : public Debug {
   // its mark. Does nothing
   // unless the file was changed and flushes are allowed. True when written or
   // when there was nothing to write; false when the write failed, in which
-  // case the file stays marked changed.
+  // case the file stays marked changed. A failure is logged with the path
+  // and the system's reason, once until a write succeeds again.
   bool Flush();
 
   // --- preparing resources ------------------------------------------------------
@@ -167,6 +187,9 @@ class ConfigFile : public Debug {
 
  protected:
   void SetKindLabel(const WString& label) { kind_ = label; }
+  // Replaces the fallback configuration (borrowed; it must outlive this
+  // object's lookups).
+  void SetParent(ConfigFile* parent) { parent_ = parent; }
   const WString& GetKindLabel() const { return kind_; }
   void SetEncoding(int encoding) { encoding_ = encoding; }
 
@@ -188,6 +211,11 @@ class ConfigFile : public Debug {
   WString kind_;
   int errors_ = 0;
   int firstDamagedLine_ = 0;
+  bool unended_ = false;
+  int badLines_ = 0;
+  std::string readPath_;  // what was read (UTF-8); empty when nothing was
+  bool fromUser_ = false;
+  bool writeFailed_ = false;  // the last write-back failed (and said so)
   WString fileName_;
   ConfigTable values_;
   bool changed_ = false;

@@ -1,8 +1,10 @@
 // The game settings of "game.cfg": defaults, clamps and the setters that write them back.
 #include "framework/core/ConfigFileGame.h"
 
+#include "framework/core/File.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TextEncoding.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -33,6 +35,19 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   SetKindLabel(u"ConfigFileGame");
   SetEncoding(kEncodingAnsi);
   const WString s = u"game";
+  if (ReadFromUserFolder()) {
+    // By its full path: a relative name would find the per-user copy again.
+    std::string own = File::ProgramPath(fileName);
+    if (own.empty() || own[0] != '/') own = platform::CurrentFolder() + "/" + own;
+    gameFolderCopy_ = std::make_unique<ConfigFile>(
+        wstr::FromUtf8(own), static_cast<ConfigFile*>(nullptr), false, true, false, true);
+    SetParent(gameFolderCopy_.get());
+    const bool settings = !GetKeysInSection(s).empty();
+    if ((IsDamaged() || !settings) &&
+        !KeepDamagedCopy(settings ? u"is damaged" : u"holds no settings",
+                         u"the settings it lacks are the game folder's"))
+      AllowFlushes(false);
+  }
   // A value that is no number reads as the default, with an error line.
   auto number = [&](const char16_t* key, int def) {
     const MultiType value = Value(s, key, def);

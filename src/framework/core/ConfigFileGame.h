@@ -2,6 +2,8 @@
 #ifndef FRAMEWORK_CORE_CONFIGFILEGAME_H
 #define FRAMEWORK_CORE_CONFIGFILEGAME_H
 
+#include <memory>
+
 #include "framework/core/ConfigFile.h"
 
 // Read plain and quiet (a missing file gives every default and no error),
@@ -15,8 +17,11 @@
 // "audiochannels", "audiobuffersize", "windowsdelay", "framerate") has a
 // range (a "framerate" of 0 turns the pacing off), and a
 // value outside it is logged as an error and read as the nearer end. The
-// switches are read as 0 or not 0. The framework owns the one instance.
-// Main thread.
+// switches are read as 0 or not 0. A per-user copy is the player's: a key it
+// lacks (or lost to damage) is read from the game folder's copy, key by key;
+// a damaged copy, or one that holds no setting of section "game", is kept
+// aside first (KeepDamagedCopy; when that fails, it is never written over).
+// The framework owns the one instance. Main thread.
 class ConfigFileGame : public ConfigFile {
  public:
   explicit ConfigFileGame(const WString& fileName = u"game.cfg");
@@ -84,6 +89,10 @@ class ConfigFileGame : public ConfigFile {
   static constexpr int kMinAppHeight = 200, kMaxAppHeight = 4320;
   static constexpr int kDefaultFrameRate = 60;
   static constexpr int kMinFrameRate = 20, kMaxFrameRate = 1000;
+
+ private:
+  // The game folder's copy under a per-user one: the fallback of its lookups.
+  std::unique_ptr<ConfigFile> gameFolderCopy_;
 };
 
 #endif  // FRAMEWORK_CORE_CONFIGFILEGAME_H

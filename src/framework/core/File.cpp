@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -127,22 +128,42 @@ WString File::GetAppName() {
 
 WString File::GetAppDataFolder() {
   FileStatics& s = Statics();
-  std::lock_guard<std::mutex> g(s.lock);
-  if (!s.initialized && s.vendorSet) {
-    s.initialized = true;
-    // The company folder name and the program name each become one path
-    // component; a name that could climb out is refused.
-    WString app = s.appNameOverride.empty()
-                      ? AppNameFromFileName(wstr::FromUtf8(platform::ProgramBaseName()))
-                      : s.appNameOverride;
-    std::string root = platform::UserDataRoot();
-    if (!root.empty() && IsSafeComponent(s.vendorName) && IsSafeComponent(app)) {
-      std::string vendorDir = JoinOs(root, wstr::ToUtf8(s.vendorName));
-      std::string appDir = JoinOs(vendorDir, wstr::ToUtf8(app));
-      if (platform::fs::MakeFolders(appDir)) s.appDataFolder = wstr::FromUtf8(appDir + "/");
+  std::string shared;  // a folder of the chain that is not the user's alone
+  WString folder;
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    if (!s.initialized && s.vendorSet) {
+      s.initialized = true;
+      // The company folder name and the program name each become one path
+      // component; a name that could climb out is refused.
+      WString app = s.appNameOverride.empty()
+                        ? AppNameFromFileName(wstr::FromUtf8(platform::ProgramBaseName()))
+                        : s.appNameOverride;
+      std::string root = platform::UserDataRoot();
+      if (!root.empty() && IsSafeComponent(s.vendorName) && IsSafeComponent(app)) {
+        std::string vendorDir = JoinOs(root, wstr::ToUtf8(s.vendorName));
+        std::string appDir = JoinOs(vendorDir, wstr::ToUtf8(app));
+        if (platform::fs::MakeFolders(appDir)) {
+          s.appDataFolder = wstr::FromUtf8(appDir + "/");
+          for (const std::string& f : {vendorDir, appDir}) {
+            if (shared.empty() && !platform::IsPrivateFolder(f)) shared = f;
+          }
+        }
+      }
     }
+    folder = s.appDataFolder;
   }
-  return s.appDataFolder;
+  // Said once, when the folder is found (outside the lock: logging may ask
+  // for the folder).
+  if (!shared.empty()) {
+    Debug log(u"File");
+    log.DebugVar2(-1,
+                  u"The folder %S, where the game keeps the player's files, is not yours "
+                  u"alone: other users may change or replace them. Make it yours only "
+                  u"(chmod go-w).",
+                  shared);
+  }
+  return folder;
 }
 
 std::string File::GetAppDataFolderAsString() { return wstr::ToUtf8(GetAppDataFolder()); }
@@ -361,13 +382,17 @@ bool File::CopyToAppData(const WString& name) {
 }
 
 bool File::ReplaceFile(const WString& name, const void* data, size_t size) {
+  errno = 0;
   std::string path = WritePath(name);
   if (path.empty()) return false;
   return ReplaceFileAt(path, data, size);
 }
 
 bool File::ReplaceFileAt(const std::string& path, const void* data, size_t size) {
-  if (platform::fs::IsFolder(path)) return false;
+  if (platform::fs::IsFolder(path)) {
+    errno = EISDIR;
+    return false;
+  }
   return platform::fs::ReplaceFile(path, data, size);
 }
 

@@ -111,7 +111,8 @@ class File {
   // The one way to replace a file: writes data to a temporary file in the
   // same folder and renames it over the target, so a failed write leaves the
   // old file. ReplaceFile places a relative name by the writing rule;
-  // ReplaceFileAt takes a UTF-8 path as it is.
+  // ReplaceFileAt takes a UTF-8 path as it is. On failure errno says why
+  // when the system said (0 when the name itself was refused).
   static bool ReplaceFile(const WString& name, const void* data, size_t size);
   static bool ReplaceFileAt(const std::string& path, const void* data, size_t size);
   // Reads a whole file by the reading rule (or an absolute path). False when

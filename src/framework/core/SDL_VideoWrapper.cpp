@@ -7,6 +7,7 @@
 
 #include "framework/core/TickSource.h"
 #include "platform/Display.h"
+#include "platform/WindowErrors.h"
 
 int SDL_VideoWrapper::_desiredScreenX = 0;
 int SDL_VideoWrapper::_desiredScreenY = 0;
@@ -161,7 +162,13 @@ SDL_Surface* SDL_VideoWrapper::SDL_SetVideoModeWrapper(bool fullScreen, int widt
     if (hostSender) hostSender(0xABCD0001u, (flags & SDL_FULLSCREEN) != 0, nullptr);
     return _stored_LastVideoSurface;
   }
+  SDL_Surface* screen = SetDisplayMode(fullScreen, width, height, bitsPerPixel, flags);
+  if (screen != nullptr) platform::WatchWindowErrors();
+  return screen;
+}
 
+SDL_Surface* SDL_VideoWrapper::SetDisplayMode(bool fullScreen, int width, int height,
+                                              int bitsPerPixel, unsigned flags) {
   _desiredScreenX = _wideScreenX = width;
   _desiredScreenY = _wideScreenY = height;
   _isWideScreenFormat = false;

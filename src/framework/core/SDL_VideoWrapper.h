@@ -41,7 +41,9 @@ class SDL_VideoWrapper {
   static void SetHostEventSender(HostEventSender sender);
 
   // Sets the video mode; null when SDL fails (the caller logs it). The
-  // returned surface belongs to SDL (or, in host mode, to the wrapper).
+  // returned surface belongs to SDL (or, in host mode, to the wrapper). A
+  // window shown on X11 is watched for being taken away from outside
+  // (platform::WatchWindowErrors), which then ends the game like closing it.
   static SDL_Surface* SDL_SetVideoModeWrapper(bool fullScreen, int width, int height,
                                               int bitsPerPixel, unsigned flags);
 
@@ -132,6 +134,8 @@ class SDL_VideoWrapper {
   static unsigned _updateRectCount;
 
  private:
+  static SDL_Surface* SetDisplayMode(bool fullScreen, int width, int height, int bitsPerPixel,
+                                     unsigned flags);
   static void ReadScreenSize(int* width, int* height);
   static bool ShiftApplies(SDL_Surface* dst, SDL_Rect* dstrect);
   static void ComputeOffsets();

@@ -37,6 +37,11 @@ TheHighScoresConfigFile::TheHighScoresConfigFile(SDL_PixelFormat* format, const 
     // The scores are kept enciphered only, and a first game has none yet.
     : ConfigFile(fileName, false, false, true, true) {
   SetName(u"TheHighScoresConfigFile");
+  // Clearing the list writes it again: a damaged one is kept first.
+  if ((IsDamaged() || (ReadFromUserFolder() && !HasContent())) &&
+      !KeepDamagedCopy(u"does not read back as the high scores",
+                       u"the scores it still holds are shown"))
+    AllowFlushes(false);
   {
     ConfigFile look(lookFile);
     const WString s = u"highscores";

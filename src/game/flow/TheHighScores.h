@@ -21,7 +21,10 @@ class Image;
 // reported), section "games": "sc1".."sc10" scores and "pl1".."pl10"
 // player names, plus the look of the high-score dialog read once from
 // "cfg/dhighscores.cfg", section "highscores". The game adds no entry: the
-// file is written only when the list is cleared. Owns the entries, the
+// file is written only when the list is cleared; a damaged per-user file
+// (ConfigFile::IsDamaged, or empty) is kept aside before that
+// (ConfigFile::KeepDamagedCopy; when that fails, it is never written over),
+// and its scores that read back are shown. Owns the entries, the
 // two fonts, the three pictures and the dialog attributes made of them,
 // which every high-score dialog borrows (so it must outlive them). Main
 // thread.

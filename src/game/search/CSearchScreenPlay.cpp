@@ -290,6 +290,9 @@ void CSearchScreen::Lose() {
   }
   CDQGameStateData* game = GameState(GetScript());
   if (game != nullptr && game->GetClock() != nullptr) game->GetClock()->SetValue(0);
+  // Until OK restarts the level, a save (a quit, the way back to the menu)
+  // holds the restart's clock.
+  if (game != nullptr) game->LevelLost();
   if (clockView_ != nullptr) clockView_->Stop();
   if (donationBox_ != nullptr) {
     donationBox_->DeductDonations(50);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Format.h"
@@ -36,6 +37,65 @@ bool ParseWholeNumber(const WString& text, int* out) {
   }
   *out = t[0] == u'-' ? -static_cast<int>(value) : static_cast<int>(value);
   return true;
+}
+
+// Whether key is prefix followed by a number as Format writes "%d" (digits,
+// no sign).
+bool IsIndexedKey(const WString& key, const WString& prefix) {
+  if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < key.size(); ++i) {
+    if (key[i] < u'0' || key[i] > u'9') return false;
+  }
+  return true;
+}
+
+// What keeps a saved game that was read from reading back as one; empty when
+// nothing does. Every save writes the five counters of "Main" and the Count
+// of each list with all its entries, and nothing else in those sections; the
+// lists come before "Main" and the search locations last in the file's
+// order, so a file cut short at a line end lacks at least its last location
+// or the Count of the section it stops in, and a changed header or key name
+// leaves a key missing or unknown.
+WString SaveDamage(ConfigFile& file) {
+  if (file.IsDamaged()) {
+    return file.FirstDamagedLine() > 0
+               ? Format(u"lines from line %d on are damaged", file.FirstDamagedLine())
+               : WString(u"it holds lines that are no setting");
+  }
+  static const char16_t* const kMain[] = {u"Donations", u"Hints", u"Level", u"LevelState", u"Time"};
+  for (const char16_t* key : kMain) {
+    if (!file.ValueExists(u"Main", key)) return Format(u"[Main] %s is missing", WString(key));
+  }
+  struct List {
+    const char16_t* section;
+    const char16_t* entry;
+  };
+  static const List kLists[] = {
+      {u"FoundPets", u"Pet"}, {u"SearchLocations", u"Loc"}, {u"Journal", u"Record"}};
+  for (const List& list : kLists) {
+    if (!file.ValueExists(list.section, u"Count"))
+      return Format(u"[%s] Count is missing", WString(list.section));
+    // (A Count out of its bounds is a damaged number, said when it is read.)
+    int count = 0;
+    if (ParseWholeNumber(file.Value(list.section, u"Count", u"").GetText(), &count) && count >= 0 &&
+        count <= CDQGameStateData::kMaxSavedCount) {
+      for (int i = 0; i < count; ++i) {
+        const WString key = Format(u"%s%d", WString(list.entry), i);
+        if (!file.ValueExists(list.section, key))
+          return Format(u"[%s] %s is missing", WString(list.section), key);
+      }
+    }
+    for (const WString& key : file.GetKeysInSection(list.section)) {
+      if (key != u"Count" && !IsIndexedKey(key, list.entry))
+        return Format(u"[%s] %s is no key of a saved game", WString(list.section), key);
+    }
+  }
+  for (const WString& key : file.GetKeysInSection(u"Main")) {
+    if (std::find_if(std::begin(kMain), std::end(kMain),
+                     [&](const char16_t* known) { return key == known; }) == std::end(kMain))
+      return Format(u"[Main] %s is no key of a saved game", key);
+  }
+  return WString();
 }
 
 // A number of milliseconds from seconds, kept within the int range.
@@ -76,6 +136,14 @@ int CDQGameStateData::LevelsCount() {
     return kMaxLevels;
   }
   return count;
+}
+
+void CDQGameStateData::RefreshProgressViews() {
+  if (script_ != nullptr) {
+    script_->RefreshFoundPets();
+    script_->ReleaseSearchScreens();
+  }
+  RefreshMapButtons();
 }
 
 void CDQGameStateData::RefreshMapButtons() {
@@ -210,14 +278,23 @@ void CDQGameStateData::RestoreStory() {
   AdvanceStory();
 }
 
+int CDQGameStateData::LevelStartClock(int level) {
+  const int variant = script_ != nullptr ? script_->GetGameVariant() : -1;
+  double minTime = story_->Value(LevelSection(level), u"MinTime", 0).ToDouble();
+  if (variant == 2) minTime *= 2;
+  return SecondsToMs(minTime);
+}
+
+int CDQGameStateData::LevelMinHints(int level) {
+  return story_->Value(LevelSection(level), u"MinHints", 0).ToInt();
+}
+
 WString CDQGameStateData::StartLevel(int level, bool replay) {
   replay_ = replay;
+  levelLost_ = false;
   const WString section = LevelSection(level);
-  const int variant = script_ != nullptr ? script_->GetGameVariant() : -1;
-  double minTime = story_->Value(section, u"MinTime", 0).ToDouble();
-  if (variant == 2) minTime *= 2;
-  clock_->SetValue(SecondsToMs(minTime));
-  const int minHints = story_->Value(section, u"MinHints", 0).ToInt();
+  clock_->SetValue(LevelStartClock(level));
+  const int minHints = LevelMinHints(level);
   if (hints_->GetValue() < minHints) hints_->SetValue(minHints);
 
   map_->locations.clear();
@@ -332,6 +409,7 @@ void CDQGameStateData::AddJournalRecord(const WString& id) {
 void CDQGameStateData::Clear() {
   level_ = 0;
   levelState_ = 0;
+  levelLost_ = false;
   foundPets_.clear();
   donations_->SetValue(0);
   clock_->SetValue(0);
@@ -356,6 +434,16 @@ void CDQGameStateData::Load(const WString& path) {
   Clear();
   // A new player has no saved game yet: a missing file is quietly a new game.
   ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true);
+  const WString damage = file.GetEncoding() != 0 ? SaveDamage(file) : WString();
+  if (!damage.empty()) {
+    // Its bytes are the player's: kept before anything saves over them.
+    if (!file.KeepDamagedCopy(u"does not read back as a saved game (" + damage + u")",
+                              u"a new game starts"))
+      savePath_.clear();
+    levelState_ = 1;
+    RefreshProgressViews();
+    return;
+  }
   // A stored number within [lo, hi]; anything else is damage: def, logged.
   bool damaged = false;
   auto bounded = [&](const char16_t* section, const char16_t* key, int def, int lo, int hi) {
@@ -388,17 +476,19 @@ void CDQGameStateData::Load(const WString& path) {
   const int levels = LevelsCount();
   level_ = bounded(u"Main", u"Level", 0, -1, levels > 0 ? levels : kMaxLevels);
   const bool levelDamaged = damaged;
+  if (level_ < 0) {
+    DebugVar2(-1,
+              u"%s: [Main] Level \"-1\" is the game's end, no level to play; the game "
+              u"returns to the menu and starts over",
+              path);
+  }
   levelState_ = bounded(u"Main", u"LevelState", 1, 0, 3);
   if (levelDamaged) levelState_ = 1;
   // A new game has found no pets yet (a game at level 0 is saved without
   // any): a damaged level does not carry another level's pets into it.
   const int pets = levelDamaged ? 0 : count(u"FoundPets");
   for (int i = 0; i < pets; ++i) AddFoundPet(file.Value(u"FoundPets", Format(u"Pet%d", i), u""));
-  if (script_ != nullptr) {
-    script_->RefreshFoundPets();
-    script_->ReleaseSearchScreens();
-  }
-  RefreshMapButtons();
+  RefreshProgressViews();
   const int locations = levelDamaged ? 0 : count(u"SearchLocations");
   for (int j = 0; j < locations; ++j) {
     const WString value = file.Value(u"SearchLocations", Format(u"Loc%d", j), u"");
@@ -424,9 +514,14 @@ bool CDQGameStateData::SaveToFile(const WString& path) {
   ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true);
   for (const char16_t* section : {u"Main", u"MissingPets", u"FoundPets", u"SearchLocations", u"Journal"})
     file.DeleteSection(section);
+  // A level lost on the clock waits for the OK that restarts it: the save
+  // is the restart's, never a clock that has run out.
+  const int clock = levelLost_ ? LevelStartClock(level_) : clock_->GetValue();
+  const int hints =
+      levelLost_ ? std::max(hints_->GetValue(), LevelMinHints(level_)) : hints_->GetValue();
   file.Write(u"Main", u"Donations", donations_->GetValue());
-  file.Write(u"Main", u"Time", clock_->GetValue() / 1000);
-  file.Write(u"Main", u"Hints", hints_->GetValue());
+  file.Write(u"Main", u"Time", clock / 1000);
+  file.Write(u"Main", u"Hints", hints);
   file.Write(u"Main", u"Level", level_);
   file.Write(u"Main", u"LevelState", level_ == 0 ? 1 : levelState_);
   file.Write(u"FoundPets", u"Count", level_ == 0 ? 0 : GetFoundPetCount());

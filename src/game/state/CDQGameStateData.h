@@ -103,6 +103,11 @@ class CDQGameStateData : public Debug {
   WString StartLevel(int level, bool replay);
   // Starts the current level again in replay mode and shows the map.
   void ResumeLevel();
+  // The level's clock ran out in a search whose result waits for its OK
+  // (which restarts the level, ResumeLevel): until the level starts again,
+  // a save holds the clock and hints the level restarts with, never the
+  // clock that ran out.
+  void LevelLost() { levelLost_ = true; }
   int GetRemainingClues();
   bool IsLevelComplete();
 
@@ -130,7 +135,13 @@ class CDQGameStateData : public Debug {
   // number within its bounds (the counters' above, a level from -1 to
   // "LevelsCount", a level state from 0 to 3) gives its default with an
   // error line; the rest of the file still loads. A "Count" above
-  // kMaxSavedCount reads that many entries.
+  // kMaxSavedCount reads that many entries. A saved level -1 (the game's
+  // end) is said with an error line too: it plays as a return to the menu.
+  // A file that does not read back as a saved game (the reader left lines
+  // out; a key that every save holds is missing, such as a counted entry, a
+  // file cut short loses; a key no save holds stands in one of its four
+  // sections) is kept aside (ConfigFile::KeepDamagedCopy) and a new game
+  // starts; when it could not be kept, this state is never saved (no path).
   void Load(const WString& path);
   // Writes the state; nothing while map debugging is on (true then). False
   // when the path is empty or the file could not be written (the old file
@@ -171,9 +182,15 @@ class CDQGameStateData : public Debug {
   void ShowCutsceneList(const WString& list);
   WString LevelSection(int level) const;
   int LevelsCount();
+  // The clock (milliseconds) and the least hints a level starts with.
+  int LevelStartClock(int level);
+  int LevelMinHints(int level);
   // Level 0, level state 0, no found pets, counters 0, new progress parts.
   void Clear();
   void RefreshMapButtons();
+  // A load's new found pets and searches to the left panel, the cached
+  // search screens (released) and the map's buttons.
+  void RefreshProgressViews();
 
   GameStateServices* script_;
   WString savePath_;
@@ -195,6 +212,7 @@ class CDQGameStateData : public Debug {
   std::vector<WString> foundPets_;
   bool advancing_ = false;
   bool advanceRequested_ = false;
+  bool levelLost_ = false;
 };
 
 #endif  // GAME_STATE_CDQGAMESTATEDATA_H

@@ -121,6 +121,11 @@ bool ExistsNotFolder(const std::string& path) {
   return !path.empty() && lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 int64_t FileSize(const std::string& path) {
   struct stat st;
   if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
@@ -244,9 +249,18 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 
 AtomicFile::~AtomicFile() { Abort(); }
 
+void AtomicFile::Fail() {
+  if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+  failed_ = true;
+}
+
 bool AtomicFile::Open(const std::string& target) {
   Abort();
-  if (target.empty() || target.back() == '/') return false;
+  error_ = 0;
+  if (target.empty() || target.back() == '/') {
+    error_ = EINVAL;
+    return false;
+  }
   target_ = target;
   size_t slash = target.rfind('/');
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -261,7 +275,10 @@ bool AtomicFile::Open(const std::string& target) {
     // Listed before another thread's cleanup can see it.
     std::lock_guard<std::mutex> g(OpenTempsLock());
     fd = mkstemp(buf.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+      error_ = errno;
+      return false;
+    }
     OpenTemps().insert(buf.data());
   }
   // New files get ordinary permissions rather than mkstemp's 0600; an
@@ -273,6 +290,7 @@ bool AtomicFile::Open(const std::string& target) {
   temp_ = buf.data();
   stream_ = fdopen(fd, "wb");
   if (!stream_) {
+    error_ = errno;
     close(fd);
     unlink(temp_.c_str());
     ForgetTemp(temp_);
@@ -287,7 +305,7 @@ bool AtomicFile::Write(const void* data, size_t size) {
   if (!stream_) return false;
   if (size == 0) return true;
   if (!data || std::fwrite(data, 1, size, stream_) != size) {
-    failed_ = true;
+    Fail();
     return false;
   }
   return true;
@@ -296,12 +314,20 @@ bool AtomicFile::Write(const void* data, size_t size) {
 bool AtomicFile::Commit() {
   if (!stream_) return false;
   bool ok = !failed_;
-  if (std::fflush(stream_) != 0) ok = false;
-  if (ok && fsync(fileno(stream_)) != 0) ok = false;
-  if (std::fclose(stream_) != 0) ok = false;
+  auto step = [&](bool done) {
+    if (!done && ok) Fail();
+    ok = ok && done;
+  };
+  step(std::fflush(stream_) == 0);
+  if (ok) step(fsync(fileno(stream_)) == 0);
+  step(std::fclose(stream_) == 0);
   stream_ = nullptr;
-  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-  if (!ok) unlink(temp_.c_str());
+  if (ok) step(rename(temp_.c_str(), target_.c_str()) == 0);
+  if (!ok) {
+    const int error = errno;
+    unlink(temp_.c_str());
+    errno = error;
+  }
   ForgetTemp(temp_);
   if (ok) {
     // Make the rename itself durable.
@@ -329,39 +355,52 @@ void AtomicFile::Abort() {
 
 bool ReplaceFile(const std::string& path, const void* data, size_t size) {
   AtomicFile f;
-  if (!f.Open(path)) return false;
-  if (!f.Write(data, size)) {
+  const bool ok = f.Open(path) && f.Write(data, size) && f.Commit();
+  if (!ok) {
     f.Abort();
-    return false;
+    errno = f.Error() != 0 ? f.Error() : EIO;
   }
-  return f.Commit();
+  return ok;
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-  if (from.empty() || to.empty()) return false;
+  if (from.empty() || to.empty()) {
+    errno = EINVAL;
+    return false;
+  }
   int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
+    errno = EINVAL;
     return false;
   }
   AtomicFile out;
   bool ok = out.Open(to);
+  int error = ok ? 0 : out.Error();
   std::vector<char> chunk(ok ? 64 * 1024 : 0);
   while (ok) {
     ssize_t n = read(fd, chunk.data(), chunk.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) {
+      error = errno;
+      ok = false;
+    }
     if (n <= 0) break;
     ok = out.Write(chunk.data(), static_cast<size_t>(n));
+    if (!ok) error = out.Error();
   }
   close(fd);
+  if (ok) {
+    ok = out.Commit();
+    if (!ok) error = out.Error();
+  }
   if (!ok) {
     out.Abort();
-    return false;
+    errno = error != 0 ? error : EIO;
   }
-  return out.Commit();
+  return ok;
 }
 
 }  // namespace fs

@@ -118,7 +118,7 @@ void WaitFor(pid_t pid, const RunOptions& options, RunResult* result) {
     if (r == pid) break;
     if (r < 0 && errno != EINTR) return;
     if (!result->stopped && options.stopWhen && waited % 20 == 0 && options.stopWhen()) {
-      kill(pid, SIGTERM);
+      kill(pid, options.stopSignal);
       result->stopped = true;
     }
     if (options.timeoutMs >= 0 && waited >= options.timeoutMs) {

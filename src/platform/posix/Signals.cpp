@@ -1,5 +1,5 @@
-// POSIX termination signals: the handler writes a byte into a pipe, a watcher
-// thread turns each byte into an SDL_QUIT event.
+// POSIX termination signals and other quit requests from outside: the handler
+// writes a byte into a pipe, a watcher thread turns each byte into an SDL_QUIT event.
 #include "platform/Signals.h"
 
 #include <SDL.h>
@@ -15,7 +15,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+// SIGHUP: the terminal closed or the user logged out.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 
 int g_pipe[2] = {-1, -1};
@@ -112,5 +113,13 @@ void RemoveQuitSignals() {
 }
 
 int QuitSignalCount() { return g_count.load(); }
+
+void RequestQuit() {
+  if (g_pipe[1] >= 0) {
+    OnSignal(0);
+    return;
+  }
+  PushQuit();
+}
 
 }  // namespace platform

@@ -162,7 +162,7 @@ void SetMessageEventSource(MessageEventSource source) { eventSource = source; }
 bool MessageWindowAvailable() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetVideoSurface() != nullptr) return false;
   const std::string driver = ChosenVideoDriver();
-  if (!driver.empty()) return driver != "dummy" && driver != "offscreen";
+  if (!driver.empty()) return IsDesktopVideoDriver(driver);
   return DisplayNamed();
 }
 
@@ -170,9 +170,15 @@ bool ShowMessageWindow(const std::string& caption, const std::string& text) {
   const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (videoWasUp && SDL_GetVideoSurface() != nullptr) return false;
   if (!videoWasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // A display that names no server leaves SDL a driver of its own choice
+  // (text mode, off screen), where nobody sees the window or answers it: it
+  // would wait for ever. Only a driver chosen by name or a desktop's serves.
+  char name[32] = {0};
+  const std::string driver = SDL_VideoDriverName(name, sizeof name) ? name : "";
+  const bool seen = !ChosenVideoDriver().empty() || IsDesktopVideoDriver(driver);
   const bool ttfWasUp = TTF_WasInit() != 0;
   bool shown = false;
-  if (ttfWasUp || TTF_Init() == 0) {
+  if (seen && (ttfWasUp || TTF_Init() == 0)) {
     if (TTF_Font* font = OpenFont()) {
       const std::vector<std::string> lines = Wrap(font, text);
       const Layout layout = Arrange(font, lines);

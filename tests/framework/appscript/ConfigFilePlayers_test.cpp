@@ -189,4 +189,58 @@ TEST_F(PlayersTest, PlayerIdsAreDrawnFromTheFrameworksGenerator) {
   EXPECT_EQ(anna, players.Value(u"playerid", u"Anna", -1).ToInt());
 }
 
+// A damaged list (a line the cipher never writes, a file cut short, an
+// empty file) is kept beside itself before a change writes the list again,
+// with one error line naming both files; the players it still names are
+// listed, and the next change leaves the kept copy alone.
+TEST_F(PlayersTest, ADamagedListIsKeptAsideBeforeItIsWrittenAgain) {
+  {
+    ConfigFilePlayers players;
+    players.AddPlayer(u"Bob");
+    players.AddPlayer(u"Anna");
+  }
+  const std::string sound = ReadUserFile("players.cfge");
+  ASSERT_GT(sound.size(), 4u);
+  // Its last line is "Bob=1" of [players] (the list's last key).
+  std::string lastLineBroken = sound;
+  lastLineBroken[sound.size() - 3] = '\x01';
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<WString> listed;
+  } cases[] = {
+      {"a line the cipher never writes", lastLineBroken, {u"Anna"}},
+      {"cut short", sound.substr(0, sound.size() - 4), {u"Anna"}},
+      {"empty", "", {}},
+  };
+  const std::string path = user_ + "players.cfge";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path + ".damaged");
+    WriteUserFile("players.cfge", c.bytes);
+    errors.clear();
+    {
+      ConfigFilePlayers players;
+      EXPECT_EQ(c.listed, Sorted(players));
+      players.AddPlayer(u"Cara");
+    }
+    size_t lines = 0;
+    for (const std::string& line : errors) {
+      if (line.find(path + " does not read back as the list of players") != std::string::npos)
+        ++lines;
+    }
+    EXPECT_EQ(1u, lines);
+    if (c.bytes.empty()) {
+      EXPECT_FALSE(UserFileExists("players.cfge.damaged")) << "nothing to keep";
+    } else {
+      EXPECT_TRUE(Logged("kept as " + path + ".damaged"));
+      EXPECT_EQ(c.bytes, ReadUserFile("players.cfge.damaged"));
+    }
+    ConfigFilePlayers again;
+    std::vector<WString> now = c.listed;
+    now.push_back(u"Cara");
+    EXPECT_EQ(now, Sorted(again)) << "the list written again";
+  }
+}
+
 }  // namespace

@@ -612,17 +612,113 @@ TEST_F(ConfigFileTest, DeletingAndFlushRules) {
   EXPECT_EQ("\n[s]\r\na=1\r\nb=2\r\n", ReadUserFile("cfg/d.cfg"));
 }
 
+// A failed write-back is said once, with the path and the system's reason,
+// however often it is tried again (the destructor tries once more), until a
+// write succeeds.
 TEST_F(ConfigFileTest, FailedFlushKeepsTheChangedFlagAndTheOldFile) {
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  const std::string path = user_ + "cfg/f.cfg";
+  auto said = [&] {
+    size_t n = 0;
+    for (const std::string& line : errors) {
+      if (line.find("COULD NOT WRITE") == std::string::npos) continue;
+      ++n;
+      EXPECT_NE(std::string::npos, line.find(path + ": Is a directory")) << line;
+    }
+    return n;
+  };
   WriteProgramFile("cfg/f.cfg", "[s]\na=1\n");
-  ConfigFile cfg(u"cfg/f.cfg", false, true);
-  cfg.Write(u"s", u"a", 2);
-  std::filesystem::create_directories(std::filesystem::path(user_) / "cfg/f.cfg");
-  EXPECT_FALSE(cfg.Flush());
-  EXPECT_TRUE(cfg.IsChanged());
-  std::filesystem::remove_all(std::filesystem::path(user_) / "cfg/f.cfg");
-  EXPECT_TRUE(cfg.Flush());
-  EXPECT_FALSE(cfg.IsChanged());
-  EXPECT_EQ("\n[s]\r\na=2\r\n", ReadUserFile("cfg/f.cfg"));
+  {
+    ConfigFile cfg(u"cfg/f.cfg", false, true);
+    cfg.Write(u"s", u"a", 2);
+    std::filesystem::create_directories(path);
+    EXPECT_FALSE(cfg.Flush());
+    EXPECT_TRUE(cfg.IsChanged());
+    EXPECT_FALSE(cfg.Flush());
+    EXPECT_EQ(1u, said());
+    std::filesystem::remove_all(path);
+    EXPECT_TRUE(cfg.Flush());
+    EXPECT_FALSE(cfg.IsChanged());
+    EXPECT_EQ("\n[s]\r\na=2\r\n", ReadUserFile("cfg/f.cfg"));
+    // After a write that succeeded, the next failure is said again; the
+    // destructor's write-back fails alike and says nothing more.
+    cfg.Write(u"s", u"a", 3);
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    EXPECT_FALSE(cfg.Flush());
+  }
+  EXPECT_EQ(2u, said());
+  Debug::SetErrorSink(nullptr);
+}
+
+// A reader that finds its file damaged keeps the player's bytes before
+// anything writes over them: the per-user copy beside itself (the newest
+// damaged copy), with one error line naming both. Nothing needs keeping
+// for an empty file, a link (a write-back replaces the link, never what it
+// points to) or the program folder's file (never written); a copy that
+// cannot be made says so, and the reader must not write over the file.
+TEST_F(ConfigFileTest, ADamagedFileIsKeptBesideItself) {
+  namespace fs = std::filesystem;
+  const fs::path user(user_);
+  const fs::path elsewhere = TestHome() / "KeptBesideItself-target.cfg";
+  const struct {
+    const char* name;
+    bool userCopy;  // the file read is the per-user copy
+    const char* bytes;
+    bool link;     // the per-user copy is a link to elsewhere
+    bool blocked;  // a folder stands where the copy goes
+    bool safe;
+    const char* kept;  // what the kept copy holds afterwards
+    const char* said;
+  } cases[] = {
+      {"a per-user copy", true, "[s]\na\n", false, false, true, "[s]\na\n",
+       "k.cfg is damaged: kept as "},
+      {"an empty per-user copy", true, "", false, false, true, "older", "(it is empty)"},
+      {"a link", true, "[s]\na\n", true, false, true, "older", "(a link: what it points to"},
+      {"the program folder's file", false, "[s]\na\n", false, false, true, nullptr,
+       "k.cfg is damaged; the outcome"},
+      {"a copy that cannot be made", true, "[s]\na\n", false, true, false, nullptr,
+       "could not be kept as "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(user / "k.cfg.damaged");
+    fs::remove(user / "k.cfg");
+    fs::remove(program_ / "k.cfg");
+    if (c.blocked) {
+      fs::create_directories(user / "k.cfg.damaged");
+    } else if (c.userCopy) {
+      WriteUserFile("k.cfg.damaged", "older");
+    }
+    if (c.link) {
+      WriteAt(elsewhere, c.bytes);
+      fs::create_symlink(elsewhere, user / "k.cfg");
+    } else if (c.userCopy) {
+      WriteUserFile("k.cfg", c.bytes);
+    } else {
+      WriteProgramFile("k.cfg", c.bytes);
+    }
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ConfigFile cfg(u"k.cfg", false, true);
+    EXPECT_EQ(c.userCopy, cfg.ReadFromUserFolder());
+    EXPECT_EQ(*c.bytes != '\0', cfg.IsDamaged()) << "a line that is no setting";
+    errors.clear();
+    EXPECT_EQ(c.safe, cfg.KeepDamagedCopy(u"is damaged", u"the outcome"));
+    Debug::SetErrorSink(nullptr);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find(c.said)) << errors[0];
+    EXPECT_NE(std::string::npos, errors[0].find("the outcome")) << errors[0];
+    if (c.kept != nullptr) {
+      EXPECT_EQ(c.kept, ReadUserFile("k.cfg.damaged"));
+    } else if (!c.blocked) {
+      EXPECT_FALSE(fs::exists(user / "k.cfg.damaged"));
+    }
+    if (c.link) {
+      EXPECT_EQ(c.bytes, ReadAt(elsewhere)) << "what the link points to stays";
+    }
+  }
 }
 
 }  // namespace

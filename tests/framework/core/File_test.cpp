@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
@@ -25,6 +26,43 @@ TEST(FileStatic, AppDataFolderWaitsForTheCompanyFolder) {
   WString folder = File::GetAppDataFolder();
   EXPECT_EQ(folder, wstr::FromUtf8((TestHome() / "data" / "Tarvel" / "late").string() + "/"));
   EXPECT_TRUE(fsys::is_directory(wstr::ToUtf8(folder)));
+  File::ResetForTesting();
+}
+
+// A per-user folder that others may write lets them change or replace the
+// player's files: said once, when the folder is found, and used all the
+// same (for the company folder as for the program's own).
+TEST(FileStatic, APerUserFolderOthersMayWriteIsSaidOnce) {
+  for (const char* open : {"Tarvel", "Tarvel/shared"}) {
+    SCOPED_TRACE(open);
+    File::ResetForTesting();
+    File::SetAppNameForTesting(u"shared");
+    File::SetVendor(u"Tarvel");
+    const fsys::path folder = TestHome() / "data" / open;
+    fsys::create_directories(TestHome() / "data" / "Tarvel" / "shared");
+    fsys::permissions(folder, fsys::perms::all);
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    const WString first = File::GetAppDataFolder();
+    File::GetAppDataFolder();
+    Debug::SetErrorSink(nullptr);
+    fsys::permissions(folder, fsys::perms::owner_all | fsys::perms::group_read |
+                                  fsys::perms::group_exec | fsys::perms::others_read |
+                                  fsys::perms::others_exec);
+    EXPECT_EQ(wstr::FromUtf8((TestHome() / "data" / "Tarvel" / "shared").string() + "/"), first);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find(folder.string() + ", where the game keeps"))
+        << errors[0];
+  }
+  // The user's own folder: nothing said.
+  File::ResetForTesting();
+  File::SetAppNameForTesting(u"shared");
+  File::SetVendor(u"Tarvel");
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  File::GetAppDataFolder();
+  Debug::SetErrorSink(nullptr);
+  EXPECT_EQ(std::vector<std::string>{}, errors);
   File::ResetForTesting();
 }
 

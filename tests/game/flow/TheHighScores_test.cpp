@@ -258,4 +258,33 @@ TEST_F(HighScoresTest, ClearReportsCloseClosesAndClearingEmptiesTheFile) {
   EXPECT_TRUE(again.ValueExists(u"games", u"sc_Bo")) << "a \"#\" ends the value read: Bo";
 }
 
+// A damaged list is kept beside itself before clearing writes it again,
+// with one error line naming both files; the scores that read back show.
+TEST_F(HighScoresTest, ADamagedListIsKeptAsideBeforeClearingWritesIt) {
+  WriteScores({500, 300});
+  const std::string path = user_ + "scores.cfge";
+  std::string bytes = ReadAt(path);
+  ASSERT_GT(bytes.size(), 4u);
+  // Its last line, "pl2=P2", is one the cipher never writes.
+  bytes[bytes.size() - 3] = '\x01';
+  WriteAt(path, bytes);
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  scores = std::make_unique<TheHighScoresConfigFile>();
+  EXPECT_EQ(500, scores->GetEntries()[0]->score);
+  EXPECT_EQ(300, scores->GetEntries()[1]->score);
+  EXPECT_EQ(u"", scores->GetEntries()[1]->name) << "its line is lost";
+  scores->ClearScores();
+  Debug::SetErrorSink(nullptr);
+  size_t lines = 0;
+  for (const std::string& line : errors) {
+    if (line.find(path + " does not read back as the high scores: kept as " + path + ".damaged") !=
+        std::string::npos)
+      ++lines;
+  }
+  EXPECT_EQ(1u, lines);
+  EXPECT_EQ(bytes, ReadAt(path + ".damaged"));
+  EXPECT_NE(bytes, ReadAt(path)) << "cleared";
+}
+
 }  // namespace

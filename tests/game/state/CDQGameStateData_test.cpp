@@ -265,9 +265,11 @@ TEST_F(GameStateTest, RestoreStoryTakesTheSavedStepAgain) {
     script.mapDebugging = r.mapDebugging;
     script.forced = r.forced;
     script.forcedNumber = 2;
-    WriteUserFile("saved.cfg", std::string(*r.save ? "[Main]\n" : "") + r.save +
-                                   (r.locations ? "[SearchLocations]\nCount=1\nLoc0=Park,1\n" : "") +
-                                   "[FoundPets]\nCount=1\nPet0=rex\n");
+    WriteUserFile("saved.cfg",
+                  std::string(*r.save ? "[Main]\nDonations=0\nHints=0\nTime=0\n" : "") + r.save +
+                      (r.locations ? "[SearchLocations]\nCount=1\nLoc0=Park,1\n"
+                                   : "[SearchLocations]\nCount=0\n") +
+                      "[FoundPets]\nCount=1\nPet0=rex\n[Journal]\nCount=0\n");
     if (!*r.save) std::filesystem::remove(user_ + "saved.cfg");
     CDQGameStateData state(&script, u"saved.cfg");
     state.Load(u"saved.cfg");
@@ -512,7 +514,7 @@ TEST_F(GameStateTest, BrokenSavedGamesLoadWhatIsSound) {
   std::string pets = "[FoundPets]\nCount=5000\n";
   for (int i = 0; i < 1500; ++i) pets += "Pet" + std::to_string(i) + "=p" + std::to_string(i) + "\n";
   WriteUserFile("broken.cfg",
-                "[Main]\nLevel=1\nLevelState=9\nTime=1e12\n" + pets +
+                "[Main]\nDonations=0\nHints=0\nLevel=1\nLevelState=9\nTime=1e12\n" + pets +
                     "[SearchLocations]\nCount=7\nLoc0=Park\nLoc1=Park,1,2\nLoc2=,3\nLoc3=Park,x\n"
                     "Loc4=Zoo,2\nLoc5=\nLoc6=Harbour, 1\n"
                     "[Journal]\nCount=99999999\nRecord0=rec1\n");
@@ -544,7 +546,7 @@ TEST_F(GameStateTest, ADamagedNumberGivesItsDefaultAndAnErrorLine) {
   // The sound file: level 2 on the map, 90 s, $40, 3 hints.
   const Row rows[] = {
       {"", "", 2, 1, 90, 40, 3, 1, false, "map"},
-      {"Level", "-1", -1, 1, 90, 40, 3, 1, false, "menu"},
+      {"Level", "-1", -1, 1, 90, 40, 3, 1, true, "menu"},
       {"Level", "1", 1, 1, 90, 40, 3, 1, false, "map"},
       {"Level", "9", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
       {"Level", "3", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
@@ -615,6 +617,94 @@ TEST_F(GameStateTest, ResetToNewGameClearsTheProgress) {
   EXPECT_EQ(0, state.GetHints()->GetValue());
   EXPECT_TRUE(state.GetJournalData()->records.empty());
   EXPECT_TRUE(state.GetMapData()->locations.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Each damage a saved game meets keeps it from reading back as one: the file
+// is kept beside itself (the newest damaged copy), one error line names both
+// files, and a new game starts; the next save writes a new file and leaves
+// the kept copy alone. A sound save reads back without either.
+TEST_F(GameStateTest, ADamagedSaveIsKeptAsideAndANewGameStarts) {
+  WriteStory(Story());
+  const std::string sound =
+      "[FoundPets]\nCount=1\nPet0=rex\n[Journal]\nCount=1\nRecord0=rec1\n"
+      "[Main]\nDonations=40\nHints=3\nLevel=1\nLevelState=1\nTime=90\n"
+      "[SearchLocations]\nCount=2\nLoc0=Park,1\nLoc1=Zoo,2\n[Other]\nkeep=1\n";
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = sound;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"cut before its last location", sound.substr(0, sound.find("Loc1="))},
+      {"cut before its search locations", sound.substr(0, sound.find("[SearchLocations]"))},
+      {"cut in its journal", sound.substr(0, sound.find("Record0="))},
+      {"a control character", replaced("Hints=3", "Hi\x01nts=3")},
+      {"a changed header", replaced("[Main]", "[Mbin]")},
+      {"a changed key", replaced("Level=1", "Lfvel=1")},
+      {"a changed entry", replaced("Pet0=", "Pdt0=")},
+  };
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  for (const auto& c : cases) {
+    script = FakeScript();
+    errors.clear();
+    WriteUserFile("damaged.cfg", c.bytes);
+    WriteUserFile("damaged.cfg.damaged", "an older copy");
+    CDQGameStateData state(&script, u"damaged.cfg");
+    state.Load(u"damaged.cfg");
+    EXPECT_EQ(0, state.GetLevel()) << c.name;
+    EXPECT_EQ(1, state.GetLevelState()) << c.name;
+    EXPECT_TRUE(state.GetFoundPets().empty()) << c.name;
+    EXPECT_TRUE(state.GetMapData()->locations.empty()) << c.name;
+    EXPECT_TRUE(state.GetJournalData()->records.empty()) << c.name;
+    const std::string path = user_ + "damaged.cfg";
+    const bool empty = c.bytes.empty();
+    EXPECT_EQ(empty ? "an older copy" : c.bytes, ReadUserFile("damaged.cfg.damaged"))
+        << c.name << ": the newest damaged copy is kept (an empty file has nothing to keep)";
+    size_t lines = 0;
+    for (const std::string& line : errors) {
+      if (line.find(path + " does not read back as a saved game") == std::string::npos) continue;
+      ++lines;
+      if (!empty) {
+        EXPECT_NE(std::string::npos, line.find(path + ".damaged")) << line;
+      }
+      EXPECT_NE(std::string::npos, line.find("a new game starts")) << line;
+    }
+    EXPECT_EQ(1u, lines) << c.name << "\n" << Join(errors);
+    // The new game's save leaves the kept copy as it is.
+    ASSERT_TRUE(state.Save()) << c.name;
+    EXPECT_EQ(empty ? "an older copy" : c.bytes, ReadUserFile("damaged.cfg.damaged")) << c.name;
+    CDQGameStateData again(&script, u"damaged.cfg");
+    errors.clear();
+    again.Load(u"damaged.cfg");
+    EXPECT_EQ(std::vector<std::string>{}, errors) << c.name << ": the new save reads back";
+  }
+
+  // The sound file and a file that is not there: no line, nothing kept.
+  for (const char* file : {"sound", "missing"}) {
+    script = FakeScript();
+    errors.clear();
+    std::filesystem::remove(user_ + "damaged.cfg.damaged");
+    if (std::string(file) == "sound") {
+      WriteUserFile("damaged.cfg", sound);
+    } else {
+      std::filesystem::remove(user_ + "damaged.cfg");
+    }
+    CDQGameStateData state(&script, u"damaged.cfg");
+    state.Load(u"damaged.cfg");
+    EXPECT_EQ(std::string(file) == "sound" ? 1 : 0, state.GetLevel()) << file;
+    EXPECT_EQ(std::vector<std::string>{}, errors) << file;
+    EXPECT_FALSE(UserFileExists("damaged.cfg.damaged")) << file;
+  }
+  Debug::SetErrorSink(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a quit while the time-up dialog shows, a closed terminal (SIGHUP), a window destroyed from outside.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "main/GameRuns.h"
+#include "support/OwnXServer.h"
+
+namespace {
+
+using namespace gameruns;
+
+// The first level's map with its last search open.
+const char* const kSave =
+    "[Main]\nDonations=0\nTime=900\nHints=3\nLevel=1\nLevelState=1\n"
+    "[FoundPets]\nCount=1\nPet0=whiskers\n"
+    "[SearchLocations]\nCount=1\nLoc0=Harbour,1\n"
+    "[Journal]\nCount=2\nRecord0=level1_start\nRecord1=level1_harbour\n";
+
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The settings the game wrote at its end: the start-up's detail choice
+// ("checkcpu" 0) is written back when the game ends as it should.
+bool SettingsWrittenAtTheEnd(const fs::path& home) {
+  return Holds(Read(PerUserFolder(home) / "game.cfg"), "checkcpu=0");
+}
+
+// A damaged per-user "game.cfg" is read key by key over the game folder's
+// (a full-screen default would leave a headless game on its splash for
+// ever), the menu is reached, an error line names the file, and the bytes
+// stay the player's: kept beside the file when it is written again, with
+// the settings that read back (a link's own file is never written).
+TEST(DamagedSettings, TheGameFoldersValuesFillInAndTheMenuIsReached) {
+  const std::string defaults = Read(fs::path(FW_GAME_DIR) / "game.cfg");
+  ASSERT_TRUE(Holds(defaults, "musicvol=64\n"));
+  std::string player = defaults;
+  player.replace(player.find("musicvol=64"), 11, "musicvol=21");
+  // A cut within a line, after "musicvol".
+  size_t half = player.size() / 2;
+  while (player[half - 1] == '\n') ++half;
+  std::string random(64, '\0');
+  std::mt19937 draw(52);
+  for (char& c : random) c = static_cast<char>(draw() & 0xFF);
+  std::string control = player;
+  control.replace(control.find("voicevol="), 9,
+                  "voi\x02\x1b"
+                  "cevol=");
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool link;
+    const char* said;
+    bool kept;  // the damaged bytes are kept as game.cfg.damaged
+    bool mine;  // the player's musicvol=21 reads back and is written back
+  } cases[] = {
+      {"empty", "", false, "holds no settings (it is empty)", false, false},
+      {"cut in half", player.substr(0, half), false, "is damaged: kept as", true, true},
+      {"64 random bytes", random, false, ": kept as", true, false},
+      {"control characters", control, false, "is damaged: kept as", true, true},
+      {"a link to another file", "just a note\n", true,
+       "(a link: what it points to is never written)", false, false},
+  };
+  for (const auto& c : cases) {
+    const fs::path home = TestHome() / (std::string("settings-") + c.name);
+    const fs::path file = PerUserFolder(home) / "game.cfg";
+    fs::create_directories(file.parent_path());
+    const fs::path note = home / "note.txt";
+    if (c.link) {
+      std::ofstream(note, std::ios::binary) << c.bytes;
+      fs::create_symlink(note, file);
+    } else {
+      std::ofstream(file, std::ios::binary) << c.bytes;
+    }
+    const GameRun run = Play(c.name, "wait menu\nquit\n", home);
+    ASSERT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(0, run.exitCode) << c.name << ": the menu was not reached\n" << Tail(run.errors, 20);
+    EXPECT_TRUE(Holds(run.errors, file.string() + " ")) << c.name << "\n" << run.errors;
+    EXPECT_TRUE(Holds(run.errors, c.said)) << c.name << "\n" << run.errors;
+    EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
+    if (c.kept) {
+      EXPECT_EQ(c.bytes, Read(file.string() + ".damaged")) << c.name;
+    } else {
+      EXPECT_FALSE(fs::exists(file.string() + ".damaged")) << c.name;
+    }
+    if (c.mine) {
+      EXPECT_TRUE(Holds(Read(file), "musicvol=21")) << c.name << "\n" << Read(file);
+    }
+    if (c.link) {
+      EXPECT_EQ(c.bytes, Read(note)) << "what the link points to stays";
+    }
+    EXPECT_TRUE(SettingsWrittenAtTheEnd(home)) << c.name;
+  }
+}
+
+// A saved game that does not read back as one is never written over: it is
+// kept beside itself, one error line names both files, and PLAY starts a
+// new game, whose saves leave the kept copy alone.
+TEST(DamagedSaves, ASaveThatDoesNotReadBackIsKeptAndANewGameStarts) {
+  ConfigFile::TurnEncryption(true);
+  const fs::path sample = TestHome() / "saves-sample";
+  WriteSave(sample, kSave);
+  const std::string sound = Read(PerUserFolder(sample) / "Tester.cfge");
+  ASSERT_GT(sound.size(), 40u);
+  // Cut after a line in its middle.
+  const std::string cut = sound.substr(0, sound.rfind("\r\n", sound.size() / 2) + 2);
+  std::string flipped = sound;
+  for (size_t at : {sound.size() / 4, sound.size() / 2, sound.size() * 3 / 4}) flipped[at] = '\x01';
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"empty", ""}, {"cut at a line end", cut}, {"three bytes changed", flipped}};
+  for (const auto& c : cases) {
+    const fs::path home = TestHome() / (std::string("saves-") + c.name);
+    WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
+    const fs::path save = PerUserFolder(home) / "Tester.cfge";
+    std::ofstream(save, std::ios::binary) << c.bytes;
+    const GameRun run = Play(c.name, "wait case/0\nquit\n", home);
+    ASSERT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(0, run.exitCode) << c.name << ": no new game\n" << Tail(run.errors, 20);
+    const std::string said = save.string() + " does not read back as a saved game";
+    EXPECT_TRUE(Holds(run.errors, said)) << c.name << "\n" << run.errors;
+    if (!c.bytes.empty()) {
+      EXPECT_TRUE(Holds(run.errors, "kept as " + save.string() + ".damaged")) << run.errors;
+      EXPECT_EQ(c.bytes, Read(save.string() + ".damaged")) << c.name;
+    }
+    EXPECT_EQ("0", Saved("Main", "Level", home)) << c.name << ": the new game is saved";
+    EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
+  }
+}
+
+// Quitting while "Time is up!" shows saves the clock the level restarts
+// with (what the dialog's OK gives: the second level's 1200 s), never the
+// clock that ran out.
+TEST(TimeUp, AQuitOnTheTimeUpDialogSavesTheClockTheLevelRestartsWith) {
+  ConfigFile::TurnEncryption(true);
+  const fs::path home = TestHome() / "time-up";
+  WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
+  WriteSave(home,
+            "[Main]\nDonations=0\nTime=2\nHints=3\nLevel=2\nLevelState=1\n"
+            "[FoundPets]\nCount=0\n[SearchLocations]\nCount=1\nLoc0=Market,1\n"
+            "[Journal]\nCount=2\nRecord0=level2_start\nRecord1=level2_market\n");
+  const GameRun run = Play("time-up",
+                           "wait map/2\n"
+                           "click @map.next\n"
+                           "wait search/2\n"
+                           "wait search/2/result:2\n"
+                           "quit\n",
+                           home);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(0, run.exitCode) << Tail(run.errors, 20) << Tail(run.output);
+  EXPECT_EQ("", MissingInOrder(run.states, {"map/2", "search/2", "search/2/result:2"}))
+      << Joined(run.states);
+  EXPECT_EQ("1200", Saved("Main", "Time", home));
+  EXPECT_EQ("3", Saved("Main", "Hints", home));
+  EXPECT_EQ("2", Saved("Main", "Level", home));
+}
+
+// A start of the game from a saved game on the first level's map, where
+// the scripted player then idles; the run's output and errors go to files of
+// the home.
+platform::RunOptions IdleOnTheMap(const fs::path& home) {
+  ConfigFile::TurnEncryption(true);
+  WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
+  WriteSave(home, kSave);
+  std::ofstream(home / "idle.play") << "wait map/1\nframes 100000000\n";
+  platform::RunOptions options;
+  options.folder = FW_GAME_DIR;
+  options.outputFile = (home / "stdout.txt").string();
+  options.errorFile = (home / "stderr.txt").string();
+  options.environment = gamerun::PrivateHome(home).Environment();
+  options.environment.push_back("FW_PLAY_SCRIPT=" + (home / "idle.play").string());
+  options.timeoutMs = 15 * 60 * 1000;
+  return options;
+}
+
+bool OnTheMap(const platform::RunOptions& options) {
+  return Holds(Read(options.outputFile), "play: state map/1");
+}
+
+// The run ended by itself with status 0, its settings and game saved.
+void ExpectEndedAsWhenClosed(const platform::RunResult& r, const fs::path& home,
+                             const std::string& errors) {
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(0, r.exitCode) << errors;
+  EXPECT_TRUE(SettingsWrittenAtTheEnd(home));
+  EXPECT_EQ("1", Saved("Main", "Level", home));
+  EXPECT_EQ(std::vector<std::string>{}, BadLines(errors));
+}
+
+// A closed terminal or a logout sends SIGHUP: the game ends as on SIGTERM,
+// with its settings and game saved and status 0 (not killed, 129).
+TEST(Signals, SighupEndsTheGameLikeSigterm) {
+  const fs::path home = TestHome() / "sighup";
+  platform::RunOptions options = IdleOnTheMap(home);
+  options.stopSignal = SIGHUP;
+  options.stopWhen = [&] { return OnTheMap(options); };
+  const platform::RunResult r =
+      platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+  const std::string errors = Read(options.errorFile);
+  ASSERT_TRUE(r.stopped) << "the map was not reached\n" << errors;
+  ExpectEndedAsWhenClosed(r, home, errors);
+}
+
+// The game's window destroyed from outside (a crashed window manager,
+// "xdotool windowclose"): the game says so, saves and ends with status 0,
+// on either SDL implementation (the suite's second pass preloads
+// sdl12-compat, which the program inherits), instead of dying of an X error.
+TEST(WindowTakenAway, TheGameSavesAndEndsWithZero) {
+  const OwnXServer x;
+  if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  const fs::path home = TestHome() / "window-taken";
+  platform::RunOptions options = IdleOnTheMap(home);
+  const SavedEnv keep({"SDL_VIDEODRIVER", "DISPLAY"});
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("DISPLAY", x.Name().c_str(), 1);
+  int destroyed = 0;
+  // Never a stop: the game must end by itself.
+  options.stopWhen = [&] {
+    if (destroyed == 0 && OnTheMap(options)) destroyed = DestroyProgramWindows(x.Name());
+    return false;
+  };
+  const platform::RunResult r =
+      platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+  const std::string errors = Read(options.errorFile);
+  ASSERT_GT(destroyed, 0) << "no window of the game was found\n" << errors;
+  EXPECT_TRUE(Holds(errors, "The game's window was taken away from outside")) << errors;
+  ExpectEndedAsWhenClosed(r, home, errors);
+}
+
+}  // namespace
