@@ -24,11 +24,21 @@ endforeach()
 # included, goes in enciphered only: the game reads the twin "name.cfge".
 file(GLOB_RECURSE twins RELATIVE "${SRC}" "${SRC}/cfg/*.cfg")
 list(REMOVE_ITEM twins cfg/fonts.cfg cfg/skin.cfg)
+include("${CMAKE_CURRENT_LIST_DIR}/SearchLayout.cmake")
 foreach(twin ${twins})
   get_filename_component(dir "${OUT}/${twin}" DIRECTORY)
   file(MAKE_DIRECTORY "${dir}")
-  execute_process(COMMAND "${CFGCRYPT}" encrypt "${SRC}/${twin}" "${OUT}/${twin}e"
+  # A search layout gets the count of its elements (SearchLayout.cmake).
+  set(plain "${SRC}/${twin}")
+  if(twin MATCHES "^cfg/animations/Search/[^/]+/layout\\.cfg$")
+    set(plain "${OUT}/${twin}")
+    fw_counted_layout("${SRC}/${twin}" "${plain}")
+  endif()
+  execute_process(COMMAND "${CFGCRYPT}" encrypt "${plain}" "${OUT}/${twin}e"
                   RESULT_VARIABLE rc)
+  if(NOT plain STREQUAL "${SRC}/${twin}")
+    file(REMOVE "${plain}")
+  endif()
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cfgcrypt failed on ${twin}")
   endif()

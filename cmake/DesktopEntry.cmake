@@ -2,10 +2,16 @@
 # game folder: it starts the launcher of that folder, in that folder, with the
 # folder's icon. Used by AssembleGame.cmake, or alone with
 # cmake -DOUT=<game folder> -P DesktopEntry.cmake. OUT must be absolute.
+# With EXEC (the installed command's absolute path) and ENTRY (the file to
+# write) it writes the installed entry instead, for share/applications/: it
+# starts EXEC and names the icon by its theme name.
 set(_entry "${OUT}/dorsaquell.desktop")
 set(_icon "${OUT}/dorsaquell.png")
+if(EXEC)
+  set(_entry "${ENTRY}")
+endif()
 
-if("${OUT}" MATCHES "[\n\r\t]")
+if("${OUT}${EXEC}" MATCHES "[\n\r\t]")
   message(WARNING "no desktop entry: the game folder's name holds a line break or a tab")
   return()
 endif()
@@ -28,9 +34,15 @@ function(_desktop_exec_arg out value)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-_desktop_exec_arg(_exec "${OUT}/launcher")
-_desktop_string(_path "${OUT}")
-_desktop_string(_icon_value "${_icon}")
+if(EXEC)
+  _desktop_exec_arg(_exec "${EXEC}")
+  set(_place "Icon=dorsaquell\n")
+else()
+  _desktop_exec_arg(_exec "${OUT}/launcher")
+  _desktop_string(_path "${OUT}")
+  _desktop_string(_icon_value "${_icon}")
+  set(_place "Path=${_path}\nIcon=${_icon_value}\n")
+endif()
 file(WRITE "${_entry}"
 "[Desktop Entry]
 Type=Application
@@ -39,8 +51,6 @@ Name=DorsaQuell
 GenericName=Hidden-object adventure
 Comment=Find the hidden objects and follow the story
 Exec=${_exec}
-Path=${_path}
-Icon=${_icon_value}
-Terminal=false
+${_place}Terminal=false
 Categories=Game;AdventureGame;
 ")

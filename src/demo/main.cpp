@@ -7,8 +7,8 @@
 #include "platform/Signals.h"
 
 int main(int argc, char** argv) {
-  // Data is found relative to the program's own folder.
-  platform::EnterProgramFolder();
+  // Data is found relative to the data folder (the game folder's).
+  platform::EnterDataFolder();
   Framework::SetCommandLine(argc, argv);
   // A second copy for the same user ends at once, silently, with status 0; a
   // copy without a private place for its lock has said why and ends with 1.

@@ -49,24 +49,26 @@ std::string Demangled(const char* mangled) {
 
 // Steps 1 to 6; an exception leaves at once.
 void Steps(System& system) {
+  // The programs lie in the launcher's folder, the files in the data folder.
   const std::string folder = system.ProgramFolder();
+  const std::string data = system.DataFolder();
 
-  // The splash picture is the one write into the folder; a read-only
+  // The splash picture is the one write into the data folder; a read-only
   // install keeps the game's own picture, and the game still starts.
-  const std::string source = PathOf(folder, Item::kSplashSource);
-  const std::string splash = PathOf(folder, Item::kSplash);
+  const std::string source = PathOf(data, Item::kSplashSource);
+  const std::string splash = PathOf(data, Item::kSplash);
   if (system.Exists(source) && !system.CopyFile(source, splash))
     system.Log("not copying " + source + " over " + splash +
                ": it cannot be written (a read-only folder?); the game's own picture stays");
 
-  const std::string twin = PathOf(folder, Item::kSplashTwin);
+  const std::string twin = PathOf(data, Item::kSplashTwin);
   if (system.Exists(twin) && !system.RemoveFile(twin))
     system.Log("not deleting " + twin + ": it cannot be removed (a read-only folder?)");
 
   // Each program is checked and started in one step, through what was checked.
   std::string why;
   const std::string game = PathOf(folder, Item::kGame);
-  if (system.Exists(game) && !system.RunAndWait(game, folder, &why) && !why.empty())
+  if (system.Exists(game) && !system.RunAndWait(game, data, &why) && !why.empty())
     system.Log("not running " + game + ": " + why);
 
   why.clear();
@@ -74,7 +76,7 @@ void Steps(System& system) {
   if (system.Exists(followUp) && !system.Start(followUp, &why) && !why.empty())
     system.Log("not running " + followUp + ": " + why);
 
-  const std::string shortcut = PathOf(folder, Item::kShortcut);
+  const std::string shortcut = PathOf(data, Item::kShortcut);
   std::string text;
   if (system.Exists(shortcut) && system.ReadText(shortcut, &text)) {
     const std::string url = ShortcutUrl(text);
@@ -138,6 +140,8 @@ int Run(System& system) {
 }
 
 std::string PlatformSystem::ProgramFolder() { return platform::ProgramFolder(); }
+
+std::string PlatformSystem::DataFolder() { return platform::DataFolder(); }
 
 bool PlatformSystem::Exists(const std::string& path) { return platform::fs::ExistsNotFolder(path); }
 

@@ -8,8 +8,9 @@
 
 namespace launcher {
 
-// The files the launcher looks for in its own folder: entries of the
-// platform's one name table, which the game shares.
+// The files the launcher looks for: the programs in its own folder, the
+// others in the game's data folder (the same folder in a game folder);
+// entries of the platform's one name table, which the game shares.
 using Item = platform::ProgramItem;
 
 // The Windows name of an item ("\engine.exe") and its name here ("engine").
@@ -37,6 +38,8 @@ class System {
   virtual ~System() = default;
   // Folder of the launcher's own program file, without a trailing '/'.
   virtual std::string ProgramFolder() = 0;
+  // Folder of the game's data (platform::DataFolder), without a trailing '/'.
+  virtual std::string DataFolder() = 0;
   // Whether path names something that is not a folder.
   virtual bool Exists(const std::string& path) = 0;
   // False when the target could not be written (or the source read).
@@ -64,6 +67,7 @@ class System {
 class PlatformSystem : public System {
  public:
   std::string ProgramFolder() override;
+  std::string DataFolder() override;
   bool Exists(const std::string& path) override;
   bool CopyFile(const std::string& from, const std::string& to) override;
   bool RemoveFile(const std::string& path) override;
@@ -77,8 +81,8 @@ class PlatformSystem : public System {
 };
 
 // The launcher's main block, in order: copy the splash picture over the
-// game's, delete the enciphered twin, run the game from its folder and wait
-// for it, start the follow-up program, open the shortcut's link. Each step
+// game's, delete the enciphered twin, run the game in its data folder and
+// wait for it, start the follow-up program, open the shortcut's link. Each step
 // runs whatever the earlier ones did; a missing file skips its step; a
 // splash copy or twin removal that fails (a read-only folder), a program
 // that is not safe to run and a link that is not http or https are logged

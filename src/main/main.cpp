@@ -1,5 +1,7 @@
-// Entry routine of the game program: the program folder, one copy per user, the enciphered settings, the game object, its loop and the exit checks.
+// Entry routine of the game program: the data folder, one copy per user, the enciphered settings, the game object, its loop and the exit checks.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "framework/app/Framework.h"
 #include "framework/core/ConfigFile.h"
@@ -10,8 +12,13 @@
 #include "platform/Signals.h"
 
 int main(int argc, char** argv) {
-  // Data is found relative to the program's own folder (any path length).
-  platform::EnterProgramFolder();
+  // Data is found relative to the data folder: the program's own folder, or
+  // where an install put it (any path length).
+  std::string problem;
+  platform::EnterDataFolder(&problem);
+  if (!problem.empty())
+    std::fprintf(stderr, "%s: reading the data from %s\n", problem.c_str(),
+                 platform::DataFolder().c_str());
   Framework::SetCommandLine(argc, argv);
   // A second copy for the same user ends at once, silently, with status 0; a
   // copy without a private place for its lock has said why and ends with 1.

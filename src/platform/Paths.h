@@ -10,8 +10,30 @@ namespace platform {
 // Folder of the running program (/proc/self/exe); "." when unknown.
 std::string ProgramFolder();
 
-// Makes the program folder the working folder; false on failure.
-bool EnterProgramFolder();
+// The environment variable that names the folder of the game's data.
+extern const char* const kDataFolderVariable;
+
+// The folder the program reads its data from (ChooseDataFolder on the
+// environment, the program folder and the installed data folder this
+// program was built for), chosen on the first call and kept, so that a
+// relative name in the variable means the working folder at that time.
+// *problem (when given) says why a set variable was passed over, else it is
+// cleared. Any thread.
+std::string DataFolder(std::string* problem = nullptr);
+
+// Makes DataFolder() the working folder; false on failure.
+bool EnterDataFolder(std::string* problem = nullptr);
+
+// The rule of DataFolder: `variable` (the variable's value, null when unset)
+// when it names a folder, a relative one read from `current`; else
+// `installed` (relative to programFolder, or absolute) when that is a
+// folder: the program was installed with its data apart; else the program
+// folder itself (a game folder holds its programs and its data). A
+// variable that is set but names no folder is passed over, with the reason
+// in *problem. The result is absolute and without links.
+std::string ChooseDataFolder(const char* variable, const std::string& current,
+                             const std::string& programFolder, const std::string& installed,
+                             std::string* problem);
 
 // The user's home: $HOME when it is an absolute path, else the home folder
 // of the user's entry in the password database; empty when neither gives one

@@ -114,4 +114,21 @@ TEST(DesktopEntry, AwkwardFolderNamesSurviveTheQuoting) {
   }
 }
 
+// The installed entry starts the installed command (quoted like a folder
+// name) and names its icon by the theme name; it has no working folder.
+TEST(DesktopEntry, TheInstalledEntryStartsTheInstalledCommand) {
+  for (const char* prefix : {"/usr", "/opt/with blank", "/opt/q\"uote $HOME %f"}) {
+    const std::string exec = std::string(prefix) + "/games/dorsaquell";
+    const fs::path entry = TestHome() / "installed" / "dorsaquell.desktop";
+    platform::RunResult r = platform::RunAndWait(
+        CMAKE_PROGRAM, {"-DEXEC=" + exec, "-DENTRY=" + entry.string(), "-P", DESKTOP_ENTRY_SCRIPT});
+    ASSERT_EQ(0, r.exitCode) << prefix;
+    auto keys = ReadEntry(entry);
+    EXPECT_EQ(std::vector<std::string>{exec}, ExecArguments(keys["Exec"])) << prefix;
+    EXPECT_EQ("dorsaquell", keys["Icon"]) << prefix;
+    EXPECT_EQ(0u, keys.count("Path")) << prefix;
+    EXPECT_EQ("Game;AdventureGame;", keys["Categories"]) << prefix;
+  }
+}
+
 }  // namespace

@@ -17,8 +17,9 @@ namespace {
 using launcher::Item;
 using Calls = std::vector<std::string>;
 
-// Records every call as "verb path" (paths relative to the folder "/g");
-// files in `present` exist, programs in `unsafe` are refused, a call whose
+// Records every call as "verb path" (paths relative to the launcher's folder
+// "/g"; "d:" + a path relative to a data folder "/d" set apart); files in
+// `present` (so named) exist, programs in `unsafe` are refused, a call whose
 // verb is `throwOn` throws.
 class FakeSystem : public launcher::System {
  public:
@@ -32,7 +33,11 @@ class FakeSystem : public launcher::System {
   Calls log;
   Calls report;
 
+  // The game folder's layout: the data beside the programs.
+  std::string dataFolder = "/g";
+
   std::string ProgramFolder() override { return "/g"; }
+  std::string DataFolder() override { return dataFolder; }
   bool Exists(const std::string& path) override { return present.count(Rel(path)) > 0; }
   bool CopyFile(const std::string& from, const std::string& to) override {
     return Note("copy " + Rel(from) + " " + Rel(to)) && !readOnly;
@@ -65,7 +70,8 @@ class FakeSystem : public launcher::System {
     return true;
   }
   static std::string Rel(const std::string& path) {
-    return path.rfind("/g/", 0) == 0 ? path.substr(3) : "?" + path;
+    if (path.rfind("/g/", 0) == 0) return path.substr(3);
+    return path.rfind("/d/", 0) == 0 ? "d:" + path.substr(3) : "?" + path;
   }
   bool Note(const std::string& call) {
     calls.push_back(call);
@@ -111,6 +117,21 @@ TEST(Launcher, StepsRunInOrderAndOnlyForFilesThatExist) {
     EXPECT_TRUE(sys.log.empty()) << c.name;
     EXPECT_TRUE(sys.report.empty()) << c.name;
   }
+}
+
+// Installed, the programs lie in the launcher's folder and everything else
+// in the data folder, where the game runs.
+TEST(Launcher, InstalledTheProgramsAreBesideItAndTheFilesInTheDataFolder) {
+  FakeSystem sys;
+  sys.dataFolder = "/d";
+  sys.present = {std::string("d:") + kSource, std::string("d:") + kTwin, kGame, kFollowUp,
+                 std::string("d:") + kShortcut};
+  EXPECT_EQ(0, launcher::Run(sys));
+  EXPECT_EQ((Calls{"copy d:fsdata/splash2.jpg d:splash/vendorsplashscreen.jpg",
+                   "remove d:splash/vendorsplashscreen.jpge", "run-and-wait engine in /d",
+                   "start fscommand/zumbo", "read d:play.url", "open https://example.org/play"}),
+            sys.calls);
+  EXPECT_TRUE(sys.log.empty());
 }
 
 TEST(Launcher, UnsafeProgramsAreLoggedAndSkipped) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/TestEnv.h"
@@ -43,6 +44,49 @@ TEST(Paths, WithoutHomeThePasswordDatabaseGivesIt) {
     EXPECT_EQ(home + "/.local/share", platform::UserDataRoot()) << what;
     EXPECT_EQ(home + "/.config", platform::UserConfigRoot()) << what;
     EXPECT_NE(0u, platform::UserDataRoot().find("/tmp/")) << what;
+  }
+}
+
+// The data folder: the variable's folder, else the installed data folder
+// beside the programs, else the program folder; a variable that names no
+// folder is passed over with its reason.
+TEST(Paths, TheDataFolderIsTheVariablesTheInstalledOneOrTheProgramFolder) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::canonical(TestHome()) / "layout";
+  fs::create_directories(base / "lib/game");
+  fs::create_directories(base / "share/game");
+  fs::create_directories(base / "elsewhere");
+  std::ofstream(base / "a file") << "x";
+  fs::create_directory_symlink(base / "elsewhere", base / "link");
+  const std::string prog = (base / "lib/game").string();
+  const std::string installed = (base / "share/game").string();
+  const std::string elsewhere = (base / "elsewhere").string();
+  const std::string bad = "DORSAQUELL_DATA_DIR=";
+  struct Case {
+    const char* variable;
+    const char* installed;
+    std::string folder;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {nullptr, "../../share/game", installed, ""},
+      {nullptr, "", prog, ""},
+      {nullptr, "../../share/missing", prog, ""},
+      {nullptr, installed.c_str(), installed, ""},
+      {"", "../../share/game", installed, ""},
+      {elsewhere.c_str(), "../../share/game", elsewhere, ""},
+      {"elsewhere", "../../share/game", elsewhere, ""},
+      {"link/", "", elsewhere, ""},
+      {"missing", "../../share/game", installed, bad + "missing names no folder"},
+      {"a file", "", prog, bad + "a file names no folder"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.variable ? c.variable : "(unset)") + " / " + c.installed;
+    std::string problem = "left over";
+    EXPECT_EQ(c.folder, platform::ChooseDataFolder(c.variable, base.string(), prog, c.installed,
+                                                   &problem))
+        << what;
+    EXPECT_EQ(c.problem, problem) << what;
   }
 }
 

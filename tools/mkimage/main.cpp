@@ -516,13 +516,14 @@ Picture Missing(int w, int h) {
 bool WriteGif(const std::string& path, const Picture& pic) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  std::vector<unsigned char> out;
+  const char* head = "GIF89a";
+  // Built from the signature: inserting it into an empty vector is
+  // misread by GCC 12 as an overflow (-Wstringop-overflow).
+  std::vector<unsigned char> out(head, head + 6);
   auto put16 = [&out](int v) {
     out.push_back(static_cast<unsigned char>(v & 0xFF));
     out.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
   };
-  const char* head = "GIF89a";
-  out.insert(out.end(), head, head + 6);
   put16(pic.w);
   put16(pic.h);
   out.push_back(0xF7);  // a global table of 256 colours

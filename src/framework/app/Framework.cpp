@@ -98,8 +98,9 @@ bool Framework::WasLaunchedFromSaveGame() {
       ++i;
       continue;
     }
-    // The working folder becomes the program's folder.
-    platform::EnterProgramFolder();
+    // The working folder becomes the program's folder: the one its data
+    // is read from.
+    platform::EnterDataFolder();
     _saveGameToLaunch = _cmdLineArgList[i];
     return true;
   }

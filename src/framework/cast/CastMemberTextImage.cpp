@@ -191,7 +191,8 @@ void CastMemberTextImage::CreateWrapped() {
     _lines.push_back(text);
   };
   for (WString paragraph : paragraphs) {
-    if (paragraph.empty()) paragraph = u" ";
+    // assign: GCC 12 takes the copy of a one-unit literal for an overlap (-Wrestrict).
+    if (paragraph.empty()) paragraph.assign(1, u' ');
     std::vector<WString> words;
     StringUtils::SplitString(paragraph, u" ", words, true);
     WString current;

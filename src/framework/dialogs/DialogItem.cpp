@@ -199,7 +199,8 @@ void DialogItem::WrapTextBox() {
   bool ok = true;
   for (WString& paragraph : paragraphs) {
     if (!ok) break;
-    if (paragraph.empty()) paragraph = u" ";
+    // assign: GCC 12 takes the copy of a one-unit literal for an overlap (-Wrestrict).
+    if (paragraph.empty()) paragraph.assign(1, u' ');
     std::vector<WString> units;
     if (split) {
       for (WChar ch : paragraph) units.push_back(WString(1, ch));

@@ -1,4 +1,4 @@
-// The game's settings file "cfg/thegame.cfg": the screen fade time, the stats text look, the menu button place and the location defines.
+// The game's configuration "cfg/thegame.cfg": the screen fade time, the stats text look, the menu button place and the location defines.
 #ifndef GAME_FLOW_THECONFIGFILE_H
 #define GAME_FLOW_THECONFIGFILE_H
 

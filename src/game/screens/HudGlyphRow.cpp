@@ -17,7 +17,12 @@ WString TimerText(int ms) {
   return out;
 }
 
-WString DonationText(int dollars) { return u"$" + StringUtils::FormatNum(dollars); }
+// Built in place: GCC 12 takes u"$" + text for an overlapping copy (-Wrestrict).
+WString DonationText(int dollars) {
+  WString text(1, u'$');
+  text += StringUtils::FormatNum(dollars);
+  return text;
+}
 
 int TimerFrame(char16_t c) {
   if (c == u':') return 10;

@@ -15,10 +15,17 @@ class CSearchScreen;
 // "AcceptableWrongClicksCount" (default 5), "PenaltyTimeValue" (seconds,
 // default 60). A missing file gives the defaults. A period outside 0 to
 // kMaxPeriodSeconds is read as the nearer end, with an error line.
+//
+// Wrong clicks cost time by two rules: a quick run of them costs
+// "PenaltyTimeValue" (CPenalizer), and, whatever their pace, every
+// kEveryNthWrongClick-th one of a search costs kEveryNthWrongClickSeconds
+// (CSearchScreen::Clicked counts them); the file does not change the second.
 class CPenalizerCfgFile : public ConfigFile {
  public:
   explicit CPenalizerCfgFile(const WString& fileName = u"cfg/penalty.cfg");
   static constexpr int kMaxPeriodSeconds = 3600;
+  static constexpr int kEveryNthWrongClick = 5;
+  static constexpr int kEveryNthWrongClickSeconds = 30;
   int period = 2;
   int acceptableCount = 5;
   int penaltyTime = 60;

@@ -12,6 +12,7 @@
 #include "framework/core/WString.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
+#include "game/search/CPenalizer.h"
 #include "game/search/SearchScreenServices.h"
 
 class CastMemberImage;
@@ -277,7 +278,8 @@ class CSearchScreen : public CMDorsaScreen,
   CCommonDonationBox* donationBox_ = nullptr;
   std::unique_ptr<CGameHintsAgent> hintsAgent_;
   CPenalizer* penalizer_ = nullptr;
-  int wrongClickCountdown_ = 5;
+  // Wrong clicks still to the next one that costs time (CPenalizerCfgFile).
+  int wrongClickCountdown_ = CPenalizerCfgFile::kEveryNthWrongClick;
   std::vector<CastMemberImage*> sparkles_;
   // Ends a hint that has no sparkle to show.
   CastMember* hintTimer_ = nullptr;

@@ -197,7 +197,7 @@ void CSearchScreen::DoState(int state) {
   CSearchConfigFile* cfg = GetPlayConfig();
   switch (state) {
     case 1: {
-      wrongClickCountdown_ = 5;
+      wrongClickCountdown_ = CPenalizerCfgFile::kEveryNthWrongClick;
       CreateObjects();
       GroupShow(true);
       if (clockView_ != nullptr) clockView_->Show(true);
@@ -454,8 +454,8 @@ bool CSearchScreen::Clicked(Receiver* receiver, int button) {
     return result;
   penalizer_->OnWrongClick();
   if (--wrongClickCountdown_ <= 0) {
-    if (clockView_ != nullptr) clockView_->DeductTime(30);
-    wrongClickCountdown_ = 5;
+    if (clockView_ != nullptr) clockView_->DeductTime(CPenalizerCfgFile::kEveryNthWrongClickSeconds);
+    wrongClickCountdown_ = CPenalizerCfgFile::kEveryNthWrongClick;
   }
   return result;
 }

@@ -73,7 +73,72 @@ std::string ProgramFolder() {
   return exe.substr(0, slash);
 }
 
-bool EnterProgramFolder() { return chdir(ProgramFolder().c_str()) == 0; }
+const char* const kDataFolderVariable = "DORSAQUELL_DATA_DIR";
+
+namespace {
+
+// The data folder of an installed program, relative to its program folder
+// (set by the build for the install layout it was configured with).
+#ifdef FW_INSTALLED_DATA_FOLDER
+const char* const kInstalledDataFolder = FW_INSTALLED_DATA_FOLDER;
+#else
+const char* const kInstalledDataFolder = "";
+#endif
+
+// The folder path names, absolute and without links; empty when path is no
+// folder.
+std::string RealFolder(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return std::string();
+  std::string folder(real);
+  std::free(real);
+  struct stat st;
+  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : std::string();
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (name.empty() || name[0] == '/' || folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+std::string ChooseDataFolder(const char* variable, const std::string& current,
+                             const std::string& programFolder, const std::string& installed,
+                             std::string* problem) {
+  if (problem) problem->clear();
+  if (variable && *variable) {
+    const std::string named = RealFolder(Join(current, variable));
+    if (!named.empty()) return named;
+    if (problem)
+      *problem = std::string(kDataFolderVariable) + "=" + variable + " names no folder";
+  }
+  if (!installed.empty()) {
+    const std::string data = RealFolder(Join(programFolder, installed));
+    if (!data.empty()) return data;
+  }
+  const std::string own = RealFolder(programFolder);
+  return own.empty() ? programFolder : own;
+}
+
+std::string DataFolder(std::string* problem) {
+  struct Choice {
+    std::string folder;
+    std::string problem;
+  };
+  // Chosen once (thread-safe): later calls see the same folder even after
+  // the working folder has changed.
+  static const Choice choice = [] {
+    Choice c;
+    c.folder = ChooseDataFolder(std::getenv(kDataFolderVariable), CurrentFolder(),
+                                ProgramFolder(), kInstalledDataFolder, &c.problem);
+    return c;
+  }();
+  if (problem) *problem = choice.problem;
+  return choice.folder;
+}
+
+bool EnterDataFolder(std::string* problem) { return chdir(DataFolder(problem).c_str()) == 0; }
 
 std::string UserDataRoot() {
   std::string d = EnvFolder("XDG_DATA_HOME");

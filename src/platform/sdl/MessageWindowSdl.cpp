@@ -57,7 +57,7 @@ std::vector<std::string> Wrap(TTF_Font* font, const std::string& text) {
 }
 
 TTF_Font* OpenFont() {
-  const std::string own = ProgramFolder() + "/fonts/DejaVuSans.ttf";
+  const std::string own = DataFolder() + "/fonts/DejaVuSans.ttf";
   if (TTF_Font* font = TTF_OpenFont(own.c_str(), kFontSize)) return font;
   return TTF_OpenFont(FW_SYSTEM_FONT_DIR "/DejaVuSans.ttf", kFontSize);
 }

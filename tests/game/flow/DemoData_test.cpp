@@ -14,6 +14,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/StringUtils.h"
+#include "game/search/CPenalizer.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -370,9 +371,25 @@ TEST_F(DemoDataTest, EverySearchItemLiesBetweenTheLeftPanelAndTheClueList) {
   EXPECT_EQ(17u, items) << "the items of the park, the harbour and the market";
 }
 
+// A search layout's "elements=" is made when the game folder is assembled:
+// the count of its element sections, all of which the scene then reads.
+TEST_F(DemoDataTest, EverySearchLayoutCountsItsElements) {
+  std::set<std::string> locations;
+  for (const Config& c : configs_) {
+    if (c.location.empty() || fs::path(c.name).filename() != "layout.cfg") continue;
+    locations.insert(c.location);
+    int elements = 0;
+    for (const std::string& section : c.Sections())
+      if (section.rfind("element_", 0) == 0) ++elements;
+    EXPECT_EQ(std::to_string(elements), c.Text("elements", "elements")) << c.name;
+  }
+  EXPECT_EQ((std::set<std::string>{"Harbour", "Market", "Park"}), locations);
+}
+
 // The rules say what a wrong click costs, as the search screen counts it:
-// every fifth click beside the items takes 30 seconds, a quick run of them
-// the penalty of "cfg/penalty.cfg" (said in seconds, or as a minute).
+// every n-th click beside the items takes its seconds (the screen's
+// constants), a quick run of them the penalty of "cfg/penalty.cfg" (said in
+// seconds, or as a minute).
 TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCost) {
   const Config* rules = Find("cfg/drules.cfg");
   const Config* penalty = Find("cfg/penalty.cfg");
@@ -387,8 +404,14 @@ TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCost) {
     if (rule.find("wrong click") != std::string::npos) said = rule;
   }
   ASSERT_NE("", said) << "a page speaks of wrong clicks";
-  EXPECT_NE(std::string::npos, said.find("every fifth")) << said;
-  EXPECT_NE(std::string::npos, said.find("30 seconds")) << said;
+  const char* const kOrdinals[] = {"", "", "second", "third", "fourth", "fifth",
+                                   "sixth", "seventh", "eighth", "ninth", "tenth"};
+  const int nth = CPenalizerCfgFile::kEveryNthWrongClick;
+  ASSERT_TRUE(nth >= 2 && nth <= 10) << nth;
+  EXPECT_NE(std::string::npos, said.find(std::string("every ") + kOrdinals[nth])) << said;
+  EXPECT_NE(std::string::npos,
+            said.find(std::to_string(CPenalizerCfgFile::kEveryNthWrongClickSeconds) + " seconds"))
+      << said;
   EXPECT_NE(std::string::npos, said.find(runText)) << said;
   EXPECT_EQ(std::string::npos, said.find("pointer")) << "the pointer never waits: " << said;
 }

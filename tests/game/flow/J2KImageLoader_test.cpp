@@ -206,7 +206,9 @@ TEST_F(J2KLoaderTest, AnOpaquePictureComesInTheWantedFormatAsItsConversionWouldM
     SDL_Surface* got = DecodeJ2KToSDLSurface(file.data(), file.size(), screen->format);
     ASSERT_NE(nullptr, got);
     EXPECT_EQ(r.direct ? 0u : 0xFF000000u, got->format->Amask);
-    if (!r.direct) EXPECT_TRUE(ShowsPicture(got, r.picture)) << "as it comes";
+    if (!r.direct) {
+      EXPECT_TRUE(ShowsPicture(got, r.picture)) << "as it comes";
+    }
 
     // Through the loading road into the screen's format: the loader is told
     // the format, and the result is the conversion's, bit for bit.

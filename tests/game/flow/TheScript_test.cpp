@@ -591,7 +591,7 @@ TEST_F(ScriptTest, APlayerMadeAgainUnderADeletedNameStartsANewGame) {
     }
     game->OnExit();
     game.reset();
-    for (const std::string file : {std::string("Tester.cfg"), again + ".cfg"}) {
+    for (const std::string& file : {std::string("Tester.cfg"), again + ".cfg"}) {
       const std::string level = UserFileExists(file) ? Saved(file.c_str(), u"Main", u"Level") : "-";
       EXPECT_NE("2", level) << again << (r.chosen ? " chosen: " : " made, then closed: ") << file;
       if (UserFileExists(file)) {

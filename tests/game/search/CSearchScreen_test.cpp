@@ -61,6 +61,19 @@ class BuildTest : public SearchScreenTest {
     WriteLocation("Garden", "names.cfg", "[names]\nitem_001=Key\nitem_001_2=Old key\n");
     WriteLocation("Garden", "searches.cfg", searches);
   }
+  // A location of the demo and the search configuration as the game folder
+  // ships them (enciphered; a layout's element count made when the folder
+  // was assembled), read with the cipher on as the game reads them.
+  void CopyDemoLocation(const char* location) {
+    namespace fs = std::filesystem;
+    const fs::path game = FW_GAME_DIR;
+    const auto overwrite = fs::copy_options::overwrite_existing;
+    fs::create_directories(program_ / "cfg/animations/Search");
+    fs::copy(game / "cfg/searchscreen.cfge", program_ / "cfg/searchscreen.cfge", overwrite);
+    fs::copy(game / "cfg/animations/Search" / location, program_ / "cfg/animations/Search" / location,
+             overwrite | fs::copy_options::recursive);
+    ConfigFile::TurnEncryption(true);
+  }
 };
 
 TEST_F(BuildTest, SelectionTable) {
@@ -321,15 +334,9 @@ TEST_F(BuildTest, TeardownEmptiesTheSceneAndPurgesTheLocationsGroup) {
   }
 }
 
-// The demo's park, from the source tree's data files.
+// The demo's park, from the game folder's data files.
 TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
-  namespace fs = std::filesystem;
-  const fs::path demo = FW_DEMO_DIR;
-  fs::create_directories(program_ / "cfg/animations/Search");
-  fs::copy(demo / "cfg/searchscreen.cfg", program_ / "cfg/searchscreen.cfg",
-           fs::copy_options::overwrite_existing);
-  fs::copy(demo / "cfg/animations/Search/Park", program_ / "cfg/animations/Search/Park",
-           fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  CopyDemoLocation("Park");
   Build("Park", 1);
   EXPECT_EQ("item_001 item_002 item_005 item_006", ItemIds());
   ASSERT_EQ(5u, screen->GetProps().size())
@@ -353,15 +360,10 @@ TEST_F(BuildTest, TheDemoParkBuildsItsTwoSearches) {
   EXPECT_NE(pets.end(), std::find(pets.begin(), pets.end(), u"nugget")) << "Nugget hides here";
 }
 
-// The demo's harbour and market, from the source tree's data files: what
+// The demo's harbour and market, from the game folder's data files: what
 // each search asks for, its clue lines (the market's cloth is no clue) and
 // its pet.
 TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
-  namespace fs = std::filesystem;
-  const fs::path demo = FW_DEMO_DIR;
-  fs::create_directories(program_ / "cfg/animations/Search");
-  fs::copy(demo / "cfg/searchscreen.cfg", program_ / "cfg/searchscreen.cfg",
-           fs::copy_options::overwrite_existing);
   struct Case {
     const char* location;
     const char* items;
@@ -375,9 +377,7 @@ TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
        "Apple;Coin;Scarf;Bell;Leash;", u"pepper", 3},
   };
   for (const Case& k : cases) {
-    fs::copy(demo / "cfg/animations/Search" / k.location,
-             program_ / "cfg/animations/Search" / k.location,
-             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    CopyDemoLocation(k.location);
     Build(k.location, 1);
     EXPECT_EQ(k.items, ItemIds()) << k.location;
     EXPECT_EQ(k.props, screen->GetProps().size())
