@@ -215,13 +215,14 @@ if(PNGTOJ2K)
   search_picture(Market leash compose "${ART}/market.txt" leash)
   search_picture(Market cloth compose "${ART}/market.txt" cloth)
 endif()
-# The market's animated items, read through the image cache as PNG
-# (cfg/images.cfg, group "Market"): the bell's eight-frame swing, the cloth
-# and the leash.
-file(MAKE_DIRECTORY "${OUT}/images/Search/Market")
+# The animated items, read through the image cache as PNG (cfg/images.cfg,
+# groups "Market" and "Harbour"): the market's bell with its eight-frame
+# swing, the cloth and the leash; the harbour's net.
+file(MAKE_DIRECTORY "${OUT}/images/Search/Market" "${OUT}/images/Search/Harbour")
 run("${MKIMAGE}" "${OUT}/images/Search/Market/bell_swing.png" compose "${ART}/market.txt" bell_swing)
 run("${MKIMAGE}" "${OUT}/images/Search/Market/cloth_anim.png" compose "${ART}/market.txt" cloth)
 run("${MKIMAGE}" "${OUT}/images/Search/Market/leash_anim.png" compose "${ART}/market.txt" leash)
+run("${MKIMAGE}" "${OUT}/images/Search/Harbour/net_anim.png" compose "${ART}/harbour.txt" net)
 # The cut-scene screen: its page buttons and the case-file pages (a cork
 # board, the headers and footer, four pins and the closed-case stamp).
 run("${MKIMAGE}" "${OUT}/images/cs_prev_button.png" label 120 44 70 110 200 BACK)
@@ -235,6 +236,7 @@ run("${MKIMAGE}" "${OUT}/images/case_tack2.png" pin 28 40 90 210)
 run("${MKIMAGE}" "${OUT}/images/case_tack3.png" pin 28 230 190 40)
 run("${MKIMAGE}" "${OUT}/images/case_tack4.png" pin 28 40 170 80)
 run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 250 110 200 30 30 "CASE CLOSED")
+run("${MKIMAGE}" "${OUT}/images/case_flyer_found.png" caption 260 44 50 140 70 FOUND)
 # The map screen's tabs, pages and location buttons, and the journal's book
 # and buttons.
 run("${MKIMAGE}" "${OUT}/images/map_tab_mask.png" panel 160 40 255 255 255)

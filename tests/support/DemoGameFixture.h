@@ -32,9 +32,13 @@ class DemoGameFixture : public ConfigFixture {
     store_ = platform::NewMemoryRegistryStore();
     platform::SetRegistryStore(store_.get());
     Application::quit = false;
+    BeforeTheGame();
     game = std::make_unique<TheGame>();
     ASSERT_TRUE(game->OnInit(0, nullptr));
   }
+  // What a test puts in place before the game object is made (the per-user
+  // settings it reads, for one).
+  virtual void BeforeTheGame() {}
   void TearDown() override {
     if (game) {
       game->OnExit();
@@ -86,17 +90,22 @@ class DemoGameFixture : public ConfigFixture {
     SDL_PushEvent(&event);
     Frame();
     for (Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event button{};
-      button.type = type;
-      button.button.type = type;
-      button.button.button = SDL_BUTTON_LEFT;
-      button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      button.button.x = static_cast<Uint16>(x);
-      button.button.y = static_cast<Uint16>(y);
-      SDL_PushEvent(&button);
+      PushButton(type, x, y);
       Frame();
     }
     Frames(3);
+  }
+  // Queues a press (SDL_MOUSEBUTTONDOWN) or a release of the left button
+  // at (x, y) of the window for the next frame.
+  static void PushButton(Uint8 type, int x, int y) {
+    SDL_Event button{};
+    button.type = type;
+    button.button.type = type;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    button.button.x = static_cast<Uint16>(x);
+    button.button.y = static_cast<Uint16>(y);
+    SDL_PushEvent(&button);
   }
   // A click at the centre of where the item is drawn, once its dialog
   // takes presses (attached a while, not fading, at full size); false when

@@ -93,6 +93,7 @@ class Composer {
       return false;
     }
     *out = *pic_;
+    out->columns = frames_;
     return true;
   }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace mkimage {
 
@@ -56,6 +57,14 @@ bool WritePng(const std::string& path, const Picture& pic) {
   png_init_io(png, f);
   png_set_IHDR(png, info, pic.w, pic.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::string frames = std::to_string(pic.columns) + "x" + std::to_string(pic.rows);
+  char key[] = "Frames";
+  png_text text{};
+  text.compression = PNG_TEXT_COMPRESSION_NONE;
+  text.key = key;
+  text.text = frames.data();
+  text.text_length = frames.size();
+  png_set_text(png, info, &text, 1);
   png_write_info(png, info);
   for (int y = 0; y < pic.h; ++y)
     png_write_row(png, const_cast<png_bytep>(&pic.rgba[static_cast<size_t>(y) * pic.w * 4]));

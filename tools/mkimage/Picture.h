@@ -7,10 +7,14 @@
 
 namespace mkimage {
 
-// Straight (not premultiplied) RGBA, row by row, top row first.
+// Straight (not premultiplied) RGBA, row by row, top row first. A sheet
+// of looks side by side (or in rows) says how many it holds: columns x rows
+// of equal frames, written into the PNG as its "Frames" text ("4x1"), so
+// that a picture list can be checked against what was made.
 struct Picture {
   int w, h;
   std::vector<unsigned char> rgba;
+  int columns = 1, rows = 1;
   Picture(int width, int height)
       : w(width), h(height), rgba(static_cast<size_t>(width) * height * 4, 0) {}
   void Set(int x, int y, int r, int g, int b, int a = 255);
@@ -23,7 +27,8 @@ struct Picture {
 
 int Clamp(double v);
 
-// Writes an RGBA PNG; false when the file cannot be written.
+// Writes an RGBA PNG with its "Frames" text; false when the file cannot
+// be written.
 bool WritePng(const std::string& path, const Picture& pic);
 
 // The picture scaled to w x h: each target pixel the area average of the

@@ -48,6 +48,7 @@ Picture Sheet(int frame, int frames, int r, int g, int b) {
         if (dx * dx + dy * dy < radius * radius) p.Set(i * frame + x, y, r, g, b);
       }
   }
+  p.columns = frames;
   return p;
 }
 
@@ -123,6 +124,7 @@ Picture Pointer(const std::string& style, int size, int frames) {
           p.Set(i * size + x, y, body, body, body);
         }
       }
+  p.columns = frames;
   return p;
 }
 
@@ -173,6 +175,7 @@ Picture Button(int w, int h, int r, int g, int b) {
       }
     }
   }
+  p.columns = 4;
   return p;
 }
 
@@ -346,6 +349,7 @@ Picture CheckBox(int size) {
       for (int d = -1; d <= 0; ++d) p.Set(look * size + x, y + d, ink / 2, 90, ink / 2);
     }
   }
+  p.columns = 4;
   return p;
 }
 
@@ -372,6 +376,8 @@ Picture Tiles(int tile, int r, int g, int b) {
       p.Set(x, y, Clamp(r + shade), Clamp(g + shade), Clamp(b + shade), alpha);
     }
   }
+  p.columns = 3;
+  p.rows = 3;
   return p;
 }
 
@@ -402,6 +408,7 @@ Picture Radio(int size) {
       }
     }
   }
+  p.columns = 4;
   return p;
 }
 
@@ -485,6 +492,7 @@ Picture Star(int frame, int frames, int r, int g, int b) {
         }
       }
   }
+  p.columns = frames;
   return p;
 }
 
@@ -651,6 +659,7 @@ Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string&
       }
     }
   }
+  p.columns = n;
   return p;
 }
 
@@ -909,6 +918,7 @@ Picture Bell(int frame, int frames, int r, int g, int b) {
         }
       }
   }
+  p.columns = frames;
   return p;
 }
 
@@ -992,21 +1002,35 @@ Picture Stamp(int w, int h, int r, int g, int b, const std::string& text,
 
 // --- the map and the journal -------------------------------------------------------------
 
-// A map tab strip of three looks taken from a labelled button: normal,
-// selected (the lifted look) and without open searches (the pale one).
+// A map tab strip of three looks taken from a labelled button, so that the
+// open page's tab cannot be mistaken: a page not shown (the button dark and
+// sunk three pixels, as a tab behind), the page shown (the button bright,
+// standing on a light bar that joins it to its page) and a page without
+// open searches (the pale one).
 Picture MapTabs(int w, int h, int r, int g, int b, const std::string& text, int cell) {
   const Picture strip = LabelButton(w, h, r, g, b, text, cell);
   Picture p(w * 3, h);
-  const int looks[3] = {0, 2, 3};
-  for (int i = 0; i < 3; ++i) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const size_t at = (static_cast<size_t>(y) * strip.w + looks[i] * w + x) * 4;
-        const unsigned char* c = &strip.rgba[at];
-        p.Set(i * w + x, y, c[0], c[1], c[2], c[3]);
+  constexpr int kSunk = 3, kBar = 5;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // Behind: the normal look, lower and darker.
+      if (y >= kSunk) {
+        const unsigned char* c = &strip.rgba[(static_cast<size_t>(y - kSunk) * strip.w + x) * 4];
+        p.Set(x, y, c[0] * 11 / 20, c[1] * 11 / 20, c[2] * 11 / 20, c[3]);
       }
+      // Shown: the normal look on its bar.
+      const unsigned char* c = &strip.rgba[(static_cast<size_t>(y) * strip.w + x) * 4];
+      if (y >= h - kBar && x >= 2 && x < w - 2) {
+        p.Set(w + x, y, 250, 238, 190);
+      } else {
+        p.Set(w + x, y, c[0], c[1], c[2], c[3]);
+      }
+      // Without open searches: the pale look.
+      const unsigned char* pale = &strip.rgba[(static_cast<size_t>(y) * strip.w + 3 * w + x) * 4];
+      p.Set(2 * w + x, y, pale[0], pale[1], pale[2], pale[3]);
     }
   }
+  p.columns = 3;
   return p;
 }
 
@@ -1135,6 +1159,7 @@ Picture Cage(int size, int r, int g, int b) {
       const int bar = (x - border) % step;
       if (bar < 3) p.Set(size + x, y, Clamp(60 + 40 * (bar == 1) - 20 * t), Clamp(60 + 40 * (bar == 1) - 20 * t), Clamp(70 + 40 * (bar == 1) - 20 * t));
     }
+  p.columns = 2;
   return p;
 }
 
@@ -1166,6 +1191,7 @@ Picture Pages(int w, int h, int pages, int r, int g, int b) {
         }
     }
   }
+  p.columns = pages;
   return p;
 }
 

@@ -1,6 +1,8 @@
 // The player profiles of "players.cfg".
 #include "framework/appscript/ConfigFilePlayers.h"
 
+#include <algorithm>
+
 #include <list>
 #include <utility>
 
@@ -67,14 +69,14 @@ ConfigFilePlayers::ConfigFilePlayers(const WString& fileName)
 
 ConfigFilePlayers::~ConfigFilePlayers() = default;
 
+bool ConfigFilePlayers::IsTypedNameCharacter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+         c == u' ' || c == u'_';
+}
+
 bool ConfigFilePlayers::IsTypedName(const WString& name) {
   if (name.empty() || name.size() > kMaxNameLength) return false;
-  for (char16_t c : name) {
-    const bool ok = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-                    (c >= u'0' && c <= u'9') || c == u' ' || c == u'_';
-    if (!ok) return false;
-  }
-  return true;
+  return std::all_of(name.begin(), name.end(), IsTypedNameCharacter);
 }
 
 const std::vector<WString>& ConfigFilePlayers::GetSortedPlayers() {

@@ -36,6 +36,8 @@ class ConfigFilePlayers : public ConfigFile {
 
   // Letters A to Z and a to z, digits, blank and "_"; 1 to 12 characters.
   static bool IsTypedName(const WString& name);
+  // One character of such a name.
+  static bool IsTypedNameCharacter(char16_t c);
 
   // The players, oldest first, rebuilt from the file each call (among equal
   // numbers the name later in the key order comes first). The reference

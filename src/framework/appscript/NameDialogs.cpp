@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/appscript/ConfigFilePlayers.h"
 #include "framework/appscript/DialogLayoutValues.h"
 #include "framework/core/Application.h"
 #include "framework/core/Format.h"
@@ -101,6 +102,7 @@ ConfigFileEnterNameDialog::ConfigFileEnterNameDialog(const WString& fileName, Co
   enter2 = RequiredText(*this, u"text", u"enter2");
   cannotBeEmpty = RequiredText(*this, u"text", u"cannotbeempty");
   alreadyInUse = RequiredText(*this, u"text", u"alreadyinuse");
+  notAllowed = Value(u"text", u"notallowed", u"").GetText();
   playClick = Number(*this, u"sound", u"playclick", 0) != 0;
 }
 
@@ -116,8 +118,8 @@ EnterNameDialog::EnterNameDialog(ConfigFileEnterNameDialog* configuration, Cast*
                                  DialogListener* listener)
     : CastMemberDialogResizable(configuration, cast, id, nullptr, listener), names_(names) {
   type_ = 0;
+  // The info line shows the rule from the start.
   SetupDialog(configuration, name);
-  if (infoItem_ != nullptr) infoItem_->SetText(WString());
 }
 
 EnterNameDialog::EnterNameDialog(ConfigFileEnterNameDialog* configuration, Cast* cast, int id,
@@ -201,6 +203,15 @@ void EnterNameDialog::SetUppercaseOnly(bool on) {
 bool EnterNameDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphanumeric) {
   if (configuration_ != nullptr && configuration_->playClick)
     Sound::Play(u"AU_KEY_CLICK", nullptr, -1, 1);
+  // A printable character the name may not hold (the input drops it); one
+  // beyond 7 bits arrives as 127, as the Delete key does.
+  const bool printable =
+      (ch >= 32 && ch < 127) || (ch == 127 && key != SDLK_DELETE && key != SDLK_KP_PERIOD);
+  if (printable && IsActiveDialog() && nameInput_ != nullptr &&
+      GetFocusedInput() == nameInput_ && !ConfigFilePlayers::IsTypedNameCharacter(ch) &&
+      configuration_ != nullptr) {
+    Refuse(configuration_->notAllowed.empty() ? infoText_ : configuration_->notAllowed);
+  }
   return CastMemberDialogResizable::KeyDown(key, mod, ch, alphanumeric);
 }
 

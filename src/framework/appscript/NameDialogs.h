@@ -61,13 +61,19 @@ class ConfigFileEnterNameDialog : public ConfigFile {
   int infoJustify = 1;
   WString enter1, enter2;    // [text]: the info line is "enter1 limit enter2"
   WString cannotBeEmpty, alreadyInUse;
+  // "notallowed": shown when a character outside the name rule is typed
+  // (empty when missing: the info line's rule is shown again instead).
+  WString notAllowed;
   bool playClick = false;    // [sound] "playclick"
 };
 
 // Asks for a new player's name (type 0), or a name and a location (type 2),
 // and refuses an empty name or one already taken (letters compared without
 // case), showing the reason in the info line for 2000 ms (then state 20
-// puts the usual info text back). It changes no player list: its OK (1)
+// puts the usual info text back). The name form shows its rule in the info
+// line from the start; a typed character the rule leaves out (é, ß, "-")
+// is refused the same way, so it never vanishes without a word. It
+// changes no player list: its OK (1)
 // and Cancel (2), from its "dialog" section, report to the listener as
 // dialog id 2. The reader is borrowed and must outlive the dialog. Main
 // thread only.
@@ -86,7 +92,8 @@ class EnterNameDialog : public CastMemberDialogResizable {
                   const WString& location, DialogListener* listener);
   ~EnterNameDialog() override;
 
-  // Plays the key click when the file asks for it, then the dialog's keys.
+  // Plays the key click when the file asks for it, refuses a character the
+  // name rule leaves out, then the dialog's keys.
   bool KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphanumeric) override;
   // State 20 puts the info line back and returns to the idle state 1.
   void DoState(int state) override;

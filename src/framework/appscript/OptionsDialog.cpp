@@ -182,9 +182,9 @@ void OptionsDialog::DoState(int state) {
   if (state == 100) {
     TellAFriendDialog::ReleaseConfirmation(&confirmation_);
     DialogListener* self = this;
-    TellAFriendDialog::ShowConfirmation(
-        dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_), GetCast(), self,
-        &confirmation_);
+    auto* config = dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_);
+    TellAFriendDialog::ShowConfirmation(config, GetCast(), self, &confirmation_,
+                                        TellAFriendDialog::ConfirmationSection(config, sent_));
   }
 }
 
@@ -317,8 +317,13 @@ bool OptionsDialog::EscKeyPressed() {
   savedFullScreen_ = savedHighDetail_ = -1;
   // The settings in memory go back to what the dialog found (the check
   // for detail included), so the file written at the program's end holds
-  // nothing of the dialog; a new volume stays in effect for this run.
+  // nothing of the dialog; what plays follows them, as the sliders will
+  // show them when the dialog opens again.
   RestoreSettings();
+  if (framework_ != nullptr && game_ != nullptr) {
+    framework_->SetVolumeSounds(game_->soundsvol);
+    framework_->SetVolumeMusic(game_->musicvol);
+  }
   return CastMemberDialogResizable::EscKeyPressed();
 }
 
@@ -390,5 +395,7 @@ void OptionsDialog::SendTellAFriend() {
   auto* dialog = dynamic_cast<TellAFriendDialog*>(script_->GetChildDialog(AppScript::kChildTellAFriend));
   // An invalid friend's address sends nothing and keeps the dialog open.
   if (dialog == nullptr || !dialog->Send(framework_)) return;
+  // The confirmation says what happened: sent, or nothing could be.
+  sent_ = dialog->WasSent();
   ChangeState(100, TellAFriendDialog::kConfirmationDelayMs);
 }

@@ -56,8 +56,8 @@ int VolumeToSlider(int volume);
 // when OK is pressed. OK writes "game.cfg" only when something changed. Esc
 // puts full screen and high detail back and leaves the settings in memory
 // as they were when the dialog opened, so nothing of the dialog reaches the
-// file, not even when the settings are written at the program's end; a
-// volume changed before Esc stays in effect for the run. Dragging the
+// file, not even when the settings are written at the program's end; the
+// volumes that play go back with them. Dragging the
 // sounds slider plays the menu click sound in a loop and dragging the
 // music slider plays the menu music when none plays; both end when the
 // slider is released, a button is pressed or the dialog goes.
@@ -151,6 +151,7 @@ class OptionsDialog : public CastMemberDialogResizable {
   bool previewMusic_ = false;
   Channel* testChannel_ = nullptr;
   CastMemberDialog* confirmation_ = nullptr;
+  bool sent_ = false;  // the last tell-a-friend message left the machine
   // The settings in memory as the dialog opened.
   std::vector<SavedKey> savedKeys_;
   bool savedFields_[3] = {};  // fullscreen, highdetail, checkcpu

@@ -110,11 +110,22 @@ PlayAsDialog::PlayAsDialog(ConfigFilePlayers* players, ConfigFilePlayAsDialog* c
     SetDeleteActive(false);
     RepaintAll();
   }
+  // The dialog opens on the current player, so that OK keeps it.
+  int selected = 0;
+  if (players_ != nullptr && !players_->currentPlayer.empty()) {
+    const auto current = std::find(lines.begin() + (hasAdd_ ? 0 : 1), lines.end(),
+                                   players_->currentPlayer);
+    if (current != lines.end()) selected = static_cast<int>(current - lines.begin());
+  }
   const int buttonWidth = Number(cfg, u"playerlist", u"buttonwidth", 16);
-  if (DialogItem* list = AddListBox(lines, 0, cfg.listPos.x, cfg.listPos.y, cfg.listDim.GetW(),
-                                    cfg.listDim.GetH(), kItemList, cfg.listFont, cfg.textColor,
-                                    cfg.backColor, cfg.highlightColor, buttonWidth)) {
+  if (DialogItem* list = AddListBox(lines, selected, cfg.listPos.x, cfg.listPos.y,
+                                    cfg.listDim.GetW(), cfg.listDim.GetH(), kItemList,
+                                    cfg.listFont, cfg.textColor, cfg.backColor,
+                                    cfg.highlightColor, buttonWidth)) {
     list->SetShadowDepth(1);
+    // Scrolled as little as shows the selected line.
+    const int visible = list->GetListBoxNumLines();
+    if (visible > 0 && selected >= visible) list->SetListBoxScrollPos(selected - visible + 1);
   } else {
     // Without a list font there is no list box; the lines still count.
     GetListBoxEntries() = lines;

@@ -5,6 +5,7 @@
 
 #include "framework/appscript/AppScriptFrameworkServices.h"
 #include "framework/appscript/DialogLayoutValues.h"
+#include "framework/core/ConfigFileVendor.h"
 #include "framework/core/StringUtils.h"
 #include "framework/core/Thread.h"
 #include "framework/core/WebUpdater.h"
@@ -148,14 +149,30 @@ bool TellAFriendDialog::Send(AppScriptFrameworkServices* framework) {
   // addresses go to it as typed, trimmed.
   const WString from = GetFrom();
   const WString to = GetTo();
+  sent_ = false;
   if (framework != nullptr) {
-    Thread* earlier = framework->GetWebUpdater();
-    if (earlier != nullptr && earlier->IsRunning())
-      DebugVar2(0, u"Send E-Mail Failed! An earlier web request was still running");
-    framework->CreateNewWebUpdater(WebUpdater::kModeTellAFriend, from, to);
+    // The distributor decides whether the game may use the network at all;
+    // the addresses do not leave the machine when it may not.
+    ConfigFileVendor* vendor = framework->GetVendorConfig();
+    if (vendor != nullptr && !vendor->canConnect) {
+      DebugVar2(0, u"Tell a friend: the distributor's settings allow no network; nothing was sent");
+    } else {
+      Thread* earlier = framework->GetWebUpdater();
+      if (earlier != nullptr && earlier->IsRunning())
+        DebugVar2(0, u"Send E-Mail Failed! An earlier web request was still running");
+      framework->CreateNewWebUpdater(WebUpdater::kModeTellAFriend, from, to);
+      sent_ = true;
+    }
   }
   DetachDialog();
   return true;
+}
+
+WString TellAFriendDialog::ConfirmationSection(ConfigFileTellAFriendDialog* configuration,
+                                               bool sent) {
+  const WString notSent = u"notsent";
+  if (!sent && configuration != nullptr && !configuration->GetKeysInSection(notSent).empty()) return notSent;
+  return u"confirmation";
 }
 
 namespace {
@@ -184,11 +201,11 @@ class TellAFriendConfirmation : public CastMemberDialogResizable {
 
 CastMemberDialogResizable* TellAFriendDialog::ShowConfirmation(
     ConfigFileTellAFriendDialog* configuration, Cast* cast, DialogListener* listener,
-    CastMemberDialog** ownerSlot) {
+    CastMemberDialog** ownerSlot, const WString& section) {
   if (configuration == nullptr || cast == nullptr) return nullptr;
   auto* dialog = new TellAFriendConfirmation(configuration, cast, listener, ownerSlot);
   dialog->SetName(u"TellAFriendConfirmation");
-  dialog->Init(configuration, u"confirmation");
+  dialog->Init(configuration, section);
   FrPoint at(-1, -1);
   if (Control* background = dialog->GetBackgroundControl()) at = background->position;
   dialog->CastMemberDialogImage::Show(0, 0, at.x, at.y, true, 200);

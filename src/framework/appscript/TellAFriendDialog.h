@@ -87,17 +87,27 @@ class TellAFriendDialog : public CastMemberDialogResizable {
   // a valid friend's address, the framework's web updater is replaced by a
   // tell-a-friend request with both addresses and the dialog detaches;
   // true then. False (nothing sent, the dialog stays with the "notvalid"
-  // label) for an invalid address. The addresses are never logged.
+  // label) for an invalid address. When the distributor's settings allow
+  // no network ("canConnect" 0 of "cfg/vendor.cfg"), no request is made:
+  // the dialog still detaches and answers true, and WasSent says so. The
+  // addresses are never logged.
   virtual bool Send(AppScriptFrameworkServices* framework);
+  // Whether the last accepted Send made its request.
+  bool WasSent() const { return sent_; }
+  // The section of the reader the confirmation of a send shows: the
+  // thank-you ("confirmation"), or "notsent" when nothing could be sent
+  // (the thank-you when the reader has no such section).
+  static WString ConfirmationSection(ConfigFileTellAFriendDialog* configuration, bool sent);
 
-  // The confirmation dialog (id 8) of the reader's section "confirmation"
-  // on the cast, shown on top at its background control's position; the
+  // The confirmation dialog (id 8) of the reader's section (the thank-you
+  // "confirmation" unless named) on the cast, shown on top at its background control's position; the
   // caller owns it (null without a reader or cast). With an owner slot, the
   // confirmation empties the slot when it is deleted (by whoever deletes
   // it), so the owner never holds a deleted one (see ReleaseConfirmation).
   static CastMemberDialogResizable* ShowConfirmation(ConfigFileTellAFriendDialog* configuration,
                                                      Cast* cast, DialogListener* listener,
-                                                     CastMemberDialog** ownerSlot = nullptr);
+                                                     CastMemberDialog** ownerSlot = nullptr,
+                                                     const WString& section = u"confirmation");
   // The owner lets go of the confirmation in its slot (null: nothing): it
   // hears nobody any more, leaves its cast and is deleted (by the cast when
   // it is in one, at once otherwise); the slot is emptied. Main thread.
@@ -114,6 +124,7 @@ class TellAFriendDialog : public CastMemberDialogResizable {
   DialogItem* GetToLabel() const { return toLabel_; }
 
  private:
+  bool sent_ = false;
   ConfigFileTellAFriendDialog* configuration_ = nullptr;  // not owned
   DialogItem* fromInput_ = nullptr;
   DialogItem* toInput_ = nullptr;

@@ -103,6 +103,11 @@ void AnimationManager::DiscardQueuedEvents() {
   for (auto& queue : padEvents_) queue.clear();
 }
 
+void AnimationManager::InputArrives() {
+  DiscardQueuedEvents();
+  if (currentCast_) currentCast_->GuardPresses();
+}
+
 void AnimationManager::SetOwnerMember(CastMember* member, AnimationManager* ownerManager) {
   ownerMember_ = member;
   ownerManager_ = ownerManager;
@@ -466,7 +471,8 @@ void AnimationManager::DoIt() {
         (currentCast_->IsFadeLayerOn() && !fadeCanvas_))
       FollowMasterAlpha();
     RepaintAll();
-    DiscardQueuedEvents();
+    // What was queued for the cast before is not the new cast's.
+    InputArrives();
   } else if (pendingCast_) {
     pendingCast_ = nullptr;
   }

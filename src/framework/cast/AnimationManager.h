@@ -67,6 +67,12 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
 
   // False while the owner member's manager has run 3 frames or fewer.
   bool AllowedToRun();
+  // The manager's current cast comes on (a cast switch, a sub-scene
+  // started): the input queued before is dropped, and the cast ignores
+  // presses for its guard time (Cast::GuardPresses). Stopping drops the
+  // queue alone.
+  void InputArrives();
+  void InputLeaves() { DiscardQueuedEvents(); }
   void SetScript(Script* script) { script_ = script; }
   Script* GetScript() const { return script_; }
   // The cast becomes current at the next DoIt.

@@ -187,7 +187,8 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
   }
   ClearDirtyRects(true);
   _topDialog = _modalDialog = _pressedDialog = nullptr;
-  _attachTime = 0;
+  _attachTime = _arrivalTime = 0;
+  _pressesHeld = false;
   _fpsText = nullptr;
 }
 

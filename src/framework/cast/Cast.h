@@ -257,10 +257,21 @@ class Cast : public Debug {
   CastMember* GetTopDialog() const { return _topDialog; }
   CastMember* GetModalDialog() const { return _modalDialog; }
   uint32_t GetAttachTime() const { return _attachTime; }
-  // Presses this soon after a dialog was attached are ignored.
+  // Presses this soon after a dialog was attached, or after the cast
+  // arrived, are ignored.
   static constexpr uint32_t kAttachGuardMs = 350;
-  // False while a press would fall within the guard time of an attach.
+  // False while presses are held, or while a press would fall within the
+  // guard time of an attach or of the cast's arrival.
   bool TakesPresses() const;
+  // The cast arrives (it becomes its manager's current cast, its screen is
+  // shown): presses are ignored for the guard time from now, so that the
+  // rest of a burst of clicks meant for what was shown before does not
+  // land on it.
+  void GuardPresses();
+  // While held (the screen is leaving, or not ready yet) presses are
+  // ignored; letting go starts the guard time of an arrival.
+  void HoldPresses(bool hold);
+  bool PressesHeld() const { return _pressesHeld; }
   // Observers (not owned).
   void SetInputCatcher(InputCatcher* catcher) { _inputCatcher = catcher; }
   InputCatcher* GetInputCatcher() const { return _inputCatcher; }
@@ -413,6 +424,8 @@ class Cast : public Debug {
   InputCatcher* _inputCatcher = nullptr;
   DialogAttachListener* _dialogAttachListener = nullptr;
   uint32_t _attachTime = 0;
+  uint32_t _arrivalTime = 0;
+  bool _pressesHeld = false;
   bool _handled[kHandledCount] = {};
   std::list<Receiver*> _receivers;
   std::list<Receiver*> _restrictedReceivers;

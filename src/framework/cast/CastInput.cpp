@@ -24,7 +24,21 @@ bool Cast::IsModeless(CastMember* dialog) const {
 }
 
 bool Cast::TakesPresses() const {
-  return _attachTime == 0 || ticks::Now() >= _attachTime + kAttachGuardMs;
+  if (_pressesHeld) return false;
+  const uint32_t now = ticks::Now();
+  const auto over = [now](uint32_t since) { return since == 0 || now >= since + kAttachGuardMs; };
+  return over(_attachTime) && over(_arrivalTime);
+}
+
+void Cast::GuardPresses() {
+  // A tick count of 0 would read as "never arrived".
+  _arrivalTime = std::max<uint32_t>(1, ticks::Now());
+}
+
+void Cast::HoldPresses(bool hold) {
+  const bool released = _pressesHeld && !hold;
+  _pressesHeld = hold;
+  if (released) GuardPresses();
 }
 
 bool Cast::Offerable(CastMember* m, int x, int y) {

@@ -217,12 +217,16 @@ AnimationManager* CastMemberAnimationManager::GetSecondaryAnim() {
 void CastMemberAnimationManager::StartAnimationManager() {
   if (!_secondary) return;
   _started = true;
+  // Input queued while the scene was stopped is not for it.
+  if (AnimationManager* manager = _secondary->GetManager()) manager->InputArrives();
   if (_framework) _framework->RegisterSecondaryAnimationManager(_secondary.get(), true);
 }
 
 void CastMemberAnimationManager::StopAnimationManager() {
   if (!_secondary) return;
   _started = false;
+  // The rest of a burst queued for the scene goes with it.
+  if (AnimationManager* manager = _secondary->GetManager()) manager->InputLeaves();
   if (_framework) _framework->RegisterSecondaryAnimationManager(_secondary.get(), false);
 }
 

@@ -66,6 +66,7 @@ TheHighScoresConfigFile::TheHighScoresConfigFile(SDL_PixelFormat* format, const 
     scoreWidth = Number(look, u"scorewidth", 20);
     leftMargin = Number(look, u"leftmargin", 20);
     topMargin = Number(look, u"topmargin", 20);
+    emptyText = look.Value(s, u"emptytext", u"").GetText();
   }
   attributes_ = std::make_unique<DialogAttributes>(
       scoreFont, titleFont, format != nullptr ? format : Canvas::GetDefaultPixelFormat());
@@ -157,7 +158,13 @@ TheHighScoresDialog::TheHighScoresDialog(TheHighScoresConfigFile* configuration,
     rows_.push_back(std::move(row));
   }
 
-  AddButton(cfg.clearImage, cfg.clearPosition.x, cfg.clearPosition.y, kClearItem, 0);
+  clear_ = AddButton(cfg.clearImage, cfg.clearPosition.x, cfg.clearPosition.y, kClearItem, 0);
+  if (!cfg.emptyText.empty()) {
+    // Centred under the title, where the first rows would stand.
+    empty_ = AddText(cfg.emptyText, cfg.titlePosition.x, cfg.topMargin + kRowHeight, kEmptyItem,
+                     cfg.scoreColor, cfg.scoreFont, 2, kTitleWidth);
+  }
+  ShowWhetherEmpty();
   if (DialogItem* close =
           AddButton(cfg.closeImage, cfg.closePosition.x, cfg.closePosition.y, kCloseItem, 1)) {
     SetEscKeyItem(close);
@@ -195,5 +202,12 @@ void TheHighScoresDialog::ClearHighScores() {
     if (DialogItem* item = GetItemByID(id)) RemoveElementFromItems(item);
   }
   if (configuration_ != nullptr) configuration_->ClearScores();
+  ShowWhetherEmpty();
   RepaintAll();
+}
+
+void TheHighScoresDialog::ShowWhetherEmpty() {
+  const bool empty = rows_.empty();
+  if (clear_ != nullptr) clear_->SetInactive(empty);
+  if (empty_ != nullptr) empty_->SetVisible(empty);
 }

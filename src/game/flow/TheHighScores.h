@@ -73,6 +73,9 @@ class TheHighScoresConfigFile : public ConfigFile {
   int scoreWidth = 20;
   int leftMargin = 20;
   int topMargin = 20;
+  // "emptytext": the line shown in place of the rows while no entry has a
+  // score ("" when missing: none).
+  WString emptyText;
 
  private:
   std::vector<std::unique_ptr<Entry>> entries_;
@@ -83,14 +86,17 @@ class TheHighScoresConfigFile : public ConfigFile {
 // Scores", a row (rank, name, score) for each scored entry, Clear (item
 // 200, reports without closing) and Close (item 201, closes; also Enter
 // and Esc). Rows: ten, or five when no more than five entries lead with a
-// score; entries without a score of 1 or more get no row. The highlighted
-// row (counted in rows; 11 none) is drawn in green. Borrows its
-// configuration; owns its items and row records. Main thread.
+// score; entries without a score of 1 or more get no row. Without a row
+// the look's "emptytext" stands where the rows would (item 203) and Clear
+// is inactive: there is nothing to clear. The highlighted row (counted in
+// rows; 11 none) is drawn in green. Borrows its configuration; owns its
+// items and row records. Main thread.
 class TheHighScoresDialog : public CastMemberDialogImage {
  public:
   static constexpr int kTitleItem = 202;
   static constexpr int kClearItem = 200;
   static constexpr int kCloseItem = 201;
+  static constexpr int kEmptyItem = 203;
   static constexpr int kNoRow = 11;
   struct Row {
     FrPoint position;
@@ -106,7 +112,7 @@ class TheHighScoresDialog : public CastMemberDialogImage {
   // The back picture over the whole canvas.
   void UpdateBackground() override;
   // The rows go, the file's list is cleared and the dialog repaints; the
-  // title and the buttons stay.
+  // title and the buttons stay, and the empty list says so.
   virtual void ClearHighScores();
   // Deletes the row records (not their items).
   virtual void ClearRows();
@@ -117,8 +123,13 @@ class TheHighScoresDialog : public CastMemberDialogImage {
  private:
   TheHighScoresConfigFile* configuration_;  // not owned
   int highlighted_;
+  // With no row: the empty line shown and Clear inactive.
+  void ShowWhetherEmpty();
+
   std::vector<std::unique_ptr<Row>> rows_;
   DialogItem* title_ = nullptr;
+  DialogItem* clear_ = nullptr;
+  DialogItem* empty_ = nullptr;
 };
 
 #endif  // GAME_FLOW_THEHIGHSCORES_H

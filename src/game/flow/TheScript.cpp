@@ -708,6 +708,7 @@ bool TheScript::SwitchScreen(int type, bool prepare) {
   }
   screen->ChangeState(1);
   screen->SetActive(true);
+  HoldArrivingScreen(screen);
   return true;
 }
 
@@ -739,9 +740,27 @@ bool TheScript::CheatMode() {
 }
 
 void TheScript::ShowLoadingSplash(bool show) {
+  // Between two screens presses wait: the game cast's (the heads-up
+  // buttons) and the arriving screen's. The screen that takes the picture
+  // away has arrived: both take presses after the guard time, so the rest
+  // of a burst of clicks on the screen before never lands on it.
+  if (Cast* cast = GetGameCast()) cast->HoldPresses(show);
+  if (!show) {
+    CMDorsaScreen* screen = screenType_ == ScreenSearch ? currentSearch_ : GetScreen(screenType_);
+    if (Cast* own = screen != nullptr ? screen->GetScreenCast() : nullptr) {
+      own->HoldPresses(false);
+      own->GuardPresses();
+    }
+  }
   if (loadingPicture_ == nullptr) return;
   loadingPicture_->SetAlpha(255);
   loadingPicture_->Show(show);
+}
+
+void TheScript::HoldArrivingScreen(CMDorsaScreen* screen) {
+  Cast* cast = GetGameCast();
+  Cast* own = screen != nullptr ? screen->GetScreenCast() : nullptr;
+  if (own != nullptr && cast != nullptr && cast->PressesHeld()) own->HoldPresses(true);
 }
 
 MapLocations* TheScript::GetMapLocations() {
@@ -776,6 +795,7 @@ void TheScript::EnterSearchScreen() {
   }
   screen->ChangeState(1);
   screen->SetActive(true);
+  HoldArrivingScreen(screen);
 }
 
 CMDorsaScreen* TheScript::GetSearchScreen(const WString& location, int number, bool replay) {

@@ -120,6 +120,9 @@ class TheScript : public AnimatedAppScript,
   // search screen can be made.
   virtual CMDorsaScreen* GetSearchScreen(const WString& location, int number, bool replay);
   void ReleaseSearchScreens() override;
+  // Shows or hides the picture between two screens; while it shows, the
+  // game cast and the arriving screen hold their presses (hiding it lets
+  // them go after the guard time of an arrival).
   void ShowLoadingSplash(bool show) override;
   bool CheatMode() override;
   virtual void ResumeAfterDialog(bool resumeMusic);
@@ -237,6 +240,9 @@ class TheScript : public AnimatedAppScript,
   // Makes a screen of the type, builds it and takes it out of the cast.
   CMDorsaScreen* CreateScreen(int type);
   void EnterSearchScreen();
+  // A screen entered while the picture between screens shows holds its
+  // presses until it takes the picture away.
+  void HoldArrivingScreen(CMDorsaScreen* screen);
   // Deactivates the screen and deletes it through the game cast.
   void ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown);
   void RequestStoryAdvance();

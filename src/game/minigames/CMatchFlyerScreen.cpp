@@ -242,7 +242,8 @@ void CMatchFlyerScreen::BuildFromGameState() {
   ArrangeFlyers();
   if (record->state == 1) {
     ReleaseBubble();
-    bubble_ = new CastMemberImage(GetScreenCast(), u"img_match_flyer_bubble", 150, 50, 7);
+    bubble_ = new CastMemberImage(GetScreenCast(), u"img_match_flyer_bubble",
+                                  config_->bubblePos.x, config_->bubblePos.y, 7);
     ShowMessageBox(config_->introText);
   } else {
     if (clock_ != nullptr) {
@@ -394,7 +395,8 @@ void CMatchFlyerScreen::ShowMessageBox(const WString& text) {
                   config_ != nullptr ? config_->messageFont : nullptr, 2, Dimension(300, 170), 2,
                   0);
   box->Init(popup, u"emptytext");
-  box->CenterAt(475, 300, true);
+  const FrPoint centre = config_ != nullptr ? config_->messageCenter : FrPoint(475, 300);
+  box->CenterAt(centre.x, centre.y, true);
   box->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
 }
 

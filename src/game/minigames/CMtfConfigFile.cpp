@@ -26,6 +26,8 @@ CMtfConfigFile::CMtfConfigFile(const WString& fileName) : ConfigFile(fileName, f
   textPosY = Value(u"FlyerText", u"PosY", kNoDefault).ToInt();
   descPosY = Value(u"FlyerDesc", u"PosY", kNoDefault).ToInt();
   introText = Value(u"MessageBox", u"IntroText", kNoDefault).GetText();
+  messageCenter = ValueAsPoint(u"MessageBox", u"CenterPos", messageCenter);
+  bubblePos = ValueAsPoint(u"Bubble", u"Pos", bubblePos);
 }
 
 CMtfConfigFile::~CMtfConfigFile() {

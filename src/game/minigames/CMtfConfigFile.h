@@ -28,6 +28,11 @@ class CMtfConfigFile : public ConfigFile {
   Font* messageFont = nullptr;
   int titlePosY = 0, textPosY = 0, descPosY = 0;
   WString introText;
+  // Where the intro's message box is centred ("MessageBox" "CenterPos",
+  // default 475,300) and where its speech bubble lies ("Bubble" "Pos",
+  // default 150,50): placed so that both leave the open flyer readable.
+  FrPoint messageCenter{475, 300};
+  FrPoint bubblePos{150, 50};
 };
 
 #endif  // GAME_MINIGAMES_CMTFCONFIGFILE_H

@@ -1,7 +1,9 @@
-// The scripted player's check of what a screen shows: the members and dialog items in paint order, each text's letters tested against what is painted after it.
+// The scripted player's check of what a screen shows: the members and dialog items in paint order, each text's letters tested against what is painted after it, and each text picture's colour against the window round it.
 #include "game/play/LayoutCheck.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <list>
 
 #include "framework/cast/Cast.h"
@@ -14,6 +16,7 @@
 #include "framework/core/WString.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
+#include "framework/media/Canvas.h"
 #include "framework/media/TextSurface.h"
 
 namespace layoutcheck {
@@ -74,10 +77,19 @@ Box ItemTextBox(DialogItem* item) {
   return b;
 }
 
+// The relative luminance of an sRGB colour (0 black to 1 white).
+double Luminance(const Color& c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.GetR()) + 0.7152 * channel(c.GetG()) + 0.0722 * channel(c.GetB());
+}
+
 class Walk {
  public:
-  Walk(int width, int height, const CastMember* cursor)
-      : window_{0, 0, width, height}, cursor_(cursor) {}
+  Walk(int width, int height, const CastMember* cursor, SDL_Surface* painted)
+      : window_{0, 0, width, height}, cursor_(cursor), painted_(painted) {}
 
   // The cast's members from the bottom (the highest priority value, painted
   // first) up.
@@ -144,6 +156,8 @@ class Walk {
       }
       const std::string cut = Cut(text);
       if (!cut.empty()) out.push_back(what + " " + cut);
+      const std::string faint = Faint(text);
+      if (!faint.empty()) out.push_back(what + " " + faint);
       for (size_t j = i + 1; j < layers_.size(); ++j) {
         const Layer& over = layers_[j];
         if (over.kind == Layer::kDialog || !over.box.Meets(text.box)) continue;
@@ -234,6 +248,35 @@ class Walk {
     return "";
   }
 
+  // A text picture whose colour hardly stands out from the window round
+  // its letters: what is wrong, or "" (also when it cannot be told).
+  std::string Faint(const Layer& text) const {
+    auto* image = dynamic_cast<CastMemberTextImage*>(text.member);
+    if (painted_ == nullptr || image == nullptr || text.item != nullptr) return "";
+    const Box& b = text.box;
+    double sum = 0;
+    int n = 0;
+    for (int y = b.y - 5; y < b.Bottom() + 5; ++y) {
+      for (int x = b.x - 5; x < b.Right() + 5; ++x) {
+        const int dx = std::max(b.x - x, x - (b.Right() - 1));
+        const int dy = std::max(b.y - y, y - (b.Bottom() - 1));
+        const int out = std::max(dx, dy);
+        if (out < 3 || x < 0 || y < 0 || x >= painted_->w || y >= painted_->h) continue;
+        sum += Luminance(Canvas::GetPixel(painted_, x, y));
+        ++n;
+      }
+    }
+    if (n < 8) return "";
+    const double ink = Luminance(image->GetColor());
+    const double ground = sum / n;
+    const double ratio = (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+    if (ratio >= kMinContrast) return "";
+    char said[96];
+    std::snprintf(said, sizeof said, "stands out from what lies round it by %.1f:1 (at least %.1f:1)",
+                  ratio, kMinContrast);
+    return said;
+  }
+
   // Whether the text's letters are at the window's point.
   static bool Ink(const Layer& text, int x, int y) {
     if (auto* image = dynamic_cast<CastMemberTextImage*>(text.member)) {
@@ -272,15 +315,22 @@ class Walk {
 
   Box window_;
   const CastMember* cursor_;
+  SDL_Surface* painted_;
   std::vector<Layer> layers_;
 };
 
 }  // namespace
 
-std::vector<std::string> Faults(Cast* cast, int width, int height, const CastMember* cursor) {
-  Walk walk(width, height, cursor);
+std::vector<std::string> Faults(Cast* cast, int width, int height, const CastMember* cursor,
+                                SDL_Surface* painted) {
+  Walk walk(width, height, cursor, painted);
   walk.Visit(cast, 0, 0, 0);
   return walk.Faults();
+}
+
+double Contrast(const Color& a, const Color& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace layoutcheck

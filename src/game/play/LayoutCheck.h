@@ -1,9 +1,13 @@
-// The scripted player's check of what a screen shows: no text under a picture drawn over it, and every text inside the window and inside its dialog.
+// The scripted player's check of what a screen shows: no text under a picture drawn over it, every text inside the window and inside its dialog, and text pictures that stand out from what lies round them.
 #ifndef GAME_PLAY_LAYOUTCHECK_H
 #define GAME_PLAY_LAYOUTCHECK_H
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
+
+#include "framework/core/Geometry.h"
 
 class Cast;
 class CastMember;
@@ -19,9 +23,20 @@ namespace layoutcheck {
 // - a text that reaches out of the window (0, 0, width, height), out of the
 //   dialog it belongs to, or out of its own box (a line cut at the member's
 //   width, a text box whose lines do not fit).
+// - with the painted window (may be null: not tested), a text picture (a
+//   text image member) whose colour stands out from what lies round its
+//   letters by less than kMinContrast (the two colours' relative
+//   luminances, (lighter + 0.05) / (darker + 0.05)); what lies round them
+//   is the window's mean in a ring 3 to 5 pixels outside the letters' box,
+//   clear of their shadow.
 // Walks the members of a game screen (a scene member with a cast of its
 // own) and the items of dialogs. Reads only; main thread.
-std::vector<std::string> Faults(Cast* cast, int width, int height, const CastMember* cursor);
+constexpr double kMinContrast = 4.5;
+std::vector<std::string> Faults(Cast* cast, int width, int height, const CastMember* cursor,
+                                SDL_Surface* painted = nullptr);
+
+// The contrast of two colours as above (1 to 21).
+double Contrast(const Color& a, const Color& b);
 
 }  // namespace layoutcheck
 

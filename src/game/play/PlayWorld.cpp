@@ -390,7 +390,8 @@ std::string GamePlayWorld::LayoutFaults() {
   if (manager == nullptr || screen == nullptr) return "";
   std::string out;
   for (const std::string& fault :
-       layoutcheck::Faults(manager->GetCast(), screen->w, screen->h, game_->GetCursorMember()))
+       layoutcheck::Faults(manager->GetCast(), screen->w, screen->h, game_->GetCursorMember(),
+                           screen))
     out += (out.empty() ? "" : "\n") + fault;
   return out;
 }

@@ -352,6 +352,14 @@ void CCutsceneScreen::BuildCasePage(const WString& petId, bool closed) {
   tack->SetCueListener(this);
   tack->SetMoveCue();
 
+  // A found pet's flyer no longer says MISSING: a FOUND band is pasted over
+  // its header, sliding in with it (where the file places one).
+  if (closed && !flyers_.empty() && options_ != nullptr &&
+      options_->ValueExists(u"flyer_found_band", u"pos")) {
+    pageMembers_.push_back(Slide(u"found_flyer_band", Pos(u"flyer_found_band", FrPoint(0, 0)), 200,
+                                 -600, 1000, 90));
+  }
+
   if (closed) {
     if (!stampAnimation_)
       stampAnimation_ =

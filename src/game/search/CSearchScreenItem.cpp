@@ -87,6 +87,15 @@ bool CSearchScreenItem::Clicked(Receiver* receiver, int button) {
   return result;
 }
 
+bool CSearchScreenItem::MouseMove(int x, int y, bool entering) {
+  const bool taken = CastMemberImage::MouseMove(x, y, entering);
+  SearchScreenServices* screen = GetScreen();
+  if (taken && entering && enabled_ && screen != nullptr &&
+      screen->GetScreenState() == searchevents::kScreenPlayState)
+    screen->Broadcast(this, searchevents::kItemPointed, GetSceneId());
+  return taken;
+}
+
 void CSearchScreenItem::ChangeState(int state, int delayMs) {
   if (state != searchevents::kCollectState && GetState() == searchevents::kCollectState &&
       staterequest::Pending(*this))

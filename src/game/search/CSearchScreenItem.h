@@ -11,7 +11,8 @@
 //
 // A click counts only while the item is enabled and the screen plays
 // (searchevents::kScreenPlayState): it resets the screen's penalizer and
-// sends "event:clue_%d_clicked", "event:%s_click_%d" and "event:%s_clicked".
+// sends "event:clue_%d_clicked", "event:%s_click_%d" and "event:%s_clicked";
+// the pointer coming over it then sends "event:%s_pointed".
 // An item without a script is then collected at once; one with a script
 // waits until it is told "event:ready_for_collection" (or its script asks for
 // state 1001). The collection plays "AU_ITEM_FOUND", moves the item into the
@@ -37,6 +38,9 @@ class CSearchScreenItem : public CSearchCastMemberBase {
   bool PreventInput() override;
   // The base click's answer, always.
   bool Clicked(Receiver* receiver, int button) override;
+  // The pointer coming over an enabled item in play sends
+  // "event:%s_pointed" with its id, once each time it comes.
+  bool MouseMove(int x, int y, bool entering) override;
   // 1001 collects; other states run the animation script.
   void DoState(int state) override;
   // Once its collection (1001) is asked for, nothing replaces it: an event

@@ -15,6 +15,10 @@ namespace searchevents {
 constexpr const char16_t* kClueClicked = u"event:clue_%d_clicked";
 constexpr const char16_t* kItemClickCount = u"event:%s_click_%d";
 constexpr const char16_t* kItemClicked = u"event:%s_clicked";
+// Sent by an item, itself the sender, when the pointer comes over it in
+// play while it is enabled: its id (a cover binds it to a stir, the cue
+// that it can be lifted).
+constexpr const char16_t* kItemPointed = u"event:%s_pointed";
 // Sent by an object whose script told it "looped": its id and its count.
 constexpr const char16_t* kObjectLooped = u"event:%s_looped_%d";
 // Sent by the screen when it removes a found item: the removed count, then its id.

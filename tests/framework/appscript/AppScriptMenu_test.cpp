@@ -309,6 +309,8 @@ TEST_F(MenuTest, TheButtonsReact) {
   s.states.clear();
   s.ChangeState(AppStateLeaveGame);
   ASSERT_TRUE(RunUntil([&] { return s.Reached(AppStateMenuIdle); }, 5000));
+  // The menu that has just come back ignores presses for a moment.
+  ASSERT_TRUE(RunUntil([&] { return s.GetCast()->TakesPresses(); }, 5000));
   ClickMember(s.GetMenuButton(11));
   ASSERT_TRUE(RunUntil([] { return Application::quit; }, 5000)) << "Quit quits";
 }

@@ -6,12 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "framework/appscript/ConfigFilePlayers.h"
 #include "framework/appscript/PlayerDialogsTestEnv.h"
 #include "framework/core/Format.h"
 
 namespace {
 
-using NameDialogsTest = PlayerDialogsTest;
+class NameDialogsTest : public PlayerDialogsTest {
+ protected:
+  // An enter-name dialog of the script's reader with the names taken,
+  // shown on the menu as the play-as dialog shows it, and active.
+  EnterNameDialog* ShowEnterName(const std::vector<WString>& names, bool location) {
+    ConfigFileEnterNameDialog* cfg = Script().GetEnterNameConfig();
+    auto* dialog = location ? new EnterNameDialog(cfg, MenuCast(), 2, u"", names, u"", nullptr)
+                            : new EnterNameDialog(cfg, MenuCast(), 2, u"", names, nullptr);
+    Script().SetChildDialog(AppScript::kChildEnterName, dialog);
+    EXPECT_TRUE(dialog->Init(cfg, u"dialog"));
+    dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
+    Settle();
+    EXPECT_EQ(dialog, ActiveDialog());
+    return dialog;
+  }
+};
 
 std::string U8(const WString& s) { return wstr::ToUtf8(s); }
 
@@ -35,13 +51,14 @@ TEST_F(NameDialogsTest, TheNameRulesRefuseEmptyAndTakenNamesAndTrimAcceptedOnes)
       {u"aNN", false, u"Taken!", u"aNN"},
       {u"ZOE", false, u"Taken!", u"ZOE"},
       {u"zoe", false, u"Taken!", u"zoe"},
-      {u"  Bob  ", true, u"", u"Bob"},
-      {u"Anna", true, u"", u"Anna"},
+      {u"  Bob  ", true, u"Up to 12 letters", u"Bob"},
+      {u"Anna", true, u"Up to 12 letters", u"Anna"},
   };
   for (const Case& c : cases) {
     EnterNameDialog dialog(cfg, nullptr, 2, u"", taken, nullptr);
     ASSERT_NE(nullptr, dialog.GetInfoItem());
-    EXPECT_EQ(u"", dialog.GetInfoItem()->GetText()) << "the info line starts empty";
+    EXPECT_EQ(u"Up to 12 letters", dialog.GetInfoItem()->GetText())
+        << "the info line shows the rule from the start";
     dialog.SetTextInputString(c.typed);
     EXPECT_EQ(c.accepted, dialog.ValidateCloseDialog(1)) << U8(c.typed);
     EXPECT_EQ(c.info, dialog.GetInfoItem()->GetText()) << U8(c.typed);
@@ -89,15 +106,7 @@ TEST_F(NameDialogsTest, TheLimitIsClampedAndNamesTheInfoText) {
 TEST_F(NameDialogsTest, ARefusalShowsItsReasonFor2000MsThenTheInfoTextReturns) {
   for (bool location : {false, true}) {
     StartMenu();
-    auto* dialog = location ? new EnterNameDialog(Script().GetEnterNameConfig(), MenuCast(), 2,
-                                                  u"", {u"Ann"}, u"", nullptr)
-                            : new EnterNameDialog(Script().GetEnterNameConfig(), MenuCast(), 2,
-                                                  u"", {u"Ann"}, nullptr);
-    Script().SetChildDialog(AppScript::kChildEnterName, dialog);
-    ASSERT_TRUE(dialog->Init(Script().GetEnterNameConfig(), u"dialog"));
-    dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
-    Settle();
-    ASSERT_EQ(dialog, ActiveDialog());
+    EnterNameDialog* dialog = ShowEnterName({u"Ann"}, location);
     Type("ann");
     EXPECT_EQ(u"ann", dialog->GetNameInput()->GetText()) << "typing reaches the name input";
     Key(SDLK_RETURN, 13);
@@ -108,6 +117,44 @@ TEST_F(NameDialogsTest, ARefusalShowsItsReasonFor2000MsThenTheInfoTextReturns) {
     EXPECT_EQ(u"Taken!", dialog->GetInfoItem()->GetText()) << "still within the 2000 ms";
     RunUntil([&] { return Now() >= refused + 2030; });
     EXPECT_EQ(location ? u" " : u"Up to 12 letters", dialog->GetInfoItem()->GetText());
+    script.reset();
+  }
+}
+
+TEST_F(NameDialogsTest, ATypedCharacterOutsideTheRuleIsRefusedWithAWord) {
+  struct Case {
+    const char* notAllowed;  // the file's "notallowed" line ("" none)
+    unsigned short typed;
+    const char16_t* info;    // what the info line says right after
+  } const cases[] = {
+      {"notallowed=Not allowed!\n", 0xE9, u"Not allowed!"},  // é
+      {"notallowed=Not allowed!\n", 0xDF, u"Not allowed!"},  // ß
+      {"notallowed=Not allowed!\n", '-', u"Not allowed!"},
+      {"notallowed=Not allowed!\n", '_', u"Up to 12 letters"},  // the rule takes it
+      {"notallowed=Not allowed!\n", '7', u"Up to 12 letters"},
+      {"", 0xFC, u"Up to 12 letters"},  // ü, without a text of its own: the rule
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WriteLayouts("", "");
+    // The layout's [text] section ends the file: the line joins it.
+    WriteProgramFile("cfg/dentername.cfg",
+                     ReadAt(program_ / "cfg/dentername.cfg") + c.notAllowed);
+    StartMenu();
+    EnterNameDialog* dialog = ShowEnterName({}, false);
+    Type("An");
+    // The info line says the rule; a refusal would show it a second time.
+    dialog->GetInfoItem()->SetText(u"");
+    Key(c.typed < 128 ? static_cast<SDLKey>(c.typed) : SDLK_WORLD_0, c.typed);
+    const bool allowed = ConfigFilePlayers::IsTypedNameCharacter(c.typed);
+    EXPECT_EQ(allowed ? u"" : c.info, dialog->GetInfoItem()->GetText());
+    EXPECT_EQ(allowed ? u"An" + WString(1, static_cast<char16_t>(c.typed)) : WString(u"An"),
+              dialog->GetNameInput()->GetText());
+    if (!allowed) {
+      const uint32_t refused = Now();
+      RunUntil([&] { return Now() >= refused + 2030; });
+      EXPECT_EQ(u"Up to 12 letters", dialog->GetInfoItem()->GetText()) << "the rule comes back";
+    }
     script.reset();
   }
 }

@@ -101,7 +101,7 @@ TEST_F(OptionsTest, OkWithNothingChangedWritesNothing) {
   EXPECT_FALSE(App().game->IsChanged()) << "nothing waits to be written at the end either";
 }
 
-TEST_F(OptionsTest, FullScreenToggledAndEscLeavesTheSettingsAsTheyWere) {
+TEST_F(OptionsTest, EscPutsFullScreenAndTheVolumesBackInTheSettingsAndInWhatPlays) {
   for (int toggles : {1, 2}) {
     StartMenu();
     OptionsDialog& dialog = OpenOptions();
@@ -110,21 +110,35 @@ TEST_F(OptionsTest, FullScreenToggledAndEscLeavesTheSettingsAsTheyWere) {
     EXPECT_FALSE(box->GetState()) << "the window is not full screen";
     for (int i = 0; i < toggles; ++i) ClickItem(box);
     EXPECT_EQ(toggles % 2 == 1, App().game->fullscreen);
-    // A volume too: it stays in effect, but is not kept.
-    dialog.SliderSet(OptionsDialog::kItemSounds, 100);
+    // Both volumes too: they take effect while the dialog is open, and go
+    // back with everything else.
+    PressSlider(dialog.GetItemByID(OptionsDialog::kItemSounds), 1.0);
+    Release(dialog.GetItemByID(OptionsDialog::kItemSounds));
+    PressSlider(dialog.GetItemByID(OptionsDialog::kItemMusic), 0.0);
+    Release(dialog.GetItemByID(OptionsDialog::kItemMusic));
     EXPECT_EQ(127, App().soundsVolume);
+    EXPECT_EQ(0, App().musicVolume);
     Key(SDLK_ESCAPE);
     Settle();
     EXPECT_EQ(nullptr, ActiveDialog()) << "Esc closes the dialog";
     EXPECT_FALSE(App().game->fullscreen);
     EXPECT_EQ(64, App().game->soundsvol);
-    EXPECT_EQ(127, App().soundsVolume) << "the new volume plays on for this run";
+    EXPECT_EQ(127, App().game->musicvol);
+    EXPECT_EQ(64, App().soundsVolume) << "what plays is what the settings say";
+    EXPECT_EQ(127, App().musicVolume) << "what plays is what the settings say";
+    // Opened again, the sliders show what plays.
+    OptionsDialog& again = OpenOptions();
+    EXPECT_EQ(50, again.GetItemByID(OptionsDialog::kItemSounds)->GetSliderValue());
+    EXPECT_EQ(100, again.GetItemByID(OptionsDialog::kItemMusic)->GetSliderValue());
+    Key(SDLK_ESCAPE);
+    Settle();
     script.reset();
     // The settings are written at the program's end: they hold nothing of the dialog.
     App().game.reset();
     ConfigFileGame reread(u"game.cfg");
     EXPECT_FALSE(reread.fullscreen) << toggles;
     EXPECT_EQ(64, reread.soundsvol) << toggles;
+    EXPECT_EQ(127, reread.musicvol) << toggles;
     EXPECT_FALSE(reread.checkcpu) << toggles;
     App().game = std::make_unique<ConfigFileGame>(u"game.cfg");
   }

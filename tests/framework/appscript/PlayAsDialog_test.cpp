@@ -129,6 +129,45 @@ TEST_F(PlayAsTest, OkChoosesTheShownLineEvenWhenTheListChangedMeanwhile) {
   EXPECT_EQ(u"Bob", Script().GetPlayers()->currentPlayer);
 }
 
+TEST_F(PlayAsTest, ItOpensOnTheCurrentPlayerSoThatOkKeepsIt) {
+  std::vector<std::string> twelve;
+  for (int i = 0; i < 12; ++i) twelve.push_back("P" + std::to_string(10 + i));
+  struct Case {
+    const char* layout;  // extra lines of the play-as layout
+    std::string current;
+    std::vector<std::string> names;
+    int line;            // the line selected when it opens
+  } const cases[] = {
+      {"", "Bob", {"Ann", "Bob", "Cy"}, 1},
+      {"", "P21", twelve, 11},                              // below the box: scrolled to it
+      {"[addbutton]\nimg=\n", "Bob", {"Ann", "Bob"}, 2},  // after the click-here line
+      {"", "Gone", {"Ann", "Bob"}, 0},                      // not listed: the first line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    WriteLayouts(c.layout, "");
+    std::filesystem::remove(std::filesystem::path(user_) / "players.cfg");
+    WritePlayers(c.current, c.names);
+    StartMenu();
+    PlayAsDialog& dialog = OpenPlayAs();
+    DialogItem* list = dialog.GetListboxItem();
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(c.line, list->GetListBoxIndex());
+    const int first = list->GetListBoxScrollPos();
+    EXPECT_TRUE(c.line >= first && c.line < first + list->GetListBoxNumLines())
+        << "line " << c.line << " is shown from line " << first;
+    const WString chosen = dialog.SelectedName();
+    Key(SDLK_RETURN, 13);
+    Settle();
+    EXPECT_EQ(nullptr, ActiveDialog());
+    EXPECT_EQ(chosen, Script().GetPlayers()->currentPlayer);
+    if (c.line > 0) {
+      EXPECT_EQ(wstr::FromUtf8(c.current), chosen);
+    }
+    script.reset();
+  }
+}
+
 TEST_F(PlayAsTest, AddingAPlayerWhileAStartButtonWaitsStartsThatGame) {
   StartMenu();
   ClickMember(Script().GetStartButton(1));

@@ -195,6 +195,34 @@ TEST_F(ManagerInputTest, ACastSwitchUnderARestingPointerHoversTheNewScreen) {
   Frame();
 }
 
+// The clicks of a burst meant for the screen before never reach the next
+// one: what was queued before a cast switch is dropped, and the new cast
+// ignores presses in its first 350 ms.
+TEST_F(ManagerInputTest, ACastSwitchDropsTheQueueAndTheNewScreenIgnoresItsFirstPresses) {
+  Log next;
+  Cast screen(manager.get(), manager->GetFadeCanvas());
+  new Noting(&screen, &next);
+  manager->SetCast(&screen);
+  manager->MouseDown(10, 10, 1);  // queued before the switch
+  manager->MouseUp(10, 10, 1);
+  const auto presses = [](const Log& l) { return std::count(l.begin(), l.end(), "down 10 10"); };
+  Frame();
+  EXPECT_EQ(0, presses(next) + presses(log)) << "the press queued for the screen before";
+  for (uint32_t at : {100u, 330u}) {
+    Frame(at - (at == 100u ? 16u : 100u));
+    manager->MouseDown(10, 10, 1);
+    manager->MouseUp(10, 10, 1);
+    Frame(0);
+    EXPECT_EQ(0, presses(next)) << at << " ms after the switch";
+  }
+  Frame(40);
+  manager->MouseDown(10, 10, 1);
+  Frame();
+  EXPECT_EQ(1, presses(next)) << "past the guard time";
+  manager->SetCast(manager->GetOwnCast());
+  Frame();
+}
+
 TEST_F(ManagerInputTest, AWarpMovesPressesButNotMovesForTwoFrames) {
   manager->MouseWarped(400, 300);
   manager->MouseDown(10, 10, 1);

@@ -188,6 +188,33 @@ TEST_F(CastInputTest, PressesWithin350MsOfAnAttachAreIgnored) {
   EXPECT_EQ((Log{"modal down 10 10"}), log);
 }
 
+// A cast that arrives, or is let go after being held, ignores presses for
+// the guard time; while held it ignores every press, however long.
+TEST_F(CastInputTest, PressesWhileHeldAndWithin350MsOfAnArrivalAreIgnored) {
+  new Recorder(&cast, "member", 0, 0, 100, 100, 5, &log);
+  struct Step {
+    const char* what;   // done before the press
+    uint32_t advance;   // ms, after it
+    bool taken;
+  } const steps[] = {
+      {"", 0, true},  {"arrive", 349, false},   {"", 1, true},
+      {"hold", 5000, false}, {"let go", 349, false}, {"", 1, true},
+      {"let go again (not held)", 0, true},
+  };
+  for (const Step& step : steps) {
+    const std::string what = step.what;
+    if (what == "arrive") cast.GuardPresses();
+    if (what == "hold") cast.HoldPresses(true);
+    if (what.rfind("let go", 0) == 0) cast.HoldPresses(false);
+    clock.Advance(step.advance);
+    log.clear();
+    cast.MouseDown(10, 10, 1);
+    cast.MouseUp(10, 10, 1);
+    EXPECT_EQ(step.taken, !log.empty()) << what << " + " << step.advance << " ms";
+    EXPECT_EQ(step.taken, cast.TakesPresses()) << what;
+  }
+}
+
 TEST_F(CastInputTest, AttachRulesReleasePendingInputAndReannounceTheModalDialog) {
   RecordingAttach attach;
   cast.SetDialogAttachListener(&attach);

@@ -341,6 +341,75 @@ int PngWidth(const fs::path& file) {
   return (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
 }
 
+// A PNG's size and the "Frames" text the picture tool writes ("4x1": the
+// looks of the sheet it made); ok false when the file is no PNG.
+struct PngSheet {
+  bool ok = false;
+  int w = 0, h = 0;
+  std::string frames;
+};
+
+PngSheet ReadPngSheet(const fs::path& file) {
+  PngSheet sheet;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 33 || bytes.compare(1, 3, "PNG") != 0) return sheet;
+  auto number = [&](size_t at) {
+    return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+  };
+  sheet.ok = true;
+  sheet.w = static_cast<int>(number(16));
+  sheet.h = static_cast<int>(number(20));
+  // The chunks: length, type, data, check sum; the texts come before the pixels.
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const size_t length = number(at);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (type == "IDAT" || at + 12 + length > bytes.size()) break;
+    if (type == "tEXt") {
+      const std::string data = bytes.substr(at + 8, length);
+      const size_t nul = data.find('\0');
+      if (nul != std::string::npos && data.substr(0, nul) == "Frames")
+        sheet.frames = data.substr(nul + 1);
+    }
+    at += 12 + length;
+  }
+  return sheet;
+}
+
+// Every picture of the image list is cut as it was made: a sheet of looks
+// side by side is declared with as many columns (and rows) as the picture
+// tool drew, so no cut look or second half of a strip shows; a single
+// picture may be cut into equal strips (the flyers of unshred the flyer).
+// Either way the declared frames divide its size.
+TEST_F(DemoDataTest, EveryPictureOfTheImageListIsCutAsItsSheetWasMade) {
+  const Config* images = Find("cfg/images.cfg");
+  ASSERT_NE(nullptr, images);
+  size_t sheets = 0;
+  for (const std::string& section : images->Sections()) {
+    for (const std::string& key : images->Keys(section)) {
+      const std::vector<std::string> parts = Tokens(images->Text(section, key));
+      ASSERT_GE(parts.size(), 3u) << key;
+      const std::string what = key + " (" + parts[0] + ", declared " + parts[1] + "x" + parts[2] + ")";
+      const PngSheet sheet = ReadPngSheet(kGame / parts[0]);
+      ASSERT_TRUE(sheet.ok) << what << " is no PNG";
+      ASSERT_NE("", sheet.frames) << what << " says no frames: made by no picture tool?";
+      const int columns = std::stoi(parts[1]), rows = std::stoi(parts[2]);
+      ASSERT_GT(columns, 0) << what;
+      ASSERT_GT(rows, 0) << what;
+      EXPECT_EQ(0, sheet.w % columns) << what << " is " << sheet.w << " wide";
+      EXPECT_EQ(0, sheet.h % rows) << what << " is " << sheet.h << " high";
+      const std::string declared = parts[1] + "x" + parts[2];
+      EXPECT_TRUE(declared == sheet.frames || sheet.frames == "1x1")
+          << what << " is a sheet of " << sheet.frames << " frames";
+      if (sheet.frames != "1x1") ++sheets;
+    }
+  }
+  EXPECT_GE(sheets, 25u) << "sheets of more than one look in the list";
+}
+
 // The heads-up left panel covers the left of a search scene and the clue
 // list its right: every findable item of a location starts between them,
 // where it can be seen and clicked.
@@ -368,7 +437,7 @@ TEST_F(DemoDataTest, EverySearchItemLiesBetweenTheLeftPanelAndTheClueList) {
                           << " lies under the clue list";
     }
   }
-  EXPECT_EQ(17u, items) << "the items of the park, the harbour and the market";
+  EXPECT_EQ(18u, items) << "the items of the park, the harbour and the market";
 }
 
 // A search layout's "elements=" is made when the game folder is assembled:
@@ -389,19 +458,25 @@ TEST_F(DemoDataTest, EverySearchLayoutCountsItsElements) {
 // The rules say what a wrong click costs, as the search screen counts it:
 // every n-th click beside the items takes its seconds (the screen's
 // constants), a quick run of them the penalty of "cfg/penalty.cfg" (said in
-// seconds, or as a minute).
-TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCost) {
+// seconds, or as a minute), and since both count the same clicks, one click
+// can cost the two together. They also say that a thing may lie under a
+// cover that lifts.
+TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCostAndThatCoversLift) {
   const Config* rules = Find("cfg/drules.cfg");
   const Config* penalty = Find("cfg/penalty.cfg");
   ASSERT_TRUE(rules && penalty);
   const int run = std::stoi("0" + penalty->Text("Main", "PenaltyTimeValue"));
   ASSERT_GT(run, 0);
   const std::string runText = run == 60 ? "a whole minute" : std::to_string(run) + " seconds";
-  std::string said;
+  const int both = CPenalizerCfgFile::kEveryNthWrongClickSeconds + run;
+  const std::string bothText =
+      both == 90 ? "a minute and a half" : std::to_string(both) + " seconds";
+  std::string said, covers;
   const int pages = std::stoi("0" + rules->Text("background", "pages"));
   for (int page = 1; page <= pages; ++page) {
     const std::string rule = Lower(rules->Text("page" + std::to_string(page), "rule"));
     if (rule.find("wrong click") != std::string::npos) said = rule;
+    if (rule.find("cover") != std::string::npos) covers = rule;
   }
   ASSERT_NE("", said) << "a page speaks of wrong clicks";
   const char* const kOrdinals[] = {"", "", "second", "third", "fourth", "fifth",
@@ -413,7 +488,11 @@ TEST_F(DemoDataTest, TheRulesTellWhatWrongClicksCost) {
             said.find(std::to_string(CPenalizerCfgFile::kEveryNthWrongClickSeconds) + " seconds"))
       << said;
   EXPECT_NE(std::string::npos, said.find(runText)) << said;
+  EXPECT_NE(std::string::npos, said.find("both")) << said;
+  EXPECT_NE(std::string::npos, said.find(bothText)) << said;
   EXPECT_EQ(std::string::npos, said.find("pointer")) << "the pointer never waits: " << said;
+  ASSERT_NE("", covers) << "a page speaks of covers";
+  EXPECT_NE(std::string::npos, covers.find("lift")) << covers;
 }
 
 // A resizable dialog reads the file's [dialog] section before its own, and

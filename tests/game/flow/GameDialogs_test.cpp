@@ -57,13 +57,25 @@ class GameMenuTest : public DemoGameFixture {
     ASSERT_TRUE(Until([&] { return DialogId() == 1; })) << "the play-as dialog";
     ASSERT_TRUE(ClickItem(Dialog(), 1));
     ASSERT_TRUE(Until([&] { return DialogId() == 0 && Script()->GetState() == AppStateMenuIdle; }));
+    // One score, so that the high scores have something to clear (the game
+    // adds none itself); the list is read when the game starts.
+    ConfigFile scores(u"scores.cfg", false, false, true, true);
+    scores.Write(u"games", u"sc1", 30);
+    scores.Write(u"games", u"pl1", u"Ann");
+    scores.Flush();
     ClickMember(Script()->GetMenuButton(1), 0, 0);
     ToTheMap();
+  }
+  int StoredScore() {
+    ConfigFile scores(u"scores.cfg", false, false, true, true);
+    return scores.Value(u"games", u"sc1", -1).ToInt();
   }
   // A click at the centre of where the member is drawn, its cast placed at
   // (dx, dy) of the window.
   void ClickMember(CastMember* member, int dx, int dy) {
     ASSERT_NE(nullptr, member);
+    // A screen or a menu that has just come ignores presses for a moment.
+    Until([&] { return member->GetCast() == nullptr || member->GetCast()->TakesPresses(); }, 100);
     const Fr::Rectangle& drawn = member->GetScaledRect();
     ClickAt(dx + drawn.GetX() + drawn.GetW() / 2, dy + drawn.GetY() + drawn.GetH() / 2);
   }
@@ -162,7 +174,7 @@ TEST_F(GameMenuTest, ConfirmationOutcomeTable) {
   ASSERT_TRUE(Until([&] { return Script()->GetScreenType() == ScreenCutscene && DialogId() == 0; }));
   EXPECT_FALSE(Paused());
   // To its map again. The high scores' Clear asks over them; No leaves the
-  // (first game's empty) list unwritten, Yes writes it cleared.
+  // list as it was, Yes writes it cleared.
   ToTheMap();
   ChooseFromTheMenu(4);
   ASSERT_EQ(9, DialogId());
@@ -174,8 +186,13 @@ TEST_F(GameMenuTest, ConfirmationOutcomeTable) {
     ASSERT_TRUE(ClickItem(Dialog(), answer));
     Frames(30);
     EXPECT_EQ(9, DialogId()) << "the list stays";
-    // The game keeps its scores enciphered, in "scores.cfge".
-    EXPECT_EQ(answer == 1, UserFileExists("scores.cfge"));
+    EXPECT_EQ(answer == 1 ? 0 : 30, StoredScore());
+    if (answer == 2) continue;
+    // Nothing is left to clear.
+    auto* list = dynamic_cast<TheHighScoresDialog*>(Dialog());
+    ASSERT_NE(nullptr, list);
+    EXPECT_TRUE(list->GetItemByID(TheHighScoresDialog::kClearItem)->GetInactive());
+    EXPECT_TRUE(list->GetItemByID(TheHighScoresDialog::kEmptyItem)->GetVisible());
   }
   ASSERT_TRUE(ClickItem(Dialog(), TheHighScoresDialog::kCloseItem));
   EXPECT_TRUE(UntilNoDialog()) << "dialog " << DialogId() << " still up";

@@ -43,7 +43,8 @@ class HighScoresTest : public AppScriptTest {
                          "\nhighscorestitlesize=9\nhighscores=" + TestFontPath() +
                          "\nhighscoressize=8\nscorecolor=250,250,250,255\nleftmargin=4\n"
                          "topmargin=4\nrankoffset=0\nnameoffset=20\nnamewidth=60\n"
-                         "scoreoffset=90\nscorewidth=50\nclearpos=10,105\nclosepos=90,105\n");
+                         "scoreoffset=90\nscorewidth=50\nclearpos=10,105\nclosepos=90,105\n"
+                         "emptytext=Nothing yet\n");
   }
   void TearDown() override {
     Drop();
@@ -225,6 +226,37 @@ TEST_F(HighScoresTest, OnACanvasWithAnAlphaChannelThePanelIsOpaque) {
   Drop();
   Canvas::SetDefaultPixelFormat(before);
   SDL_FreeSurface(argb);
+}
+
+// A list without a scored entry says so where the rows would be, and its
+// Clear is inactive (a click on it reports nothing) until there is
+// something to clear; clearing a list brings both back.
+TEST_F(HighScoresTest, AnEmptyListSaysSoAndOffersNoClear) {
+  struct Case {
+    std::vector<int> scores;  // none: no file at all
+    bool empty;
+  } const cases[] = {{{}, true}, {{0, 0, -3}, true}, {{30}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scores.size());
+    if (!c.scores.empty()) WriteScores(c.scores);
+    scores.reset();
+    listener.clicks.clear();
+    TheHighScoresDialog& d = Open();
+    DialogItem* line = d.GetItemByID(TheHighScoresDialog::kEmptyItem);
+    ASSERT_NE(nullptr, line);
+    EXPECT_EQ(u"Nothing yet", line->GetText());
+    EXPECT_EQ(c.empty, line->GetVisible());
+    EXPECT_EQ(c.empty, d.GetItemByID(TheHighScoresDialog::kClearItem)->GetInactive());
+    ClickItem(TheHighScoresDialog::kClearItem);
+    EXPECT_EQ(c.empty ? std::vector<std::string>{} : std::vector<std::string>{"9,200"},
+              listener.clicks);
+    if (!c.empty) {
+      d.ClearHighScores();
+      EXPECT_TRUE(line->GetVisible()) << "cleared: the list is empty now";
+      EXPECT_TRUE(d.GetItemByID(TheHighScoresDialog::kClearItem)->GetInactive());
+    }
+    Drop();
+  }
 }
 
 TEST_F(HighScoresTest, ClearReportsCloseClosesAndClearingEmptiesTheFile) {

@@ -1,27 +1,38 @@
 // Every dialog of the demo game, opened as a player opens it on the assembled game folder, with each of its controls clicked by the scripted player at the centre of where it is drawn, and what each click does; a dialog whose controls are drawn away from their places; the left panel's buttons in the mini-game after a search.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/appscript/AppScript.h"
 #include "framework/appscript/ConfigFilePlayers.h"
+#include "framework/appscript/NameDialogs.h"
 #include "framework/appscript/PlayAsDialog.h"
 #include "framework/appscript/RulesDialog.h"
+#include "framework/appscript/TellAFriendDialog.h"
 #include "framework/cast/CastMemberButton.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
-#include "game/play/PlayScript.h"
 #include "game/flow/LeftPanel.h"
+#include "game/minigames/CFlyer.h"
+#include "game/minigames/CMatchFlyerScreen.h"
+#include "game/play/PlayScript.h"
 #include "game/play/PlayWorld.h"
+#include "game/screens/CMapScreen.h"
+#include "game/screens/GameTimers.h"
+#include "game/search/CSearchScreen.h"
 #include "support/DemoGameFixture.h"
+#include "support/FakeProcessService.h"
 #include "support/TestFonts.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The game as the scripted player sees it, with what goes wrong noted
 // instead of ending the program.
@@ -146,6 +157,47 @@ TEST_F(DemoDialogsTest, TheFirstStartsNameDialogsTakeEachClickWhereTheControlIsD
   ASSERT_TRUE(Play("click @menu.15\nwait menu/playas\nclick " + firstLine +
                    "\nclick @dialog.1\nwait menu\nframes 30\nexpect menu\n"));
   EXPECT_EQ(u"amy", Script()->GetPlayers()->currentPlayer);
+}
+
+TEST_F(DemoDialogsTest, TheNameDialogSaysItsRuleAndRefusesWhatBreaksIt) {
+  ASSERT_TRUE(Play("wait menu/entername\nwaitfor @dialog.1\n"));
+  auto* dialog = dynamic_cast<EnterNameDialog*>(Dialog());
+  ASSERT_NE(nullptr, dialog);
+  DialogItem* info = dialog->GetInfoItem();
+  const WString rule = u"Up to 12 letters A-Z, digits, blanks or _";
+  EXPECT_EQ(rule, info->GetText()) << "the rule shows from the start";
+  // OK and Enter on an empty name both give the refusal.
+  ASSERT_TRUE(Play("click @dialog.1\nframes 5\n"));
+  EXPECT_EQ(u"Please type a name.", info->GetText()) << "OK";
+  ASSERT_TRUE(Play("frames 220\n"));
+  EXPECT_EQ(rule, info->GetText()) << "two seconds later";
+  Key(SDLK_RETURN, 13);
+  EXPECT_EQ(u"Please type a name.", info->GetText()) << "Enter";
+  // A letter outside A-Z is refused with a word, not dropped unseen.
+  ASSERT_TRUE(Play("frames 220\ntype Jo\n"));
+  Key(SDLK_WORLD_73, 0xE9);  // é
+  EXPECT_EQ(u"Only A-Z, 0-9, blanks and _ can be used.", info->GetText());
+  EXPECT_EQ(u"Jo", dialog->GetNameInput()->GetText());
+  ASSERT_TRUE(Play("key return\nwait menu/playas\n"));
+  EXPECT_EQ(std::vector<std::string>{"Jo"}, Names());
+}
+
+// The demo's distributor allows no network: tell a friend sends nothing,
+// and its confirmation says so instead of thanking for a message on its way.
+TEST_F(DemoDialogsTest, TellAFriendInTheDemoSaysThatNothingWasSent) {
+  ToTheMenu();
+  ASSERT_TRUE(Play("click @menu.12\nwaitfor @dialog.55\nclick @dialog.55\nwaitfor @dialog.11\n"
+                   "click @dialog.11\ntype pal@c.d\nclick @dialog.1\nframes 120\n"));
+  ASSERT_EQ(TellAFriendDialog::kConfirmationId, DialogId());
+  std::string said;
+  for (DialogItem* item : Dialog()->GetItems()) {
+    if (item != nullptr && item->GetVisible()) said += wstr::ToUtf8(item->GetText()) + "|";
+  }
+  EXPECT_NE(std::string::npos, said.find("nothing was sent")) << said;
+  EXPECT_EQ(std::string::npos, said.find("on its way")) << said;
+  EXPECT_EQ(nullptr, game->GetWebUpdater()) << "no request was made";
+  ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
+  EXPECT_EQ(4, DialogId()) << "back to the options";
 }
 
 TEST_F(DemoDialogsTest, TheMainMenusDialogsTakeEachClickWhereTheControlIsDrawn) {
@@ -279,6 +331,145 @@ TEST_F(DemoDialogsTest, TheButtonsASearchTurnsOnAreOffInTheMiniGameAfterIt) {
     ASSERT_TRUE(Play("click " + std::to_string(x) + " " + std::to_string(y) +
                      "\nframes 60\nexpect match/1\n"));
   }
+}
+
+// The map's tabs show which page is open: a tab is clearly brighter while
+// its page is shown than while the other page is. Every page's texts (the
+// numbers beside its places among them) stand out from what lies round them.
+TEST_F(DemoDialogsTest, TheMapsTabsShowTheOpenPageAndEveryPageReads) {
+  ToTheMap();
+  ASSERT_TRUE(Play("waitfor @map.next\n"));
+  auto* map = dynamic_cast<CMapScreen*>(Script()->GetScreen(ScreenMap));
+  ASSERT_NE(nullptr, map);
+  ASSERT_EQ(2u, map->GetTabs().size());
+  // The mean relative brightness of the window over a tab.
+  const auto brightness = [&](int tab) {
+    CastMember* t = map->GetTabs()[static_cast<size_t>(tab)];
+    SDL_Surface* window = SDL_GetVideoSurface();
+    double sum = 0;
+    int n = 0;
+    for (int y = t->GetY(); y < t->GetY() + t->GetH(); ++y)
+      for (int x = t->GetX(); x < t->GetX() + t->GetW(); ++x, ++n) {
+        const Color c = Canvas::GetPixel(window, map->GetX() + x, map->GetY() + y);
+        sum += 0.2126 * c.GetR() + 0.7152 * c.GetG() + 0.0722 * c.GetB();
+      }
+    return sum / n;
+  };
+  double shown[2] = {}, behind[2] = {};
+  for (int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    if (page != map->GetShownPage()) {
+      CastMember* tab = map->GetTabs()[static_cast<size_t>(page)];
+      ASSERT_TRUE(Play("click " + std::to_string(map->GetX() + tab->GetX() + tab->GetW() / 2) +
+                       " " + std::to_string(map->GetY() + tab->GetY() + tab->GetH() / 2) +
+                       "\nframes 60\n"));
+    }
+    ASSERT_EQ(page, map->GetShownPage());
+    shown[page] = brightness(page);
+    behind[1 - page] = brightness(1 - page);
+    EXPECT_EQ("", world->LayoutFaults()) << "the texts of page " << page;
+  }
+  for (int tab : {0, 1})
+    EXPECT_GT(shown[tab], behind[tab] * 1.4)
+        << "tab " << tab << ": " << shown[tab] << " shown, " << behind[tab] << " behind";
+}
+
+// A quick burst of clicks on the map's place: the first starts the search,
+// and the rest, made while the map leaves, while the search loads and in
+// its first moments of play, are not delivered to the search (no wrong
+// click, nothing collected, the clock as the map left it).
+TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
+  ToTheMap();
+  auto* map = dynamic_cast<CMapScreen*>(Script()->GetScreen(ScreenMap));
+  ASSERT_NE(nullptr, map);
+  ASSERT_TRUE(Play("waitfor @map.next\n"));
+  int x = 0, y = 0;
+  const void* who = nullptr;
+  ASSERT_TRUE(world->Locate("map.next", &x, &y, &who));
+  // Three clicks a frame, as a quick hand's clicks come on a slow frame.
+  const auto burst = [&] {
+    for (int i = 0; i < 3; ++i) {
+      PushButton(SDL_MOUSEBUTTONDOWN, x, y);
+      PushButton(SDL_MOUSEBUTTONUP, x, y);
+    }
+    Frame();
+  };
+  CSearchScreen* search = nullptr;
+  for (int i = 0; i < 3000 && search == nullptr; ++i) {
+    burst();
+    auto* current = dynamic_cast<CSearchScreen*>(Script()->GetCurrentSearchScreen());
+    if (current != nullptr && current->IsActive() && current->InPlay()) search = current;
+  }
+  ASSERT_NE(nullptr, search) << "the search came into play";
+  const int shown = search->GetClockView()->GetDisplayedTime();
+  const uint32_t arrived = clock.clock().Now();
+  while (clock.clock().Now() < arrived + 300) burst();
+  Frames(5);
+  EXPECT_EQ(5, search->GetWrongClickCountdown()) << "no wrong click was counted";
+  EXPECT_EQ(0, search->GetFoundClueCount()) << "nothing was collected";
+  // The clock runs on (a few hundred milliseconds); a penalty takes 30 s.
+  EXPECT_GT(search->GetClockView()->GetDisplayedTime(), shown - 5000) << "no time was taken";
+}
+
+// Leaving the game for the menu (MENU, MAIN MENU, Yes): a click made as the
+// menu arrives, where its SHOP logo now lies, opens nothing; one a moment
+// later does.
+TEST_F(DemoDialogsTest, AClickAsTheMenuArrivesDoesNotOpenItsShop) {
+  FakeProcessService processes;
+  ToTheMap();
+  ASSERT_TRUE(Play("click @hud.100\nwaitfor @dialog.1\nclick @dialog.1\nwaitfor @dialog.1\n"));
+  Cast* gameCast = Script()->GetCast();
+  AnimationManager* manager = game->GetMainManager();
+  CastMember* shop = Script()->GetMenuButton(kMenuButtonDistLogo);
+  ASSERT_NE(nullptr, shop);
+  const Fr::Rectangle& drawn = shop->GetScaledRect();
+  const int sx = drawn.GetX() + drawn.GetW() / 2, sy = drawn.GetY() + drawn.GetH() / 2;
+  ASSERT_TRUE(Play("click @dialog.1\n"));  // Yes: back to the menu
+  ASSERT_TRUE(Until([&] { return manager->GetCast() != gameCast; }, 3000));
+  ClickAt(sx, sy);
+  EXPECT_EQ(std::vector<std::string>{}, processes.opened) << "the click as the menu arrived";
+  ASSERT_TRUE(Until([&] { return Script()->GetState() == AppStateMenuIdle; }, 3000));
+  Frames(40);
+  ClickAt(sx, sy);
+  EXPECT_EQ(std::vector<std::string>{"https://example.org/"}, processes.opened)
+      << "a click on the menu shown";
+}
+
+// The developer setting that starts match the flyer at once, so that its
+// intro is reached without the searches before it.
+class MatchIntroTest : public DemoDialogsTest {
+ protected:
+  void BeforeTheGame() override {
+    WriteUserFile("game.cfg", ReadAt(fs::path(FW_GAME_DIR) / "game.cfg") + "quib_hack=777\n");
+  }
+};
+
+// While match the flyer's intro is up, the flyer that is open already is
+// not under its message box nor under the opaque part of its speech bubble.
+TEST_F(MatchIntroTest, TheIntroLeavesTheOpenFlyerReadable) {
+  ToTheMenu();
+  ASSERT_TRUE(Play("click @menu.play\nwait match\nwaitfor @dialog.1\nframes 80\n"));
+  auto* match = dynamic_cast<CMatchFlyerScreen*>(Script()->GetScreen(ScreenMatchTheFlyer));
+  ASSERT_NE(nullptr, match);
+  ASSERT_NE(nullptr, match->GetMessageBox()) << "the intro is up";
+  const int current = match->GetCurrentFlyer();
+  ASSERT_GE(current, 0) << "a flyer is open under the intro";
+  CFlyer* open = match->GetFlyers()[static_cast<size_t>(current)];
+  ASSERT_TRUE(open->IsVisible());
+  CastMember* box = match->GetMessageBox();
+  const bool meets = open->GetX() < box->GetX() + box->GetW() && box->GetX() < open->GetX() + open->GetW() &&
+                     open->GetY() < box->GetY() + box->GetH() && box->GetY() < open->GetY() + open->GetH();
+  EXPECT_FALSE(meets) << "the message box at " << box->GetX() << "," << box->GetY() << " "
+                      << box->GetW() << "x" << box->GetH() << " covers the open flyer at "
+                      << open->GetX() << "," << open->GetY() << " " << open->GetW() << "x"
+                      << open->GetH();
+  CastMemberImage* bubble = match->GetBubble();
+  ASSERT_NE(nullptr, bubble);
+  int covered = 0;
+  for (int y = open->GetY(); y < open->GetY() + open->GetH(); ++y)
+    for (int x = open->GetX(); x < open->GetX() + open->GetW(); ++x)
+      if (bubble->GetOnPixelAlpha(x, y) >= 96) ++covered;
+  EXPECT_EQ(0, covered) << "points of the open flyer under the speech bubble";
 }
 
 // Dialog targets go by where a control is drawn, not by its place in the

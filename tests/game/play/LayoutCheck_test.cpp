@@ -117,6 +117,48 @@ TEST_F(MemberTest, LayoutCheckCallsATextCoveredBeyondOneInTwentyOfItsPoints) {
   cast.reset();
 }
 
+// With the painted window, a text picture whose colour hardly stands out
+// from what lies round its letters is a fault; the window here is one
+// colour, as the map's water or paper round a number.
+TEST_F(MemberTest, LayoutCheckFindsATextThatHardlyStandsOutFromItsGround) {
+  EXPECT_NEAR(21.0, layoutcheck::Contrast(Color(255, 255, 255), Color(0, 0, 0)), 0.01);
+  EXPECT_NEAR(1.0, layoutcheck::Contrast(Color(70, 130, 190), Color(70, 130, 190)), 0.01);
+  struct Case {
+    const char* what;
+    Color text, ground;
+    bool fault;
+  } const cases[] = {
+      {"dark brown on the water", Color(60, 30, 20), Color(70, 130, 190), true},
+      {"dark brown on the paper", Color(60, 30, 20), Color(226, 212, 170), false},
+      {"nearly black on the water", Color(20, 12, 8), Color(70, 130, 190), false},
+      {"light on the water", Color(255, 250, 235), Color(70, 130, 190), true},
+      {"light on the paper", Color(255, 250, 235), Color(226, 212, 170), true},
+      {"light on a dark panel", Color(250, 240, 200), Color(44, 52, 86), false},
+  };
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> owned(
+      SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0), SDL_FreeSurface);
+  SDL_Surface* window = owned.get();
+  ASSERT_NE(nullptr, window);
+  for (const Case& c : cases) {
+    cast.reset(new Cast(&manager, nullptr));
+    new CastMemberTextImage(cast.get(), u"4", font.get(), c.text, 300, 200, 10, 0, 0);
+    SDL_FillRect(window, nullptr,
+                 SDL_MapRGB(window->format, c.ground.GetR(), c.ground.GetG(), c.ground.GetB()));
+    const std::vector<std::string> faults =
+        layoutcheck::Faults(cast.get(), 800, 600, nullptr, window);
+    if (c.fault) {
+      ASSERT_EQ(1u, faults.size()) << c.what << ": " << Joined(faults);
+      EXPECT_NE(std::string::npos, faults[0].find("stands out from what lies round it by"))
+          << c.what << ": " << faults[0];
+    } else {
+      EXPECT_TRUE(faults.empty()) << c.what << ": " << Joined(faults);
+    }
+    EXPECT_TRUE(layoutcheck::Faults(cast.get(), 800, 600, nullptr).empty())
+        << c.what << ": without the window nothing is tested";
+  }
+  cast.reset();
+}
+
 TEST_F(MemberTest, LayoutCheckSkipsHiddenMembersAndThePointer) {
   auto* text = new CastMemberTextImage(cast.get(), u"Key", font.get(), Color(), 100, 100, 10, 0, 0);
   ASSERT_GT(text->GetW(), 0);

@@ -66,6 +66,7 @@ class CutsceneTest : public GameFixture {
     WritePicture("images/footer.png", 300, 40, 0, 200, 0);
     WritePicture("images/tack.png", 10, 10, 255, 255, 0);
     WritePicture("images/stamp.png", 100, 50, 255, 0, 255);
+    WritePicture("images/band.png", 60, 12, 0, 255, 255);
     WritePicture("images/rex.png", 90, 40, 120, 80, 40);  // three frames of 30
     WriteProgramFile(
         "cfg/images.cfg",
@@ -74,7 +75,7 @@ class CutsceneTest : public GameFixture {
         "missing_header=images/header.png\nfound_header=images/header.png\n"
         "found_footer=images/footer.png\ntack01=images/tack.png\n"
         "tack02=images/tack.png\ntack03=images/tack.png\ntack04=images/tack.png\n"
-        "case_closed_stamp=images/stamp.png\n"
+        "case_closed_stamp=images/stamp.png\nfound_flyer_band=images/band.png\n"
         "[Pet_rex]\nrex_full=images/rex.png,3,1\n");
     // The story's next step after a cut-scene of a new game: its intro.
     WriteProgramFile("cfg/storyline.cfg", "[Main]\nIntroCutscene=intro.swf\n");
@@ -82,7 +83,7 @@ class CutsceneTest : public GameFixture {
     WriteProgramFile("cfg/cutscenescreen.cfg",
                      "[options]\nbutton_fade_delay=100\n[next_button]\npos=700,500\n"
                      "[flyer_header]\npos=100,20\n[flyer_image]\npos=200,100\n"
-                     "[flyer_footer]\npos=100,400\n[tack1]\npos=150,90\n[tack2]\npos=300,90\n"
+                     "[flyer_footer]\npos=100,400\n[flyer_found_band]\npos=215,102\n[tack1]\npos=150,90\n[tack2]\npos=300,90\n"
                      "[tack3]\npos=150,350\n[tack4]\npos=300,350\n");
     WriteProgramFile("cfg/cutscenes.cfg", "[dialog]\nhello=Tom & \"Jerry\" <3\nempty=\n");
     WriteProgramFile("cfg/animations/CutsceneScreen/stamp.cfg",
@@ -150,7 +151,7 @@ class CutsceneTest : public GameFixture {
     }
     const auto& page = screen->GetPageMembers();
     if (page.empty()) return "nothing";
-    return std::string(page.size() == 8 ? "closed " : "opened ") +
+    return std::string(page.size() >= 8 ? "closed " : "opened ") +
            std::to_string(screen->GetFlyerMembers().size());
   }
   // The movie's request as the player sends it, and the reply it got.
@@ -431,6 +432,43 @@ TEST_F(CutsceneTest, AClosedCaseGetsItsStampAndAnUnknownPetNoFlyer) {
   RunMs(400);
   EXPECT_TRUE(stamp->IsVisible()) << "pressed on once the pins have landed";
   EXPECT_EQ(255, stamp->GetAlpha());
+}
+
+// A found pet's page pastes the FOUND band over the top of its flyer, so
+// the flyer no longer says MISSING; a missing pet's page keeps the flyer bare.
+TEST_F(CutsceneTest, AFoundPetsFlyerGetsTheFoundBandOverItsTop) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "opened");
+    Start();
+    screen->SetPlayList(closed ? u"case_closed=rex" : u"case_opened=rex");
+    RunMs(1100);  // the flyer and the band have landed
+    const auto& flyers = screen->GetFlyerMembers();
+    ASSERT_EQ(3u, flyers.size());
+    // What is painted on top where the flyer's header lies: the first
+    // member from the top (the lowest priority value) drawn there.
+    const int x = 240, y = 106;
+    CastMember* top = nullptr;
+    for (CastMember* m : screen->GetScreenCast()->GetCastMembers()) {
+      if (m->IsVisible() && m->GetAlpha() > 0 && x >= m->GetX() && x < m->GetX() + m->GetW() &&
+          y >= m->GetY() && y < m->GetY() + m->GetH()) {
+        top = m;
+        break;
+      }
+    }
+    ASSERT_NE(nullptr, top);
+    const bool flyer = std::find(flyers.begin(), flyers.end(), top) != flyers.end();
+    EXPECT_EQ(!closed, flyer) << "on top at the flyer's header: " << top->GetW() << " x "
+                              << top->GetH() << " at " << top->GetX() << "," << top->GetY();
+    if (closed) {
+      EXPECT_EQ(60, top->GetW()) << "the band";
+      EXPECT_EQ(215, top->GetX());
+      EXPECT_EQ(102, top->GetY());
+    }
+    Release();
+    owner.reset();
+    fw->OnExit();
+    fw.reset();
+  }
 }
 
 TEST_F(CutsceneTest, TheEndOfTheListHandsBackToTheStoryOrTheMenu) {

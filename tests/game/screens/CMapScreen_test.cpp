@@ -18,6 +18,7 @@
 #include "game/screens/GameTimers.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
+#include "support/PressesTaken.h"
 
 namespace {
 
@@ -426,6 +427,8 @@ TEST_F(MapTest, MouseClicksOnTheScreenReachTheTabsAndButtons) {
   Build();
   List() = {{u"Bakery", 1}, {u"Harbour", 2}};
   Enter();
+  // A screen that has just come ignores presses for a moment.
+  ASSERT_TRUE(UntilItTakesPresses(map->GetScreenCast(), [&] { Frames(1); }));
   owner->calls.clear();
   // As the player's presses come from the window.
   auto click = [&](int x, int y) {

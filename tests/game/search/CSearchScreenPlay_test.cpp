@@ -13,6 +13,7 @@
 #include "game/search/SearchScreenTestScene.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
+#include "support/PressesTaken.h"
 
 namespace {
 
@@ -114,6 +115,8 @@ class PlayTest : public SearchScreenTest {
   // A press and a quick release at (x, y) in the script's cast, as its
   // manager hands them on, with a frame after each.
   void MouseClick(int x, int y) {
+    // A screen that has just come ignores presses for a moment.
+    ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
     ScriptCast()->MouseDown(x, y, 1);
     Frames(1);
     ScriptCast()->MouseUp(x, y, 1);
@@ -122,6 +125,8 @@ class PlayTest : public SearchScreenTest {
   // A press and a quick release of the left button at (x, y), as the
   // application object hands them to the screens, with a frame after each.
   void AppClick(int x, int y) {
+    // A screen that has just come ignores presses for a moment.
+    ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
     fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
     Frames(1);
     fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));

@@ -371,8 +371,8 @@ TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
     const char16_t* pet;
     size_t props;
   } cases[] = {
-      {"Harbour", "item_001 item_002 item_003 item_004", "Anchor;Rope;Shell;Pet tag;", u"whiskers",
-       4},
+      {"Harbour", "item_001 item_002 item_003 item_004 item_005", "Anchor;Rope;Shell;Pet tag;",
+       u"whiskers", 3},
       {"Market", "item_001 item_002 item_003 item_004 item_005 item_006",
        "Apple;Coin;Scarf;Bell;Leash;", u"pepper", 3},
   };
@@ -381,7 +381,7 @@ TEST_F(BuildTest, TheDemoHarbourAndMarketBuildTheirSearches) {
     Build(k.location, 1);
     EXPECT_EQ(k.items, ItemIds()) << k.location;
     EXPECT_EQ(k.props, screen->GetProps().size())
-        << k.location << ": the back and its scenery (the harbour's boat, crates and net; the "
+        << k.location << ": the back and its scenery (the harbour's boat and crates; the "
                          "market's stall and baskets)";
     std::string lines;
     for (const auto& line : screen->GetClueLines())

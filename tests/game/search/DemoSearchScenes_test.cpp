@@ -30,6 +30,7 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
+#include "support/PressesTaken.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ class DemoSearchTest : public ConfigFixture {
       Frames(1);
     }
     ASSERT_TRUE(screen->InPlay()) << "state " << screen->GetState();
+    // A screen that has just come ignores presses for a moment.
+    ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
   }
   void Frames(int n, uint32_t step = 10) {
     for (int i = 0; i < n; ++i) {
@@ -270,6 +273,79 @@ TEST_F(DemoSearchTest, TheMarketClothIsPulledAsideAndUncoversTheLeash) {
   EXPECT_EQ(nullptr, Item(u"item_005")) << "the leash was collected";
   EXPECT_EQ(std::vector<std::string>{"pepper"}, owner->foundPets);
   EXPECT_EQ(cloth, Item(u"item_006"));
+}
+
+// A listed thing that lies wholly under another item (the harbour's shell
+// under the net, the market's leash under the cloth) is cued: its cover
+// stirs when the pointer comes over it, and its first click lifts it out of
+// the way and out of play, after which the thing shows and is collected.
+TEST_F(DemoSearchTest, EveryListedThingWhollyUnderACoverIsCuedAndUncovered) {
+  struct Scene {
+    const char16_t* location;
+    int number;
+  } const scenes[] = {{u"Park", 1}, {u"Park", 2}, {u"Harbour", 1}, {u"Market", 1}};
+  int covered = 0;
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(wstr::ToUtf8(scene.location) + " " + std::to_string(scene.number));
+    TearDownSearchScreen(screen, [this] { Frames(1); });
+    Enter(scene.location, scene.number);
+    const auto inside = [](CastMember* a, CastMember* b) {  // a's box within b's
+      return a->GetX() >= b->GetX() && a->GetY() >= b->GetY() &&
+             a->GetX() + a->GetW() <= b->GetX() + b->GetW() &&
+             a->GetY() + a->GetH() <= b->GetY() + b->GetH();
+    };
+    // The covered things and their covers, by id: a collected item goes.
+    std::vector<std::pair<WString, WString>> pairs;
+    for (CSearchScreenItem* thing : screen->GetItems()) {
+      if (!thing->IsClue()) continue;
+      for (CSearchScreenItem* other : screen->GetItems()) {
+        if (other != thing && other->IsVisible() && other->GetPriority() < thing->GetPriority() &&
+            inside(thing, other))
+          pairs.emplace_back(thing->GetSceneId(), other->GetSceneId());
+      }
+    }
+    for (const auto& [thingId, coverId] : pairs) {
+      CSearchScreenItem* thing = Item(thingId.c_str());
+      CSearchScreenItem* cover = Item(coverId.c_str());
+      ASSERT_TRUE(thing != nullptr && cover != nullptr);
+      ++covered;
+      const std::string what = wstr::ToUtf8(thing->GetSceneId()) + " under " +
+                               wstr::ToUtf8(cover->GetSceneId());
+      // A point of the thing where the cover takes the pointer.
+      int px = -1, py = -1;
+      for (int y = thing->GetY(); y < thing->GetY() + thing->GetH() && px < 0; ++y)
+        for (int x = thing->GetX(); x < thing->GetX() + thing->GetW() && px < 0; ++x)
+          if (cover->OnPixel(x, y)) px = x, py = y;
+      ASSERT_GE(px, 0) << what << ": the cover shows nowhere over it";
+      // The pointer comes from a spot away from both, then over the cover.
+      fw->OnMouseMove(780, 20, 0, 0, false, false, false, false);
+      Frames(3);
+      const int x0 = cover->GetX(), y0 = cover->GetY();
+      fw->OnMouseMove(static_cast<unsigned short>(px), static_cast<unsigned short>(py), 0, 0,
+                      false, false, false, false);
+      bool stirred = false;
+      for (int i = 0; i < 20 && !stirred; ++i) {
+        Frames(1);
+        stirred = cover->GetRotation() != 0.0f || cover->GetX() != x0 || cover->GetY() != y0;
+      }
+      EXPECT_TRUE(stirred) << what << ": the cover does not stir under the pointer";
+      Frames(50);
+      EXPECT_EQ(0.0f, cover->GetRotation()) << what << ": it settles as it was";
+      EXPECT_EQ(x0, cover->GetX()) << what;
+      EXPECT_EQ(y0, cover->GetY()) << what;
+      // The click lifts the cover; the thing shows and its click collects it.
+      MouseClick(px, py);
+      Frames(80);
+      EXPECT_FALSE(cover->IsEnabled()) << what << ": the cover is out of play";
+      EXPECT_FALSE(inside(thing, cover)) << what << ": the cover still lies over it";
+      ASSERT_NE(nullptr, Item(thingId.c_str())) << what << ": collected with the cover";
+      const int cx = thing->GetX() + thing->GetW() / 2, cy = thing->GetY() + thing->GetH() / 2;
+      MouseClick(cx, cy);
+      Frames(80);
+      EXPECT_EQ(nullptr, Item(thingId.c_str())) << what << ": not collected once uncovered";
+    }
+  }
+  EXPECT_EQ(2, covered) << "the shell under the net and the leash under the cloth";
 }
 
 // Five quick clicks beside every item of the park cost 30 seconds, and the
