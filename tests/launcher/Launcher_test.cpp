@@ -260,7 +260,9 @@ TEST(Launcher, ThePlatformReadsAShortcutOfAtMost64KiB) {
     if (c.bytes > 0) std::ofstream(path, std::ios::binary) << text;
     std::string read;
     EXPECT_EQ(c.read, system.ReadText(path, &read)) << c.name;
-    if (c.read) EXPECT_EQ(text, read) << c.name;
+    if (c.read) {
+      EXPECT_EQ(text, read) << c.name;
+    }
   }
 }
 
