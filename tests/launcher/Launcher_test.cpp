@@ -1,12 +1,16 @@
-// Tests of the launcher's steps on a recording system: order, skipped steps, refusals, the shortcut format and the exception report.
+// Tests of the launcher's steps on a recording system: order, skipped steps, refusals, the shortcut format, the largest shortcut read and the exception report.
 #include "launcher/Launcher.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -203,6 +207,11 @@ TEST(Launcher, ShortcutUrlReadsTheInternetShortcutSection) {
       {"[{000214A0-0000-0000-C000-000000000046}]\nProp3=19,2\n[InternetShortcut]\nURL=http://d/",
        "http://d/"},
       {"URL=http://outside.example/\n", ""},
+      // Whole names only: a key or a section that only starts like one is another.
+      {"[InternetShortcut]\nU=http://short.example/\nURLs=http://long.example/\n"
+       "URL=http://e.example/\n",
+       "http://e.example/"},
+      {"[Internet]\nURL=http://wrong.example/\n", ""},
       {"[InternetShortcut]\nIDList=\n", ""},
       {"", ""},
   };
@@ -228,6 +237,33 @@ TEST(Launcher, OtherExceptionsAreNamedToo) {
   } sys;
   EXPECT_EQ(1, launcher::Run(sys));
   EXPECT_EQ(Calls{"(anonymous namespace)::NotAStdException: no message"}, sys.report);
+}
+
+// A shortcut is a few lines: the real system reads one of up to 64 KiB, and
+// nothing larger (nor a file that is not there).
+TEST(Launcher, ThePlatformReadsAShortcutOfAtMost64KiB) {
+  const std::filesystem::path folder = TestHome() / "shortcuts";
+  std::filesystem::create_directories(folder);
+  const std::string link = "[InternetShortcut]\nURL=http://example.org/\n";
+  struct Case {
+    const char* name;
+    size_t bytes;  // 0: no file
+    bool read;
+  } const cases[] = {{"small.url", link.size(), true},
+                     {"largest.url", 64 * 1024, true},
+                     {"too-large.url", 64 * 1024 + 1, false},
+                     {"missing.url", 0, false}};
+  launcher::PlatformSystem system;
+  for (const Case& c : cases) {
+    const std::string path = (folder / c.name).string();
+    const std::string text = c.bytes > 0 ? link + std::string(c.bytes - link.size(), ';') : "";
+    if (c.bytes > 0) std::ofstream(path, std::ios::binary) << text;
+    std::string read;
+    EXPECT_EQ(c.read, system.ReadText(path, &read)) << c.name;
+    if (c.read) {
+      EXPECT_EQ(text, read) << c.name;
+    }
+  }
 }
 
 TEST(Launcher, PathsAreFormedFromTheFolder) {

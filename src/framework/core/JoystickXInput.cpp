@@ -35,7 +35,10 @@ void JoystickXInput::Initialize(bool) {
   g_enabled = g_bound;
   if (g_bound) {
     platform::GamePads()->Enable(true);
+    // A new start counts from zero: a vibration set before the first poll
+    // ends its time after this start, not after the last one's polls.
     _startTime = ticks::Now();
+    _elapsedTime = 0;
   }
 }
 

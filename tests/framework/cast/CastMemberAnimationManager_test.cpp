@@ -1,9 +1,10 @@
-// Tests of the sub-scene member: scaled repaint reports to the parent, offsets that follow moves, inner input taken once.
+// Tests of the sub-scene member: scaled repaint reports to the parent, offsets that follow moves, inner input taken once, and none taken by a scene that takes no input.
 #include "framework/cast/CastMemberAnimationManager.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,17 @@
 #include "framework/media/Image.h"
 #include "support/PngWriter.h"
 #include "support/TestEnv.h"
+
+// A member that notes the presses it is offered.
+class Pressed : public ColorMember {
+ public:
+  using ColorMember::ColorMember;
+  bool MouseDown(int x, int y, int button) override {
+    presses.push_back({x, y});
+    return ColorMember::MouseDown(x, y, button);
+  }
+  std::vector<std::pair<int, int>> presses;
+};
 
 class SubSceneTest : public ::testing::Test {
  protected:
@@ -37,9 +49,42 @@ class SubSceneTest : public ::testing::Test {
     inner->Render();
     main->Render();
   }
+  // A scene of 200 x 100 at (100, 100) of the main cast, opaque all over
+  // (its whole face takes presses), with a button at (10, 10) inside, shown
+  // for a few frames. The fixture keeps the face.
+  CastMemberAnimationManager* SceneWithButton(bool takesInput, Pressed** button) {
+    auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100,
+                                               100, 5, false);
+    sub->Show();
+    sub->AllowInput(takesInput);
+    AnimationManager* inner = sub->GetSecondaryAnim();
+    face = std::make_unique<Canvas>(200, 100, nullptr);
+    face->Clear(Color(40, 50, 90, 255));
+    faceImage = std::make_unique<Image>(face.get());
+    inner->GetCast()->SetBackground(faceImage.get());
+    for (int i = 0; i < 5; ++i) Frame(inner);
+    *button = new Pressed(inner->GetCast(), 10, 10, 30, 20, 1, Color(200, 0, 0, 255));
+    (*button)->AllowInput(true);
+    Frame(inner);
+    return sub;
+  }
+  // A press and a release as the application routes them: to the scene's
+  // manager, then the main one, with a frame after each.
+  void Press(CastMemberAnimationManager* sub, int x, int y) {
+    sub->GetSecondaryAnim()->MouseDown(x, y, 1);
+    main->MouseDown(x, y, 1);
+    Frame(sub->GetSecondaryAnim());
+  }
+  void Release(CastMemberAnimationManager* sub, int x, int y) {
+    sub->GetSecondaryAnim()->MouseUp(x, y, 1);
+    main->MouseUp(x, y, 1);
+    Frame(sub->GetSecondaryAnim());
+  }
   ScopedFakeTicks clock;
   FakeFramework fw;
   std::unique_ptr<AnimationManager> main;
+  std::unique_ptr<Canvas> face;
+  std::unique_ptr<Image> faceImage;
 };
 
 TEST_F(SubSceneTest, SceneRectanglesReachTheParentScaledAndMovesFollow) {
@@ -74,50 +119,34 @@ TEST_F(SubSceneTest, SceneRectanglesReachTheParentScaledAndMovesFollow) {
 // its own handling. A press there that nothing inside takes goes to the
 // sub-scene member's own handling (it tracks the press).
 TEST_F(SubSceneTest, APressIsTakenInsideOnceOrByTheMemberItself) {
-  class Pressed : public ColorMember {
-   public:
-    using ColorMember::ColorMember;
-    bool MouseDown(int x, int y, int button) override {
-      presses.push_back({x, y});
-      return ColorMember::MouseDown(x, y, button);
-    }
-    std::vector<std::pair<int, int>> presses;
-  };
-  auto* sub = new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100,
-                                             5, false);
-  sub->Show();
-  sub->AllowInput(true);
-  AnimationManager* inner = sub->GetSecondaryAnim();
-  // An opaque scene: its whole face takes presses.
-  Canvas face(200, 100, nullptr);
-  face.Clear(Color(40, 50, 90, 255));
-  Image faceImage(&face);
-  inner->GetCast()->SetBackground(&faceImage);
-  for (int i = 0; i < 5; ++i) Frame(inner);
-  auto* button = new Pressed(inner->GetCast(), 10, 10, 30, 20, 1, Color(200, 0, 0, 255));
-  button->AllowInput(true);
-  Frame(inner);
-  // As the application routes it: to the scene's manager, then the main one.
-  auto press = [&](int x, int y) {
-    inner->MouseDown(x, y, 1);
-    main->MouseDown(x, y, 1);
-    Frame(inner);
-  };
-  auto release = [&](int x, int y) {
-    inner->MouseUp(x, y, 1);
-    main->MouseUp(x, y, 1);
-    Frame(inner);
-  };
-  press(115, 115);
+  Pressed* button = nullptr;
+  CastMemberAnimationManager* sub = SceneWithButton(true, &button);
+  Press(sub, 115, 115);
   EXPECT_EQ((std::vector<std::pair<int, int>>{{15, 15}}), button->presses)
       << "the button inside, at its scene's coordinates";
   EXPECT_EQ(nullptr, main->GetCast()->GetTrackObj()) << "the sub-scene member did nothing more";
-  release(115, 115);
-  press(250, 170);
+  Release(sub, 115, 115);
+  Press(sub, 250, 170);
   EXPECT_EQ(1u, button->presses.size());
   EXPECT_EQ(sub, main->GetCast()->GetTrackObj()) << "nothing inside took it: the member tracks it";
-  release(250, 170);
-  inner->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+  Release(sub, 250, 170);
+  sub->GetSecondaryAnim()->GetCast()->SetBackground(static_cast<Image*>(nullptr));
+}
+
+// A sub-scene member that takes no input answers for no press, not even for
+// one that a member inside took: the member behind it in the parent's cast
+// gets the press.
+TEST_F(SubSceneTest, ASceneThatTakesNoInputLeavesThePressToTheMemberBehindIt) {
+  auto* behind = new Pressed(main->GetCast(), 100, 100, 200, 100, 9, Color(0, 200, 0, 255));
+  behind->AllowInput(true);
+  Pressed* button = nullptr;
+  CastMemberAnimationManager* sub = SceneWithButton(false, &button);
+  Press(sub, 115, 115);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{15, 15}}), button->presses) << "the button inside";
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{115, 115}}), behind->presses)
+      << "the parent's member behind the scene";
+  Release(sub, 115, 115);
+  sub->GetSecondaryAnim()->GetCast()->SetBackground(static_cast<Image*>(nullptr));
 }
 
 TEST_F(SubSceneTest, BlankSceneIsTransparentInItsBackgroundColour) {

@@ -1,4 +1,4 @@
-// Tests of the button member: frames through press, hover, release and disable; clicks; blink; the frame-0 hit test; constructors and sheet ownership.
+// Tests of the button member: frames through press, hover, release and disable; clicks; blink, endless and n times; the frame-0 hit test; constructors and sheet ownership.
 #include "framework/cast/CastMemberButton.h"
 
 #include <filesystem>
@@ -90,6 +90,29 @@ TEST_F(MemberTest, ButtonBlinkAlternatesPressedAndNormalUntilStopped) {
   EXPECT_TRUE(b->IsVisible());
   cast->Remove(b, true);
   delete b;
+}
+
+// Blink(n) shows the pressed look n times, each for the on-time, and ends
+// on the normal look.
+TEST_F(MemberTest, AButtonBlinksTheTimesItIsTold) {
+  for (int times : {1, 2, 3}) {
+    SCOPED_TRACE(times);
+    auto* sheet = new ImageResource(4, 1, 4, 4, nullptr, true);
+    auto* b = new CastMemberButton(cast.get(), 1, 0, 0, 1, sheet);
+    b->Animate(0);
+    b->Blink(times, 50);
+    int pressed = 0;
+    int last = b->GetFrame();
+    for (uint32_t t = 1; t < 1000; ++t) {
+      b->Animate(t);
+      if (b->GetFrame() != last && b->GetFrame() == 1) ++pressed;
+      last = b->GetFrame();
+    }
+    EXPECT_EQ(times, pressed);
+    EXPECT_EQ(0, b->GetFrame());
+    cast->Remove(b, true);
+    delete b;
+  }
 }
 
 // The hit test of a button uses its normal frame: a press on a pixel that is

@@ -177,6 +177,37 @@ TEST_F(InputTest, EnterActsOnTheEnterItemAndEscOnTheEscItem) {
   EXPECT_TRUE(log.empty());
 }
 
+// While a dialog is still growing or is turned, Enter and Esc do nothing;
+// at full size and upright the same key closes it.
+TEST_F(InputTest, EnterAndEscWaitForTheDialogAtFullSizeAndUpright) {
+  struct Case {
+    const char* what;
+    float scale, rotation;
+  } const cases[] = {{"growing", 0.5f, 0.0f}, {"turned", 1.0f, 10.0f}};
+  int id = 20;
+  for (const Case& c : cases) {
+    for (SDLKey key : {SDLK_RETURN, SDLK_ESCAPE}) {
+      SCOPED_TRACE(std::string(c.what) + (key == SDLK_RETURN ? ", Enter" : ", Esc"));
+      const unsigned short ch = key == SDLK_RETURN ? 13 : 27;
+      OwnDialog* d = Make(++id);
+      Shown(d);
+      d->SetEnterKeyItem(d->GetOKButton());
+      d->SetEscKeyItem(d->GetCancelButton());
+      log.clear();
+      d->SetScale(c.scale, 0.0f);
+      d->SetRotation(c.rotation);
+      EXPECT_FALSE(Key(key, ch));
+      EXPECT_TRUE(log.empty());
+      EXPECT_TRUE(d->IsAttached());
+      d->SetRotation(0.0f);
+      d->SetScale(1.0f, 1.0f);
+      EXPECT_TRUE(Key(key, ch));
+      EXPECT_EQ("own detached " + std::to_string(id), log.empty() ? "nothing" : log.front());
+      Frames(400);
+    }
+  }
+}
+
 // --- typing ---------------------------------------------------------------------------------
 
 TEST_F(InputTest, TypingAppendsPrintableCharactersUpToTheLimitWithTheTypingSound) {

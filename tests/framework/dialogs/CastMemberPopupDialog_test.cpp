@@ -1,4 +1,4 @@
-// Tests of the pop-up dialog: the limits of its opening, the scale through the grow, hold and settle steps on a fake clock, nothing drawn while small, and an opening that ends on full size exactly.
+// Tests of the pop-up dialog: the limits of its opening, the scale through the grow, hold and settle steps on a fake clock, nothing drawn while small, an opening that ends on full size exactly, and the auto-close countdown.
 #include "framework/dialogs/CastMemberPopupDialog.h"
 
 #include "DialogTestEnv.h"
@@ -10,7 +10,8 @@ namespace {
 // aim that far off its target, as arithmetic that does not end exactly would.
 class Popup : public CastMemberPopupDialog {
  public:
-  explicit Popup(Cast* cast) : CastMemberPopupDialog(cast, 61, nullptr) {}
+  explicit Popup(Cast* cast, DialogListener* listener = nullptr)
+      : CastMemberPopupDialog(cast, 61, listener) {}
   void ScaleTo(float s, int ms, CueListener* listener, float sy) override {
     ++scaleTos;
     CastMemberPopupDialog::ScaleTo(s + scaleToError, ms, listener, sy);
@@ -22,8 +23,8 @@ class Popup : public CastMemberPopupDialog {
 
 class PopupTest : public DialogTest {
  protected:
-  Popup* Make() {
-    auto* popup = new Popup(cast);
+  Popup* Make(DialogListener* listener = nullptr) {
+    auto* popup = new Popup(cast, listener);
     popup->SetBackImage(Solid(200, 100, Color(200, 60, 60)));
     return popup;
   }
@@ -109,6 +110,42 @@ TEST_F(PopupTest, ASettleThatEndsOffTargetStillEndsOnFullSizeAndStops) {
   EXPECT_EQ(2, popup->scaleTos) << "grow and settle, nothing re-armed";
   Frames(2000);
   EXPECT_EQ(2, popup->scaleTos);
+}
+
+// The auto-close countdown starts with the growing: a pop-up shown for
+// 1.5 s closes on its own half a second after its opening starts (the first
+// second of a dialog's countdown is the opening's); one shown with 0 stays.
+TEST_F(PopupTest, APopupShownWithAnAutoCloseTimeClosesOnItsOwn) {
+  struct Case {
+    int autoClose;
+    int closesAfter;  // ms, -1 never
+  } const cases[] = {{1500, 500}, {2500, 1500}, {0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoClose);
+    RecordingListener heard;
+    Popup* popup = Make(&heard);
+    popup->Show(0, c.autoClose, 100, 100, false);
+    int closed = -1;
+    for (int t = 10; t <= 4000 && closed < 0; t += 10) {
+      Frame(10);
+      if (!heard.log.empty() && heard.log.front() == "timesup 61") closed = t;
+    }
+    if (c.closesAfter < 0) {
+      EXPECT_EQ(-1, closed) << (heard.log.empty() ? "" : heard.log.front());
+      EXPECT_TRUE(popup->IsAttached());
+      popup->DetachDialog();
+    } else {
+      EXPECT_GE(closed, c.closesAfter);
+      EXPECT_LE(closed, c.closesAfter + 100);
+      Frames(500);
+      EXPECT_EQ((std::vector<std::string>{"timesup 61", "detached 61"}), heard.log)
+          << "faded out and detached";
+    }
+    popup->SetListener(nullptr);
+    // Out of the cast once closed: its owner releases it.
+    popup->Release();
+    Frame();
+  }
 }
 
 TEST_F(PopupTest, APressOutsideFlashesTheEnterItemAsOnEveryImageDialog) {

@@ -285,6 +285,26 @@ TEST_F(ItemTest, ListBoxPressesSelectExistingLinesOnly) {
   EXPECT_EQ(-1, dialog->AddText(u"t", 0, 0)->GetListBoxIndex());
 }
 
+// Scrolled down as far as it goes, a list shows its last entry on its
+// bottom line; scrolled up, its first on the top line.
+TEST_F(ItemTest, AListBoxScrollsNoFurtherThanItsLastEntryOnTheBottomLine) {
+  const int lh = font->TextDim(u"L").GetH();
+  ASSERT_GT(lh, 0);
+  DialogItem* list = dialog->AddListBox({u"zero", u"one", u"two", u"three", u"four"}, 0, 10, 20,
+                                        120, 2 * lh, 12, font.get(), Color(), Color(), Color(), 16);
+  ASSERT_NE(nullptr, list);
+  ASSERT_EQ(2, list->GetListBoxNumLines());
+  const int top = dialog->GetY() + 20;
+  for (int i = 0; i < 5; ++i) list->ListBoxScrollDown();
+  EXPECT_EQ(3, list->GetListBoxScrollPos());
+  EXPECT_TRUE(list->Set(dialog->Items(), false, 0, top + lh + 1));
+  EXPECT_EQ(u"four", list->GetListBoxSelectedText()) << "the bottom line";
+  for (int i = 0; i < 5; ++i) list->ListBoxScrollUp();
+  EXPECT_EQ(0, list->GetListBoxScrollPos());
+  EXPECT_TRUE(list->Set(dialog->Items(), false, 0, top + 1));
+  EXPECT_EQ(u"zero", list->GetListBoxSelectedText()) << "the top line";
+}
+
 TEST_F(ItemTest, AListBoxWithoutLineHeightNeverDividesByIt) {
   // Made without a font: its line height stays 0.
   DialogItem list(dialog, kItemListBox, 0, 0, 1, 1, 100, 50, Color(), 0, false);

@@ -1,4 +1,4 @@
-// Tests of the menu dialog's layout: a centred column from the button top with the spacing between controls, a row standing on the bottom margin, configured positions overridden, labels by their text height.
+// Tests of the menu dialog's layout: a centred column from the button top with the spacing between controls, a row standing on the bottom margin, configured positions overridden, labels by their text height, a radio set by all its buttons.
 #include "framework/dialogs/MenuDialog.h"
 
 #include "DialogTestEnv.h"
@@ -84,6 +84,33 @@ TEST_F(MenuDialogTest, ALabelInTheColumnTakesTheHeightOfItsText) {
   ASSERT_NE(nullptr, dialog->GetItemByID(7));
   EXPECT_EQ(58, dialog->GetItemByID(7)->GetY());
   EXPECT_EQ(58 + textH + 8, dialog->GetItemByID(2)->GetY());
+}
+
+TEST_F(MenuDialogTest, ARadioSetInTheColumnTakesTheRoomOfAllItsButtons) {
+  Keys(u"list", {{u"0", u"bg"}, {u"1", u"a"}, {u"2", u"speed"}, {u"3", u"b"}});
+  Button(u"a", 1);
+  Keys(u"speed", {{u"type", u"radioset"},
+                  {u"img", SheetFile("menuradio.png", 4, 1, 14, 14, {Color(200, 200, 0)})},
+                  {u"text1", u"Slow"},
+                  {u"text2", u"Fast"},
+                  {u"id", u"5"},
+                  {u"font", kFontFile},
+                  {u"fontsize", u"16"}});
+  Button(u"b", 2);
+  Keys(u"dialog", {{u"orientation", u"1"}, {u"buttonspacebetween", u"8"}});
+  MenuDialog* dialog = Build();
+  std::vector<DialogItem*> radios;
+  for (DialogItem* item : dialog->GetItems()) {
+    if (item != nullptr && item->GetID() == 5) radios.push_back(item);
+  }
+  ASSERT_EQ(2u, radios.size());
+  EXPECT_EQ(20, dialog->GetItemByID(1)->GetY());
+  EXPECT_EQ(58, radios[0]->GetY()) << "below the first button, with the spacing";
+  EXPECT_EQ(radios[0]->GetX(), radios[1]->GetX());
+  EXPECT_GT(radios[1]->GetY(), radios[0]->GetY());
+  EXPECT_LT(radios[0]->GetX(), dialog->GetItemByID(1)->GetX() + 100);
+  EXPECT_GE(dialog->GetItemByID(2)->GetY(), radios[1]->GetY() + radios[1]->GetFrameHeight() + 8)
+      << "the last button below both radios";
 }
 
 TEST_F(MenuDialogTest, ARowRunsLeftwardFromTheRightEdgeOnTheBottomMargin) {

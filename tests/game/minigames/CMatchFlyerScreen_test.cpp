@@ -244,6 +244,52 @@ TEST_F(MatchFlyerTest, AWrongPickCostsFiftyAndEveryFlyerComesUpInTurn) {
   EXPECT_EQ(8u, screen->GetFlyers().size());
 }
 
+// The second game variant gives twice the time.
+TEST_F(MatchFlyerTest, TheSecondGameVariantDoublesTheTime) {
+  struct Case {
+    int variant, seconds;
+  } const cases[] = {{0, 60}, {1, 60}, {2, 120}};
+  for (const Case& c : cases) {
+    StartApp({}, 0);
+    script->variant = c.variant;
+    CMatchFlyerScreen* screen = Enter<CMatchFlyerScreen>(ScreenMatchTheFlyer);
+    EXPECT_EQ(c.seconds, script->state->GetMatchData()->secondsLeft) << "variant " << c.variant;
+    Frames(5);
+    EXPECT_EQ(c.seconds * 1000, screen->GetClock()->GetRemaining()) << "variant " << c.variant;
+    StopApp();
+  }
+}
+
+// A click on a cage already opened, or on another cage while a right pick's
+// result still shows (the matched flyer has left, the next is not up), is
+// no pick: nothing opens and nothing is paid or charged.
+TEST_F(MatchFlyerTest, AnOpenCageOrAClickWhileAPicksResultShowsIsNoPick) {
+  WriteProgramFile("cfg/animations/FlyerMatch/matching_result.cfg",
+                   "[Init]\nImage=img_matching_result\nMove=600,280\nPriority=2\n"
+                   "[State0]\nShow=1\nChangeState=999,1000\n");
+  CMatchFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  CCage* matched = CageOf(screen, Current(screen)->GetPetId(), true);
+  ClickMember(matched);
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3 && screen->GetSelectedCage() >= 0; }))
+      << "the result still shows once the flyer has left";
+  const int pending = Pending();
+  CCage* other = CageOf(screen, WString(u"no pet"), false);
+  ASSERT_NE(nullptr, other);
+  ClickMember(other);
+  Frames(5);
+  EXPECT_FALSE(other->IsOpen()) << "clicked while the result showed";
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3 && screen->GetSelectedCage() < 0; }));
+  ASSERT_TRUE(matched->IsOpen());
+  ClickMember(matched);
+  Frames(50);
+  EXPECT_EQ(3, screen->GetState()) << "the open cage";
+  EXPECT_EQ(-1, screen->GetSelectedCage());
+  EXPECT_EQ(pending, Pending());
+  EXPECT_EQ(1, std::count_if(screen->GetCages().begin(), screen->GetCages().end(),
+                             [](CCage* c) { return c->IsOpen(); }));
+}
+
 TEST_F(MatchFlyerTest, TheClockStandsWhileTheIntroOrACageIsOpen) {
   CMatchFlyerScreen* screen = Start({});
   MiniGameClock* clock = screen->GetClock();
@@ -623,6 +669,7 @@ TEST_F(MatchFlyerTest, LeavingAndEnteringAgainKeepsTheGame) {
                                                   [](const auto& c) { return c.second; }));
   EXPECT_EQ(1, open) << "the matched cage";
   const int seconds = record->secondsLeft;
+  EXPECT_EQ(screen->GetClock()->GetRemaining() / 1000, seconds) << "the whole seconds left";
   script->ShowMatchTheFlyer(false);
   ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3; }, 20));
   EXPECT_EQ(7u, screen->GetFlyers().size());

@@ -1,4 +1,4 @@
-// Every dialog of the demo game, opened as a player opens it on the assembled game folder, with each of its controls clicked by the scripted player at the centre of where it is drawn, and what each click does; a dialog whose controls are drawn away from their places.
+// Every dialog of the demo game, opened as a player opens it on the assembled game folder, with each of its controls clicked by the scripted player at the centre of where it is drawn, and what each click does; a dialog whose controls are drawn away from their places; the left panel's buttons in the mini-game after a search.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,22 +8,24 @@
 
 #include "framework/appscript/AppScript.h"
 #include "framework/appscript/ConfigFilePlayers.h"
-#include "framework/appscript/PlayAsDialog.h"
 #include "framework/appscript/NameDialogs.h"
+#include "framework/appscript/PlayAsDialog.h"
 #include "framework/appscript/RulesDialog.h"
 #include "framework/appscript/TellAFriendDialog.h"
+#include "framework/cast/CastMemberButton.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "game/flow/LeftPanel.h"
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMatchFlyerScreen.h"
 #include "game/play/PlayScript.h"
+#include "game/play/PlayWorld.h"
+#include "game/screens/CMapScreen.h"
 #include "game/screens/GameTimers.h"
 #include "game/search/CSearchScreen.h"
-#include "game/screens/CMapScreen.h"
-#include "game/play/PlayWorld.h"
 #include "support/DemoGameFixture.h"
 #include "support/FakeProcessService.h"
 #include "support/RealWork.h"
@@ -90,6 +92,26 @@ class DemoDialogsTest : public DemoGameFixture {
   void ToTheMenu() {
     ASSERT_TRUE(Play("wait menu/entername\ntype tester\nclick @dialog.1\nwait menu/playas\n"
                      "clickwhile menu/playas @playas.ok\nexpect menu\n"));
+  }
+  // The saved game of the player in the per-user folder, written as the
+  // game writes it.
+  void WriteSavedGame(const std::string& player,
+                      const std::vector<std::vector<std::string>>& entries) {
+    ConfigFile save(wstr::FromUtf8(player + ".cfg"), static_cast<ConfigFile*>(nullptr), false,
+                    false, false, true);
+    for (const std::vector<std::string>& e : entries)
+      save.Write(wstr::FromUtf8(e[0]), wstr::FromUtf8(e[1]), wstr::FromUtf8(e[2]));
+    save.Flush();
+  }
+  // The left panel's button, or null.
+  CastMemberButton* HudButton(int id) {
+    LeftPanel* panel = Script()->GetLeftPanel();
+    if (panel == nullptr) return nullptr;
+    for (CastMemberImage* member : panel->GetMembers()) {
+      auto* button = dynamic_cast<CastMemberButton*>(member);
+      if (button != nullptr && button->GetID() == id) return button;
+    }
+    return nullptr;
   }
   // The game started, up to the first level's map.
   void ToTheMap() {
@@ -274,6 +296,42 @@ TEST_F(DemoDialogsTest, TheInGameMenuItemsEachOpenTheirDialogOverThePausedGame) 
     EXPECT_FALSE(Paused()) << "the game goes on";
     EXPECT_EQ("map/1", world->State());
     EXPECT_FALSE(Application::quit);
+  }
+}
+
+// A search turns MAP on (and JOURNAL and HINT off); the screen after it
+// starts with all three off: in match the flyer after the first level's
+// last search, its result and its case pages, a click where each is drawn
+// leaves the player in the mini-game.
+TEST_F(DemoDialogsTest, TheButtonsASearchTurnsOnAreOffInTheMiniGameAfterIt) {
+  ToTheMenu();
+  WriteSavedGame("tester", {{"Main", "Donations", "0"},
+                            {"Main", "Time", "900"},
+                            {"Main", "Hints", "3"},
+                            {"Main", "Level", "1"},
+                            {"Main", "LevelState", "1"},
+                            {"FoundPets", "Count", "1"},
+                            {"FoundPets", "Pet0", "whiskers"},
+                            {"SearchLocations", "Count", "1"},
+                            {"SearchLocations", "Loc0", "Harbour,1"},
+                            {"Journal", "Count", "2"},
+                            {"Journal", "Record0", "level1_start"},
+                            {"Journal", "Record1", "level1_harbour"}});
+  ASSERT_TRUE(Play("click @menu.play\nwait map/1\nclick @map.next\nwait search/1\n"
+                   "waitfor @hud.103\n"));
+  ASSERT_TRUE(Play("clickuntil search/1/result @search.item\nexpect search/1/result:1\n"
+                   "click @dialog.1\nclickuntil match/1 @case.continue\nwait match/1/dialog\n"
+                   "click @dialog.1\nframes 60\nexpect match/1\n"));
+  for (int id : {103, 101, 102}) {
+    SCOPED_TRACE("button " + std::to_string(id));
+    CastMemberButton* button = HudButton(id);
+    ASSERT_NE(nullptr, button);
+    int x = 0, y = 0;
+    ASSERT_TRUE(GamePlayWorld::ClickPoint(button, Script()->GetCast(), &x, &y))
+        << "drawn in the mini-game";
+    EXPECT_FALSE(button->GetEnabled());
+    ASSERT_TRUE(Play("click " + std::to_string(x) + " " + std::to_string(y) +
+                     "\nframes 60\nexpect match/1\n"));
   }
 }
 

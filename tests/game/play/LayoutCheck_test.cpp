@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/CastMemberText.h"
 #include "framework/cast/CastMemberTextImage.h"
 #include "framework/cast/MemberTestEnv.h"
 #include "framework/media/ImageResource.h"
@@ -87,6 +88,41 @@ TEST_F(MemberTest, LayoutCheckFindsCoveredCutAndOutlyingTexts) {
     EXPECT_TRUE(FaultsAre(layoutcheck::Faults(cast.get(), 800, 600, nullptr), c.fault,
                           "Find these:"))
         << c.what;
+  }
+  cast.reset();
+}
+
+// A text is covered once more than 1 in 20 of its letter points are. A
+// plain text's points fill its box (every other pixel of its text width and
+// height), so a strip one pixel high along its top row covers as many points
+// as it has every other pixel.
+TEST_F(MemberTest, LayoutCheckCallsATextCoveredBeyondOneInTwentyOfItsPoints) {
+  const Color look(250, 240, 200, 255);
+  auto* text = new CastMemberText(cast.get(), u"Find these: a collar", font.get(), look, look,
+                                  Color(0, 0, 0, 255), 300, 100, 100, 10);
+  const int columns = (text->GetTextW() + 1) / 2;
+  const int points = columns * ((text->GetH() + 1) / 2);
+  ASSERT_GT(points / 20, 3) << "a text of more than 80 points";
+  ASSERT_LE(points / 20 + 1, columns) << "a strip along one row covers more than 1 in 20";
+  struct Cover {
+    int points;
+    bool fault;
+  } const covers[] = {{points / 20, false}, {points / 20 + 1, true}, {columns, true}};
+  Sheets sheets;
+  for (const Cover& c : covers) {
+    SCOPED_TRACE(std::to_string(c.points) + " of " + std::to_string(points) + " points");
+    CastMemberImage* strip = Picture(&sheets, cast.get(), 100, 100, 2 * c.points - 1, 1, 5, 255);
+    const std::vector<std::string> faults = layoutcheck::Faults(cast.get(), 800, 600, nullptr);
+    if (c.fault) {
+      EXPECT_EQ(1u, faults.size()) << Joined(faults);
+      EXPECT_NE(std::string::npos, Joined(faults).find("(" + std::to_string(c.points) + " of " +
+                                                       std::to_string(points) + " points)"))
+          << Joined(faults);
+    } else {
+      EXPECT_TRUE(faults.empty()) << Joined(faults);
+    }
+    cast->Remove(strip, true);
+    delete strip;
   }
   cast.reset();
 }

@@ -135,6 +135,28 @@ TEST_F(GameTimersTest, AtTimeUpTheClockStopsAtZeroAndCuesItsOwnerOnce) {
   timer->GroupSafeDelete();
 }
 
+// Time is up in the frame in which the clock reaches 00:00, not a frame later.
+TEST_F(GameTimersTest, TheClockIsUpInTheFrameInWhichItReachesZero) {
+  for (int ms : {100, 250, 1000}) {
+    SCOPED_TRACE(std::to_string(ms) + " ms frames");
+    screen->cues.clear();
+    CGameTime time;
+    time.SetValue(1000);
+    auto* timer = new CCommonGameTimer(screen, &time);
+    timer->Show();
+    Frames(1);
+    timer->Start();
+    Frames(1000 / ms - 1, ms);
+    EXPECT_TRUE(screen->cues.empty()) << "a frame before";
+    EXPECT_FALSE(timer->IsStopped());
+    Frames(1, ms);
+    EXPECT_EQ(1u, screen->cues.size()) << "the frame that reaches 0";
+    EXPECT_TRUE(timer->IsStopped());
+    timer->Detach();
+    timer->GroupSafeDelete();
+  }
+}
+
 TEST_F(GameTimersTest, PenaltiesShowAtOnceAndOnlyOnARunningClock) {
   CGameTime time;
   time.SetValue(100000);

@@ -1,4 +1,4 @@
-// Tests of the search screen in play: entry to play, collections and the win, the loss, the win's arithmetic, re-entry, the developer setting, the hints and their sparkles, and the wrong-click rules on real clicks.
+// Tests of the search screen in play: entry to play, collections and the win, the loss, the win's arithmetic, re-entry, the developer setting, the hints and their sparkles, the wrong-click rules on real clicks, and the clue debugging click.
 #include <cmath>
 
 #include "framework/cast/CastMemberText.h"
@@ -181,6 +181,23 @@ TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
   EXPECT_EQ("Pond", wstr::ToUtf8(play->state->GetMapData()->locations[0].first));
   EXPECT_EQ(1, play->state->GetFoundPetCount());
   EXPECT_TRUE(screen->GetFoundPets().empty());
+}
+
+// The win is saved at once: the player's file, read again, has the search
+// off the map and its pet found (in a level: a new game keeps no pets).
+TEST_F(PlayTest, AWonSearchIsInThePlayersSavedGameAtOnce) {
+  play->state = std::make_unique<CDQGameStateData>(play.get(), u"winner.cfg");
+  play->state->SetLevel(1);
+  Enter(2);
+  screen->RemoveItem(Item(1));
+  screen->RemoveItem(Item(0));
+  Frames(2);
+  ASSERT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  CDQGameStateData saved(play.get(), u"winner.cfg");
+  saved.Load(u"winner.cfg");
+  ASSERT_EQ(1u, saved.GetMapData()->locations.size());
+  EXPECT_EQ("Pond", wstr::ToUtf8(saved.GetMapData()->locations[0].first));
+  EXPECT_EQ(std::vector<WString>{u"cat"}, saved.GetFoundPets());
 }
 
 // A scene with no scenery to load: play starts after the entry's own work
@@ -380,6 +397,28 @@ TEST_F(PlayTest, QuibHack666IgnoresTheClockAndStartsPlayLater) {
       << "the work-in-progress report is written: " << ReadUserFile("wip_diagnostics.txt");
 }
 
+// The developer's clue debugging: a right click on a clue line collects the
+// thing it names, but not one the scene has turned off (as a cover does
+// with what lies under it).
+TEST_F(PlayTest, AClueDebuggingRightClickCollectsOnlyAThingTheSceneHasOn) {
+  play->clueDebugging = true;
+  Enter(2);
+  CSearchScreenItem* off = Item(0);
+  CSearchScreenItem* on = Item(1);
+  off->BroadcastToSiblings(off, u"event:not_enable", BroadcastArgs());
+  ASSERT_FALSE(off->IsEnabled());
+  for (CSearchScreenItem* item : {off, on}) {
+    for (const auto& line : screen->GetClueLines()) {
+      if (line.first != item->GetShownName()) continue;
+      const Fr::Rectangle& r = line.second->GetTotalScreenRect();
+      screen->OnMouseUp(r.GetX() + 1, r.GetY() + 1, 3);
+    }
+  }
+  Frames(2);
+  EXPECT_EQ(u"Search.Item:item_002", on->GetName()) << "collected";
+  EXPECT_NE(u"Search.Item:item_001", off->GetName()) << "turned off by the scene";
+}
+
 // --- hints ---------------------------------------------------------------------------
 
 TEST_F(PlayTest, AHintFallsOnAnUnhintedClueAndEndsWithItsSparkles) {
@@ -430,6 +469,25 @@ TEST_F(PlayTest, TheHintButtonGoesWithTheSearch) {
   screen->SetActive(true);
   Frames(1);
   EXPECT_TRUE(play->enabled[kHudHintButton]) << "offered again on the way back";
+}
+
+// With its last hint used the button is not offered again, and a won search
+// keeps the hints it used: the level has none left after it.
+TEST_F(PlayTest, TheLastHintTakesTheButtonAwayAndAWinKeepsItUsed) {
+  WriteSearchConfig("[Hints]\nSparklesCount=0\nLifetime=100\n");
+  play->state->GetHints()->SetValue(1);
+  Enter(2);
+  EXPECT_TRUE(play->enabled[kHudHintButton]) << "one hint left";
+  screen->ButtonClicked(kHudHintButton, 0);
+  EXPECT_EQ(1, screen->GetHintsAgent()->GetUsedHints());
+  Frames(30);
+  EXPECT_EQ(6, screen->GetState()) << "the hint has ended";
+  EXPECT_FALSE(play->enabled[kHudHintButton]) << "no hint left";
+  screen->RemoveItem(Item(1));
+  screen->RemoveItem(Item(0));
+  Frames(2);
+  ASSERT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  EXPECT_EQ(0, play->state->GetHints()->GetValue()) << "the used hint stays used";
 }
 
 TEST_F(PlayTest, SparkleTargetsTable) {
