@@ -609,8 +609,11 @@ TEST(CorruptedConfigFiles, TheGroupsRunEachJobOnceAndEachShortRouteInOneGroup) {
   EXPECT_EQ(jobs.size(), total);
   EXPECT_EQ(20u, largest) << "140 jobs in 8 groups";
   EXPECT_EQ(4, groupsOf[Route::kResume]);
-  for (const auto& [route, n] : routes)
-    if (route != Route::kResume) EXPECT_EQ(1, groupsOf[route]) << static_cast<int>(route);
+  for (const auto& [route, n] : routes) {
+    if (route != Route::kResume) {
+      EXPECT_EQ(1, groupsOf[route]) << static_cast<int>(route);
+    }
+  }
 }
 
 // The bounds of a run hold on a machine of any speed: where bounds on the
