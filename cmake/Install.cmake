@@ -49,14 +49,25 @@ install(FILES ${_staged}/dorsaquell DESTINATION ${FW_INSTALL_BINDIR})
 # The data: the assembled game folder less its programs, its own desktop
 # entry and icon (installed below as the system's), the marker of the
 # assembly and the font copies.
-install(DIRECTORY ${FW_GAME_DIR}/ DESTINATION ${FW_INSTALL_DATADIR}
-        PATTERN engine EXCLUDE
-        PATTERN launcher EXCLUDE
-        PATTERN fwdemo EXCLUDE
-        PATTERN dorsaquell.desktop EXCLUDE
-        PATTERN dorsaquell.png EXCLUDE
-        PATTERN ".*" EXCLUDE
-        PATTERN fonts EXCLUDE)
+# The game folder is a link to its latest whole assembly: the folder it
+# names when installing is the one copied (a copied link would name a
+# folder the installed tree does not have).
+if(IS_ABSOLUTE "${FW_INSTALL_DATADIR}")
+  set(_datadir "${FW_INSTALL_DATADIR}")
+else()
+  set(_datadir "\${CMAKE_INSTALL_PREFIX}/${FW_INSTALL_DATADIR}")
+endif()
+install(CODE "
+  file(REAL_PATH \"${FW_GAME_DIR}\" _game)
+  file(INSTALL DESTINATION \"${_datadir}\" TYPE DIRECTORY FILES \"\${_game}/\"
+       PATTERN engine EXCLUDE
+       PATTERN launcher EXCLUDE
+       PATTERN fwdemo EXCLUDE
+       PATTERN dorsaquell.desktop EXCLUDE
+       PATTERN dorsaquell.png EXCLUDE
+       PATTERN \".*\" EXCLUDE
+       PATTERN fonts EXCLUDE)
+")
 # The fonts are the system's (fonts-dejavu-core): a link for each font of
 # the game folder, made when installing.
 install(CODE "
