@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,6 +97,9 @@ TEST_F(AssembleGameTest, AReaderSeesTheLastFolderOrTheNewOneWholeNeverHalf) {
     const long n = Files();
     ++looks;
     if (n != whole) wrong.push_back(n);
+    // A reader that looks again at once would take a core from the build
+    // it watches; a look every few milliseconds still sees each step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   build.join();
   ASSERT_EQ(0, status);
@@ -124,7 +128,8 @@ TEST_F(AssembleGameTest, AFailedAssemblyLeavesTheLastFolderInPlace) {
   const fs::path last = Target();
   const long whole = Files();
 
-  Tool("mksound", "exit 1");
+  // The first tool fails: the new folder is begun, never put in place.
+  Tool("cfgcrypt", "exit 1");
   EXPECT_NE(0, Assemble());
   EXPECT_EQ(last, Target()) << "the link still names the last whole folder";
   EXPECT_EQ(whole, Files());

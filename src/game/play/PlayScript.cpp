@@ -208,9 +208,32 @@ void PlayScript::Frame() {
   const Step& step = steps_[next_];
   if (frames_ == 0 && phase_ == 0) Report("line " + std::to_string(step.line) + ": " + step.text);
   ++frames_;
+  // The time since the last frame belongs to the game's threads when they
+  // were at work then.
+  const auto now = std::chrono::steady_clock::now();
+  if (working_) workWait_ += now - workSince_;
+  working_ = world_->WorkUnderWay();
+  workSince_ = now;
+  if (!working_) ++counted_;
   if (!RunStep(step)) return;
   frames_ = 0;
+  counted_ = 0;
+  workWait_ = {};
+  working_ = false;
   ++next_;
+}
+
+bool PlayScript::WaitOver(const Step& step, int limit, const std::string& what) {
+  if (counted_ > limit) {
+    GiveUp(step, "waited " + std::to_string(limit) + " frames" + what);
+    return true;
+  }
+  if (workWait_ > std::chrono::milliseconds(mostWorkWaitMs_)) {
+    GiveUp(step,
+           "the game's loading work took over " + std::to_string(mostWorkWaitMs_) + " ms" + what);
+    return true;
+  }
+  return false;
 }
 
 bool PlayScript::ClickWaits() {
@@ -302,7 +325,7 @@ bool PlayScript::RunStep(const Step& step) {
     int limit = kDefaultWaitFrames;
     if (step.args.size() == 2) ToInt(step.args[1], &limit);
     if (StartsWith(world_->State(), step.args[0])) return true;
-    if (frames_ > limit) GiveUp(step, "waited " + std::to_string(limit) + " frames");
+    WaitOver(step, limit, "");
     return false;
   }
   if (verb == "waitfor") {
@@ -311,7 +334,7 @@ bool PlayScript::RunStep(const Step& step) {
     int x = 0, y = 0;
     const void* identity = nullptr;
     if (world_->Locate(step.args[0].substr(1), &x, &y, &identity)) return true;
-    if (frames_ > limit) GiveUp(step, "waited " + std::to_string(limit) + " frames for the target");
+    WaitOver(step, limit, " for the target");
     return false;
   }
   if (verb == "click") {
@@ -324,8 +347,7 @@ bool PlayScript::RunStep(const Step& step) {
     } else {
       const void* identity = nullptr;
       if (!world_->Locate(step.args[0].substr(1), &x, &y, &identity)) {
-        if (frames_ > kDefaultWaitFrames)
-          GiveUp(step, "waited " + std::to_string(kDefaultWaitFrames) + " frames for the target");
+        WaitOver(step, kDefaultWaitFrames, " for the target");
         return false;
       }
     }
@@ -344,10 +366,8 @@ bool PlayScript::RunStep(const Step& step) {
       --settle_;
       return false;
     }
-    if (frames_ > kDefaultWaitFrames * 5) {
-      GiveUp(step, "still in the state after " + std::to_string(frames_) + " frames");
+    if (WaitOver(step, kDefaultWaitFrames * 5, " with the state still " + step.args[0]))
       return false;
-    }
     int x = 0, y = 0;
     const void* identity = nullptr;
     if (!world_->Locate(step.args[1].substr(1), &x, &y, &identity)) return false;

@@ -2,6 +2,7 @@
 #ifndef GAME_PLAY_PLAYSCRIPT_H
 #define GAME_PLAY_PLAYSCRIPT_H
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -38,6 +39,10 @@ class PlayWorld {
   // What the screen shows wrong now (a text covered by a picture, or out of
   // the window or its dialog), one fault a line; empty when nothing is.
   virtual std::string LayoutFaults() { return ""; }
+  // True while the game waits for work of its own threads (a loading
+  // thread, the scenery's decoding workers): frames then pass without the
+  // game getting on, so they do not count against a wait's limit.
+  virtual bool WorkUnderWay() { return false; }
 };
 
 // One script, read whole when it is made. Frame runs the current step once
@@ -47,7 +52,10 @@ class PlayWorld {
 //
 // Script lines ("#" starts a comment; blank lines are skipped):
 //   wait STATE [FRAMES]        until the state starts with STATE (default
-//                              limit 20000 frames)
+//                              limit 20000 frames; frames in which the game
+//                              waits for its threads' work do not count, and
+//                              that work is given kMostWorkWaitMs of real
+//                              time a line)
 //   waitfor @TARGET [FRAMES]   until the target can take a click
 //   click X Y | click @TARGET  a move, a press and a release of the left
 //                              button; a target is waited for like a state
@@ -98,11 +106,16 @@ class PlayScript : public Debug {
   bool Jittered() const { return jitter_; }
   uint32_t GetSeed() const { return seed_; }
   bool Finished() const { return next_ >= steps_.size() && phase_ == 0; }
+  // Tests shorten the real-time bound of a wait on the game's threads.
+  void SetMostWorkWaitMs(uint32_t ms) { mostWorkWaitMs_ = ms; }
   bool Failed() const { return failed_; }
   // The steps read, in order.
   const std::vector<Step>& GetSteps() const { return steps_; }
 
   static constexpr int kDefaultWaitFrames = 20000;
+  // The real time one line may spend waiting for the game's threads before
+  // the script calls the game hung.
+  static constexpr uint32_t kMostWorkWaitMs = 120 * 1000;
   static constexpr int kMostFrameMs = 120;
   static constexpr int kMostClickWait = 8;
   static constexpr int kMostPressWait = 3;
@@ -120,12 +133,22 @@ class PlayScript : public Debug {
   uint32_t Draw(uint32_t n) { return static_cast<uint32_t>(random_() % n); }
   void PushKey(int sym, unsigned short unicode);
   void GiveUp(const Step& step, const std::string& why);
+  // Gives up (and says so) when the current step has waited more than
+  // `limit` frames that count, or longer than the real-time bound for the
+  // game's threads; `what` ends the message.
+  bool WaitOver(const Step& step, int limit, const std::string& what);
   void Report(const std::string& line);
 
   std::vector<Step> steps_;
   PlayWorld* world_;
   size_t next_ = 0;
   int frames_ = 0;     // frames spent on the current step
+  int counted_ = 0;    // of those, the frames that count against a limit
+  // Real time the current step has spent waiting for the game's threads.
+  std::chrono::steady_clock::duration workWait_{};
+  std::chrono::steady_clock::time_point workSince_{};
+  bool working_ = false;
+  uint32_t mostWorkWaitMs_ = kMostWorkWaitMs;
   int phase_ = 0;      // the stage of a click in progress
   int clickX_ = 0, clickY_ = 0;
   int settle_ = 0;     // frames to let pass before the next click of a clickwhile

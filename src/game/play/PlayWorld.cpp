@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/LoadingThread.h"
 #include "framework/appscript/AppScript.h"
 #include "framework/appscript/PlayAsDialog.h"
 #include "framework/cast/AnimationManager.h"
@@ -32,6 +33,7 @@
 #include "game/screens/EndMatchDialog.h"
 #include "game/search/CSearchScreen.h"
 #include "game/search/CSearchScreenItem.h"
+#include "game/search/SceneryLoadPool.h"
 #include "game/state/CDQGameStateData.h"
 
 namespace {
@@ -382,6 +384,20 @@ bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void
 bool GamePlayWorld::Screenshot(const std::string& path) {
   SDL_Surface* screen = SDL_GetVideoSurface();
   return screen != nullptr && SDL_SaveBMP(screen, path.c_str()) == 0;
+}
+
+bool GamePlayWorld::WorkUnderWay() {
+  SceneryLoadPool& pool = SceneryLoadPool::Shared();
+  if (pool.Queued() + pool.Running() > 0) return true;
+  TheScript* script = game_->GetGameScript();
+  if (script == nullptr) return false;
+  for (Thread* thread : {static_cast<Thread*>(script->GetMenuLoadingThread()),
+                         static_cast<Thread*>(script->GetGameLoadingThread()),
+                         static_cast<Thread*>(script->GetAssetThread())}) {
+    auto* loading = dynamic_cast<LoadingThread*>(thread);
+    if (loading != nullptr && loading->WasStarted() && loading->IsRunning()) return true;
+  }
+  return false;
 }
 
 std::string GamePlayWorld::LayoutFaults() {

@@ -71,6 +71,9 @@ class GamePlayWorld : public PlayWorld {
   // button. Nothing while a dialog is up, nor on the menus and the map.
   bool ExtraClickPoint(uint32_t pick, int* x, int* y) override;
   std::string LayoutFaults() override;
+  // A loading thread of the script started and still loading, or a
+  // scenery picture queued or decoding.
+  bool WorkUnderWay() override;
 
   // The quit code of a failed script.
   static constexpr int kScriptFailedCode = TheGame::kPlayScriptFailedCode;

@@ -396,12 +396,16 @@ TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
     }
     Frame();
   };
+  // The search's scenery decodes on real workers: the bursts go on until it
+  // plays, bounded by real time.
   CSearchScreen* search = nullptr;
-  for (int i = 0; i < 3000 && search == nullptr; ++i) {
-    burst();
-    auto* current = dynamic_cast<CSearchScreen*>(Script()->GetCurrentSearchScreen());
-    if (current != nullptr && current->IsActive() && current->InPlay()) search = current;
-  }
+  realwork::StepUntil(
+      [&] {
+        auto* current = dynamic_cast<CSearchScreen*>(Script()->GetCurrentSearchScreen());
+        if (current != nullptr && current->IsActive() && current->InPlay()) search = current;
+        return search != nullptr;
+      },
+      burst);
   ASSERT_NE(nullptr, search) << "the search came into play";
   const int shown = search->GetClockView()->GetDisplayedTime();
   const uint32_t arrived = clock.clock().Now();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -46,7 +47,9 @@ class FakeWorld : public PlayWorld {
     return true;
   }
   std::string LayoutFaults() override { return layoutFaults; }
+  bool WorkUnderWay() override { return working; }
   std::vector<int> frameTimes;
+  bool working = false;
   bool extraClicks = false;
   std::string layoutFaults;
 
@@ -279,6 +282,39 @@ TEST_F(PlayScriptTest, WaitsAndExpectationsThatFailEndTheScriptOnce) {
   auto expecting = Make("expect menu\nquit\n");
   Frames(expecting.get(), 3);
   EXPECT_EQ(1u, world.failures.size());
+  EXPECT_EQ(0, world.quits);
+}
+
+// Frames in which the game waits for its threads' work do not count
+// against a wait's limit, whatever the kind of wait; that work is bounded
+// by real time instead, so a hung thread still ends the script.
+TEST_F(PlayScriptTest, FramesSpentOnTheGamesThreadsDoNotCountAgainstAWait) {
+  for (const char* line : {"wait map 5", "waitfor @never 5"}) {
+    SCOPED_TRACE(line);
+    world.failures.clear();
+    world.working = true;
+    auto script = Make(std::string(line) + "\nquit\n");
+    Frames(script.get(), 50);
+    EXPECT_TRUE(world.failures.empty()) << "50 frames of loading: " << world.failures[0];
+    world.working = false;
+    Frames(script.get(), 5);
+    EXPECT_TRUE(world.failures.empty()) << "5 frames of its own";
+    Frames(script.get(), 1);
+    ASSERT_EQ(1u, world.failures.size()) << "the sixth frame of its own is past the limit";
+    EXPECT_NE(std::string::npos, world.failures[0].find("waited 5 frames")) << world.failures[0];
+  }
+
+  world.failures.clear();
+  world.working = true;
+  auto hung = Make("wait map 5\nquit\n");
+  hung->SetMostWorkWaitMs(30);
+  const auto start = std::chrono::steady_clock::now();
+  while (world.failures.empty() &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+    Frames(hung.get(), 1);
+  ASSERT_EQ(1u, world.failures.size()) << "the real-time bound ends a wait on hung threads";
+  EXPECT_NE(std::string::npos, world.failures[0].find("loading work took over 30 ms"))
+      << world.failures[0];
   EXPECT_EQ(0, world.quits);
 }
 
