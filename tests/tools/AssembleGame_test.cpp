@@ -23,13 +23,14 @@ class AssembleGameTest : public ::testing::Test {
     fs::remove_all(root);
     fs::create_directories(root / "tools");
     fs::create_directories(root / "fonts");
-    // The programs are copied; the tools write their output file (the first
-    // argument, the last for the cipher tool, the second for the converter).
+    // The programs are copied; the tools make their output file (the first
+    // argument, the last for the cipher tool, the second for the converter)
+    // empty, with the shell alone: the assembly starts a few hundred of them.
     for (const char* program : {"engine", "fwdemo", "launcher"}) Write(root / "tools" / program, "x");
-    Tool("cfgcrypt", "cp \"$2\" \"$3\"");
+    Tool("cfgcrypt", ": > \"$3\"");
     Tool("mkimage", ": > \"$1\"");
     Tool("mksound", ": > \"$1\"");
-    Tool("pngtoj2k", "cp \"$1\" \"$2\"");
+    Tool("pngtoj2k", ": > \"$2\"");
     for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                              "DejaVuSans-BoldOblique.ttf"})
       Write(root / "fonts" / font, "font");
@@ -53,6 +54,10 @@ class AssembleGameTest : public ::testing::Test {
         "-DFONTS=" + (root / "fonts").string(), "-DEMOJI=" + (root / "fonts" / "emoji.ttf").string(),
         "-P", ASSEMBLE_SCRIPT};
     platform::RunOptions options;
+    // The assembly is a build step: the SDL a test pass preloads (the
+    // second implementation) is not for it, and loading that library into
+    // each of its few hundred processes would make it five times slower.
+    options.environment = {"LD_PRELOAD="};
     options.outputFile = (root / "assemble-out.txt").string();
     options.errorFile = (root / "assemble-err.txt").string();
     return platform::RunAndWait(CMAKE_PROGRAM, args, options).exitCode;
