@@ -14,6 +14,7 @@
 #include "game/minigames/MiniGameServices.h"
 #include "game/screens/GameScreenServices.h"
 #include "game/search/SearchScriptServices.h"
+#include "game/state/GameScriptState.h"
 #include "game/state/SearchLocationKey.h"
 
 class CastMemberImage;
@@ -28,17 +29,6 @@ class TheConfigFile;
 class CLogoController;
 class LeftPanel;
 class ScreenMusic;
-
-// The game's states, after the application script's.
-enum GameScriptState {
-  AppStateGameClearScreen = 101,
-  AppStateGameFadeIn = 102,
-  AppStateGameFadedIn = 103,
-  AppStateGameResume = 104,
-  AppStateGameRestart = 105,
-  AppStateGameToMenu = 106,
-  AppStateGameEnterSearch = 107,
-};
 
 // Takes over from the application script at state 100 and runs the game
 // until it hands back through 17 (a new game), 18 (the menu) or 21 (quit):
