@@ -27,13 +27,13 @@ class BehaviorEventAction : public Debug {
   BehaviorEventAction& operator=(const BehaviorEventAction& other) = default;
 
   // Requests the state on the target (not owned; null does nothing). A name
-  // the target's script does not define requests state -999, which no
-  // script has.
+  // the target's script does not define requests
+  // searchevents::kUndefinedState, which no script has.
   void Run(CSearchCastMemberBase* target) const;
 
   int GetKind() const { return kind_; }
   int GetStateNumber() const { return state_; }
-  // The state name of kind 2 (the second word).
+  // The state name of kStateName (the second word).
   WString GetStateName() const;
   int GetDelay() const { return delay_; }
   const std::vector<WString>& GetTokens() const { return tokens_; }

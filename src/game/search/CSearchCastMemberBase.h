@@ -44,8 +44,8 @@ class CSearchCastMemberBase : public CastMemberImage {
 
   // AllowInput and AllowClicks together.
   virtual void EnableInput(bool on);
-  // The state the object's script defines under name in "Defines"; -999
-  // when it defines none.
+  // The state the object's script defines under name in "Defines";
+  // searchevents::kUndefinedState when it defines none.
   virtual int StateByName(const WString& name);
   // Runs the action bound to text, when there is one, on this object.
   virtual void RunEventAction(CastMember* sender, const WString& text);

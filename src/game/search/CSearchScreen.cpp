@@ -149,7 +149,7 @@ void CSearchScreen::SelectSearchItems(ElementList& elements, ConfigFile* searche
     required = replaySection;
   AddRequiredItems(elements, searches, required, 0);
   // The diagnostics runner sees every item.
-  if (QuibHack() == 666) return;
+  if (QuibHack() == developer::kQuibDiagnostics) return;
   RemoveExcludedItems(elements, searches, Format(u"search_%d_exclusions", searchNumber_), 0);
 }
 

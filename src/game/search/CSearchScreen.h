@@ -31,6 +31,12 @@ class CSearchScreenItem;
 class CSearchScreenAnimation;
 class CSearchScreenProp;
 
+// The kinds of result dialog (EndMatchDialog) a search shows.
+enum SearchResultKind {
+  kSearchResultWin = 1,
+  kSearchResultLoss = 2,
+};
+
 // One search of one location. The game script makes the screen, calls
 // SetLocation, LoadImageGroup and LoadSearch before it is first shown, and
 // activates it on every entry: activation starts one loading worker per
@@ -188,7 +194,7 @@ class CSearchScreen : public CMDorsaScreen,
   bool Clicked(Receiver* receiver, int button) override;
   using CMDorsaScreen::Cue;
   void Cue(CastMember* member, int type, int data) override;
-  // The hint (102) and map (103) buttons, in play only.
+  // The hint (kHudHintButton) and map (kHudMapButton) buttons, in play only.
   void ButtonClicked(int id, int value) override;
   // In state 6 with its step run: clicks and buttons count.
   bool InPlay() { return GetState() == 6 && playing_; }
@@ -204,7 +210,7 @@ class CSearchScreen : public CMDorsaScreen,
   // first k / 2 on one side, the rest on the other.
   static FrPoint HintSparkleTarget(int i, int k, int r, int x, int y);
   virtual void UpdateHintCounter();
-  // The result dialog of a win (kind 1) or a loss (kind 2).
+  // The result dialog of a win or a loss (SearchResultKind).
   virtual void ShowResultDialog(int kind);
   // The loss dialog's OK (true) or Cancel, the win dialog's OK.
   virtual void ResultDialogClosed(int kind, bool ok);
@@ -244,7 +250,8 @@ class CSearchScreen : public CMDorsaScreen,
   std::vector<CSearchScreenItem*> GetClueEntry(const WString& name) const;
 
  protected:
-  // The developer setting "quib_hack" of "game.cfg" (666: nothing is excluded).
+  // The developer setting "quib_hack" of "game.cfg" (developer::QuibHack;
+  // kQuibDiagnostics: nothing is excluded).
   virtual int QuibHack();
   // The cast of the clue lines: the script's cast.
   virtual Cast* ClueCast();

@@ -70,7 +70,7 @@ void CSearchScreenLoadThread::Run() {
       result_.store(1);
       state_.store(kDone, std::memory_order_release);
       return;
-    case 3: {
+    case kPictureLoad: {
       state_.store(kLoading, std::memory_order_release);
       // The background is made opaque in the screen's format for fast
       // blitting; the other elements keep the file's own format and alpha.

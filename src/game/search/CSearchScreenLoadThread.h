@@ -32,8 +32,10 @@ class Image;
 // any thread.
 class CSearchScreenLoadThread : public SceneryLoadJob {
  public:
-  // What to load: type 3 a picture file; 1 or 2 nothing; any other type is
-  // refused (the worker returns 0 and hands nothing over).
+  // What to load: kPictureLoad a picture file; 1 or 2 nothing; any other
+  // type, the default 4 among them, is refused (the worker returns 0 and
+  // hands nothing over).
+  static constexpr int kPictureLoad = 3;
   struct TLoadDesc {
     int type = 4;
     WString path;

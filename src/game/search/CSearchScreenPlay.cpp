@@ -23,6 +23,8 @@
 #include "game/search/SearchDiagnostics.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
+#include "game/state/DeveloperSettings.h"
+#include "game/state/GameScriptState.h"
 
 namespace {
 
@@ -221,7 +223,7 @@ void CSearchScreen::DoState(int state) {
       }
       // The developer's diagnostics run: this search's items are recorded and
       // the next search of the order starts.
-      if (QuibHack() == 666) {
+      if (QuibHack() == developer::kQuibDiagnostics) {
         RecordSearchDiagnostics(*this);
         if (GetScript() != nullptr) GetScript()->RunDebugSearchOrder();
       }
@@ -257,7 +259,8 @@ void CSearchScreen::DoState(int state) {
       break;
     case 15:
       Sound::Play(u"AU_GOTO", nullptr, -1, 1);
-      if (SearchScriptServices* script = ScriptServices()) script->ChangeScriptState(106, 500);
+      if (SearchScriptServices* script = ScriptServices())
+        script->ChangeScriptState(AppStateGameToMenu, 500);
       break;
     default:
       break;
@@ -274,7 +277,7 @@ void CSearchScreen::StartPlay() {
     penalizer_->SetEnabled(true);
   }
   if (GetScript() != nullptr) GetScript()->ShowLoadingSplash(false);
-  ChangeState(6, QuibHack() == 666 ? 500 : 1);
+  ChangeState(6, QuibHack() == developer::kQuibDiagnostics ? 500 : 1);
 }
 
 void CSearchScreen::Lose() {
@@ -299,7 +302,7 @@ void CSearchScreen::Lose() {
     donationBox_->CommitPending();
   }
   if (hintsAgent_) hintsAgent_->CommitUsedHints();
-  ShowResultDialog(2);
+  ShowResultDialog(kSearchResultLoss);
 }
 
 void CSearchScreen::Win() {
@@ -344,7 +347,8 @@ void CSearchScreen::Win() {
   if (donationBox_ != nullptr) donationBox_->CommitPending();
   if (hintsAgent_) hintsAgent_->CommitUsedHints();
   if (game != nullptr) game->Save();
-  if (GetScript() != nullptr && GetScript()->GetScreenType() == ScreenSearch) ShowResultDialog(1);
+  if (GetScript() != nullptr && GetScript()->GetScreenType() == ScreenSearch)
+    ShowResultDialog(kSearchResultWin);
 }
 
 void CSearchScreen::ShowResultDialog(int kind) {
@@ -352,7 +356,7 @@ void CSearchScreen::ShowResultDialog(int kind) {
     resultDialog_->Release();
     resultDialog_ = nullptr;
   }
-  ConfigFile* cfg = kind == 1 ? winConfig_.get() : lossConfig_.get();
+  ConfigFile* cfg = kind == kSearchResultWin ? winConfig_.get() : lossConfig_.get();
   resultDialog_ = new EndMatchDialog(kind, this, cfg, GetCast(), 4, nullptr, nullptr);
   resultDialog_->Init(cfg, u"dialog");
   resultDialog_->Show(0, 0, -1, -1, false);
@@ -409,7 +413,8 @@ void CSearchScreen::Cue(CastMember* member, int type, int /*data*/) {
   // win (10) when a found item's last moments or a hint's sparkle end late.
   if (member == nullptr) return;
   if (type == kCueTimeCue) {
-    if (member == clockView_ && QuibHack() != 666 && !Finished(GetState())) ChangeState(9);
+    if (member == clockView_ && QuibHack() != developer::kQuibDiagnostics && !Finished(GetState()))
+      ChangeState(9);
     return;
   }
   if (type == kCueFadeEnded && member->GetName() == u"HintSparkle") {

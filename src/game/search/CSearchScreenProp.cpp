@@ -53,7 +53,7 @@ void CSearchScreenProp::StartLoading() {
   if (loaded_ || thread_) return;
   if (screen_) screen_->AddPendingLoad(this);
   CSearchScreenLoadThread::TLoadDesc desc;
-  desc.type = 3;
+  desc.type = CSearchScreenLoadThread::kPictureLoad;
   desc.path = path_;
   desc.elementName = elementName_;
   thread_ = std::make_unique<CSearchScreenLoadThread>(this, desc, true);

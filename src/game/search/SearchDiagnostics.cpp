@@ -9,6 +9,7 @@
 #include "game/search/CSearchScreen.h"
 #include "game/search/CSearchScreenItem.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void SearchDiagnostics::FillQueue(ConfigFile& order) {
 }
 
 DebugSearchStep SearchDiagnostics::NextSearch(int quibHack, ConfigFile& order) {
-  if (quibHack == 666 && !queueDone_) {
+  if (quibHack == developer::kQuibDiagnostics && !queueDone_) {
     if (!queueFilled_) FillQueue(order);
     if (!queue_.empty()) {
       DebugSearchStep step;
@@ -116,7 +117,7 @@ DebugSearchStep SearchDiagnostics::NextSearch(int quibHack, ConfigFile& order) {
     return NextHacked(order);
   }
   bool writeFinal = false;
-  if (quibHack == 666 && !finalWritten_) {
+  if (quibHack == developer::kQuibDiagnostics && !finalWritten_) {
     finalWritten_ = true;
     writeFinal = true;
   }

@@ -34,7 +34,8 @@ class SearchScriptServices {
   virtual void AddFoundPet(const WString& /*id*/) {}
   // A heads-up button the screen passes on (the map button).
   virtual void HudButtonClicked(int /*id*/, int /*value*/) {}
-  // The script's own state, after delayMs (106: back to the menu).
+  // The script's own state (GameScriptState), after delayMs
+  // (AppStateGameToMenu: back to the menu).
   virtual void ChangeScriptState(int /*state*/, int /*delayMs*/) {}
 };
 

@@ -2,6 +2,7 @@
 #include "game/search/BehaviorEventAction.h"
 
 #include "game/search/CSearchScreenAnimation.h"
+#include "game/search/SearchEvents.h"
 #include "game/search/SearchTestScene.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(SearchSceneTest, RunRequestsTheStateByNumberOrByTheScriptsName) {
   auto* door = new CSearchScreenAnimation(&screen, u"item", 0, 0, 100, u"door", cfg);
   Run(20);
   EXPECT_EQ(7, door->StateByName(u"Open"));
-  EXPECT_EQ(-999, door->StateByName(u"Shut"));
+  EXPECT_EQ(searchevents::kUndefinedState, door->StateByName(u"Shut"));
 
   BehaviorEventAction(u"byName", u"acts", cfg).Run(door);
   EXPECT_EQ(7, door->GetState()) << "requested at once";
@@ -69,13 +70,13 @@ TEST_F(SearchSceneTest, RunRequestsTheStateByNumberOrByTheScriptsName) {
   Run(20);
   EXPECT_EQ(12, door->GetX());
 
-  // A name the script does not define asks for -999, a state it does not have.
+  // A name the script does not define asks for a state it does not have.
   BehaviorEventAction(u"unknown", u"acts", cfg).Run(door);
-  EXPECT_EQ(-999, door->GetState());
+  EXPECT_EQ(searchevents::kUndefinedState, door->GetState());
   Run(20);
   EXPECT_EQ(12, door->GetX());
   BehaviorEventAction(u"missing", u"acts", cfg).Run(door);
-  EXPECT_EQ(-999, door->GetState()) << "no action requests nothing";
+  EXPECT_EQ(searchevents::kUndefinedState, door->GetState()) << "no action requests nothing";
   BehaviorEventAction(u"later", u"acts", cfg).Run(nullptr);
 }
 

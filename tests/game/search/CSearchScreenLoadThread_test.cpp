@@ -29,7 +29,10 @@ TEST_F(LoadThreadTest, RequestTypes) {
     int result;
     int state;
     bool picture;
-  } cases[] = {{1, 1, 2, false}, {2, 1, 2, false}, {3, 1, 2, true}, {4, 0, 0, false},
+  } cases[] = {{1, 1, 2, false},
+               {2, 1, 2, false},
+               {CSearchScreenLoadThread::kPictureLoad, 1, 2, true},
+               {4, 0, 0, false},
                {0, 0, 0, false}};
   for (const Case& c : cases) {
     auto t = Run(c.type, u"j2k://images/p.jp2", u"element_3");
@@ -47,8 +50,8 @@ TEST_F(LoadThreadTest, RequestTypes) {
 
 TEST_F(LoadThreadTest, OtherElementsKeepTheirAlphaAndTheBackgroundTakesTheScreenFormat) {
   WriteJp2("images/p.jp2", 6, 5, 200, 100, 50, 128);
-  auto other = Run(3, u"j2k://images/p.jp2", u"element_1");
-  auto back = Run(3, u"j2k://images/p.jp2", u"element_0");
+  auto other = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_1");
+  auto back = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_0");
   ASSERT_TRUE(other->WaitFinished(realwork::kLimitMs) && back->WaitFinished(realwork::kLimitMs));
   std::unique_ptr<Image> a(other->TakeImage()), b(back->TakeImage());
   ASSERT_TRUE(a && b);
@@ -63,7 +66,7 @@ TEST_F(LoadThreadTest, OtherElementsKeepTheirAlphaAndTheBackgroundTakesTheScreen
 }
 
 TEST_F(LoadThreadTest, AMissingPictureStillCompletes) {
-  auto t = Run(3, u"j2k://images/none.jp2", u"element_2");
+  auto t = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/none.jp2", u"element_2");
   ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(CSearchScreenLoadThread::kDone, t->GetState());
   std::unique_ptr<Image> image(t->TakeImage());
@@ -73,7 +76,7 @@ TEST_F(LoadThreadTest, AMissingPictureStillCompletes) {
 
 TEST_F(LoadThreadTest, WaitsForItsStartAndEndsWhenDeletedUnstarted) {
   WriteJp2("images/p.jp2", 4, 4, 1, 2, 3);
-  auto t = Run(3, u"j2k://images/p.jp2", u"element_1", false);
+  auto t = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_1", false);
   EXPECT_FALSE(t->WasStarted());
   EXPECT_EQ(CSearchScreenLoadThread::kNotRun, t->GetState());
   t->StartLoading();
@@ -81,7 +84,8 @@ TEST_F(LoadThreadTest, WaitsForItsStartAndEndsWhenDeletedUnstarted) {
   ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
   EXPECT_EQ(CSearchScreenLoadThread::kDone, t->GetState());
   // Never started: deleting it ends its wait.
-  auto idle = Run(3, u"j2k://images/p.jp2", u"element_1", false);
+  auto idle =
+      Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_1", false);
   idle.reset();
 }
 
@@ -90,7 +94,7 @@ TEST_F(LoadThreadTest, TheBackgroundKeepsItsFormatThroughTheFullScreenSwitch) {
   ASSERT_NE(nullptr, Canvas::GetDefaultPixelFormat());
   const SDL_PixelFormat before = *Canvas::GetDefaultPixelFormat();
   j2k.Close();
-  auto back = Run(3, u"j2k://images/p.jp2", u"element_0");
+  auto back = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_0");
   ASSERT_TRUE(j2k.WaitBegun(1));
   // The switch to full screen, in a frame, while the picture decodes: it
   // frees the surfaces the default format belonged to and sets another.
@@ -120,7 +124,9 @@ TEST_F(LoadThreadTest, ThePoolRunsAtMostItsLimitInQueueOrder) {
   pool.SetWorkerLimit(2);
   j2k.Close();
   std::vector<std::unique_ptr<CSearchScreenLoadThread>> loads;
-  for (int i = 0; i < 5; ++i) loads.push_back(Run(3, u"j2k://images/p.jp2", u"element_1"));
+  for (int i = 0; i < 5; ++i)
+    loads.push_back(
+        Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_1"));
   ASSERT_TRUE(j2k.WaitBegun(2));
   EXPECT_EQ(2, pool.Running());
   EXPECT_EQ(3, pool.Queued());
@@ -139,9 +145,10 @@ TEST_F(LoadThreadTest, ALoadNoWorkerBeganIsCancelledAndOneUnderWayIsNot) {
   WriteJp2("images/p.jp2", 4, 4, 1, 2, 3);
   SceneryLoadPool::Shared().SetWorkerLimit(1);
   j2k.Close();
-  auto under = Run(3, u"j2k://images/p.jp2", u"element_1");
-  auto queued = Run(3, u"j2k://images/p.jp2", u"element_2");
-  auto unstarted = Run(3, u"j2k://images/p.jp2", u"element_3", false);
+  auto under = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_1");
+  auto queued = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_2");
+  auto unstarted =
+      Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_3", false);
   ASSERT_TRUE(j2k.WaitBegun(1));
   EXPECT_FALSE(under->Cancel()) << "a decode under way goes on";
   EXPECT_TRUE(queued->Cancel());
@@ -158,8 +165,8 @@ TEST_F(LoadThreadTest, ALoadNoWorkerBeganIsCancelledAndOneUnderWayIsNot) {
   // A queued load deleted with its owner leaves the queue: the pool runs
   // nothing of it afterwards.
   j2k.Close();
-  auto blocker = Run(3, u"j2k://images/p.jp2", u"element_1");
-  auto dropped = Run(3, u"j2k://images/p.jp2", u"element_2");
+  auto blocker = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_1");
+  auto dropped = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_2");
   ASSERT_TRUE(j2k.WaitBegun(2));
   dropped.reset();
   EXPECT_EQ(0, SceneryLoadPool::Shared().Queued());

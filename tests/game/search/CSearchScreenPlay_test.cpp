@@ -13,6 +13,8 @@
 #include "game/search/SearchScreenTestScene.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
+#include "game/state/DeveloperSettings.h"
+#include "game/state/GameScriptState.h"
 #include "support/PressesTaken.h"
 
 namespace {
@@ -171,8 +173,8 @@ TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
   EXPECT_EQ("6", States());
   screen->RemoveItem(Item(0));
   Frames(2);
-  EXPECT_EQ(std::vector<int>{1}, Screen()->dialogs);
-  Screen()->ResultDialogClosed(1, true);
+  EXPECT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
+  Screen()->ResultDialogClosed(kSearchResultWin, true);
   Frames(60);
   EXPECT_EQ("6 10 12 13", States()) << "the last clue wins; item_003 is no clue";
   EXPECT_EQ(1u, screen->GetItems().size());
@@ -192,7 +194,7 @@ TEST_F(PlayTest, AWonSearchIsInThePlayersSavedGameAtOnce) {
   screen->RemoveItem(Item(1));
   screen->RemoveItem(Item(0));
   Frames(2);
-  ASSERT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  ASSERT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
   CDQGameStateData saved(play.get(), u"winner.cfg");
   saved.Load(u"winner.cfg");
   ASSERT_EQ(1u, saved.GetMapData()->locations.size());
@@ -229,7 +231,7 @@ TEST_F(PlayTest, TheLinesStillLeavingAreHiddenWhenTheSearchIsWon) {
   ASSERT_EQ(2u, leaving.size());
   screen->RemoveItem(Item(0));
   Frames(2);
-  ASSERT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  ASSERT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
   for (CMClueText* line : leaving) {
     EXPECT_FALSE(line->IsVisible()) << wstr::ToUtf8(line->GetText()) << " beside the result";
   }
@@ -248,7 +250,7 @@ TEST_F(PlayTest, AClockRunningOutInTheCollectionPauseLosesAndALaterRemovalDoesNo
   play->state->GetDonations()->SetValue(80);
   screen->ChangeState(7);
   Frames(40);
-  ASSERT_EQ(std::vector<int>{2}, Screen()->dialogs) << States();
+  ASSERT_EQ(std::vector<int>{kSearchResultLoss}, Screen()->dialogs) << States();
   EXPECT_EQ(0, ClockMs());
   EXPECT_EQ(30, play->state->GetDonations()->GetValue()) << "50 deducted";
   EXPECT_FALSE(screen->GetPenalizer()->IsEnabled());
@@ -257,9 +259,9 @@ TEST_F(PlayTest, AClockRunningOutInTheCollectionPauseLosesAndALaterRemovalDoesNo
   Frames(60);
   EXPECT_EQ("", States()) << "no win after the loss";
   EXPECT_EQ(2u, play->state->GetMapData()->locations.size()) << "nothing is saved as won";
-  Screen()->ResultDialogClosed(2, false);
+  Screen()->ResultDialogClosed(kSearchResultLoss, false);
   Frames(60);
-  EXPECT_EQ(106, play->scriptState) << "Cancel: back to the menu";
+  EXPECT_EQ(AppStateGameToMenu, play->scriptState) << "Cancel: back to the menu";
 }
 
 // An item whose script collects it 650 ms after its click (as the market's
@@ -286,7 +288,8 @@ TEST_F(PlayTest, ACollectionAfterTheClockRanOutWinsNothing) {
     play->state->GetClock()->SetValue(view->GetElapsed() + 660 - lead);
     screen->states.clear();
     Frames(150);
-    EXPECT_EQ(std::vector<int>{2}, Screen()->dialogs) << lead << " ms: " << States();
+    EXPECT_EQ(std::vector<int>{kSearchResultLoss}, Screen()->dialogs)
+        << lead << " ms: " << States();
     EXPECT_EQ(std::string::npos, (" " + States() + " ").find(" 10 ")) << lead << " ms: " << States();
     EXPECT_TRUE(screen->GetItems().empty()) << lead << " ms: the bell was collected and removed";
     EXPECT_EQ(2u, play->state->GetMapData()->locations.size()) << lead << " ms: nothing won";
@@ -346,13 +349,13 @@ TEST_F(PlayTest, ALastClueRemovedAsTheSearchIsEnteredAgainWinsAfterTheEntry) {
   Frames(5);
   ASSERT_LE(5u, screen->states.size()) << States();
   EXPECT_EQ("1 16 17 6 10", States().substr(0, 12)) << "the entry first, then the win";
-  EXPECT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  EXPECT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
 }
 
 TEST_F(PlayTest, ASearchEnteredWithNoTimeLeftIsLost) {
   Enter(1, "", 0);
   Frames(5);
-  EXPECT_EQ(std::vector<int>{2}, Screen()->dialogs) << States();
+  EXPECT_EQ(std::vector<int>{kSearchResultLoss}, Screen()->dialogs) << States();
 }
 
 TEST_F(PlayTest, TheLevelsLastSearchTurnsTheTimeLeftIntoDonations) {
@@ -385,8 +388,8 @@ TEST_F(PlayTest, ReEnteringAWonScreenKeepsItsHeadsUpObjects) {
   EXPECT_EQ(clock, screen->GetClockView());
 }
 
-TEST_F(PlayTest, QuibHack666IgnoresTheClockAndStartsPlayLater) {
-  fw->GetGameConfig()->Write(u"game", u"quib_hack", 666);
+TEST_F(PlayTest, TheDiagnosticsRunIgnoresTheClockAndStartsPlayLater) {
+  fw->GetGameConfig()->Write(u"game", u"quib_hack", developer::kQuibDiagnostics);
   Enter(1, "", 0);
   Frames(80);
   EXPECT_TRUE(Screen()->dialogs.empty()) << States();
@@ -486,7 +489,7 @@ TEST_F(PlayTest, TheLastHintTakesTheButtonAwayAndAWinKeepsItUsed) {
   screen->RemoveItem(Item(1));
   screen->RemoveItem(Item(0));
   Frames(2);
-  ASSERT_EQ(std::vector<int>{1}, Screen()->dialogs);
+  ASSERT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
   EXPECT_EQ(0, play->state->GetHints()->GetValue()) << "the used hint stays used";
 }
 

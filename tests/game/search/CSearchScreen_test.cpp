@@ -9,6 +9,7 @@
 #include "game/search/CSearchConfigFile.h"
 #include "game/search/CSearchScreenAnimation.h"
 #include "game/search/SearchScreenTestScene.h"
+#include "game/state/DeveloperSettings.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ TEST_F(BuildTest, ASectionNamingItselfStopsAtTheDepthLimit) {
             screen->GetRequiredNames().size());
 }
 
-TEST_F(BuildTest, QuibHackKeepsExcludedItems) {
-  fw->GetGameConfig()->Write(u"game", u"quib_hack", 666);
+TEST_F(BuildTest, TheDiagnosticsRunKeepsExcludedItems) {
+  fw->GetGameConfig()->Write(u"game", u"quib_hack", developer::kQuibDiagnostics);
   EXPECT_EQ("required: item_002 item_001 | elements: item_001/0 item_002/1 item_003/2",
             Select(1, false));
 }

@@ -11,6 +11,7 @@
 #include "game/screens/GameScreenServices.h"
 #include "game/state/CPetsInfo.h"
 #include "game/search/SearchScreenTestScene.h"
+#include "game/state/DeveloperSettings.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -86,20 +87,22 @@ TEST_F(SearchDiagnosticsTest, DiagnosticsQueueRepeatsEachEntryThenWritesTheFinal
       "[HackedSearchOrder]\nstarting_number=1\ncount=2\nsearch_001=Harbour\nsearch_002=Park\n");
   SearchDiagnostics& d = SearchDiagnostics::Instance();
   // Entry 5 is missing: the define stands in, with search number 1.
-  EXPECT_EQ("Park:2 Park:2 Harbour:1 Harbour:1 Park:1 ", Steps(d, 666, *order, 5));
+  EXPECT_EQ("Park:2 Park:2 Harbour:1 Harbour:1 Park:1 ",
+            Steps(d, developer::kQuibDiagnostics, *order, 5));
   EXPECT_FALSE(d.QueueDone());
-  EXPECT_EQ("Park:1 ", Steps(d, 666, *order, 1));
+  EXPECT_EQ("Park:1 ", Steps(d, developer::kQuibDiagnostics, *order, 1));
   EXPECT_TRUE(d.QueueDone());
   // After the queue: the final report once, then the hacked order goes on.
-  EXPECT_EQ("Harbour:1! Park:1 Harbour:2 ", Steps(d, 666, *order, 3));
+  EXPECT_EQ("Harbour:1! Park:1 Harbour:2 ", Steps(d, developer::kQuibDiagnostics, *order, 3));
   // The state outlives the run: no second queue.
-  EXPECT_EQ("Park:2 ", Steps(d, 666, *order, 1));
+  EXPECT_EQ("Park:2 ", Steps(d, developer::kQuibDiagnostics, *order, 1));
 }
 
 TEST_F(SearchDiagnosticsTest, EmptyQueueGoesStraightToTheHackedOrder) {
   auto order = Order("[GameStateDiagnosticsOrder]\nstarting_number=2\ncount=1\n");
   SearchDiagnostics& d = SearchDiagnostics::Instance();
-  EXPECT_EQ("MagicShop:1 MagicShop:1! MagicShop:1 ", Steps(d, 666, *order, 3));
+  EXPECT_EQ("MagicShop:1 MagicShop:1! MagicShop:1 ",
+            Steps(d, developer::kQuibDiagnostics, *order, 3));
   EXPECT_TRUE(d.QueueDone());
 }
 
@@ -107,7 +110,7 @@ TEST_F(SearchDiagnosticsTest, HackedOrderWithoutSectionStartsAtZeroAndWrapsThrou
   auto order = Order("[Defines]\nMagicShop=Shop\n");
   SearchDiagnostics& d = SearchDiagnostics::Instance();
   // Entry 0, then 1 to 22, all of set 1.
-  const DebugSearchStep first = d.NextSearch(0, *order);
+  const DebugSearchStep first = d.NextSearch(developer::kQuibNone, *order);
   EXPECT_EQ(u"Shop", first.location);
   EXPECT_EQ(1, first.number);
   EXPECT_EQ(0, d.HackedPosition());
@@ -118,11 +121,11 @@ TEST_F(SearchDiagnosticsTest, HackedOrderWithoutSectionStartsAtZeroAndWrapsThrou
   // Each wrap goes back to entry 1 with the next set, back to 1 after 4.
   const int sets[] = {2, 3, 4, 1};
   for (int set : sets) {
-    const DebugSearchStep step = d.NextSearch(0, *order);
+    const DebugSearchStep step = d.NextSearch(developer::kQuibNone, *order);
     EXPECT_EQ(1, d.HackedPosition());
     EXPECT_EQ(set, step.number);
     EXPECT_FALSE(step.writeFinalReport);
-    for (int n = 2; n <= 22; ++n) d.NextSearch(0, *order);
+    for (int n = 2; n <= 22; ++n) d.NextSearch(developer::kQuibNone, *order);
   }
 }
 

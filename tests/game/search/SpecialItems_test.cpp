@@ -6,6 +6,7 @@
 
 #include "framework/media/Image.h"
 #include "game/search/SearchItemFactory.h"
+#include "game/search/SearchEvents.h"
 #include "game/search/SearchTestScene.h"
 
 namespace {
@@ -208,7 +209,9 @@ TEST_F(SpecialItemTest, PoodleHearsTheFalconFromAnySender) {
 
 TEST_F(SpecialItemTest, CatBehindTheCurtains) {
   // r, b: a click on the red or blue curtain (another member's text);
-  // e: the cat enables itself; k: a click on the cat.
+  // e: the cat enables itself; k: a click on the cat. A name the script
+  // lacks asks for the undefined state.
+  const int undefined = searchevents::kUndefinedState;
   const struct {
     const char* actions;
     const char* ran;
@@ -220,13 +223,13 @@ TEST_F(SpecialItemTest, CatBehindTheCurtains) {
       {"r", "11", true, 0, 11, false},
       {"b", "21", true, 0, 21, false},
       {"rr", "11 12", false, 13, 12, false},
-      {"rb", "11 22", false, -999, 22, false},
+      {"rb", "11 22", false, undefined, 22, false},
       {"br", "21 12", false, 13, 12, false},
       {"rbr", "11 22 12", false, 13, 12, false},
       {"k", "", true, 0, 0, false},  // before any second click: state 0
       {"rrek", "11 12 13", true, 13, 13, false},
-      {"rbek", "11 22", true, -999, -999, false},  // a name the script lacks
-      {"rrekk", "11 12 13", true, 13, -1, true},   // collected: its state is the exit script's
+      {"rbek", "11 22", true, undefined, undefined, false},  // a name the script lacks
+      {"rrekk", "11 12 13", true, 13, -1, true},  // collected: its state is the exit script's
   };
   for (const auto& c : cases) {
     auto* cat = static_cast<CMagicShop_BlinkingCat*>(Make(u"CMagicShop_BlinkingCat", "item_124"));
