@@ -128,7 +128,7 @@ class SkipClock : public TickSource {
 };
 
 // A search screen that notes, on the real clock, its last activation, the
-// arrival of its last scenery picture and the first run of state 6 after it.
+// arrival of its last scenery picture and the first run of play after it.
 class TimedSearchScreen : public CSearchScreen {
  public:
   using CSearchScreen::CSearchScreen;
@@ -145,7 +145,7 @@ class TimedSearchScreen : public CSearchScreen {
   }
   void DoState(int state) override {
     CSearchScreen::DoState(state);
-    if (state == 6 && played == Clock::time_point()) played = Clock::now();
+    if (state == SearchStatePlay && played == Clock::time_point()) played = Clock::now();
   }
   bool Played() const { return played != Clock::time_point(); }
   Clock::time_point activated, loaded, played;

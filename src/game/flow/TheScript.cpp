@@ -327,7 +327,8 @@ void TheScript::ButtonClicked(int id, int value) {
   switch (id) {
     case 100:
       if (loadingPicture_ != nullptr && loadingPicture_->IsVisible()) return;
-      if (screenType_ == ScreenSearch && (currentSearch_ == nullptr || currentSearch_->GetState() != 6))
+      if (screenType_ == ScreenSearch &&
+          (currentSearch_ == nullptr || currentSearch_->GetState() != SearchStatePlay))
         return;
       StoreScreenState();
       Music::Pause();
@@ -867,7 +868,7 @@ void TheScript::EnterSearchScreen() {
     RequestStoryAdvance();
     return;
   }
-  screen->ChangeState(1);
+  screen->ChangeState(SearchStateEntry);
   screen->SetActive(true);
   HoldArrivingScreen(screen);
   releasePending_ = true;

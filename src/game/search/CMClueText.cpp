@@ -47,7 +47,7 @@ void CMClueText::MoveUp(int delayMs) {
   FinishMove();
   CSearchConfigFile* cfg = screen_ ? screen_->GetSearchConfig() : nullptr;
   pendingOffset_ -= cfg ? cfg->lineSpacing : 0;
-  ChangeState(1001, staterequest::DataDelay(delayMs));
+  ChangeState(ClueStateMoveUp, staterequest::DataDelay(delayMs));
 }
 
 void CMClueText::StartRemoval(int delayMs) {
@@ -56,12 +56,12 @@ void CMClueText::StartRemoval(int delayMs) {
   // The end of the script (state 999) takes the line out of its cast; it is
   // deleted at the end of that frame.
   DeleteOnRemovedFromCast(true);
-  ContinueAnimation(ClueTextAnimations(), this, 200, delayMs);
+  ContinueAnimation(ClueTextAnimations(), this, ClueStateLeave, delayMs);
 }
 
 void CMClueText::DoState(int n) {
   CastMemberImage::DoState(n);
-  if (n != 1001) return;
+  if (n != ClueStateMoveUp) return;
   CSearchConfigFile* cfg = screen_ ? screen_->GetSearchConfig() : nullptr;
   MoveTo(GetX(), GetY() + pendingOffset_, static_cast<uint32_t>(cfg ? cfg->moveUpTime : 0), false,
          0.0f);

@@ -3,6 +3,7 @@
 #define GAME_SEARCH_CMCLUETEXT_H
 
 #include "framework/cast/CastMemberTextImage.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 
 class Cast;
@@ -10,10 +11,23 @@ class ConfigFile;
 class CSearchScreen;
 class Font;
 
+// The line's states: the start of the leaving part of the line animation
+// file (its State200 and on; the file's end is the script's 999), and the
+// line's own move up.
+enum ClueTextState {
+  ClueStateLeave = 200,
+  ClueStateMoveUp = 1001,
+};
+
+inline constexpr statenames::Entry kClueTextStateNames[] = {
+    {ClueStateLeave, "Leave"},
+    {ClueStateMoveUp, "MoveUp"},
+};
+
 // A text member of the game script's cast, made by the screen's clue
 // registry. MoveUp collects upward steps of one line spacing that run as one
-// linear move (state 1001) after a delay; StartRemoval runs the line
-// animation file from state 200, and a line that reaches the file's end
+// linear move (ClueStateMoveUp) after a delay; StartRemoval runs the line
+// animation file from ClueStateLeave, and a line that reaches the file's end
 // leaves its cast and is deleted, so no finished line stays behind.
 //
 // Ownership: the cast owns the line; the screen and the font are borrowed
@@ -25,13 +39,13 @@ class CMClueText : public CastMemberTextImage {
              const Color& colour, int x, int y, int priority, int width, int height);
 
   // Finishes a running move, then adds one line spacing upward to the
-  // pending offset and requests 1001 after delayMs.
+  // pending offset and requests ClueStateMoveUp after delayMs.
   virtual void MoveUp(int delayMs);
-  // Finishes a running move, then the line animation file from state 200
-  // after delayMs.
+  // Finishes a running move, then the line animation file from
+  // ClueStateLeave after delayMs.
   virtual void StartRemoval(int delayMs);
   void DoState(int n) override;
-  // The end of the line animation (cue 13 from the line itself) releases
+  // The end of the line animation (kCueAnimationDone from the line) releases
   // the line; every cue then advances the state as in the base.
   void Cue(CastMember* member, int type, int data) override;
   using CastMemberImage::Cue;

@@ -473,13 +473,14 @@ void CSearchScreen::StartPropLoading() {
   propsStarted_ = true;
   for (CSearchScreenProp* prop : props_) prop->StartLoading();
   // Nothing to wait for: play starts at once (after the entry's own work,
-  // which this activation must not replace: state 16 then starts it).
+  // which this activation must not replace: SearchStateWaitScenery then
+  // starts it).
   StartPlayWhenLoaded(1);
 }
 
 void CSearchScreen::StartPlayWhenLoaded(int delayMs) {
   if (propsStarted_ && pendingLoads_.empty())
-    staterequest::FromSettled(*this, kWaitForSceneryState, kPlayStartState, delayMs);
+    staterequest::FromSettled(*this, SearchStateWaitScenery, SearchStatePlayStarts, delayMs);
 }
 
 void CSearchScreen::UnloadProps() {

@@ -40,9 +40,10 @@ enum SearchResultKind {
 // One search of one location. The game script makes the screen, calls
 // SetLocation, LoadImageGroup and LoadSearch before it is first shown, and
 // activates it on every entry: activation starts one loading worker per
-// scenery picture and the screen goes to state 17 (play starts) 100 ms after
+// scenery picture and the screen goes to SearchStatePlayStarts 100 ms after
 // the last picture has arrived (at once when there is nothing to load);
-// deactivation releases the scenery pictures again.
+// deactivation releases the scenery pictures again. Its states are
+// SearchScreenState (SearchScreenServices.h).
 //
 // The location's four data files ("layout.cfg", "names.cfg", "items.cfg",
 // "searches.cfg") lie in "cfg/animations/" + the search folder + "/" +
@@ -67,9 +68,6 @@ class CSearchScreen : public CMDorsaScreen,
   // order counts down from kFirstPriority to 0 (a larger "elements" is
   // read as this, with an error line).
   static constexpr int kMaxElements = kFirstPriority / -kPriorityStep + 1;
-  // The state that starts play once the scenery has arrived.
-  static constexpr int kWaitForSceneryState = 16;
-  static constexpr int kPlayStartState = 17;
 
   explicit CSearchScreen(GameScreenServices* owner);
   ~CSearchScreen() override;
@@ -144,20 +142,20 @@ class CSearchScreen : public CMDorsaScreen,
 
   // --- scenery loads ----------------------------------------------------------------
   // Once per activation: StartLoading on every prop; with nothing to wait
-  // for, play starts at once when the screen waits in state 16 (else state
-  // 16 starts it when its work runs).
+  // for, play starts at once when the screen waits in SearchStateWaitScenery
+  // (else that state starts it when its work runs).
   virtual void StartPropLoading();
   // Cancels the loads no worker has begun (a screen left early decodes
   // nothing more than the pictures under way), then Unload on every prop.
   virtual void UnloadProps();
   virtual void AddPendingLoad(CSearchScreenProp* prop);
-  // Removes the prop's first pending entry; the last one brings state 17
-  // after 100 ms when the screen waits in state 16. A prop not pending
-  // changes nothing.
+  // Removes the prop's first pending entry; the last one brings
+  // SearchStatePlayStarts after 100 ms when the screen waits in
+  // SearchStateWaitScenery. A prop not pending changes nothing.
   virtual void PropLoaded(CSearchScreenProp* prop);
-  // Play starts (17 after delayMs) once this activation's loads have all
-  // reported and the screen waits for them in state 16, its entry's work
-  // done; otherwise nothing.
+  // Play starts (SearchStatePlayStarts after delayMs) once this
+  // activation's loads have all reported and the screen waits for them in
+  // SearchStateWaitScenery, its entry's work done; otherwise nothing.
   void StartPlayWhenLoaded(int delayMs);
   // Removes the prop's first pending entry, and nothing else (its load was
   // cancelled).
@@ -173,19 +171,20 @@ class CSearchScreen : public CMDorsaScreen,
   // --- what scene objects ask of the screen ---------------------------------------
   Cast* GetScreenCast() override { return CMDorsaScreen::GetScreenCast(); }
   Cast* GetScreenHostCast() override { return GetCast(); }
-  // 6 only once play has begun (state 6 requested after a pause reads 0).
-  int GetScreenState() override { return GetState() != 6 || InPlay() ? GetState() : 0; }
-  // A collection's pause (7): only a search in play takes it; a search won
-  // or lost takes no further result.
+  // SearchStatePlay only once play has begun (play requested after a pause
+  // reads SearchStateNone).
+  int GetScreenState() override {
+    return GetState() != SearchStatePlay || InPlay() ? GetState() : SearchStateNone;
+  }
+  // A collection's pause (SearchStateCollected): only a search in play takes
+  // it; a search won or lost takes no further result.
   void ChangeScreenState(int state) override;
   int GetRemovedCount() override { return removedCount_; }
   void ResetPenalizer() override;
   CueListener* GetScreenCueListener() override { return this; }
 
   // --- play ------------------------------------------------------------------------
-  // States: 1 entry, 16 waiting for the scenery, 17 play starts, 6 play,
-  // 7 after a collection, 8 after a hint, 9 the loss, 10 the win, 11 and 15
-  // the loss dialog's OK and Cancel, 12 and 13 the win dialog's OK.
+  // The work of each SearchScreenState.
   void DoState(int state) override;
   // The heads-up objects (once until DestroyObjects).
   void CreateObjects() override;
@@ -196,8 +195,8 @@ class CSearchScreen : public CMDorsaScreen,
   void Cue(CastMember* member, int type, int data) override;
   // The hint (kHudHintButton) and map (kHudMapButton) buttons, in play only.
   void ButtonClicked(int id, int value) override;
-  // In state 6 with its step run: clicks and buttons count.
-  bool InPlay() { return GetState() == 6 && playing_; }
+  // In SearchStatePlay with its step run: clicks and buttons count.
+  bool InPlay() { return GetState() == SearchStatePlay && playing_; }
   virtual bool AllCluesFound();
   // A found item whose collection ended leaves the scene; the last clue wins.
   virtual void RemoveItem(CSearchScreenItem* item);

@@ -74,7 +74,7 @@ bool CSearchScreenItem::OnPixel(int x, int y) {
 bool CSearchScreenItem::Clicked(Receiver* receiver, int button) {
   const bool result = CastMemberImage::Clicked(receiver, button);
   SearchScreenServices* screen = GetScreen();
-  if (!enabled_ || !screen || screen->GetScreenState() != searchevents::kScreenPlayState) {
+  if (!enabled_ || !screen || screen->GetScreenState() != SearchStatePlay) {
     return result;
   }
   screen->ResetPenalizer();
@@ -83,7 +83,7 @@ bool CSearchScreenItem::Clicked(Receiver* receiver, int button) {
   screen->Broadcast(this, searchevents::kItemClickCount, GetSceneId(), clicks);
   screen->Broadcast(this, searchevents::kItemClicked, GetSceneId());
   // With a script, the script (or an action) says when to collect.
-  if (!GetAnimationScript()) ChangeState(searchevents::kCollectState);
+  if (!GetAnimationScript()) ChangeState(ItemStateCollect);
   return result;
 }
 
@@ -91,20 +91,19 @@ bool CSearchScreenItem::MouseMove(int x, int y, bool entering) {
   const bool taken = CastMemberImage::MouseMove(x, y, entering);
   SearchScreenServices* screen = GetScreen();
   if (taken && entering && enabled_ && screen != nullptr &&
-      screen->GetScreenState() == searchevents::kScreenPlayState)
+      screen->GetScreenState() == SearchStatePlay)
     screen->Broadcast(this, searchevents::kItemPointed, GetSceneId());
   return taken;
 }
 
 void CSearchScreenItem::ChangeState(int state, int delayMs) {
-  if (state != searchevents::kCollectState && GetState() == searchevents::kCollectState &&
-      staterequest::Pending(*this))
+  if (state != ItemStateCollect && GetState() == ItemStateCollect && staterequest::Pending(*this))
     return;
   CSearchCastMemberBase::ChangeState(state, delayMs);
 }
 
 void CSearchScreenItem::DoState(int state) {
-  if (state == searchevents::kCollectState) {
+  if (state == ItemStateCollect) {
     Collect();
     return;
   }
@@ -115,7 +114,7 @@ void CSearchScreenItem::OnBroadcast(CastMember* sender, const WString& text,
                                     const BroadcastArgs& args) {
   if (sender == this) {
     if (text == searchevents::kReadyForCollection) {
-      ChangeState(searchevents::kCollectState);
+      ChangeState(ItemStateCollect);
       return;
     }
     if (text == searchevents::kNotEnable) {
@@ -150,7 +149,7 @@ void CSearchScreenItem::Collect() {
     new CStoopidParticle(cast, u"found_sparkle", GetX() + GetW() / 2, GetY() + GetH() / 2, angle,
                          time + 100, 0, time, foundSparklePriority);
   }
-  if (screen) screen->ChangeScreenState(searchevents::kScreenCollectedState);
+  if (screen) screen->ChangeScreenState(SearchStateCollected);
   EnableInput(false);
   AllowInput(false);
 }

@@ -2,7 +2,20 @@
 #ifndef GAME_SEARCH_CSEARCHSCREENITEM_H
 #define GAME_SEARCH_CSEARCHSCREENITEM_H
 
+#include "framework/cast/StateNames.h"
 #include "game/search/CSearchCastMemberBase.h"
+
+// The item's own state; the states below 1000 are its animation script's.
+enum SearchItemState {
+  // The collection: the found sound, the click-and-go-away script, the
+  // sparkle and the screen's pause after a collection. Once asked for,
+  // nothing replaces it.
+  ItemStateCollect = 1001,
+};
+
+inline constexpr statenames::Entry kSearchItemStateNames[] = {
+    {ItemStateCollect, "Collect"},
+};
 
 // Besides the common keys its section gives "pet_id" (default "") and
 // "clue" (number, default 1; not 0 makes it a clue of the list). An item made
@@ -10,12 +23,12 @@
 // (from state 0); an item over a picture of its own has none.
 //
 // A click counts only while the item is enabled and the screen plays
-// (searchevents::kScreenPlayState): it resets the screen's penalizer and
+// (SearchStatePlay): it resets the screen's penalizer and
 // sends "event:clue_%d_clicked", "event:%s_click_%d" and "event:%s_clicked";
 // the pointer coming over it then sends "event:%s_pointed".
 // An item without a script is then collected at once; one with a script
 // waits until it is told "event:ready_for_collection" (or its script asks for
-// state 1001). The collection plays "AU_ITEM_FOUND", moves the item into the
+// ItemStateCollect). The collection plays "AU_ITEM_FOUND", moves the item into the
 // cast holding the screen with the click-and-go-away script (whose end cues
 // the screen, which removes the item), starts a "found_sparkle" sparkle and
 // puts the screen into its collected state.
@@ -41,9 +54,9 @@ class CSearchScreenItem : public CSearchCastMemberBase {
   // The pointer coming over an enabled item in play sends
   // "event:%s_pointed" with its id, once each time it comes.
   bool MouseMove(int x, int y, bool entering) override;
-  // 1001 collects; other states run the animation script.
+  // ItemStateCollect collects; other states run the animation script.
   void DoState(int state) override;
-  // Once its collection (1001) is asked for, nothing replaces it: an event
+  // Once its collection (ItemStateCollect) is asked for, nothing replaces it: an event
   // that asks another state of the item in the same frame (an action of its
   // events, a line of its script, a special item's rule) is refused, so the
   // item is always collected and the search can always be won.

@@ -48,7 +48,7 @@ int CSearchScreenLoadThread::GetState() const { return state_.load(std::memory_o
 
 bool CSearchScreenLoadThread::Cancel() {
   if (!started_.load() || !SceneryLoadPool::Shared().Cancel(this)) return false;
-  state_.store(kCancelled, std::memory_order_release);
+  state_.store(LoadStateCancelled, std::memory_order_release);
   return true;
 }
 
@@ -59,7 +59,7 @@ bool CSearchScreenLoadThread::WaitFinished(uint32_t timeoutMs) {
 int CSearchScreenLoadThread::GetReturnValue() const { return result_.load(); }
 
 Image* CSearchScreenLoadThread::TakeImage() {
-  if (GetState() != kDone) return nullptr;
+  if (GetState() != LoadStateDone) return nullptr;
   return image_.release();
 }
 
@@ -68,10 +68,10 @@ void CSearchScreenLoadThread::Run() {
     case 1:
     case 2:
       result_.store(1);
-      state_.store(kDone, std::memory_order_release);
+      state_.store(LoadStateDone, std::memory_order_release);
       return;
     case kPictureLoad: {
-      state_.store(kLoading, std::memory_order_release);
+      state_.store(LoadStateLoading, std::memory_order_release);
       // The background is made opaque in the screen's format for fast
       // blitting; the other elements keep the file's own format and alpha.
       Canvas* canvas = nullptr;
@@ -87,7 +87,7 @@ void CSearchScreenLoadThread::Run() {
       image->ForceCanvasDelete();
       image_ = std::move(image);
       result_.store(1);
-      state_.store(kDone, std::memory_order_release);
+      state_.store(LoadStateDone, std::memory_order_release);
       return;
     }
     default:

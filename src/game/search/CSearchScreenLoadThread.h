@@ -8,15 +8,33 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 #include "game/search/SceneryLoadPool.h"
 
 class CSearchScreenProp;
 class Image;
 
+// The states of a load, as the worker publishes them.
+enum LoadThreadState {
+  LoadStateNotRun = 0,
+  LoadStateLoading = 1,
+  // The picture is complete (or the request needed none).
+  LoadStateDone = 2,
+  // Taken off the queue before a worker began it.
+  LoadStateCancelled = 3,
+};
+
+inline constexpr statenames::Entry kLoadThreadStateNames[] = {
+    {LoadStateNotRun, "NotRun"},
+    {LoadStateLoading, "Loading"},
+    {LoadStateDone, "Done"},
+    {LoadStateCancelled, "Cancelled"},
+};
+
 // One load per picture, run by a worker of the shared scenery pool
 // (SceneryLoadPool). The worker only decodes: it builds the Image into this
-// object and then publishes state 2 with a release store; the main thread
+// object and then publishes LoadStateDone with a release store; the main thread
 // polls GetState (an acquire load) and takes the picture with TakeImage.
 // The worker never touches the prop, a cast or the screen.
 //
@@ -42,8 +60,6 @@ class CSearchScreenLoadThread : public SceneryLoadJob {
     int unused = 0;
     WString elementName;
   };
-  // kCancelled: taken off the queue before a worker began it.
-  enum EState { kNotRun = 0, kLoading = 1, kDone = 2, kCancelled = 3 };
 
   // Copies the request and the current default pixel format. With
   // startAtOnce the load is queued at once; otherwise at StartLoading. The
@@ -56,10 +72,11 @@ class CSearchScreenLoadThread : public SceneryLoadJob {
   // Queues the load (once); a free worker begins it at once.
   virtual void StartLoading();
   virtual bool WasStarted() const;
-  // EState; kDone is published only after the picture is complete.
+  // LoadThreadState; LoadStateDone is published only after the picture is
+  // complete.
   virtual int GetState() const;
   // Takes a load that no worker has begun off the queue: true, and the
-  // state is kCancelled. False for a load under way or over (it goes on and
+  // state is LoadStateCancelled. False for a load under way or over (it goes on and
   // hands its picture over as usual), or one never started.
   bool Cancel();
   // Waits at most timeoutMs (real time) until the load is over, cancelled or
@@ -67,7 +84,7 @@ class CSearchScreenLoadThread : public SceneryLoadJob {
   bool WaitFinished(uint32_t timeoutMs);
   // 1 for a request the worker carried out, 0 for a refused one or before.
   int GetReturnValue() const;
-  // The finished picture (caller owns it), once; null before kDone, after
+  // The finished picture (caller owns it), once; null before LoadStateDone, after
   // it was taken, or for a request without a picture.
   Image* TakeImage();
 
@@ -85,10 +102,10 @@ class CSearchScreenLoadThread : public SceneryLoadJob {
   SDL_PixelFormat format_{};
   bool hasFormat_ = false;
   std::atomic<bool> started_{false};
-  std::atomic<int> state_{kNotRun};
+  std::atomic<int> state_{LoadStateNotRun};
   std::atomic<int> result_{0};
-  // Written by the worker before state_ becomes kDone, read by the main
-  // thread after it saw kDone.
+  // Written by the worker before state_ becomes LoadStateDone, read by the
+  // main thread after it saw it.
   std::unique_ptr<Image> image_;
 };
 

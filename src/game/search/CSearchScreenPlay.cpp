@@ -28,8 +28,9 @@
 
 namespace {
 
-// States 9 to 15: the search is lost or won; only the result dialogs move on.
-bool Finished(int state) { return state >= 9 && state <= 15; }
+// Lost to LossCancel: the search is lost or won; only the result dialogs
+// move on.
+bool Finished(int state) { return state >= SearchStateLost && state <= SearchStateLossCancel; }
 
 CDQGameStateData* GameState(GameScreenServices* script) {
   return script != nullptr ? script->GetGameState() : nullptr;
@@ -195,10 +196,10 @@ void CSearchScreen::OnActivate(bool active) {
 
 void CSearchScreen::DoState(int state) {
   CastMemberImage::DoState(state);
-  playing_ = state == 6;
+  playing_ = state == SearchStatePlay;
   CSearchConfigFile* cfg = GetPlayConfig();
   switch (state) {
-    case 1: {
+    case SearchStateEntry: {
       wrongClickCountdown_ = CPenalizerCfgFile::kEveryNthWrongClick;
       CreateObjects();
       GroupShow(true);
@@ -211,14 +212,14 @@ void CSearchScreen::DoState(int state) {
           app->SetTitle(Format(u"%s set %d", GetLocation(), GetSearchNumber()),
                         u"images/gameicon.gif");
       }
-      ChangeState(16);
+      ChangeState(SearchStateWaitScenery);
       break;
     }
-    case 6:
+    case SearchStatePlay:
       // Every clue went while the search was not in play (its last one
       // removed as it was entered again): it is won now.
       if (!won_ && removedCount_ > 0 && AllCluesFound()) {
-        ChangeState(10);
+        ChangeState(SearchStateWon);
         break;
       }
       // The developer's diagnostics run: this search's items are recorded and
@@ -228,36 +229,36 @@ void CSearchScreen::DoState(int state) {
         if (GetScript() != nullptr) GetScript()->RunDebugSearchOrder();
       }
       break;
-    case 16:
+    case SearchStateWaitScenery:
       StartPlayWhenLoaded(1);
       break;
-    case 17:
+    case SearchStatePlayStarts:
       StartPlay();
       break;
-    case 7:
-      ChangeState(6, cfg->delayBeforeCollectionCanResume);
+    case SearchStateCollected:
+      ChangeState(SearchStatePlay, cfg->delayBeforeCollectionCanResume);
       break;
-    case 8:
+    case SearchStateHint:
       Sound::Play(u"AU_HINT", nullptr, -1, 1);
-      ChangeState(6, cfg->delayBeforeCollectionCanResume);
+      ChangeState(SearchStatePlay, cfg->delayBeforeCollectionCanResume);
       break;
-    case 9:
+    case SearchStateLost:
       Lose();
       break;
-    case 10:
+    case SearchStateWon:
       Win();
       break;
-    case 11:
+    case SearchStateLossOk:
       if (CDQGameStateData* game = GameState(GetScript())) game->ResumeLevel();
       break;
-    case 12:
-      ChangeState(13, 500);
+    case SearchStateWinOk:
+      ChangeState(SearchStateWinLeave, 500);
       break;
-    case 13:
+    case SearchStateWinLeave:
       Sound::Play(u"AU_GOTO", nullptr, -1, 1);
       if (CDQGameStateData* game = GameState(GetScript())) game->AdvanceStory();
       break;
-    case 15:
+    case SearchStateLossCancel:
       Sound::Play(u"AU_GOTO", nullptr, -1, 1);
       if (SearchScriptServices* script = ScriptServices())
         script->ChangeScriptState(AppStateGameToMenu, 500);
@@ -277,7 +278,7 @@ void CSearchScreen::StartPlay() {
     penalizer_->SetEnabled(true);
   }
   if (GetScript() != nullptr) GetScript()->ShowLoadingSplash(false);
-  ChangeState(6, QuibHack() == developer::kQuibDiagnostics ? 500 : 1);
+  ChangeState(SearchStatePlay, QuibHack() == developer::kQuibDiagnostics ? 500 : 1);
 }
 
 void CSearchScreen::Lose() {
@@ -400,28 +401,29 @@ void CSearchScreen::RemoveItem(CSearchScreenItem* item) {
   }
   // A search already lost or won only loses the item; one that is being
   // entered again wins, if this was its last clue, once play starts.
-  staterequest::FromAny(*this, {6, 7, 8}, AllCluesFound() ? 10 : 6);
+  staterequest::FromAny(*this, {SearchStatePlay, SearchStateCollected, SearchStateHint},
+                        AllCluesFound() ? SearchStateWon : SearchStatePlay);
 }
 
 void CSearchScreen::ChangeScreenState(int state) {
-  staterequest::FromAny(*this, {6, 7, 8}, state);
+  staterequest::FromAny(*this, {SearchStatePlay, SearchStateCollected, SearchStateHint}, state);
 }
 
 void CSearchScreen::Cue(CastMember* member, int type, int /*data*/) {
   // The screen's own states move only as below: the image member's default
-  // reaction to a cue (its state + 1) would turn a lost search (9) into a
-  // win (10) when a found item's last moments or a hint's sparkle end late.
+  // reaction to a cue (its state + 1) would turn a lost search into a won
+  // one when a found item's last moments or a hint's sparkle end late.
   if (member == nullptr) return;
   if (type == kCueTimeCue) {
     if (member == clockView_ && QuibHack() != developer::kQuibDiagnostics && !Finished(GetState()))
-      ChangeState(9);
+      ChangeState(SearchStateLost);
     return;
   }
   if (type == kCueFadeEnded && member->GetName() == u"HintSparkle") {
     RemoveHintSparkles();
     // The hint's pause ends; a collection's pause, a result or an entry
     // asked for meanwhile stays.
-    staterequest::FromAny(*this, {6, 8}, 6);
+    staterequest::FromAny(*this, {SearchStatePlay, SearchStateHint}, SearchStatePlay);
     return;
   }
   if (type == kCueAnimationDone) {
@@ -524,7 +526,7 @@ bool CSearchScreen::ShowHint() {
     timer->FadeHide(static_cast<uint32_t>(life), this);
     hintTimer_ = timer;
   }
-  ChangeState(8);
+  ChangeState(SearchStateHint);
   if (SearchScriptServices* script = ScriptServices())
     script->EnableHudButton(kHudHintButton, false);
   return true;

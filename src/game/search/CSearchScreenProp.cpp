@@ -31,20 +31,20 @@ CSearchScreenProp::~CSearchScreenProp() {
 void CSearchScreenProp::Animate(uint32_t frameTime) {
   CastMemberImage::Animate(frameTime);
   if (!thread_ || handedOver_) return;
-  if (thread_->GetState() != CSearchScreenLoadThread::kDone) return;
+  if (thread_->GetState() != LoadStateDone) return;
   handedOver_ = true;
   loadedImage_.reset(thread_->TakeImage());
-  ChangeState(1004);
+  ChangeState(PropStateShowPicture);
 }
 
 void CSearchScreenProp::DoState(int n) {
   CastMemberImage::DoState(n);
-  if (n == 1004) {
+  if (n == PropStateShowPicture) {
     thread_.reset();
     handedOver_ = false;
     OnLoaded();
-    ChangeState(1005);
-  } else if (n == 1005) {
+    ChangeState(PropStateReport);
+  } else if (n == PropStateReport) {
     if (screen_) screen_->PropLoaded(this);
   }
 }
@@ -75,12 +75,13 @@ void CSearchScreenProp::OnLoaded() {
 }
 
 void CSearchScreenProp::Unload() {
-  // A load still to report to the screen (1005 pending) counts as running:
-  // its report is not cancelled, and the picture goes at a later unload.
-  if (!loaded_ || (GetState() == 1005 && staterequest::Pending(*this))) return;
+  // A load still to report to the screen (PropStateReport pending) counts as
+  // running: its report is not cancelled, and the picture goes at a later
+  // unload.
+  if (!loaded_ || (GetState() == PropStateReport && staterequest::Pending(*this))) return;
   loaded_ = false;
   DeleteImage();
   loadedImage_.reset();
   SetImageResource(u"unloaded_visual");
-  ChangeState(1006);
+  ChangeState(PropStateUnloaded);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 
 class ConfigFile;
@@ -12,13 +13,31 @@ class CSearchScreen;
 class CSearchScreenLoadThread;
 class Image;
 
+// The prop's own states: its load's hand-over on the main thread.
+enum SearchPropState {
+  // The picture was taken from the worker: the worker goes, the picture is
+  // shown, and the report follows.
+  PropStateShowPicture = 1004,
+  // The screen is told (CSearchScreen::PropLoaded).
+  PropStateReport = 1005,
+  // The placeholder is back (nothing runs).
+  PropStateUnloaded = 1006,
+};
+
+inline constexpr statenames::Entry kSearchPropStateNames[] = {
+    {PropStateShowPicture, "ShowPicture"},
+    {PropStateReport, "Report"},
+    {PropStateUnloaded, "Unloaded"},
+};
+
 // Made in the screen's own cast at its layout position with the image-cache
 // picture "unloaded_visual" as placeholder. StartLoading queues its load
 // on the scenery pool; the prop's animation step polls it each frame and,
-// once the picture is done, takes it and requests state 1004, which shows
-// it (OnLoaded) and requests 1005, which tells the screen
-// (CSearchScreen::PropLoaded). Unload brings the placeholder back and frees
-// the picture; CancelLoading drops a load that no worker has begun.
+// once the picture is done, takes it and requests PropStateShowPicture,
+// which shows it (OnLoaded) and requests PropStateReport, which tells the
+// screen (CSearchScreen::PropLoaded). Unload brings the placeholder back,
+// frees the picture and requests PropStateUnloaded; CancelLoading drops a
+// load that no worker has begun.
 //
 // Ownership: the cast owns the prop; the prop owns its load and the picture
 // it shows. The screen is borrowed and outlives the prop. A prop deleted
@@ -32,8 +51,7 @@ class CSearchScreenProp : public CastMemberImage {
 
   // Polls the worker after the frame's own step.
   void Animate(uint32_t frameTime) override;
-  // The base's step, then 1004 (picture taken: shown, then 1005) and 1005
-  // (the screen is told).
+  // The base's step, then the prop's own states (SearchPropState).
   void DoState(int n) override;
 
   // Nothing while loaded; otherwise puts the prop in the screen's pending
@@ -57,7 +75,8 @@ class CSearchScreenProp : public CastMemberImage {
   WString path_;
   WString elementName_;
   std::unique_ptr<CSearchScreenLoadThread> thread_;
-  // The picture taken from the worker (waiting for 1004) or shown.
+  // The picture taken from the worker (waiting for PropStateShowPicture) or
+  // shown.
   std::unique_ptr<Image> loadedImage_;
   bool handedOver_ = false;
   bool loaded_ = false;

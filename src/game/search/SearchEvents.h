@@ -1,4 +1,4 @@
-// The text events of a search scene, the states its objects share, and the C rule for numbers in event texts.
+// The text events of a search scene, the state an undefined state name asks for, and the C rule for numbers in event texts.
 #ifndef GAME_SEARCH_SEARCHEVENTS_H
 #define GAME_SEARCH_SEARCHEVENTS_H
 
@@ -43,13 +43,9 @@ constexpr const char16_t* kShow = u"show";
 // The separator of the words of a command or an action.
 constexpr const char16_t* kSeparator = u":";
 
-// States. An item's 1001 collects it; the screen plays in 6 and pauses in 7
-// after a collection.
-constexpr int kCollectState = 1001;
-constexpr int kScreenPlayState = 6;
-constexpr int kScreenCollectedState = 7;
 // What a state name that a script does not define asks for: a state no
-// script has.
+// script has. (The states themselves are the screen's, SearchScreenState,
+// and the items' own, SearchItemState.)
 constexpr int kUndefinedState = -999;
 
 // The C library's rule for a number in a text: leading white space, an

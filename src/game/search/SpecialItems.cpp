@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "game/search/SearchEvents.h"
 #include "game/search/SearchItemFactory.h"
 
 namespace {
@@ -34,8 +33,6 @@ const Named kClasses[] = {
     {u"CWaterTreatment_OllieBehavior", &Make<CWaterTreatment_OllieBehavior>},
     {u"CWaterTreatmentNight_DaisyBehavior", &Make<CWaterTreatmentNight_DaisyBehavior>},
 };
-
-constexpr int kCollect = searchevents::kCollectState;
 
 }  // namespace
 
@@ -84,7 +81,7 @@ void CMagicShop_BlinkingCat::OnBroadcast(CastMember* sender, const WString& text
   } else if (sender == this && text == u"event:item_124_click_1") {
     ChangeState(lastState_);
   } else if (sender == this && text == u"event:item_124_click_2") {
-    ChangeState(kCollect);
+    ChangeState(ItemStateCollect);
   }
   CSearchScreenItem::OnBroadcast(sender, text, args);
 }
@@ -135,7 +132,7 @@ void CMagicShop_FlyingDove::OnBroadcast(CastMember* sender, const WString& text,
   }
   if (sender == this && text == u"event:item_125_clicked") {
     flying_ = false;
-    ChangeState(kCollect);
+    ChangeState(ItemStateCollect);
     return;
   }
   CSearchScreenItem::OnBroadcast(sender, text, args);
@@ -145,8 +142,13 @@ void CMagicShop_FlyingDove::OnBroadcast(CastMember* sender, const WString& text,
 
 void CMagicShop_Falcon::OnBroadcast(CastMember* sender, const WString& text,
                                     const BroadcastArgs& args) {
-  if (sender == this && text == u"event:item_079_clicked")
-    ChangeState(GetClickCount() >= 3 ? kCollect : 200);
+  if (sender == this && text == u"event:item_079_clicked") {
+    if (GetClickCount() >= 3) {
+      ChangeState(ItemStateCollect);
+    } else {
+      ChangeState(FalconStateEarlyClick);
+    }
+  }
   CSearchScreenItem::OnBroadcast(sender, text, args);
 }
 
@@ -154,11 +156,11 @@ void CMagicShop_Poodle::OnBroadcast(CastMember* sender, const WString& text,
                                     const BroadcastArgs& args) {
   if (text == u"event:FalconGone") {
     ++falconGone_;
-    ChangeState(falconGone_ == 1 ? 100 : 200);
+    ChangeState(falconGone_ == 1 ? PoodleStateFalconGone : PoodleStateFalconGoneAgain);
   } else if (text == u"event:item_079_removed") {
-    ChangeState(300);
+    ChangeState(PoodleStateFalconRemoved);
   } else if (text == u"event:item_078_clicked") {
-    ChangeState(1);
+    ChangeState(PoodleStateItem078Clicked);
   }
   CSearchScreenItem::OnBroadcast(sender, text, args);
 }
@@ -167,9 +169,11 @@ void CMagicShop_Mutt::OnBroadcast(CastMember* sender, const WString& text,
                                   const BroadcastArgs& args) {
   if (sender == this && text == u"event:item_007_clicked") {
     const int clicks = GetClickCount();
-    ChangeState(clicks == 1 ? 30 : clicks == 2 ? 40 : 400);
+    ChangeState(clicks == 1   ? MuttStateFirstClick
+                : clicks == 2 ? MuttStateSecondClick
+                              : MuttStateLaterClick);
   } else if (sender == this && text == u"event:mutt_poofed") {
-    ChangeState(GetClickCount() == 1 ? 20 : 300);
+    ChangeState(GetClickCount() == 1 ? MuttStatePoofAfterOneClick : MuttStatePoofed);
   }
   CSearchScreenItem::OnBroadcast(sender, text, args);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "framework/cast/StateNames.h"
 #include "game/search/CSearchScreenItem.h"
 
 // Every class takes the arguments of CSearchScreenItem unchanged (so it reads
@@ -72,17 +73,40 @@ class CMagicShop_FlyingDove : public CSearchScreenItem {
   uint32_t flightStart_ = 0;
 };
 
-// A falcon ("item_079") that takes three clicks: the first two play state
-// 200, the third and later collect it.
+// A falcon ("item_079") that takes three clicks: the first two play
+// FalconStateEarlyClick, the third and later collect it.
+enum FalconState {
+  FalconStateEarlyClick = 200,
+};
+
+inline constexpr statenames::Entry kFalconStateNames[] = {
+    {FalconStateEarlyClick, "EarlyClick"},
+};
+
 class CMagicShop_Falcon : public CSearchScreenItem {
  public:
   using CSearchScreenItem::CSearchScreenItem;
   void OnBroadcast(CastMember* sender, const WString& text, const BroadcastArgs& args) override;
 };
 
-// A poodle that follows the falcon: "event:FalconGone" plays 100 the first
-// time and 200 after; the falcon's removal plays 300; "item_078"'s click
-// plays 1.
+// A poodle that follows the falcon: "event:FalconGone" plays
+// PoodleStateFalconGone the first time and PoodleStateFalconGoneAgain
+// after; the falcon's removal plays PoodleStateFalconRemoved;
+// "item_078"'s click plays PoodleStateItem078Clicked. Whoever sends them.
+enum PoodleState {
+  PoodleStateItem078Clicked = 1,
+  PoodleStateFalconGone = 100,
+  PoodleStateFalconGoneAgain = 200,
+  PoodleStateFalconRemoved = 300,
+};
+
+inline constexpr statenames::Entry kPoodleStateNames[] = {
+    {PoodleStateItem078Clicked, "Item078Clicked"},
+    {PoodleStateFalconGone, "FalconGone"},
+    {PoodleStateFalconGoneAgain, "FalconGoneAgain"},
+    {PoodleStateFalconRemoved, "FalconRemoved"},
+};
+
 class CMagicShop_Poodle : public CSearchScreenItem {
  public:
   using CSearchScreenItem::CSearchScreenItem;
@@ -93,7 +117,26 @@ class CMagicShop_Poodle : public CSearchScreenItem {
   int falconGone_ = 0;
 };
 
-// A mutt ("item_007") whose states follow its own click count.
+// A mutt ("item_007") whose states follow its own click count: its clicks
+// play MuttStateFirstClick, MuttStateSecondClick, then MuttStateLaterClick;
+// its own "event:mutt_poofed" plays MuttStatePoofAfterOneClick after
+// exactly one click, else MuttStatePoofed.
+enum MuttState {
+  MuttStatePoofAfterOneClick = 20,
+  MuttStateFirstClick = 30,
+  MuttStateSecondClick = 40,
+  MuttStatePoofed = 300,
+  MuttStateLaterClick = 400,
+};
+
+inline constexpr statenames::Entry kMuttStateNames[] = {
+    {MuttStatePoofAfterOneClick, "PoofAfterOneClick"},
+    {MuttStateFirstClick, "FirstClick"},
+    {MuttStateSecondClick, "SecondClick"},
+    {MuttStatePoofed, "Poofed"},
+    {MuttStateLaterClick, "LaterClick"},
+};
+
 class CMagicShop_Mutt : public CSearchScreenItem {
  public:
   using CSearchScreenItem::CSearchScreenItem;

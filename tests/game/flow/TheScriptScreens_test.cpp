@@ -330,7 +330,7 @@ TEST_F(ScriptScreensTest, LeavingASearchWhileItsSceneryLoadsReachesTheMapAtOnceA
   auto* search = dynamic_cast<CSearchScreen*>(script->GetCurrentSearchScreen());
   ASSERT_NE(nullptr, search);
   ASSERT_EQ(static_cast<size_t>(kPictures), search->GetProps().size());
-  ASSERT_TRUE(RunUntil([&] { return search->GetState() == 16; }));
+  ASSERT_TRUE(RunUntil([&] { return search->GetState() == SearchStateWaitScenery; }));
   ASSERT_TRUE(gated->WaitBegun(2));
 
   script->ShowMap(true);
@@ -357,12 +357,13 @@ TEST_F(ScriptScreensTest, LeavingASearchWhileItsSceneryLoadsReachesTheMapAtOnceA
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_EQ(2, gated->Begun()) << "nothing more decoded for the search that was left";
   EXPECT_TRUE(Active(script, ScreenMap));
-  EXPECT_EQ(16, search->GetState()) << "no play behind the map";
+  EXPECT_EQ(SearchStateWaitScenery, search->GetState()) << "no play behind the map";
 
   // Entering again loads the rest and plays.
   script->StartSearch(u"Park", 1, false);
-  ASSERT_TRUE(RunUntil([&] { return search->IsActive() && search->GetState() == 6; }))
-      << "state " << search->GetState() << ", " << search->GetPendingLoads().size() << " pending";
+  ASSERT_TRUE(RunUntil([&] { return search->IsActive() && search->GetState() == SearchStatePlay; }))
+      << "state " << statenames::Name(kSearchScreenStateNames, search->GetState()) << ", "
+      << search->GetPendingLoads().size() << " pending";
   for (CSearchScreenProp* prop : search->GetProps()) EXPECT_TRUE(prop->IsLoaded());
   EXPECT_EQ(kPictures, gated->Begun());
 }

@@ -56,7 +56,7 @@ TEST_F(ItemTest, AClickInPlaySendsItsEventsAndAnItemWithoutScriptIsCollected) {
   EXPECT_EQ("Search.Item:key", wstr::ToUtf8(item->GetName()));
   EXPECT_EQ(500, item->GetPriority());
   EXPECT_FALSE(item->AllowInput() || item->AllowClicks());
-  EXPECT_EQ(7, screen.state);
+  EXPECT_EQ(SearchStateCollected, screen.state);
   CStoopidParticle* sparkle = SparkleIn(hostCast.get());
   ASSERT_NE(nullptr, sparkle);
   EXPECT_EQ(550, sparkle->GetPriority());
@@ -64,7 +64,7 @@ TEST_F(ItemTest, AClickInPlaySendsItsEventsAndAnItemWithoutScriptIsCollected) {
   EXPECT_EQ(106, sparkle->GetY());
   EXPECT_GE(sparkle->GetFadeTime(), 1000);
   EXPECT_LE(sparkle->GetFadeTime(), 1500);
-  EXPECT_EQ("screen 7", Log());
+  EXPECT_EQ("screen Collected", Log());
 
   // The click-and-go-away script fades it out over 300 ms, then its end
   // cues the screen.
@@ -79,15 +79,17 @@ TEST_F(ItemTest, ClicksCountOnlyWhileEnabledAndInPlay) {
   ConfigFile* cfg = Items("[s1]\nid=key\n");
   CSearchScreenItem* item = Make(u"s1", cfg);
   Run(20);
-  for (int state : {16, 17, 7, 8, 9, 10}) {
+  for (int state : {SearchStateWaitScenery, SearchStatePlayStarts, SearchStateCollected,
+                    SearchStateHint, SearchStateLost, SearchStateWon}) {
     screen.state = state;
     ClickItem();
     Run(20);
-    EXPECT_EQ("", Heard()) << "screen state " << state;
-    EXPECT_EQ(0, screen.penalizerResets) << "screen state " << state;
-    EXPECT_TRUE(screenCast->Contains(item)) << "screen state " << state;
+    const std::string name = statenames::Name(kSearchScreenStateNames, state);
+    EXPECT_EQ("", Heard()) << "screen state " << name;
+    EXPECT_EQ(0, screen.penalizerResets) << "screen state " << name;
+    EXPECT_TRUE(screenCast->Contains(item)) << "screen state " << name;
   }
-  screen.state = 6;
+  screen.state = SearchStatePlay;
   item->BroadcastToSiblings(item, u"event:not_enable", BroadcastArgs());
   EXPECT_FALSE(item->IsEnabled());
   EXPECT_FALSE(item->OnPixel(110, 110)) << "a disabled item is not hit";
@@ -122,7 +124,7 @@ TEST_F(ItemTest, AnItemWithAScriptWaitsUntilItIsReadyForCollection) {
   Run(20);
   EXPECT_EQ("event:ready_for_collection", Heard());
   EXPECT_TRUE(hostCast->Contains(item));
-  EXPECT_EQ("screen 7", Log());
+  EXPECT_EQ("screen Collected", Log());
 }
 
 TEST_F(ItemTest, AMovingItemTakesClicksAndItsCollectionStopsTheMove) {
@@ -151,7 +153,7 @@ TEST_F(ItemTest, WithoutTheClickAndGoAwayScriptACollectedItemIsNeverRemoved) {
   ClickItem();
   Run(2000);
   EXPECT_TRUE(hostCast->Contains(item));
-  EXPECT_EQ("screen 7", Log()) << "no end cue";
+  EXPECT_EQ("screen Collected", Log()) << "no end cue";
   EXPECT_FALSE(CSearchScreenItem::ClickAndGoAway()->HasContent());
 }
 

@@ -29,16 +29,17 @@ TEST_F(LoadThreadTest, RequestTypes) {
     int result;
     int state;
     bool picture;
-  } cases[] = {{1, 1, 2, false},
-               {2, 1, 2, false},
-               {CSearchScreenLoadThread::kPictureLoad, 1, 2, true},
-               {4, 0, 0, false},
-               {0, 0, 0, false}};
+  } cases[] = {{1, 1, LoadStateDone, false},
+               {2, 1, LoadStateDone, false},
+               {CSearchScreenLoadThread::kPictureLoad, 1, LoadStateDone, true},
+               {4, 0, LoadStateNotRun, false},
+               {0, 0, LoadStateNotRun, false}};
   for (const Case& c : cases) {
     auto t = Run(c.type, u"j2k://images/p.jp2", u"element_3");
     ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
     EXPECT_EQ(c.result, t->GetReturnValue()) << "type " << c.type;
-    EXPECT_EQ(c.state, t->GetState()) << "type " << c.type;
+    EXPECT_EQ(c.state, t->GetState())
+        << "type " << c.type << ": " << statenames::Name(kLoadThreadStateNames, t->GetState());
     std::unique_ptr<Image> image(t->TakeImage());
     EXPECT_EQ(c.picture, image != nullptr) << "type " << c.type;
     EXPECT_EQ(nullptr, t->TakeImage()) << "handed over once";
@@ -68,7 +69,7 @@ TEST_F(LoadThreadTest, OtherElementsKeepTheirAlphaAndTheBackgroundTakesTheScreen
 TEST_F(LoadThreadTest, AMissingPictureStillCompletes) {
   auto t = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/none.jp2", u"element_2");
   ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
-  EXPECT_EQ(CSearchScreenLoadThread::kDone, t->GetState());
+  EXPECT_EQ(LoadStateDone, t->GetState());
   std::unique_ptr<Image> image(t->TakeImage());
   ASSERT_NE(nullptr, image);
   EXPECT_EQ(nullptr, image->GetCanvas()->GetSurface()) << "an empty picture";
@@ -78,11 +79,11 @@ TEST_F(LoadThreadTest, WaitsForItsStartAndEndsWhenDeletedUnstarted) {
   WriteJp2("images/p.jp2", 4, 4, 1, 2, 3);
   auto t = Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_1", false);
   EXPECT_FALSE(t->WasStarted());
-  EXPECT_EQ(CSearchScreenLoadThread::kNotRun, t->GetState());
+  EXPECT_EQ(LoadStateNotRun, t->GetState());
   t->StartLoading();
   EXPECT_TRUE(t->WasStarted());
   ASSERT_TRUE(t->WaitFinished(realwork::kLimitMs));
-  EXPECT_EQ(CSearchScreenLoadThread::kDone, t->GetState());
+  EXPECT_EQ(LoadStateDone, t->GetState());
   // Never started: deleting it ends its wait.
   auto idle =
       Run(CSearchScreenLoadThread::kPictureLoad, u"j2k://images/p.jp2", u"element_1", false);
@@ -131,11 +132,11 @@ TEST_F(LoadThreadTest, ThePoolRunsAtMostItsLimitInQueueOrder) {
   EXPECT_EQ(2, pool.Running());
   EXPECT_EQ(3, pool.Queued());
   EXPECT_EQ(2, j2k.Begun()) << "no third decode while two are under way";
-  EXPECT_EQ(CSearchScreenLoadThread::kNotRun, loads[4]->GetState()) << "the last queued waits";
+  EXPECT_EQ(LoadStateNotRun, loads[4]->GetState()) << "the last queued waits";
   j2k.Open();
   for (auto& load : loads) {
     ASSERT_TRUE(load->WaitFinished(realwork::kLimitMs));
-    EXPECT_EQ(CSearchScreenLoadThread::kDone, load->GetState());
+    EXPECT_EQ(LoadStateDone, load->GetState());
   }
   EXPECT_EQ(5, j2k.Begun());
   EXPECT_EQ(0, pool.Running() + pool.Queued());
@@ -152,13 +153,13 @@ TEST_F(LoadThreadTest, ALoadNoWorkerBeganIsCancelledAndOneUnderWayIsNot) {
   ASSERT_TRUE(j2k.WaitBegun(1));
   EXPECT_FALSE(under->Cancel()) << "a decode under way goes on";
   EXPECT_TRUE(queued->Cancel());
-  EXPECT_EQ(CSearchScreenLoadThread::kCancelled, queued->GetState());
+  EXPECT_EQ(LoadStateCancelled, queued->GetState());
   EXPECT_TRUE(queued->WaitFinished(0)) << "nothing left to wait for";
   EXPECT_FALSE(queued->Cancel()) << "once";
   EXPECT_FALSE(unstarted->Cancel()) << "never queued";
   j2k.Open();
   ASSERT_TRUE(under->WaitFinished(realwork::kLimitMs));
-  EXPECT_EQ(CSearchScreenLoadThread::kDone, under->GetState());
+  EXPECT_EQ(LoadStateDone, under->GetState());
   std::unique_ptr<Image> image(under->TakeImage());
   EXPECT_NE(nullptr, image);
   EXPECT_EQ(nullptr, queued->TakeImage());

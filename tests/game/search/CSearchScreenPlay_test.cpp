@@ -9,7 +9,6 @@
 #include "game/search/CMClueText.h"
 #include "game/search/CPenalizer.h"
 #include "game/search/CSearchConfigFile.h"
-#include "game/search/SearchEvents.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
@@ -94,7 +93,7 @@ class PlayTest : public SearchScreenTest {
     screen->LoadImageGroup();
     screen->LoadSearch(u"Garden", 1, false);
     screen->SetCast(ScriptCast());
-    screen->ChangeState(1);
+    screen->ChangeState(SearchStateEntry);
     screen->SetActive(true);
     RunToPlay();
     Frames(2);
@@ -102,17 +101,14 @@ class PlayTest : public SearchScreenTest {
   }
   // Frames until play (bounded), the workers waited for on the way.
   void RunToPlay() {
-    for (int i = 0; i < 200 && screen->GetState() != 6; ++i) {
+    for (int i = 0; i < 200 && screen->GetState() != SearchStatePlay; ++i) {
       WaitForWorkers();
       Frames(1);
     }
   }
   PlayScreen* Screen() { return static_cast<PlayScreen*>(screen.get()); }
-  std::string States() {
-    std::string s;
-    for (int n : screen->states) s += (s.empty() ? "" : " ") + std::to_string(n);
-    return s;
-  }
+  // The names of the first `count` states the screen ran (all by default).
+  std::string States(size_t count = std::string::npos) { return screen->Trace(count); }
   CSearchScreenItem* Item(int i) { return screen->GetItems()[i]; }
   // A press and a quick release at (x, y) in the script's cast, as its
   // manager hands them on, with a frame after each.
@@ -155,7 +151,7 @@ class PlayTest : public SearchScreenTest {
 
 TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
   Enter(3, "item_003");
-  EXPECT_EQ("1 16 17 6", States());
+  EXPECT_EQ("Entry WaitScenery PlayStarts Play", States());
   ASSERT_TRUE(screen->IsCreated());
   EXPECT_FALSE(screen->GetClockView()->IsStopped()) << "counting from the start of play";
   EXPECT_TRUE(screen->GetPenalizer()->IsEnabled());
@@ -170,13 +166,13 @@ TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
   EXPECT_EQ(1, screen->GetFoundClueCount());
   EXPECT_EQ(std::vector<std::string>{"cat"}, play->shownPets);
   EXPECT_EQ("1", wstr::ToUtf8(screen->GetRemainingNumber()->GetText()));
-  EXPECT_EQ("6", States());
+  EXPECT_EQ("Play", States());
   screen->RemoveItem(Item(0));
   Frames(2);
   EXPECT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
   Screen()->ResultDialogClosed(kSearchResultWin, true);
   Frames(60);
-  EXPECT_EQ("6 10 12 13", States()) << "the last clue wins; item_003 is no clue";
+  EXPECT_EQ("Play Won WinOk WinLeave", States()) << "the last clue wins; item_003 is no clue";
   EXPECT_EQ(1u, screen->GetItems().size());
   EXPECT_FALSE(play->enabled[kHudHintButton]);
   ASSERT_EQ(1u, play->state->GetMapData()->locations.size()) << "the won search is removed";
@@ -207,7 +203,7 @@ TEST_F(PlayTest, AWonSearchIsInThePlayersSavedGameAtOnce) {
 TEST_F(PlayTest, ASceneWithoutSceneryRunsItsEntryThenPlays) {
   Enter(2, "", 60000, "", false);
   EXPECT_TRUE(screen->GetProps().empty());
-  EXPECT_EQ("1 16 17 6", States());
+  EXPECT_EQ("Entry WaitScenery PlayStarts Play", States());
   ASSERT_TRUE(screen->IsCreated());
   ASSERT_NE(nullptr, screen->GetClockView());
   EXPECT_FALSE(screen->GetClockView()->IsStopped()) << "the clock counts";
@@ -242,13 +238,13 @@ TEST_F(PlayTest, ASearchWithoutCluesIsWonByItsFirstRemoval) {
   screen->states.clear();
   screen->RemoveItem(Item(0));
   Frames(2);
-  EXPECT_EQ("10", States().substr(0, 2));
+  EXPECT_EQ("Won", States(1));
 }
 
 TEST_F(PlayTest, AClockRunningOutInTheCollectionPauseLosesAndALaterRemovalDoesNotUndoIt) {
   Enter(1, "", 200);
   play->state->GetDonations()->SetValue(80);
-  screen->ChangeState(7);
+  screen->ChangeState(SearchStateCollected);
   Frames(40);
   ASSERT_EQ(std::vector<int>{kSearchResultLoss}, Screen()->dialogs) << States();
   EXPECT_EQ(0, ClockMs());
@@ -290,7 +286,8 @@ TEST_F(PlayTest, ACollectionAfterTheClockRanOutWinsNothing) {
     Frames(150);
     EXPECT_EQ(std::vector<int>{kSearchResultLoss}, Screen()->dialogs)
         << lead << " ms: " << States();
-    EXPECT_EQ(std::string::npos, (" " + States() + " ").find(" 10 ")) << lead << " ms: " << States();
+    EXPECT_EQ(std::string::npos, (" " + States() + " ").find(" Won "))
+        << lead << " ms: " << States();
     EXPECT_TRUE(screen->GetItems().empty()) << lead << " ms: the bell was collected and removed";
     EXPECT_EQ(2u, play->state->GetMapData()->locations.size()) << lead << " ms: nothing won";
     DropScreen();
@@ -311,7 +308,7 @@ TEST_F(PlayTest, AnItemAskedToCollectIsCollectedWhateverAnEventAsksInThatFrame) 
   CSearchScreenItem* other = Item(1);
   AppClick(bell->GetX() + bell->GetW() / 2, bell->GetY() + bell->GetH() / 2);
   ASSERT_TRUE(FramesUntil([&] {
-    return bell->GetState() == searchevents::kCollectState && bell->GetStateDelay() > 0;
+    return bell->GetState() == ItemStateCollect && bell->GetStateDelay() > 0;
   })) << "its collection is asked for, to run in the next frame";
   // The other item's press and release, taken in that next frame.
   const int x = other->GetX() + other->GetW() / 2, y = other->GetY() + other->GetH() / 2;
@@ -334,13 +331,14 @@ TEST_F(PlayTest, ALastClueRemovedAsTheSearchIsEnteredAgainWinsAfterTheEntry) {
   CSearchScreenItem* item = Item(0);
   AppClick(item->GetX() + item->GetW() / 2, item->GetY() + item->GetH() / 2);
   ASSERT_TRUE(FramesUntil([&] { return item->GetState() == 1 && item->GetStateDelay() == 200; }));
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 6; })) << "in play again";
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == SearchStatePlay; }))
+      << "in play again";
   ASSERT_EQ(1u, screen->GetItems().size()) << "not removed yet";
   // Left, and entered again as the game script does it; the item's last
   // moments end in the frame that follows, the frame of the entry.
   screen->SetActive(false);
   screen->states.clear();
-  screen->ChangeState(1);
+  screen->ChangeState(SearchStateEntry);
   screen->SetActive(true);
   item->ChangeState(999);  // its script's end, whose cue removes it
   Frames(1);
@@ -348,7 +346,7 @@ TEST_F(PlayTest, ALastClueRemovedAsTheSearchIsEnteredAgainWinsAfterTheEntry) {
   RunToPlay();
   Frames(5);
   ASSERT_LE(5u, screen->states.size()) << States();
-  EXPECT_EQ("1 16 17 6 10", States().substr(0, 12)) << "the entry first, then the win";
+  EXPECT_EQ("Entry WaitScenery PlayStarts Play Won", States(5)) << "the entry first, then the win";
   EXPECT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
 }
 
@@ -379,11 +377,11 @@ TEST_F(PlayTest, ReEnteringAWonScreenKeepsItsHeadsUpObjects) {
   Frames(1);
   screen->states.clear();
   play->state->GetClock()->SetValue(60000);
-  screen->ChangeState(1);
+  screen->ChangeState(SearchStateEntry);
   screen->SetActive(true);
   RunToPlay();
   Frames(2);
-  EXPECT_EQ("1 16 17 6", States());
+  EXPECT_EQ("Entry WaitScenery PlayStarts Play", States());
   EXPECT_EQ(header, screen->GetHeaderText());
   EXPECT_EQ(clock, screen->GetClockView());
 }
@@ -393,7 +391,7 @@ TEST_F(PlayTest, TheDiagnosticsRunIgnoresTheClockAndStartsPlayLater) {
   Enter(1, "", 0);
   Frames(80);
   EXPECT_TRUE(Screen()->dialogs.empty()) << States();
-  EXPECT_EQ(6, screen->GetState());
+  EXPECT_EQ(SearchStatePlay, screen->GetState());
   // In play, the diagnostics run records the search and asks for the next one.
   EXPECT_EQ(1, play->debugRuns);
   EXPECT_NE(std::string::npos, ReadUserFile("wip_diagnostics.txt").find("Pets found in"))
@@ -457,7 +455,7 @@ TEST_F(PlayTest, AHintFallsOnAnUnhintedClueAndEndsWithItsSparkles) {
   Frames(10);
   EXPECT_TRUE(screen->GetSparkles().empty()) << "the first sparkle's fade ended the hint";
   EXPECT_TRUE(play->enabled[kHudHintButton]) << "one hint left";
-  EXPECT_EQ(6, screen->GetState());
+  EXPECT_EQ(SearchStatePlay, screen->GetState());
 }
 
 // The hint button is offered while the search is shown with hints left, and
@@ -484,7 +482,7 @@ TEST_F(PlayTest, TheLastHintTakesTheButtonAwayAndAWinKeepsItUsed) {
   screen->ButtonClicked(kHudHintButton, 0);
   EXPECT_EQ(1, screen->GetHintsAgent()->GetUsedHints());
   Frames(30);
-  EXPECT_EQ(6, screen->GetState()) << "the hint has ended";
+  EXPECT_EQ(SearchStatePlay, screen->GetState()) << "the hint has ended";
   EXPECT_FALSE(play->enabled[kHudHintButton]) << "no hint left";
   screen->RemoveItem(Item(1));
   screen->RemoveItem(Item(0));
@@ -533,7 +531,7 @@ TEST_F(PlayTest, HintGuardsTable) {
     if (c.shown) {
       EXPECT_TRUE(play->enabled[kHudHintButton]) << "back after the hint: " << c.config;
     }
-    EXPECT_EQ(6, screen->GetState()) << c.config;
+    EXPECT_EQ(SearchStatePlay, screen->GetState()) << c.config;
     DropScreen();
   }
 }
@@ -584,7 +582,7 @@ TEST_F(PlayTest, WrongClicksOutsidePlayCountForNeither) {
   screen->GetClockView()->SetCountingEnabled(false);
   screen->ChangeStateLock(false);
   for (int i = 0; i < 7; ++i) {
-    screen->ChangeState(8, 1);
+    screen->ChangeState(SearchStateHint, 1);
     Frames(1);
     MouseClick(400, 500);
   }

@@ -22,15 +22,16 @@ class PropTest : public SearchScreenTest {
                   "[element_3]\nimg=missing.png\n");
     Build("Garden", 1);
   }
-  int Count17() {
-    return static_cast<int>(std::count(screen->states.begin(), screen->states.end(),
-                                       CSearchScreen::kPlayStartState));
+  // How often play started (SearchStatePlayStarts ran).
+  int CountPlayStarts() {
+    return static_cast<int>(
+        std::count(screen->states.begin(), screen->states.end(), SearchStatePlayStarts));
   }
   CSearchScreenProp* Prop(int i) { return screen->GetProps()[static_cast<size_t>(i)]; }
-  // Activated as after the screen's entry: waiting for its scenery (16).
+  // Activated as after the screen's entry: waiting for its scenery.
   void Activate() {
     screen->SetCast(ScriptCast());
-    screen->ChangeState(16);
+    screen->ChangeState(SearchStateWaitScenery);
     screen->SetActive(true);
   }
   template <class Condition>
@@ -60,9 +61,9 @@ TEST_F(PropTest, PicturesArriveOnTheMainThreadAndPlayStartsAfterTheLast) {
   // Two props of one picture load it twice.
   EXPECT_NE(Prop(1)->GetImage()->GetCanvas(), Prop(2)->GetImage()->GetCanvas());
   EXPECT_EQ(nullptr, Prop(3)->GetImage()->GetCanvas()->GetSurface()) << "a missing picture";
-  EXPECT_EQ(0, Count17()) << "100 ms after the last";
+  EXPECT_EQ(0, CountPlayStarts()) << "100 ms after the last";
   Frames(12);
-  EXPECT_EQ(1, Count17());
+  EXPECT_EQ(1, CountPlayStarts());
   // Drawn on the screen: the background alone, and the tree blended over it.
   AnimationManager* main = fw->GetMainManager();
   EXPECT_EQ(200, main->GetPixel(30, 25).GetB());
@@ -76,7 +77,7 @@ TEST_F(PropTest, DeactivationReleasesThePicturesAndReactivationLoadsThemAgain) {
   Activate();
   WaitForWorkers();
   Frames(15);
-  ASSERT_EQ(1, Count17());
+  ASSERT_EQ(1, CountPlayStarts());
   screen->SetActive(false);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Prop(i)->IsLoaded()) << i;
   EXPECT_EQ(4, Prop(0)->GetImage()->GetW()) << "the placeholder again";
@@ -86,7 +87,7 @@ TEST_F(PropTest, DeactivationReleasesThePicturesAndReactivationLoadsThemAgain) {
   Frames(15);
   EXPECT_TRUE(Prop(0)->IsLoaded());
   EXPECT_EQ(40, Prop(0)->GetImage()->GetW());
-  EXPECT_EQ(2, Count17());
+  EXPECT_EQ(2, CountPlayStarts());
 }
 
 TEST_F(PropTest, LeavingCancelsTheLoadsNotBegunAndKeepsThePictureUnderWayForTheNextVisit) {
@@ -105,7 +106,7 @@ TEST_F(PropTest, LeavingCancelsTheLoadsNotBegunAndKeepsThePictureUnderWayForTheN
   WaitForWorkers();
   Frames(15);
   EXPECT_EQ(1, j2k.Begun()) << "nothing more decoded for a screen that was left";
-  EXPECT_EQ(0, Count17()) << "no play for a screen that is not shown";
+  EXPECT_EQ(0, CountPlayStarts()) << "no play for a screen that is not shown";
   // The next visit takes the picture that arrived and loads the others again.
   Activate();
   EXPECT_EQ(first, Prop(0)->GetLoadThread()) << "no second load";
@@ -114,7 +115,7 @@ TEST_F(PropTest, LeavingCancelsTheLoadsNotBegunAndKeepsThePictureUnderWayForTheN
   Frames(15);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(Prop(i)->IsLoaded()) << i;
   EXPECT_EQ(40, Prop(0)->GetImage()->GetW());
-  EXPECT_EQ(1, Count17());
+  EXPECT_EQ(1, CountPlayStarts());
   EXPECT_EQ(4, j2k.Begun());
   screen->SetActive(false);
   EXPECT_FALSE(Prop(0)->IsLoaded()) << "released at the next deactivation";
@@ -128,7 +129,8 @@ TEST_F(PropTest, ADeactivationBeforeAPropReportsKeepsTheReport) {
   Activate();
   WaitForWorkers();
   CSearchScreenProp* prop = Prop(1);
-  ASSERT_TRUE(FramesUntil([&] { return prop->GetState() == 1005 && prop->GetStateDelay() > 0; }));
+  ASSERT_TRUE(FramesUntil(
+      [&] { return prop->GetState() == PropStateReport && prop->GetStateDelay() > 0; }));
   ASSERT_TRUE(prop->IsLoaded());
   screen->SetActive(false);
   EXPECT_TRUE(prop->IsLoaded()) << "not unloaded before its report";
@@ -139,7 +141,7 @@ TEST_F(PropTest, ADeactivationBeforeAPropReportsKeepsTheReport) {
   Frames(15);
   EXPECT_TRUE(screen->GetPendingLoads().empty());
   EXPECT_TRUE(prop->IsLoaded());
-  EXPECT_EQ(1, Count17()) << "play starts after the second activation's loads";
+  EXPECT_EQ(1, CountPlayStarts()) << "play starts after the second activation's loads";
 }
 
 TEST_F(PropTest, PropsDeletedWhileLoadingJoinTheirWorkers) {
@@ -149,28 +151,29 @@ TEST_F(PropTest, PropsDeletedWhileLoadingJoinTheirWorkers) {
   EXPECT_TRUE(screen->GetScreenCast()->GetCastMembers().empty());
   EXPECT_TRUE(screen->GetPendingLoads().empty());
   Frames(15);
-  EXPECT_EQ(0, Count17());
+  EXPECT_EQ(0, CountPlayStarts());
   // And a whole screen deleted at once.
   Build("Garden", 1);
   screen->SetActive(true);
   DropScreen();
 }
 
-// Activated as after its entry (waiting in state 16, which is still to run):
+// Activated as after its entry (waiting for the scenery, a state still to run):
 // with nothing to load, play starts once that wait has begun.
 TEST_F(PropTest, ASceneWithNothingToLoadStartsPlayAtOnce) {
   Build("Nowhere", 1);
   Activate();
   Frames(3);
-  EXPECT_EQ(1, Count17());
-  ASSERT_LE(2u, screen->states.size());
-  EXPECT_EQ(CSearchScreen::kPlayStartState, screen->states[1]) << "right after the wait began";
+  EXPECT_EQ(1, CountPlayStarts());
+  ASSERT_LE(2u, screen->states.size()) << screen->Trace();
+  EXPECT_EQ(SearchStatePlayStarts, screen->states[1])
+      << "right after the wait began: " << screen->Trace();
 }
 
 TEST_F(PropTest, AReportOfAPropNotPendingChangesNothing) {
   screen->PropLoaded(Prop(0));
   Frames(15);
-  EXPECT_EQ(0, Count17());
+  EXPECT_EQ(0, CountPlayStarts());
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ class DemoSearchTest : public ConfigFixture {
     screen->LoadImageGroup();
     screen->LoadSearch(location, number, false);
     screen->SetCast(owner->GetCast());
-    screen->ChangeState(1);
+    screen->ChangeState(SearchStateEntry);
     screen->SetActive(true);
     for (int i = 0; i < 300 && !screen->InPlay(); ++i) {
       for (CSearchScreenProp* prop : screen->GetProps()) {
@@ -114,7 +114,8 @@ class DemoSearchTest : public ConfigFixture {
       }
       Frames(1);
     }
-    ASSERT_TRUE(screen->InPlay()) << "state " << screen->GetState();
+    ASSERT_TRUE(screen->InPlay()) << "state "
+                                  << statenames::Name(kSearchScreenStateNames, screen->GetState());
     // A screen that has just come ignores presses for a moment.
     ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
   }

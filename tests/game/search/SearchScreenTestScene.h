@@ -51,6 +51,13 @@ class RecordingSearchScreen : public CSearchScreen {
     states.push_back(n);
     CSearchScreen::DoState(n);
   }
+  // The names of the first `count` states run (all by default), joined by " ".
+  std::string Trace(size_t count = std::string::npos) const {
+    std::string s;
+    for (size_t i = 0; i < states.size() && i < count; ++i)
+      s += (s.empty() ? "" : " ") + statenames::Name(kSearchScreenStateNames, states[i]);
+    return s;
+  }
   std::vector<int> states;
 };
 

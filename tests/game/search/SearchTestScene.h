@@ -32,7 +32,7 @@ class FakeSearchScreen : public SearchScreenServices, public CueListener {
   int GetScreenState() override { return state; }
   void ChangeScreenState(int s) override {
     state = s;
-    log.push_back("screen " + std::to_string(s));
+    log.push_back("screen " + statenames::Name(kSearchScreenStateNames, s));
   }
   int GetRemovedCount() override { return removed; }
   void ResetPenalizer() override { ++penalizerResets; }
@@ -52,7 +52,7 @@ class FakeSearchScreen : public SearchScreenServices, public CueListener {
 
   Cast* screenCast = nullptr;
   Cast* hostCast = nullptr;
-  int state = 6;
+  int state = SearchStatePlay;
   int removed = 0;
   int penalizerResets = 0;
   std::map<WString, int> priorities;

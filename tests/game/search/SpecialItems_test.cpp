@@ -358,7 +358,7 @@ TEST_F(SpecialItemTest, DoveFliesInSinglePrecisionUntilItsClick) {
 
   // Its click stops it where it is and collects it.
   const int x = dove->GetX();
-  screen.state = 6;
+  screen.state = SearchStatePlay;
   screen.Broadcast(dove, u"event:item_125_clicked");
   EXPECT_FALSE(dove->IsFlying());
   Run(10);
