@@ -316,7 +316,6 @@ void CSearchScreen::RegisterItemNames(CSearchScreenItem* item, ConfigFile* names
 }
 
 void CSearchScreen::RemoveSceneMember(CastMember* member) {
-  RemoveFromGroup(member);
   member->DeleteOnRemovedFromCast(true);
   if (Cast* cast = member->GetCast()) cast->Remove(member, false);
 }

@@ -69,7 +69,6 @@ CastMemberText* CSearchScreen::NewHudText(const WString& text, Font* font, const
                                           FrPoint pos) {
   auto* member = new CastMemberText(GetScript() ? GetScript()->GetCast() : nullptr, text, font,
                                     colour, colour, Color(0, 0, 0, 255), 150, pos.x, pos.y, 10);
-  AddToGroup(member);
   member->Show(IsActive());
   return member;
 }
@@ -85,7 +84,6 @@ void CSearchScreen::CreateObjects() {
   const Color white(255, 255, 255, 255);
   hintText_ = new CastMemberText(scriptCast, WString(), cfg.hintTextFont, white, white,
                                  Color(0, 0, 0, 255), 115, cfg.hintTextPos.x, cfg.hintTextPos.y, 10);
-  AddToGroup(hintText_);
   hintText_->Show(IsActive());
   headerText_ = NewHudText(cfg.clickCluesText, cfg.headerFont, cfg.headerTextColor, cfg.clickCluesPos);
   remainingLabel_ =
@@ -98,15 +96,12 @@ void CSearchScreen::CreateObjects() {
   }
   CDQGameStateData* state = GameState(GetScript());
   clockView_ = new CCommonGameTimer(this, state ? state->GetClock() : nullptr);
-  AddToGroup(clockView_);
   clockView_->Start();
   // Time left: it counts from the start of play on.
   if (clockView_->GetDisplayedTime() > 0) clockView_->Stop();
   clockView_->Hide();
   penalizer_ = new CPenalizer(this);
-  AddToGroup(penalizer_);
   donationBox_ = new CCommonDonationBox(this, state ? state->GetDonations() : nullptr);
-  AddToGroup(donationBox_);
   donationBox_->Hide();
   hintsAgent_ = std::make_unique<CGameHintsAgent>(this, state ? state->GetHints() : nullptr);
   if (IsActive()) EnableHintButton();
@@ -116,7 +111,6 @@ void CSearchScreen::CreateObjects() {
 
 void CSearchScreen::RemoveHudMember(CastMember* member) {
   if (member == nullptr) return;
-  RemoveFromGroup(member);
   member->DeleteOnRemovedFromCast(true);
   if (Cast* cast = member->GetCast()) {
     cast->Remove(member, false);
@@ -511,7 +505,6 @@ bool CSearchScreen::ShowHint() {
   for (int i = 0; i < k; ++i) {
     auto* sparkle = new CastMemberImage(cast, u"img_sparkle", cx, cy, 30);
     sparkle->SetName(u"HintSparkle");
-    AddToGroup(sparkle);
     const FrPoint target = HintSparkleTarget(i, k, r, cx, cy);
     sparkle->MoveTo(target.x, target.y, static_cast<uint32_t>(life), false, 0.0f);
     sparkle->FadeHide(static_cast<uint32_t>(life), i == 0 ? this : nullptr);
