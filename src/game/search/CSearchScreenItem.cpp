@@ -7,7 +7,7 @@
 #include "framework/core/ConfigFileGame.h"
 #include "framework/core/Format.h"
 #include "framework/media/Sound.h"
-#include "game/search/CStoopidParticle.h"
+#include "game/search/CFoundSparkle.h"
 #include "game/search/SearchEvents.h"
 #include "game/search/SearchScreenServices.h"
 
@@ -146,8 +146,8 @@ void CSearchScreenItem::Collect() {
   const float angle = Framework::RandFloat(0.0f, 360.0f);
   // The cast owns the sparkle, which removes itself when its fade ends.
   if (Cast* cast = GetCast()) {
-    new CStoopidParticle(cast, u"found_sparkle", GetX() + GetW() / 2, GetY() + GetH() / 2, angle,
-                         time + 100, 0, time, foundSparklePriority);
+    new CFoundSparkle(cast, u"found_sparkle", GetX() + GetW() / 2, GetY() + GetH() / 2, angle,
+                      time + 100, 0, time, foundSparklePriority);
   }
   if (screen) screen->ChangeScreenState(SearchStateCollected);
   EnableInput(false);

@@ -3,7 +3,7 @@
 
 #include "framework/media/Canvas.h"
 #include "framework/media/Image.h"
-#include "game/search/CStoopidParticle.h"
+#include "game/search/CFoundSparkle.h"
 #include "game/search/SearchTestScene.h"
 
 namespace {
@@ -15,9 +15,9 @@ class ItemTest : public SearchSceneTest {
     return new CSearchScreenItem(&screen, u"item", 100, 100, 400, section, cfg);
   }
   void ClickItem() { Click(110, 110); }
-  static CStoopidParticle* SparkleIn(Cast* cast) {
+  static CFoundSparkle* SparkleIn(Cast* cast) {
     for (CastMember* m : cast->GetCastMembers()) {
-      if (auto* p = dynamic_cast<CStoopidParticle*>(m)) return p;
+      if (auto* p = dynamic_cast<CFoundSparkle*>(m)) return p;
     }
     return nullptr;
   }
@@ -57,7 +57,7 @@ TEST_F(ItemTest, AClickInPlaySendsItsEventsAndAnItemWithoutScriptIsCollected) {
   EXPECT_EQ(500, item->GetPriority());
   EXPECT_FALSE(item->AllowInput() || item->AllowClicks());
   EXPECT_EQ(SearchStateCollected, screen.state);
-  CStoopidParticle* sparkle = SparkleIn(hostCast.get());
+  CFoundSparkle* sparkle = SparkleIn(hostCast.get());
   ASSERT_NE(nullptr, sparkle);
   EXPECT_EQ(550, sparkle->GetPriority());
   EXPECT_EQ(106, sparkle->GetX()) << "centred on the item: 110 - 8 / 2";

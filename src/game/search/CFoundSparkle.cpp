@@ -1,15 +1,15 @@
 // The sparkle of a found item.
-#include "game/search/CStoopidParticle.h"
+#include "game/search/CFoundSparkle.h"
 
 #include <cmath>
 
 #include "framework/cast/Cast.h"
 #include "framework/media/CueListener.h"
 
-CStoopidParticle::CStoopidParticle(Cast* cast, const WString& key, int cx, int cy, float angle,
-                                   int moveMs, int distance, int fadeMs, int priority)
+CFoundSparkle::CFoundSparkle(Cast* cast, const WString& key, int cx, int cy, float angle,
+                             int moveMs, int distance, int fadeMs, int priority)
     : CastMemberImage(cast, key, cx, cy, priority), fadeMs_(fadeMs) {
-  SetName(u"CStoopidParticle");
+  SetName(u"CFoundSparkle");
   SetScaleOriginCentered(true);
   MoveRel(-GetW() / 2, -GetH() / 2);
   Loop(50);
@@ -21,7 +21,7 @@ CStoopidParticle::CStoopidParticle(Cast* cast, const WString& key, int cx, int c
   FadeOut(0, static_cast<uint32_t>(fadeMs < 0 ? 0 : fadeMs), this);
 }
 
-void CStoopidParticle::Cue(CastMember* member, int type, int data) {
+void CFoundSparkle::Cue(CastMember* member, int type, int data) {
   if (type != kCueFadeEnded) {
     CastMemberImage::Cue(member, type, data);
     return;

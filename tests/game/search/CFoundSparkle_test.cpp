@@ -1,5 +1,5 @@
 // Tests of the found sparkle: centred, cycling, gliding at its angle, fading, and gone when the fade ends.
-#include "game/search/CStoopidParticle.h"
+#include "game/search/CFoundSparkle.h"
 
 #include "game/search/SearchTestScene.h"
 
@@ -13,8 +13,8 @@ TEST_F(SearchSceneTest, ASparkleGlidesAtItsAngleFadesAndRemovesItself) {
   const Row rows[] = {{0.0f, 40, 0}, {90.0f, 0, 40}, {180.0f, -40, 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.angle);
-    auto* p = new CStoopidParticle(hostCast.get(), u"found_sparkle", 100, 80, r.angle, 1000, 40,
-                                   500, 550);
+    auto* p =
+        new CFoundSparkle(hostCast.get(), u"found_sparkle", 100, 80, r.angle, 1000, 40, 500, 550);
     EXPECT_EQ(96, p->GetX()) << "centred: the frame is 8 x 8";
     EXPECT_EQ(76, p->GetY());
     EXPECT_EQ(550, p->GetPriority());

@@ -1,6 +1,6 @@
-// The sparkle of a found item: a looping picture that glides from a centre point, fades out and removes itself.
-#ifndef GAME_SEARCH_CSTOOPIDPARTICLE_H
-#define GAME_SEARCH_CSTOOPIDPARTICLE_H
+// The sparkle a found item throws off: a looping picture that glides from a centre point, fades out and removes itself.
+#ifndef GAME_SEARCH_CFOUNDSPARKLE_H
+#define GAME_SEARCH_CFOUNDSPARKLE_H
 
 #include <cstdint>
 
@@ -10,12 +10,12 @@
 // pixels at angle degrees over moveMs and fades to nothing over fadeMs; when
 // the fade ends it leaves its cast, which deletes it at the end of the frame.
 // The cast owns it. Main thread only.
-class CStoopidParticle : public CastMemberImage {
+class CFoundSparkle : public CastMemberImage {
  public:
-  CStoopidParticle(Cast* cast, const WString& key, int cx, int cy, float angle, int moveMs,
-                   int distance, int fadeMs, int priority);
+  CFoundSparkle(Cast* cast, const WString& key, int cx, int cy, float angle, int moveMs,
+                int distance, int fadeMs, int priority);
 
-  // Cue 6 (its fade ended): it goes; other cues as an image member.
+  // kCueFadeEnded (its fade ended): it goes; other cues as an image member.
   void Cue(CastMember* member, int type, int data) override;
   using CastMemberImage::Cue;
 
@@ -25,4 +25,4 @@ class CStoopidParticle : public CastMemberImage {
   int fadeMs_;
 };
 
-#endif  // GAME_SEARCH_CSTOOPIDPARTICLE_H
+#endif  // GAME_SEARCH_CFOUNDSPARKLE_H
