@@ -204,17 +204,18 @@ std::string InUserFolder(const Folders& folders, const std::string& name, bool a
   return Locate(JoinOs(folders.user, name));
 }
 
-// Copies the program folder's file of a relative name that stays inside to
-// the same place in the per-user folder (which exists), creating the folder
-// parts below it, never overwriting a copy there.
-bool CopyIntoUserFolder(const Folders& folders, const WString& name) {
-  const WString n = File::Normalize(name);
-  // Create every folder part below the per-user folder, in order.
-  std::string current = folders.user.substr(0, folders.user.size() - 1);
+// Makes, in order, each folder of a name with '/' separators below the
+// folder current that is missing, each component first matched to one there
+// without regard to case; the last component too when withLast (else it is
+// the file's name). False when a folder cannot be made.
+bool MakeFolderParts(std::string current, const WString& n, bool withLast) {
   size_t pos = 0;
-  for (;;) {
+  while (pos <= n.size()) {
     size_t next = n.find(u'/', pos);
-    if (next == WString::npos) break;
+    if (next == WString::npos) {
+      if (!withLast) break;
+      next = n.size();
+    }
     WString part = n.substr(pos, next - pos);
     pos = next + 1;
     if (part.empty()) continue;
@@ -222,6 +223,15 @@ bool CopyIntoUserFolder(const Folders& folders, const WString& name) {
     if (!platform::fs::IsFolder(p) && !platform::fs::MakeFolder(p)) return false;
     current = p;
   }
+  return true;
+}
+
+// Copies the program folder's file of a relative name that stays inside to
+// the same place in the per-user folder (which exists), creating the folder
+// parts below it, never overwriting a copy there.
+bool CopyIntoUserFolder(const Folders& folders, const WString& name) {
+  const WString n = File::Normalize(name);
+  if (!MakeFolderParts(folders.user.substr(0, folders.user.size() - 1), n, false)) return false;
   const std::string utf8 = wstr::ToUtf8(n);
   std::string target = InUserFolder(folders, utf8, false);
   if (IsFile(target)) return false;
@@ -450,19 +460,7 @@ bool File::CreateFolderChain(const WString& path) {
   WString n = Normalize(path);
   if (IsAbsolute(path)) return platform::fs::MakeFolders(wstr::ToUtf8(n));
   // Each component is matched case-insensitively before a new one is made.
-  std::string current = CurrentFolders().program;
-  size_t pos = 0;
-  while (pos <= n.size()) {
-    size_t next = n.find(u'/', pos);
-    if (next == WString::npos) next = n.size();
-    WString part = n.substr(pos, next - pos);
-    pos = next + 1;
-    if (part.empty()) continue;
-    std::string p = Locate(JoinOs(current, wstr::ToUtf8(part)));
-    if (!platform::fs::IsFolder(p) && !platform::fs::MakeFolder(p)) return false;
-    current = p;
-  }
-  return true;
+  return MakeFolderParts(CurrentFolders().program, n, true);
 }
 
 WString File::SplitPath(const WString& path) {
