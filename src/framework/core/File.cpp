@@ -36,6 +36,7 @@ constexpr signed char kKeyStart = 0x3D;
 constexpr signed char kWindowLow = 0x20;
 constexpr signed char kWindowHigh = 0x5F;
 
+// The names this thread has placed (File::PlacementsOnThisThread).
 thread_local unsigned long t_placements = 0;
 
 std::string Utf8(const WString& text) { return wstr::ToUtf8(File::Normalize(text)); }
