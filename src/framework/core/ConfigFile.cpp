@@ -85,12 +85,6 @@ int AtoiW(const WString& text, size_t from = 0, size_t to = WString::npos) {
 
 double AtofW(const WString& text) { return MultiType(text).ToDouble(); }
 
-// The twin is there when it opens in the per-user data folder or, by its
-// relative name, in the program folder.
-bool Readable(const WString& name) {
-  return File::Exists(wstr::FromUtf8(File::ReadPath(name)));
-}
-
 // Reads a text file whole by the reading rule, without the scrambler.
 bool ReadLines(const WString& name, std::vector<WString>* lines, int* encoding) {
   InputFile in(name, kEncryptionNone, kModeText);
@@ -242,10 +236,14 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   encoding_ = 0;
 
   bool decipher = IsCipherActive();
-  WString toRead = fileName;
+  // What is read, placed once by the reading rule: the twin is there when it
+  // is a file in the per-user data folder or, by its relative name, in the
+  // program folder. The same placement says where the file came from.
+  FileLocation source;
   if (decipher) {
     const WString twin = fileName + u"e";
-    if (!Readable(twin)) {
+    source = File::Place(twin, File::kForReading);
+    if (!source.exists) {
       if (twinRequired) {
         ++errors_;
         if (!quiet) DebugVar2(-1, u"FILE NOT FOUND!(required encrypt)! - %s", fileName);
@@ -254,38 +252,39 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
       if (GetVerbose()) DebugVar2(1, u"ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twin);
       switch (EncryptFile(fileName, twin)) {
         case EncryptResult::kOk:
+          source = File::Place(twin, File::kForReading);  // the twin just written
           break;
         case EncryptResult::kNoPlainFile:
           if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
           ++errors_;
           return;
-        case EncryptResult::kWriteFailed:
+        case EncryptResult::kWriteFailed: {
           // The plain file is there but its twin cannot be written: read the
-          // plain file rather than leave the configuration empty.
+          // plain file rather than leave the configuration empty. The reason
+          // is taken before the twin's place is looked up for the message.
+          const int error = errno;
           DebugVar2(-1, u"COULD NOT WRITE ENCRYPTED FILE %S: %s", File::UserPath(twin),
-                    Reason(errno));
+                    Reason(error));
           decipher = false;
           break;
+        }
       }
     }
-    if (decipher) {
-      if (GetVerbose()) DebugVar2(1, u"READING FROM ENCRYPTED FILE %s", twin);
-      toRead = twin;
-    }
+    if (decipher && GetVerbose()) DebugVar2(1, u"READING FROM ENCRYPTED FILE %s", twin);
   }
+  if (!decipher) source = File::Place(fileName, File::kForReading);
 
   // Read, deciphered and parsed line by line, each in storage kept for the
   // next.
-  InputFile in(toRead, kEncryptionNone, kModeText);
+  InputFile in(source, kEncryptionNone, kModeText);
   if (!in.Open()) {
     ++errors_;
     if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
     return;
   }
   encoding_ = in.GetEncoding();
-  readPath_ = File::ReadPath(toRead);
-  fromUser_ = !File::IsAbsolute(toRead) && !File::GetAppDataFolder().empty() &&
-              readPath_ == File::UserPath(toRead);
+  readPath_ = source.path;
+  fromUser_ = source.folder == FileLocation::kUserFolder;
   // Room for an entry a line and for the text, so that neither the table
   // nor the pool is rebuilt as it fills (bounded: a larger file grows them).
   if (const uint8_t* data = in.GetData()) {
@@ -794,7 +793,7 @@ bool ConfigFile::Decrypt(const WString& twinName, const WString& plainName) {
 
 ConfigFile* ConfigFile::GetGlobalConfig(const WString& fileName) {
   auto inProgramFolder = [](const WString& name) {
-    return File::Exists(wstr::FromUtf8(File::ProgramPath(name)));
+    return File::Place(name, File::kInProgramFolder).exists;
   };
   if (g_encryption) {
     if (inProgramFolder(fileName + u"e") || inProgramFolder(fileName)) {

@@ -18,8 +18,10 @@ struct FileStatics {
   WString vendorName;
   bool vendorSet = false;
   WString appDataFolder;
+  std::string appDataFolderUtf8;  // the same in UTF-8, as names are joined to it
   bool initialized = false;
   WString programFolder;
+  std::string programFolderUtf8;
   WString appNameOverride;
 };
 
@@ -33,6 +35,9 @@ FileStatics& Statics() {
 constexpr signed char kKeyStart = 0x3D;
 constexpr signed char kWindowLow = 0x20;
 constexpr signed char kWindowHigh = 0x5F;
+
+// The names this thread has placed (File::PlacementsOnThisThread).
+thread_local unsigned long t_placements = 0;
 
 std::string Utf8(const WString& text) { return wstr::ToUtf8(File::Normalize(text)); }
 
@@ -126,52 +131,138 @@ WString File::GetAppName() {
   return AppNameFromFileName(wstr::FromUtf8(platform::ProgramBaseName()));
 }
 
+namespace {
+
+// Finds the per-user folder on the first call after the company folder is
+// set (the lock held). Returns the first folder of its chain that is not the
+// user's alone, to be said outside the lock; empty when every one is, or when
+// the folder was looked for before.
+std::string FindUserFolder(FileStatics& s) {
+  std::string shared;
+  if (s.initialized || !s.vendorSet) return shared;
+  s.initialized = true;
+  // The company folder name and the program name each become one path
+  // component; a name that could climb out is refused.
+  WString app = s.appNameOverride.empty()
+                    ? File::AppNameFromFileName(wstr::FromUtf8(platform::ProgramBaseName()))
+                    : s.appNameOverride;
+  std::string root = platform::UserDataRoot();
+  if (!root.empty() && File::IsSafeComponent(s.vendorName) && File::IsSafeComponent(app)) {
+    std::string vendorDir = JoinOs(root, wstr::ToUtf8(s.vendorName));
+    std::string appDir = JoinOs(vendorDir, wstr::ToUtf8(app));
+    if (platform::fs::MakeFolders(appDir)) {
+      s.appDataFolder = wstr::FromUtf8(appDir + "/");
+      s.appDataFolderUtf8 = wstr::ToUtf8(s.appDataFolder);
+      for (const std::string& f : {vendorDir, appDir}) {
+        if (shared.empty() && !platform::IsPrivateFolder(f)) shared = f;
+      }
+    }
+  }
+  return shared;
+}
+
+// Said once, when the folder is found (outside the lock: logging may ask for
+// the folder).
+void SayShared(const std::string& shared) {
+  if (shared.empty()) return;
+  Debug log(u"File");
+  log.DebugVar2(-1,
+                u"The folder %S, where the game keeps the player's files, is not yours "
+                u"alone: other users may change or replace them. Make it yours only "
+                u"(chmod go-w).",
+                shared);
+}
+
+// The two folders names are placed in, in UTF-8, taken together.
+struct Folders {
+  std::string user;     // the per-user data folder with its final '/'; empty while there is none
+  std::string program;  // empty for the working folder
+};
+
+Folders CurrentFolders() {
+  FileStatics& s = Statics();
+  Folders folders;
+  std::string shared;
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    shared = FindUserFolder(s);
+    folders.user = s.appDataFolderUtf8;
+    folders.program = s.programFolderUtf8;
+  }
+  SayShared(shared);
+  return folders;
+}
+
+// A name already in UTF-8 with '/' separators, against the program folder
+// (absolute: as written), the case-insensitive fallback applied.
+std::string InProgramFolder(const Folders& folders, const std::string& name, bool absolute) {
+  return Locate(absolute ? name : JoinOs(folders.program, name));
+}
+
+// The same against the per-user folder (the program folder while there is none).
+std::string InUserFolder(const Folders& folders, const std::string& name, bool absolute) {
+  if (absolute || folders.user.empty()) return InProgramFolder(folders, name, absolute);
+  return Locate(JoinOs(folders.user, name));
+}
+
+// Makes, in order, each folder of a name with '/' separators below the
+// folder current that is missing, each component first matched to one there
+// without regard to case; the last component too when withLast (else it is
+// the file's name). False when a folder cannot be made.
+bool MakeFolderParts(std::string current, const WString& n, bool withLast) {
+  size_t pos = 0;
+  while (pos <= n.size()) {
+    size_t next = n.find(u'/', pos);
+    if (next == WString::npos) {
+      if (!withLast) break;
+      next = n.size();
+    }
+    WString part = n.substr(pos, next - pos);
+    pos = next + 1;
+    if (part.empty()) continue;
+    std::string p = Locate(JoinOs(current, wstr::ToUtf8(part)));
+    if (!platform::fs::IsFolder(p) && !platform::fs::MakeFolder(p)) return false;
+    current = p;
+  }
+  return true;
+}
+
+// Copies the program folder's file of a relative name that stays inside to
+// the same place in the per-user folder (which exists), creating the folder
+// parts below it, never overwriting a copy there.
+bool CopyIntoUserFolder(const Folders& folders, const WString& name) {
+  const WString n = File::Normalize(name);
+  if (!MakeFolderParts(folders.user.substr(0, folders.user.size() - 1), n, false)) return false;
+  const std::string utf8 = wstr::ToUtf8(n);
+  std::string target = InUserFolder(folders, utf8, false);
+  if (IsFile(target)) return false;
+  std::vector<uint8_t> data;
+  if (!ReadAt(InProgramFolder(folders, utf8, false), data)) return false;
+  return File::ReplaceFileAt(target, data.data(), data.size());
+}
+
+}  // namespace
+
 WString File::GetAppDataFolder() {
   FileStatics& s = Statics();
-  std::string shared;  // a folder of the chain that is not the user's alone
+  std::string shared;
   WString folder;
   {
     std::lock_guard<std::mutex> g(s.lock);
-    if (!s.initialized && s.vendorSet) {
-      s.initialized = true;
-      // The company folder name and the program name each become one path
-      // component; a name that could climb out is refused.
-      WString app = s.appNameOverride.empty()
-                        ? AppNameFromFileName(wstr::FromUtf8(platform::ProgramBaseName()))
-                        : s.appNameOverride;
-      std::string root = platform::UserDataRoot();
-      if (!root.empty() && IsSafeComponent(s.vendorName) && IsSafeComponent(app)) {
-        std::string vendorDir = JoinOs(root, wstr::ToUtf8(s.vendorName));
-        std::string appDir = JoinOs(vendorDir, wstr::ToUtf8(app));
-        if (platform::fs::MakeFolders(appDir)) {
-          s.appDataFolder = wstr::FromUtf8(appDir + "/");
-          for (const std::string& f : {vendorDir, appDir}) {
-            if (shared.empty() && !platform::IsPrivateFolder(f)) shared = f;
-          }
-        }
-      }
-    }
+    shared = FindUserFolder(s);
     folder = s.appDataFolder;
   }
-  // Said once, when the folder is found (outside the lock: logging may ask
-  // for the folder).
-  if (!shared.empty()) {
-    Debug log(u"File");
-    log.DebugVar2(-1,
-                  u"The folder %S, where the game keeps the player's files, is not yours "
-                  u"alone: other users may change or replace them. Make it yours only "
-                  u"(chmod go-w).",
-                  shared);
-  }
+  SayShared(shared);
   return folder;
 }
 
-std::string File::GetAppDataFolderAsString() { return wstr::ToUtf8(GetAppDataFolder()); }
+std::string File::GetAppDataFolderAsString() { return CurrentFolders().user; }
 
 void File::SetProgramFolder(const WString& folder) {
   FileStatics& s = Statics();
   std::lock_guard<std::mutex> g(s.lock);
   s.programFolder = Normalize(folder);
+  s.programFolderUtf8 = wstr::ToUtf8(s.programFolder);
 }
 
 WString File::GetProgramFolder() {
@@ -186,8 +277,10 @@ void File::ResetForTesting() {
   s.vendorName.clear();
   s.vendorSet = false;
   s.appDataFolder.clear();
+  s.appDataFolderUtf8.clear();
   s.initialized = false;
   s.programFolder.clear();
+  s.programFolderUtf8.clear();
   s.appNameOverride.clear();
 }
 
@@ -241,66 +334,102 @@ bool File::StaysInside(const WString& name) {
   return true;
 }
 
-std::string File::ProgramPath(const WString& name) {
-  std::string n = Utf8(name);
-  if (IsAbsolute(name)) return Locate(n);
-  return Locate(JoinOs(Utf8(GetProgramFolder()), n));
-}
-
-std::string File::UserPath(const WString& name) {
-  if (IsAbsolute(name)) return Locate(Utf8(name));
-  std::string folder = GetAppDataFolderAsString();
-  if (folder.empty()) return ProgramPath(name);
-  return Locate(JoinOs(folder, Utf8(name)));
-}
-
-std::string File::ReadPath(const WString& name) {
-  if (IsAbsolute(name)) return Locate(Utf8(name));
-  if (!GetAppDataFolder().empty()) {
-    std::string user = UserPath(name);
-    if (IsFile(user)) return user;
+FileLocation File::Place(const WString& name, Placing how) {
+  ++t_placements;
+  FileLocation at;
+  at.name = name;
+  const Folders folders = CurrentFolders();
+  const bool perUser = !folders.user.empty();
+  const bool absolute = IsAbsolute(name);
+  const std::string n = Utf8(name);
+  const FileLocation::Folder programFolder =
+      absolute ? FileLocation::kAsGiven : FileLocation::kProgramFolder;
+  const FileLocation::Folder userFolder = absolute  ? FileLocation::kAsGiven
+                                          : perUser ? FileLocation::kUserFolder
+                                                    : FileLocation::kProgramFolder;
+  switch (how) {
+    case kForReading:
+      if (!absolute && perUser) {
+        at.path = InUserFolder(folders, n, false);
+        if (IsFile(at.path)) {
+          at.folder = FileLocation::kUserFolder;
+          at.exists = true;
+          return at;
+        }
+      }
+      at.path = InProgramFolder(folders, n, absolute);
+      at.folder = programFolder;
+      break;
+    case kForWriting: {
+      if (!NameAllowed(name, u"WritePath", !perUser)) {
+        at.refused = true;
+        return at;
+      }
+      at.path = InUserFolder(folders, n, absolute);
+      at.folder = userFolder;
+      const size_t slash = at.path.rfind('/');
+      if (slash != std::string::npos && slash > 0 &&
+          !platform::fs::MakeFolders(at.path.substr(0, slash))) {
+        at.path.clear();
+        at.folder = FileLocation::kNowhere;
+        return at;
+      }
+      break;
+    }
+    case kForAppending:
+      if (!NameAllowed(name, u"AppendPath", !perUser)) {
+        at.refused = true;
+        return at;
+      }
+      at.path = InUserFolder(folders, n, absolute);
+      at.folder = userFolder;
+      if (!absolute && perUser && !IsFile(at.path) && IsFile(InProgramFolder(folders, n, false))) {
+        CopyIntoUserFolder(folders, name);
+        at.path = InUserFolder(folders, n, false);
+      }
+      break;
+    case kInProgramFolder:
+      at.path = InProgramFolder(folders, n, absolute);
+      at.folder = programFolder;
+      break;
+    case kInPerUserFolder:
+      at.path = InUserFolder(folders, n, absolute);
+      at.folder = userFolder;
+      break;
   }
-  return ProgramPath(name);
+  at.exists = IsFile(at.path);
+  return at;
 }
 
-std::string File::WritePath(const WString& name) {
-  if (!NameAllowed(name, u"WritePath", GetAppDataFolder().empty())) return std::string();
-  std::string path = UserPath(name);
-  size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    if (!platform::fs::MakeFolders(path.substr(0, slash))) return std::string();
-  }
-  return path;
-}
+unsigned long File::PlacementsOnThisThread() { return t_placements; }
 
-std::string File::AppendPath(const WString& name) {
-  if (!NameAllowed(name, u"AppendPath", GetAppDataFolder().empty())) return std::string();
-  std::string user = UserPath(name);
-  if (!IsAbsolute(name) && !GetAppDataFolder().empty() && !IsFile(user) &&
-      IsFile(ProgramPath(name))) {
-    CopyToAppData(name);
-    user = UserPath(name);
-  }
-  return user;
-}
+std::string File::ProgramPath(const WString& name) { return Place(name, kInProgramFolder).path; }
+std::string File::UserPath(const WString& name) { return Place(name, kInPerUserFolder).path; }
+std::string File::ReadPath(const WString& name) { return Place(name, kForReading).path; }
+std::string File::WritePath(const WString& name) { return Place(name, kForWriting).path; }
+std::string File::AppendPath(const WString& name) { return Place(name, kForAppending).path; }
 
 // --- whole-file helpers ----------------------------------------------------------
 
-bool File::Exists(const WString& path) { return IsFile(ProgramPath(path)); }
+bool File::Exists(const WString& path) { return Place(path, kInProgramFolder).exists; }
 
 int64_t File::FileSize(const WString& path) {
-  int64_t n = platform::fs::FileSize(ProgramPath(path));
+  int64_t n = platform::fs::FileSize(Place(path, kInProgramFolder).path);
   return n < 0 ? 0 : n;
 }
 
 bool File::ReadWholeFile(const WString& name, std::vector<uint8_t>& out) {
-  return ReadAt(ReadPath(name), out);
+  return ReadWholeFile(Place(name, kForReading), out);
+}
+
+bool File::ReadWholeFile(const FileLocation& location, std::vector<uint8_t>& out) {
+  return ReadAt(location.path, out);
 }
 
 bool File::Copy(const WString& source, const WString& target) {
   if (!NameAllowed(source, u"Copy", true)) return false;
   std::vector<uint8_t> data;
-  if (!ReadAt(ReadPath(source), data)) return false;
+  if (!ReadWholeFile(source, data)) return false;
   // The copy is written like every other file: into the per-user folder.
   const std::string path = WritePath(target);
   return !path.empty() && ReplaceFileAt(path, data.data(), data.size());
@@ -308,8 +437,8 @@ bool File::Copy(const WString& source, const WString& target) {
 
 bool File::Delete(const WString& name) {
   if (GetAppDataFolder().empty() || !NameAllowed(name, u"Delete", false)) return false;
-  std::string path = UserPath(name);
-  return IsFile(path) && platform::fs::RemoveFile(path);
+  const FileLocation at = Place(name, kInPerUserFolder);
+  return at.exists && platform::fs::RemoveFile(at.path);
 }
 
 bool File::Rename(const WString& oldName, const WString& newName) {
@@ -332,19 +461,7 @@ bool File::CreateFolderChain(const WString& path) {
   WString n = Normalize(path);
   if (IsAbsolute(path)) return platform::fs::MakeFolders(wstr::ToUtf8(n));
   // Each component is matched case-insensitively before a new one is made.
-  std::string current = Utf8(GetProgramFolder());
-  size_t pos = 0;
-  while (pos <= n.size()) {
-    size_t next = n.find(u'/', pos);
-    if (next == WString::npos) next = n.size();
-    WString part = n.substr(pos, next - pos);
-    pos = next + 1;
-    if (part.empty()) continue;
-    std::string p = Locate(JoinOs(current, wstr::ToUtf8(part)));
-    if (!platform::fs::IsFolder(p) && !platform::fs::MakeFolder(p)) return false;
-    current = p;
-  }
-  return true;
+  return MakeFolderParts(CurrentFolders().program, n, true);
 }
 
 WString File::SplitPath(const WString& path) {
@@ -358,27 +475,9 @@ WString File::SplitPath(const WString& path) {
 }
 
 bool File::CopyToAppData(const WString& name) {
-  if (GetAppDataFolder().empty() || !NameAllowed(name, u"CopyToAppData", false)) return false;
-  std::string folder = GetAppDataFolderAsString();
-  WString n = Normalize(name);
-  // Create every folder part below the per-user folder, in order.
-  std::string current = folder.substr(0, folder.size() - 1);
-  size_t pos = 0;
-  for (;;) {
-    size_t next = n.find(u'/', pos);
-    if (next == WString::npos) break;
-    WString part = n.substr(pos, next - pos);
-    pos = next + 1;
-    if (part.empty()) continue;
-    std::string p = Locate(JoinOs(current, wstr::ToUtf8(part)));
-    if (!platform::fs::IsFolder(p) && !platform::fs::MakeFolder(p)) return false;
-    current = p;
-  }
-  std::string target = UserPath(name);
-  if (IsFile(target)) return false;
-  std::vector<uint8_t> data;
-  if (!ReadAt(ProgramPath(name), data)) return false;
-  return ReplaceFileAt(target, data.data(), data.size());
+  const Folders folders = CurrentFolders();
+  if (folders.user.empty() || !NameAllowed(name, u"CopyToAppData", false)) return false;
+  return CopyIntoUserFolder(folders, name);
 }
 
 bool File::ReplaceFile(const WString& name, const void* data, size_t size) {
@@ -413,15 +512,15 @@ void File::DecryptData(uint8_t* data, size_t length) {
 
 bool File::LoadEncryptedFile(const WString& name, std::vector<uint8_t>& out) {
   out.clear();
-  std::string twin = ProgramPath(name + u"e");
-  if (ReadAt(twin, out)) {
+  const FileLocation twin = Place(name + u"e", kInProgramFolder);
+  if (twin.exists && ReadWholeFile(twin, out)) {
     DecryptData(out.data(), out.size());
     return true;
   }
   // A plain file is read as it is. No scrambled twin is made: the program
   // folder is never written (it may be read-only), and a copy in the
   // per-user folder would only hide a newer picture of an update.
-  return ReadAt(ProgramPath(name), out);
+  return ReadWholeFile(Place(name, kInProgramFolder), out);
 }
 
 // --- one file over an SDL stream -------------------------------------------------
@@ -433,26 +532,28 @@ File::~File() { Close(); }
 bool File::Open(const char* mode) {
   if (!mode) return false;
   Close();
-  std::string path;
+  Placing how = kForReading;
   const char* sdlMode = nullptr;
   if (std::strcmp(mode, "r") == 0) {
-    path = ReadPath(fileName_);
+    how = kForReading;
     sdlMode = "rb";
   } else if (std::strcmp(mode, "w") == 0) {
-    path = WritePath(fileName_);
+    how = kForWriting;
     sdlMode = "wb";
   } else if (std::strcmp(mode, "a") == 0) {
-    path = AppendPath(fileName_);
+    how = kForAppending;
     sdlMode = "ab";
   } else if (std::strcmp(mode, "rw") == 0) {
-    // "rw" is no stdio mode: update an existing file, else create it.
-    path = AppendPath(fileName_);
-    sdlMode = IsFile(path) ? "r+b" : "w+b";
+    how = kForAppending;
   } else {
     state_ = kOpenFailed;
     return false;
   }
-  if (!path.empty() && !platform::fs::IsFolder(path)) stream_ = SDL_RWFromFile(path.c_str(), sdlMode);
+  const FileLocation at = Place(fileName_, how);
+  // "rw" is no stdio mode: update an existing file, else create it.
+  if (!sdlMode) sdlMode = at.exists ? "r+b" : "w+b";
+  if (!at.path.empty() && !platform::fs::IsFolder(at.path))
+    stream_ = SDL_RWFromFile(at.path.c_str(), sdlMode);
   state_ = stream_ ? kOpen : kOpenFailed;
   return stream_ != nullptr;
 }

@@ -11,12 +11,35 @@
 
 struct SDL_RWops;
 
+// One name placed by the file layer (File::Place): the name as given, the
+// folder it was placed in and the UTF-8 path found there. It is made once
+// and handed on to whatever opens, reads, checks or logs the file, so that
+// the name is not looked up again on the way; every step then works on the
+// same file. A plain value, copied freely, any thread. It says what the
+// placement found: a file made or removed after it is not seen (place the
+// name again for that).
+struct FileLocation {
+  // Where the name was placed.
+  enum Folder {
+    kNowhere = 0,        // refused, or the folders to write in could not be made
+    kProgramFolder = 1,  // also every relative name while there is no per-user folder
+    kUserFolder = 2,     // the per-user data folder
+    kAsGiven = 3,        // an absolute name, used as written
+  };
+
+  WString name;  // as given to File::Place
+  Folder folder = kNowhere;
+  std::string path;      // case-insensitive match applied; empty for kNowhere
+  bool exists = false;   // a regular file was at path when the name was placed
+  bool refused = false;  // the name broke a rule of the placement (logged by File)
+};
+
 // Names are 16-bit texts; a '\' in a name is read as '/'. A relative name
 // that does not exist as written is looked up without regard to case, one
 // component at a time. Only regular files count as existing.
 //
-// Placement of a relative name: reading takes the per-user copy (per-user
-// data folder + name) when it exists, else the program folder's file;
+// Placement of a relative name (Place): reading takes the per-user copy
+// (per-user data folder + name) when it exists, else the program folder's file;
 // writing always goes to the per-user copy, creating its folders; appending
 // and updating first copy the program folder's file there when only it
 // exists. Before the company folder name is set the per-user data folder is
@@ -62,22 +85,48 @@ class File {
   // is read as '/', no ".." takes it above its start ("a/../b" stays, "../b"
   // and "a/../../b" climb out). False for absolute names.
   static bool StaysInside(const WString& name);
-  // UTF-8 path of the name as written, against the program folder when
-  // relative (case-insensitive fallback applied; unchanged when nothing matches).
-  static std::string ProgramPath(const WString& name);
-  // UTF-8 path of the per-user copy (case-insensitive fallback applied).
-  static std::string UserPath(const WString& name);
-  // The placement rules above. ReadPath never fails (the program folder's
-  // path when no copy exists); WritePath creates the folders and returns ""
-  // when it cannot; AppendPath copies the program file first when needed.
+
+  // --- placing a name ---------------------------------------------------------
+  enum Placing {
+    // The reading rule: the per-user copy when it is a file, else the
+    // program folder's file (placed even when missing; never refused).
+    kForReading = 0,
+    // The writing rule: the per-user copy, its folders created (kNowhere
+    // when they cannot be).
+    kForWriting = 1,
+    // Appending and updating: the per-user copy, the program folder's file
+    // first copied there when only it exists.
+    kForAppending = 2,
+    // The name as written against the program folder, no per-user copy.
+    kInProgramFolder = 3,
+    // Where the per-user copy is or would be; nothing is made (the program
+    // folder before a per-user folder exists).
+    kInPerUserFolder = 4,
+  };
+  // Places the name once by the rule: the name read with '\' as '/' and
+  // in UTF-8, joined to its folder, the case-insensitive fallback applied,
+  // whether a file is there. An absolute name stays as written (kAsGiven).
+  //
   // Every operation here that writes, copies, renames or removes by a given
-  // name refuses (logged, "" or false) a relative name that climbs out of
-  // its folder, and WritePath, AppendPath and Delete also an absolute name
-  // once the per-user folder exists: such a name would leave it. Before
-  // that (tools without a company folder) absolute names are used as given.
-  static std::string ReadPath(const WString& name);
-  static std::string WritePath(const WString& name);
-  static std::string AppendPath(const WString& name);
+  // name refuses (logged; refused and kNowhere, "" or false) a relative name
+  // that climbs out of its folder, and writing, appending and Delete also an
+  // absolute name once the per-user folder exists: such a name would leave
+  // it. Before that (tools without a company folder) absolute names are used
+  // as given. Any thread.
+  static FileLocation Place(const WString& name, Placing how);
+  // How many names this thread has placed so far. Every Place counts one;
+  // the functions here that find a file by its name (the paths below,
+  // Exists, FileSize, the whole-file helpers, an instance's Open) place it
+  // with Place and so count too. Lets tests see that a load looks each name
+  // up once.
+  static unsigned long PlacementsOnThisThread();
+
+  // The path of one placement alone ("" for kNowhere).
+  static std::string ProgramPath(const WString& name);  // kInProgramFolder
+  static std::string UserPath(const WString& name);     // kInPerUserFolder
+  static std::string ReadPath(const WString& name);     // kForReading
+  static std::string WritePath(const WString& name);    // kForWriting
+  static std::string AppendPath(const WString& name);   // kForAppending
 
   // --- whole-file helpers (true on success) ----------------------------------
   // The path, unchanged (no per-user redirection), is an existing regular file.
@@ -118,6 +167,8 @@ class File {
   // Reads a whole file by the reading rule (or an absolute path). False when
   // it does not open or reads short.
   static bool ReadWholeFile(const WString& name, std::vector<uint8_t>& out);
+  // Reads the whole file a placement found, without placing its name again.
+  static bool ReadWholeFile(const FileLocation& location, std::vector<uint8_t>& out);
 
   // --- scrambler ----------------------------------------------------------------
   // Scrambles or unscrambles in place (the same routine both ways); pieces

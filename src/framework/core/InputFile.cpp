@@ -9,6 +9,13 @@
 InputFile::InputFile(const WString& fileName, Encryption encryption, OpenMode mode)
     : fileName_(fileName), mode_(mode), encryption_(encryption) {}
 
+InputFile::InputFile(const FileLocation& location, Encryption encryption, OpenMode mode)
+    : fileName_(location.name),
+      location_(location),
+      placed_(true),
+      mode_(mode),
+      encryption_(encryption) {}
+
 InputFile::~InputFile() { Close(); }
 
 void InputFile::SetEncryption(Encryption encryption) {
@@ -36,8 +43,9 @@ void InputFile::DetermineEncoding() {
 }
 
 bool InputFile::Open() {
+  if (!placed_) location_ = File::Place(fileName_, File::kForReading);
   std::vector<uint8_t> data;
-  if (!File::ReadWholeFile(fileName_, data) || data.size() > static_cast<size_t>(INT_MAX)) {
+  if (!File::ReadWholeFile(location_, data) || data.size() > static_cast<size_t>(INT_MAX)) {
     buffer_.clear();
     opened_ = false;
     return false;

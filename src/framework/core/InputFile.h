@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/File.h"
 #include "framework/core/TextEncoding.h"
 #include "framework/core/WString.h"
 
-// Reads one file placed by the reading rule of File (the per-user copy when
-// it exists, else the program folder's file) into memory at Open. Before a
-// successful Open every read returns 0 or false. One thread per object.
+// Reads one file into memory at Open: a name is placed by the reading rule
+// of File at each Open (the per-user copy when it exists, else the program
+// folder's file); a location already placed is read where it was found,
+// without looking its name up again. Before a successful Open every read
+// returns 0 or false. One thread per object.
 class InputFile {
  public:
   enum State { kNeverOpened = 0, kClosed = 1, kOpened = 2 };
 
   InputFile(const WString& fileName, Encryption encryption = kEncryptionNone,
             OpenMode mode = kModeText);
+  explicit InputFile(const FileLocation& location, Encryption encryption = kEncryptionNone,
+                     OpenMode mode = kModeText);
   virtual ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -50,6 +55,9 @@ class InputFile {
   virtual int LoadData(std::vector<uint8_t>& out);
   virtual void Close();
   virtual WString GetFileName() const { return fileName_; }
+  // Where the file was read from (or looked for): the location given, or the
+  // last Open's placement of the name; kNowhere before the first Open.
+  const FileLocation& GetLocation() const { return location_; }
   // Bytes of the file less removed carriage returns.
   virtual int GetFileSize() const { return fileSize_; }
   virtual bool IsOpened() const { return opened_; }
@@ -73,6 +81,8 @@ class InputFile {
 
  private:
   WString fileName_;
+  FileLocation location_;
+  bool placed_ = false;  // location_ was given: Open does not place the name
   int state_ = kNeverOpened;
   int fileSize_ = 0;
   OpenMode mode_;

@@ -67,7 +67,7 @@ void PrepareSounds(ConfigFile& config, bool yield) {
       const WString name = key.substr(6);
       bool any = false;
       for (int n = 1; n <= Sound::kFamilySize; ++n) {
-        const WString member = Format(u"%s%d.ogg", file, n);
+        const FileLocation member = media::PlaceMediaFile(Format(u"%s%d.ogg", file, n));
         if (!media::CanOpen(member)) continue;
         Sound* sound = Sound::LoadSound(member, true);
         sound->SetMyVolume(volume);
@@ -79,11 +79,13 @@ void PrepareSounds(ConfigFile& config, bool yield) {
     }
     const bool delayed = StartsWith(key, u"DELAY_");
     const WString name = delayed ? key.substr(6) : key;
-    if (!media::CanOpen(file)) {
+    // Placed once: the file checked here is the one every load reads.
+    const FileLocation at = media::PlaceMediaFile(file);
+    if (!media::CanOpen(at)) {
       config.DebugVar2(-1, u"Missing Sound file %s", file);
       continue;
     }
-    Sound* sound = Sound::LoadSound(file, delayed);
+    Sound* sound = Sound::LoadSound(at, delayed);
     if (delayed) {
       sound->SetMyVolume(volume);
     } else {

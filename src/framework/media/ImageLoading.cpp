@@ -228,9 +228,10 @@ SDL_Surface* Canvas::LoadImgToSurface(const WString& name) {
   }
   WString file = StringUtils::Trim(name);
   if (file.empty()) return nullptr;
-  WString twin = file + u"e";
-  std::string twinPath = File::ReadPath(twin);
-  if (File::Exists(twin) || File::Exists(wstr::FromUtf8(twinPath))) {
+  // The twin by the reading rule (a per-user copy, else the program
+  // folder's), placed once: what is checked is what is read.
+  const FileLocation twin = File::Place(file + u"e", File::kForReading);
+  if (twin.exists) {
     DecodeGuard guard;
     std::vector<uint8_t> data;
     if (!File::ReadWholeFile(twin, data) || data.empty()) return nullptr;

@@ -7,13 +7,19 @@
 
 namespace media {
 
-std::string FileSystemName(const WString& name) {
-  if (name.empty()) return std::string();
-  return File::ProgramPath(File::Normalize(name));
+std::string FileSystemName(const WString& name) { return PlaceMediaFile(name).path; }
+
+FileLocation PlaceMediaFile(const WString& name) {
+  if (name.empty()) return FileLocation();
+  FileLocation at = File::Place(File::Normalize(name), File::kInProgramFolder);
+  at.name = name;
+  return at;
 }
 
-bool CanOpen(const WString& name) {
-  const std::string path = FileSystemName(name);
+bool CanOpen(const WString& name) { return CanOpen(PlaceMediaFile(name)); }
+
+bool CanOpen(const FileLocation& location) {
+  const std::string& path = location.path;
   if (path.empty()) return false;
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return false;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/core/File.h"
 #include "framework/core/WString.h"
 
 namespace media {
@@ -14,9 +15,14 @@ namespace media {
 // looked up case-insensitively one component at a time (the file layer's
 // program-folder rule). Empty for an empty name. Any thread.
 std::string FileSystemName(const WString& name);
+// The same lookup, done once, as a placement to hand on to what opens the
+// file (its path is FileSystemName's); kNowhere with an empty path for an
+// empty name. Any thread.
+FileLocation PlaceMediaFile(const WString& name);
 
-// True when the named file opens for reading.
+// True when the named or placed file opens for reading.
 bool CanOpen(const WString& name);
+bool CanOpen(const FileLocation& location);
 
 }  // namespace media
 

@@ -51,17 +51,23 @@ Sound::Sound(const WString& file, bool delayed) : Debug(u"Sound: " + file), file
   if (!delayed) Init();
 }
 
+Sound::Sound(const FileLocation& file, bool delayed)
+    : Debug(u"Sound: " + file.name), fileName_(file.name), path_(file.path), placed_(true) {
+  if (!delayed) Init();
+}
+
 Sound::~Sound() {
   DeleteAllSoundRecords();
   if (chunk_) mixer::FreeChunk(chunk_);
 }
 
 Sound* Sound::LoadSound(const WString& file, bool delayed) { return new Sound(file, delayed); }
+Sound* Sound::LoadSound(const FileLocation& file, bool delayed) { return new Sound(file, delayed); }
 
 bool Sound::Init() {
   // Before the device opens nothing can be loaded; the next play tries again.
   if (!chunk_ && !Audio::WaitingToOpen()) {
-    const std::string path = media::FileSystemName(fileName_);
+    const std::string path = placed_ ? path_ : media::FileSystemName(fileName_);
     SDL_RWops* rw = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
     if (rw) chunk_ = mixer::LoadWAV_RW(rw, 1);
   }

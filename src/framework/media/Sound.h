@@ -7,6 +7,7 @@
 #include <map>
 
 #include "framework/core/Debug.h"
+#include "framework/core/File.h"
 #include "framework/core/WString.h"
 
 class CueListener;
@@ -33,13 +34,18 @@ class Sound : public Debug {
 
   using Group = std::map<WString, Sound*>;
 
-  // Loads at once unless delayed (the file name is taken as given; "\" is "/").
+  // Loads at once unless delayed (the file name is taken as given; "\" is "/"
+  // and it is looked up at each load).
   Sound(const WString& file, bool delayed);
+  // The same for a file already placed (media::PlaceMediaFile): every load
+  // reads it where the placement found it, its name not looked up again.
+  Sound(const FileLocation& file, bool delayed);
   ~Sound() override;
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
   // A new sound owned by the caller.
   static Sound* LoadSound(const WString& file, bool delayed);
+  static Sound* LoadSound(const FileLocation& file, bool delayed);
 
   // Loads the chunk when none is held (needs the audio device open; a failed
   // load leaves it null and is tried again next time; while the device waits
@@ -123,6 +129,8 @@ class Sound : public Debug {
 
   Mix_Chunk* chunk_ = nullptr;
   WString fileName_;
+  std::string path_;     // where a placed file was found
+  bool placed_ = false;  // built from a placement: path_ is loaded, the name not looked up
   int volume_ = kMaxVolume;
 };
 

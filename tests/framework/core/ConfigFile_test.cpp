@@ -151,6 +151,40 @@ TEST_F(ConfigFileTest, PlainFileIsEncipheredIntoThePerUserFolderAndReadFromThere
   EXPECT_EQ(WString(u"first\ttab \u00e9"), again.Find(u"s", u"k").GetText());
 }
 
+// A configuration looks the file it reads up once: that one placement says
+// whether the twin is there, is what is read, and says where it came from.
+// Only a twin still to be made takes more (the twin, the plain file, the
+// twin written and the twin read).
+TEST_F(ConfigFileTest, TheFileReadIsPlacedOnce) {
+  WriteProgramFile("cfg/p.cfg", "[s]\nk=plain\n");
+  WriteProgramFile("cfg/u.cfg", "[s]\nk=plain\n");
+  struct {
+    const char16_t* name;
+    bool plain;
+    unsigned long placements;
+    bool fromUser;
+  } cases[] = {
+      {u"cfg/u.cfg", false, 4, true},  // first read: the twin is made
+      {u"cfg/u.cfg", false, 1, true},  // the twin in the per-user folder
+      {u"cfg/p.cfg", true, 1, false},  // plain, from the program folder
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(wstr::ToUtf8(c.name) + (c.plain ? " plain" : " enciphered"));
+    const unsigned long before = File::PlacementsOnThisThread();
+    ConfigFile cfg(c.name, false, c.plain);
+    EXPECT_EQ(c.placements, File::PlacementsOnThisThread() - before);
+    EXPECT_EQ("plain", Get(cfg, u"s", u"k"));
+    EXPECT_EQ(c.fromUser, cfg.ReadFromUserFolder());
+  }
+  // A twin the game folder ships is read from there, and said to be its.
+  std::filesystem::rename(std::filesystem::path(user_) / "cfg/u.cfge", program_ / "cfg/u.cfge");
+  const unsigned long before = File::PlacementsOnThisThread();
+  ConfigFile shipped(u"cfg/u.cfg");
+  EXPECT_EQ(1u, File::PlacementsOnThisThread() - before);
+  EXPECT_EQ("plain", Get(shipped, u"s", u"k"));
+  EXPECT_FALSE(shipped.ReadFromUserFolder());
+}
+
 TEST_F(ConfigFileTest, MissingFilesAreCountedAndWriteNoTwin) {
   ConfigFile missing(u"cfg/none.cfg");
   EXPECT_EQ(1, missing.NumErrors());

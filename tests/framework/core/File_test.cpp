@@ -356,3 +356,62 @@ TEST_F(FileTest, WithoutAPerUserFolderAbsoluteNamesAreUsedAsGiven) {
   EXPECT_FALSE(File::ReplaceFile(u"../climb.bin", "ab", 2));
   EXPECT_FALSE(fsys::exists(prog_.parent_path() / "climb.bin"));
 }
+
+// A placement says which folder the name went to, its path there and
+// whether a file is there; a refused name, and a write whose folders cannot
+// be made, go nowhere. The name stays as given.
+TEST_F(FileTest, EachPlacingSaysWhereTheNameWentAndWhetherAFileIsThere) {
+  Put(prog_ / "both.txt", "program");
+  Put(user_ / "both.txt", "user");
+  Put(prog_ / "prog.txt", "program");
+  Put(prog_ / "cfg" / "app.txt", "program");
+  Put(user_ / "block", "a file where a folder would go");
+  const WString absolute = wstr::FromUtf8((prog_ / "prog.txt").string());
+  using L = FileLocation;
+  struct {
+    WString name;
+    File::Placing how;
+    L::Folder folder;
+    fsys::path path;  // empty: no path
+    bool exists;
+    bool refused;
+  } cases[] = {
+      {u"both.txt", File::kForReading, L::kUserFolder, user_ / "both.txt", true, false},
+      {u"prog.txt", File::kForReading, L::kProgramFolder, prog_ / "prog.txt", true, false},
+      {u"none.txt", File::kForReading, L::kProgramFolder, prog_ / "none.txt", false, false},
+      {absolute, File::kForReading, L::kAsGiven, prog_ / "prog.txt", true, false},
+      {u"BOTH.TXT", File::kInProgramFolder, L::kProgramFolder, prog_ / "both.txt", true, false},
+      {u"prog.txt", File::kInPerUserFolder, L::kUserFolder, user_ / "prog.txt", false, false},
+      {u"new\\sub\\n.txt", File::kForWriting, L::kUserFolder, user_ / "new/sub/n.txt", false,
+       false},
+      {u"both.txt", File::kForWriting, L::kUserFolder, user_ / "both.txt", true, false},
+      {u"block/x.txt", File::kForWriting, L::kNowhere, "", false, false},
+      {u"../out.txt", File::kForWriting, L::kNowhere, "", false, true},
+      {absolute, File::kForWriting, L::kNowhere, "", false, true},
+      {u"cfg/app.txt", File::kForAppending, L::kUserFolder, user_ / "cfg/app.txt", true, false},
+      {u"a/../../x", File::kForAppending, L::kNowhere, "", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(wstr::ToUtf8(c.name) + " placing " + std::to_string(c.how));
+    const FileLocation at = File::Place(c.name, c.how);
+    EXPECT_EQ(c.name, at.name);
+    EXPECT_EQ(c.folder, at.folder);
+    EXPECT_EQ(c.path.empty() ? std::string() : c.path.string(), at.path);
+    EXPECT_EQ(c.exists, at.exists);
+    EXPECT_EQ(c.refused, at.refused);
+  }
+  EXPECT_TRUE(fsys::is_directory(user_ / "new" / "sub")) << "writing made the folders";
+  EXPECT_FALSE(fsys::exists(user_ / "new" / "sub" / "n.txt")) << "but not the file";
+  EXPECT_EQ("program", Get(user_ / "cfg" / "app.txt")) << "appending copied the program's file";
+
+  // Without a per-user folder everything stays in the program folder, and
+  // absolute names are written where they say.
+  File::ResetForTesting();
+  File::SetProgramFolder(wstr::FromUtf8(prog_.string()));
+  const FileLocation mine = File::Place(u"prog.txt", File::kInPerUserFolder);
+  EXPECT_EQ(FileLocation::kProgramFolder, mine.folder);
+  EXPECT_EQ((prog_ / "prog.txt").string(), mine.path);
+  const FileLocation tool = File::Place(absolute, File::kForWriting);
+  EXPECT_EQ(FileLocation::kAsGiven, tool.folder);
+  EXPECT_FALSE(tool.refused);
+}

@@ -163,3 +163,30 @@ TEST_F(InputFileTest, ScrambledFileAndByteReads) {
   EXPECT_FALSE(missing.ReadLine(line));
   EXPECT_EQ(missing.Read(buf, 4), 0);
 }
+
+// A placed file is read where the placement found it, without its name being
+// looked up again, even when a per-user copy appears in between; a reader
+// made by name places it at each Open and so finds the copy.
+TEST_F(InputFileTest, APlacedFileIsReadWhereItWasFound) {
+  Put(prog_ / "p.cfg", "program");
+  const FileLocation placed = File::Place(u"p.cfg", File::kForReading);
+  ASSERT_EQ(FileLocation::kProgramFolder, placed.folder);
+  Put(user_ / "p.cfg", "user copy");
+
+  InputFile fromPlacement(placed);
+  const unsigned long before = File::PlacementsOnThisThread();
+  ASSERT_TRUE(fromPlacement.Open());
+  EXPECT_EQ(0u, File::PlacementsOnThisThread() - before) << "the name was placed again";
+  std::string line;
+  ASSERT_TRUE(fromPlacement.ReadLine(line));
+  EXPECT_EQ("program", line);
+  EXPECT_EQ(u"p.cfg", fromPlacement.GetFileName());
+  EXPECT_EQ(placed.path, fromPlacement.GetLocation().path);
+
+  InputFile byName(u"p.cfg");
+  ASSERT_TRUE(byName.Open());
+  ASSERT_TRUE(byName.ReadLine(line));
+  EXPECT_EQ("user copy", line);
+  EXPECT_EQ(FileLocation::kUserFolder, byName.GetLocation().folder);
+  EXPECT_EQ((user_ / "p.cfg").string(), byName.GetLocation().path);
+}

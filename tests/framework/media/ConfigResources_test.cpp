@@ -106,6 +106,29 @@ TEST_F(ConfigResourcesTest, SoundsArePreparedRegisteredAndFreedWithTheirConfigur
   EXPECT_EQ(u"", Sound::GetOneOf(u"hit", true, false, true));
 }
 
+// A configuration's sound is looked up once, when it is prepared: the file
+// found there is the one its load reads, at once or when a delayed sound is
+// first played (a group probes each of its members once).
+TEST_F(ConfigResourcesTest, EachSoundIsPlacedOnceForItsCheckAndItsLoads) {
+  MakeOgg("sfx/beep.ogg");
+  MakeOgg("sfx/hit2.ogg");
+  WriteProgramFile("cfg/once.cfg",
+                   "[sounds]\nbeep=sfx/beep.ogg\nDELAY_later=sfx/beep.ogg\nGROUP_hit=sfx/hit\n");
+  const unsigned long before = File::PlacementsOnThisThread();
+  ConfigFile cfg(u"cfg/once.cfg", false, true);
+  // The configuration itself, its two sounds and each member of the group.
+  EXPECT_EQ(1u + 2u + Sound::kFamilySize, File::PlacementsOnThisThread() - before);
+  ASSERT_TRUE(Sound::GetSound(u"beep")->IsValid());
+  Sound* later = Sound::GetSound(u"later");
+  Sound* hit = Sound::GetSound(u"hit2");
+  ASSERT_NE(nullptr, later);
+  ASSERT_NE(nullptr, hit);
+  const unsigned long prepared = File::PlacementsOnThisThread();
+  EXPECT_TRUE(later->Init());
+  EXPECT_TRUE(hit->Init());
+  EXPECT_EQ(0u, File::PlacementsOnThisThread() - prepared) << "a delayed load looked its name up";
+}
+
 TEST_F(ConfigResourcesTest, WithoutASoundVolumeSoundsGetFullVolumeAndEmptySectionsRegisterNothing) {
   MakeOgg("a.ogg");
   auto cfg = Plain("cfg/a.cfg", "[sounds]\nquiet=a.ogg\n");

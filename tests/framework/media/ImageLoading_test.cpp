@@ -88,6 +88,39 @@ TEST_F(ImageLoadingTest, TheTwinBeatsThePlainFile) {
   SDL_FreeSurface(s);
 }
 
+// Each name a load needs is looked up once: the twin by the reading rule
+// (a per-user copy first), whose one placement is both what is checked and
+// what is read, and only without a twin the plain file.
+TEST_F(ImageLoadingTest, EachNameOfALoadIsPlacedOnce) {
+  SaveBmp(dir_ / "images/prog.bmp", 4, 3, 0x0000FF);
+  SaveTwin(dir_ / "images/prog.bmpe", 5, 2, 0x00FF00);
+  SaveBmp(dir_ / "images/user.bmp", 4, 3, 0x0000FF);
+  SaveTwin(dir_ / "images/user.bmpe", 5, 2, 0x00FF00);
+  fs::create_directories(user_ / "images");
+  SaveTwin(user_ / "images/user.bmpe", 6, 1, 0xFF0000);
+  SaveBmp(dir_ / "images/plain.bmp", 4, 3, 0x0000FF);
+  struct {
+    const char16_t* name;
+    int width;
+    Uint32 rgb;
+    unsigned long placements;
+  } cases[] = {
+      {u"images/prog.bmp", 5, 0x00FF00, 1},   // the game folder's twin
+      {u"images/user.bmp", 6, 0xFF0000, 1},   // the per-user twin wins
+      {u"images/plain.bmp", 4, 0x0000FF, 2},  // no twin: then the plain file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(wstr::ToUtf8(c.name));
+    const unsigned long before = File::PlacementsOnThisThread();
+    SDL_Surface* s = Canvas::LoadImgToSurface(c.name);
+    EXPECT_EQ(c.placements, File::PlacementsOnThisThread() - before);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(c.width, s->w);
+    EXPECT_EQ(c.rgb, RgbAt(s, 0, 0));
+    SDL_FreeSurface(s);
+  }
+}
+
 TEST_F(ImageLoadingTest, ADamagedTwinGivesNothingEvenWithAGoodPlainFile) {
   SaveBmp(dir_ / "images/c.bmp", 4, 3, 0x0000FF);
   WriteBytes(dir_ / "images/c.bmpe", {1, 2, 3, 4, 5, 6, 7, 8}, true);
