@@ -59,10 +59,10 @@ class MixerMusicLayer : public MusicLayer {
 // music look for a track that ended, and states 1 and 2 play the next
 // track. A member of the script's cast, which owns and deletes it; it and
 // its music forget each other when either goes. Main thread only.
-class CMusicContoller : public CastMember, public CueListener {
+class CMusicController : public CastMember, public CueListener {
  public:
-  CMusicContoller(Cast* cast, ScreenMusic* music);
-  ~CMusicContoller() override;
+  CMusicController(Cast* cast, ScreenMusic* music);
+  ~CMusicController() override;
   void Animate(uint32_t frameTime) override;
   void DoState(int state) override;
   void Forget() { music_ = nullptr; }
@@ -111,7 +111,7 @@ class ScreenMusic : public Debug {
   const WString& GetCurrentName() const { return name_; }
   const std::vector<WString>& GetPlaylist() const { return playlist_; }
   int GetPosition() const { return position_; }
-  CMusicContoller* GetController() const { return controller_; }
+  CMusicController* GetController() const { return controller_; }
   MusicLayer* GetLayer() const { return layer_.get(); }
   void ControllerGone() { controller_ = nullptr; }
 
@@ -122,7 +122,7 @@ class ScreenMusic : public Debug {
   WString name_;
   std::vector<WString> playlist_;
   int position_ = 0;
-  CMusicContoller* controller_ = nullptr;
+  CMusicController* controller_ = nullptr;
   TrackState track_ = kIdle;
   size_t failedInRow_ = 0;
 };
