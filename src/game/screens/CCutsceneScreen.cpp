@@ -176,7 +176,6 @@ void CCutsceneScreen::EnableButton(CastMemberButton* button, bool on) {
 
 void CCutsceneScreen::RemoveMember(CastMember* member) {
   if (!member) return;
-  RemoveFromGroup(member);
   member->DeleteOnRemovedFromCast(true);
   member->SetCast(nullptr);
 }

@@ -67,7 +67,6 @@ void CJournalScreen::CreateObjects() {
   Cast* cast = GetScreenCast();
   background_ = new CastMemberImage(cast, u"journalscreen_bg", 0, 0, 100000);
   background_->SetName(u"JournalBackground");
-  AddToGroup(background_);
   layout_ = std::make_unique<CJournalConfigFile>(layoutFile_);
   CJournalConfigFile& layout = *layout_;
 
@@ -85,7 +84,6 @@ void CJournalScreen::CreateObjects() {
     button->AllowClicks(true);
     button->SetButtonListener(this);
     *spec.button = button;
-    AddToGroup(button);
   }
 
   leftCaption_ = new CastMemberTextImage(cast, WString(), layout.captionFont, layout.textColor, 0,
@@ -107,9 +105,6 @@ void CJournalScreen::CreateObjects() {
                                         10, 0, 0);
   rightNumber_ = new CastMemberTextImage(cast, WString(), layout.numbersFont, layout.textColor, 0,
                                          0, 10, 0, 0);
-  for (CastMember* member : std::initializer_list<CastMember*>{
-           leftCaption_, rightCaption_, leftText_, rightText_, leftNumber_, rightNumber_})
-    AddToGroup(member);
   built_ = true;
 }
 

@@ -23,6 +23,10 @@ class CMDorsaScreen : public CastMemberAnimationManager, public ButtonListener {
   explicit CMDorsaScreen(GameScreenServices* owner);
   ~CMDorsaScreen() override;
 
+  // A screen never groups its members: they are released by the screen's
+  // own teardown (DestroyObjects, RemoveAllCastMembers) in their casts'
+  // time, while the script hands the screen itself to GroupSafeDelete, so a
+  // group would reach members already gone (or delete them a second time).
   void AddToGroup(CastMember* /*member*/) override {}
   void RemoveFromGroup(CastMember* /*member*/) override {}
   void GroupSafeDelete() override { CastMember::GroupSafeDelete(); }

@@ -206,7 +206,6 @@ void CMapScreen::CreateObjects() {
     debugLine_ =
         new CastMemberTextImage(cast, WString(), layout.font, layout.fontColor, 160, 570, 10, 0, 0);
     debugLine_->SetName(u"MapDebugLine");
-    AddToGroup(debugLine_);
   }
 
   int pages = layout.Value(u"Pages", u"Count", 0).ToInt();
@@ -222,7 +221,6 @@ void CMapScreen::CreateObjects() {
                                     160 + 160 * i, 0, 30);
     tab->SetName(u"MapTabImage");
     tabs_.push_back(tab);
-    AddToGroup(tab);
 
     auto* mask = new CastMemberImage(cast, u"tabs_mask", 160 + 160 * i, 0, 20);
     mask->SetAlpha(1);
@@ -232,14 +230,12 @@ void CMapScreen::CreateObjects() {
     mask->SetID(kTabIdBase + i);
     mask->SetButtonListener(this);
     masks_.push_back(mask);
-    AddToGroup(mask);
 
     auto* page = new CastMemberImage(cast, layout.Value(section, u"MapImg", u"").GetText(),
                                      pagePos.GetX(), pagePos.GetY(), 50);
     page->SetName(u"MapPage");
     page->Hide();
     pages_.push_back(page);
-    AddToGroup(page);
 
     const int buttons = layout.Value(section, u"Locations", 0).ToInt();
     for (int j = 0; j < buttons; ++j) {
@@ -249,7 +245,6 @@ void CMapScreen::CreateObjects() {
                                  layout.ValueAsPoint(buttonSection, u"Pos", FrPoint(0, 0)));
       button->SetID(kButtonIdBase + static_cast<int>(buttons_.size()));
       buttons_.push_back(button);
-      AddToGroup(button);
       const int locations = layout.Value(buttonSection, u"LocCount", 0).ToInt();
       for (int k = 0; k < locations; ++k) {
         std::vector<WString> parts;
@@ -271,7 +266,6 @@ void CMapScreen::CreateObjects() {
     caption->SetWrap(true);
     caption->CreateImage();
     caption->Hide();
-    AddToGroup(caption);
   }
   const Color black(0, 0, 0, 255);
   remainingCaption_ = new CastMemberText(
@@ -285,7 +279,6 @@ void CMapScreen::CreateObjects() {
     text->SetNoShadow(true);
     text->SetText(text->GetText());
     text->Hide();
-    AddToGroup(text);
   }
   remainingNumber_->SetTextNumber(RemainingClues(), false);
 
@@ -293,10 +286,8 @@ void CMapScreen::CreateObjects() {
   CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
   donationBox_ = new CCommonDonationBox(this, state != nullptr ? state->GetDonations() : nullptr);
   donationBox_->Hide();
-  AddToGroup(donationBox_);
   clockView_ = new CCommonGameTimer(this, state != nullptr ? state->GetClock() : nullptr);
   clockView_->Hide();
-  AddToGroup(clockView_);
   built_ = true;
 }
 
