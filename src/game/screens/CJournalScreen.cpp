@@ -13,19 +13,6 @@ namespace {
 
 void PlaySound(const char16_t* name) { Sound::Play(name, nullptr, -1, 1); }
 
-template <typename T>
-void Release(T*& member) {
-  if (member == nullptr) return;
-  CastMember* gone = member;
-  member = nullptr;
-  gone->DeleteOnRemovedFromCast(true);
-  if (gone->GetCast() == nullptr) {
-    delete gone;
-    return;
-  }
-  gone->SetCast(nullptr);
-}
-
 }  // namespace
 
 // --- the layout -----------------------------------------------------------------------------
@@ -110,16 +97,16 @@ void CJournalScreen::CreateObjects() {
 
 void CJournalScreen::DestroyObjects() {
   if (!built_) return;
-  Release(background_);
-  Release(prev_);
-  Release(next_);
-  Release(close_);
-  Release(leftCaption_);
-  Release(rightCaption_);
-  Release(leftText_);
-  Release(rightText_);
-  Release(leftNumber_);
-  Release(rightNumber_);
+  ReleaseMember(background_);
+  ReleaseMember(prev_);
+  ReleaseMember(next_);
+  ReleaseMember(close_);
+  ReleaseMember(leftCaption_);
+  ReleaseMember(rightCaption_);
+  ReleaseMember(leftText_);
+  ReleaseMember(rightText_);
+  ReleaseMember(leftNumber_);
+  ReleaseMember(rightNumber_);
   layout_.reset();
   built_ = false;
 }

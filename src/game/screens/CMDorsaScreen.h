@@ -8,6 +8,22 @@
 class Cast;
 class GameScreenServices;
 
+// A member of a screen (or of the heads-up display) leaves for good: its
+// cast deletes it at the end of the frame, or it is deleted at once when it
+// is in no cast; the pointer is cleared. Nothing for null. Main thread only.
+template <typename T>
+void ReleaseMember(T*& member) {
+  if (member == nullptr) return;
+  CastMember* gone = member;
+  member = nullptr;
+  gone->DeleteOnRemovedFromCast(true);
+  if (gone->GetCast() == nullptr) {
+    delete gone;
+    return;
+  }
+  gone->SetCast(nullptr);
+}
+
 // A screen is created once (in the script's cast, then taken out until
 // activated), builds its members in CreateObjects, is activated and
 // deactivated any number of times (SetActive: in the script's cast and

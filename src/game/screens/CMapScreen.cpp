@@ -17,24 +17,9 @@ namespace {
 
 void PlaySound(const char16_t* name) { Sound::Play(name, nullptr, -1, 1); }
 
-// Out of its cast, to be deleted by it at the end of the frame; a member in
-// no cast is deleted at once.
-template <typename T>
-void Release(T*& member) {
-  if (member == nullptr) return;
-  CastMember* gone = member;
-  member = nullptr;
-  gone->DeleteOnRemovedFromCast(true);
-  if (gone->GetCast() == nullptr) {
-    delete gone;
-    return;
-  }
-  gone->SetCast(nullptr);
-}
-
 template <typename T>
 void ReleaseAll(std::vector<T*>& members) {
-  for (T*& member : members) Release(member);
+  for (T*& member : members) ReleaseMember(member);
   members.clear();
 }
 
@@ -299,19 +284,19 @@ void CMapScreen::DestroyObjects() {
     if (button == nullptr) continue;
     CastMemberTextImage* number = button->GetNumberText();
     button->RemoveFromGroup(number);
-    Release(number);
+    ReleaseMember(number);
   }
   ReleaseAll(buttons_);
   ReleaseAll(tabs_);
   ReleaseAll(masks_);
   ReleaseAll(pages_);
-  Release(caption1_);
-  Release(caption2_);
-  Release(remainingCaption_);
-  Release(remainingNumber_);
-  Release(debugLine_);
-  Release(donationBox_);
-  Release(clockView_);
+  ReleaseMember(caption1_);
+  ReleaseMember(caption2_);
+  ReleaseMember(remainingCaption_);
+  ReleaseMember(remainingNumber_);
+  ReleaseMember(debugLine_);
+  ReleaseMember(donationBox_);
+  ReleaseMember(clockView_);
   layout_.reset();
   tabAnimation_.reset();
   shownPage_ = -1;
