@@ -164,7 +164,7 @@ void CJournalScreen::ButtonClicked(int id, int /*data*/) {
   } else if (id == kNextId) {
     if (first_ >= 0 && first_ + 2 < n) ShowSpread(first_ + 2);
   } else {
-    ChangeState(3);
+    ChangeState(JournalStateToMap);
   }
 }
 
@@ -172,13 +172,13 @@ void CJournalScreen::DoState(int state) {
   CMDorsaScreen::DoState(state);
   GameScreenServices* script = GetScript();
   switch (state) {
-    case 1:
+    case JournalStateEntry:
       GroupShow(true);
       ShowLastSpread();
-      ChangeState(2);
+      ChangeState(JournalStateOpen);
       if (script != nullptr) script->ShowLoadingSplash(false);
       break;
-    case 3:
+    case JournalStateToMap:
       PlaySound(u"AU_GOTO");
       if (script != nullptr) script->ShowMap(true);
       break;

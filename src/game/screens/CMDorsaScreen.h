@@ -24,6 +24,12 @@ void ReleaseMember(T*& member) {
   gone->SetCast(nullptr);
 }
 
+// The state every screen starts in: the script asks for it when it switches
+// to the screen (each screen's own states name it too, as their first).
+enum GameScreenState {
+  ScreenStateEntry = 1,
+};
+
 // A screen is created once (in the script's cast, then taken out until
 // activated), builds its members in CreateObjects, is activated and
 // deactivated any number of times (SetActive: in the script's cast and

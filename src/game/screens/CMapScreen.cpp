@@ -453,7 +453,8 @@ void CMapScreen::SwitchPage(int page) {
       tabs_[i]->SetFrame(open ? kTabNormal : kTabNoSearch, 0);
     }
     // A page without an open search keeps its tab dimmed, shown or not.
-    tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr, open ? 0 : 6, 1);
+    tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr,
+                                open ? MapTabStateBright : MapTabStateDimmed, 1);
   }
   ShowPage(page);
 }
@@ -485,7 +486,7 @@ void CMapScreen::ButtonClicked(int id, int /*data*/) {
   const int pages = static_cast<int>(pages_.size());
   const int buttons = static_cast<int>(buttons_.size());
   if (id == kJournalId) {
-    ChangeState(2);
+    ChangeState(MapStateToJournal);
   } else if (id >= kTabIdBase && id < kTabIdBase + pages) {
     // A page whose searches are all done can still be looked at; its
     // location buttons stay off.
@@ -504,20 +505,20 @@ void CMapScreen::DoState(int state) {
   CMDorsaScreen::DoState(state);
   GameScreenServices* script = GetScript();
   switch (state) {
-    case 1: {
+    case MapStateEntry: {
       GroupShow(true);
       UpdateFromState();
       if (script != nullptr) script->ShowLoadingSplash(false);
       CDQGameStateData* game = script != nullptr ? script->GetGameState() : nullptr;
-      if (game != nullptr && game->GetLevelState() == 1 && game->IsLevelComplete())
+      if (game != nullptr && game->GetLevelState() == LevelStateOnMap && game->IsLevelComplete())
         game->AdvanceStory();
       break;
     }
-    case 2:
+    case MapStateToJournal:
       PlaySound(u"AU_GOTO");
       if (script != nullptr) script->ShowJournal(true);
       break;
-    case 3:
+    case MapStateDebugSearchOrder:
       PlaySound(u"AU_GOTO");
       if (script != nullptr) script->RunDebugSearchOrder();
       break;
@@ -552,6 +553,7 @@ void CMapScreen::OnActivate(bool active) {
     }
   }
   for (CastMemberImage* tab : tabs_) {
-    if (tab->GetFrame() < kTabNoSearch) tab->ContinueAnimation(tabAnimation_.get(), nullptr, 0, 1);
+    if (tab->GetFrame() < kTabNoSearch)
+      tab->ContinueAnimation(tabAnimation_.get(), nullptr, MapTabStateBright, 1);
   }
 }
