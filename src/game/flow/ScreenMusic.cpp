@@ -52,7 +52,8 @@ void CMusicController::Animate(uint32_t frameTime) {
 }
 
 void CMusicController::DoState(int state) {
-  if ((state == 1 || state == 2) && music_ != nullptr) music_->PlayNextTrack();
+  if ((state == MusicStatePlaylistStart || state == MusicStateNextTrack) && music_ != nullptr)
+    music_->PlayNextTrack();
 }
 
 // --- the screens' music ------------------------------------------------------------------
@@ -92,7 +93,7 @@ void ScreenMusic::PlayScreenMusic(const WString& key, ConfigFile* music, TheConf
   if (!playlist_.empty()) {
     position_ = 0;
     if (controller_ == nullptr && cast != nullptr) controller_ = new CMusicController(cast, this);
-    if (controller_ != nullptr) controller_->ChangeState(1);
+    if (controller_ != nullptr) controller_->ChangeState(MusicStatePlaylistStart);
     return;
   }
   const WString track = music != nullptr ? music->Value(section, u"music", u"").GetText() : WString();
@@ -163,5 +164,5 @@ void ScreenMusic::OnMusicFinishedCue() {
   // trying them again every frame.
   if (failedInRow_ >= playlist_.size()) return;
   track_ = kIdle;
-  controller_->ChangeState(2);
+  controller_->ChangeState(MusicStateNextTrack);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/cast/CastMember.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 #include "framework/media/CueListener.h"
 
@@ -55,9 +56,21 @@ class MixerMusicLayer : public MusicLayer {
   std::unique_ptr<Music> music_;
 };
 
+// The states of the playlist's controller; each plays the playlist's next
+// track.
+enum MusicControllerState {
+  // A screen's playlist starts (at its first track).
+  MusicStatePlaylistStart = 1,
+  // The track before is done.
+  MusicStateNextTrack = 2,
+};
+inline constexpr statenames::Entry kMusicControllerStateNames[] = {
+    {MusicStatePlaylistStart, "PlaylistStart"},
+    {MusicStateNextTrack, "NextTrack"},
+};
+
 // The member that advances a screen's playlist: every frame it has the
-// music look for a track that ended, and states 1 and 2 play the next
-// track. A member of the script's cast, which owns and deletes it; it and
+// music look for a track that ended, and its states play the next track. A member of the script's cast, which owns and deletes it; it and
 // its music forget each other when either goes. Main thread only.
 class CMusicController : public CastMember, public CueListener {
  public:
