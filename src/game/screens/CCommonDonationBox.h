@@ -25,7 +25,7 @@ class CCommonDonationBox : public HudCounterWidget {
   int PendingAmount() const override { return pending_; }
 
   // The counter's displayed donations; 0 without a counter.
-  int GetDisplayedDonations() const { return DisplayedValue(); }
+  int GetDisplayedDonations() const { return GetCounterDisplayedValue(); }
   // Donations won: the effect and the score sound, and the count runs up
   // from the value shown before.
   void AddDonations(int n);

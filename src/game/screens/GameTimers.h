@@ -28,7 +28,7 @@ class CCommonGameTimer : public HudCounterWidget {
   int PendingAmount() const override { return elapsed_; }
 
   // The counter's displayed time in ms; 0 without a counter.
-  int GetDisplayedTime() const { return DisplayedValue(); }
+  int GetDisplayedTime() const { return GetCounterDisplayedValue(); }
   // Counting starts from now with nothing elapsed.
   void Start();
   // Stops and drops the elapsed time (a screen that keeps it subtracts it

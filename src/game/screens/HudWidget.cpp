@@ -93,16 +93,7 @@ void HudWidget::StartEffect(const char16_t* key) {
 HudCounterWidget::HudCounterWidget(CMDorsaScreen* owner, const char16_t* name, const Look& look,
                                    GameCounter* counter)
     : HudWidget(owner, name, look) {
-  if (counter != nullptr) counter->Attach(this);
+  JoinCounter(counter);
 }
 
 HudCounterWidget::~HudCounterWidget() { LeaveCounter(); }
-
-int HudCounterWidget::DisplayedValue() const {
-  const GameCounter* counter = GetCounter();
-  return counter != nullptr ? counter->GetDisplayedValue() : 0;
-}
-
-void HudCounterWidget::LeaveCounter() {
-  if (GameCounter* counter = GetCounter()) counter->Detach(this);
-}

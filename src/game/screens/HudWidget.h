@@ -120,10 +120,6 @@ class HudCounterWidget : public HudWidget, public GameCounterView {
  protected:
   HudCounterWidget(CMDorsaScreen* owner, const char16_t* name, const Look& look,
                    GameCounter* counter);
-  // The counter's displayed value; 0 without a counter.
-  int DisplayedValue() const;
-  // Off the counter; nothing when not attached.
-  void LeaveCounter();
 };
 
 #endif  // GAME_SCREENS_HUDWIDGET_H
