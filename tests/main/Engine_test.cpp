@@ -367,7 +367,8 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
       }
       CMDorsaScreen* map = script->GetScreen(ScreenMap);
       return script->GetScreenType() == ScreenMap && map != nullptr && map->IsActive();
-    })) << script->GetState() << " on screen " << script->GetScreenType();
+    })) << statenames::Name(kGameScriptStateNames, script->GetState())
+        << " on screen " << script->GetScreenType();
     EXPECT_GE(casePages, 1) << "the intro's case opened on its page";
     EXPECT_EQ(1, state->GetLevel());
     auto* map = dynamic_cast<CMapScreen*>(script->GetScreen(ScreenMap));

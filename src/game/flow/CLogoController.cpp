@@ -43,28 +43,29 @@ void CLogoController::DoState(int state) {
   if (dark_ == nullptr) return;
   const uint32_t fade = static_cast<uint32_t>(fadeDelay_);
   switch (state) {
-    case 1:
+    case LogoStateDarken:
       dark_->Show();
       bright_->FadeOut(0, fade, nullptr);
       restore_->Show();
-      ChangeState(2, staterequest::DataDelay(fadeDelay_));
+      ChangeState(LogoStateFlashlight, staterequest::DataDelay(fadeDelay_));
       break;
-    case 2:
+    case LogoStateFlashlight:
       flashlight_->ContinueAnimation(animation_.get(), this, 0, 1);
-      ChangeState(3);
+      ChangeState(LogoStateWaitFlashlight);
       break;
-    case 3:
+    case LogoStateWaitFlashlight:
       break;
-    case 4:
+    case LogoStateBrighten:
       bright_->FadeIn(255, fade, nullptr);
-      ChangeState(5, staterequest::DataDelay(fadeDelay_));
+      ChangeState(LogoStateRest, staterequest::DataDelay(fadeDelay_));
       break;
-    case 5:
+    case LogoStateRest:
       dark_->Hide();
       restore_->Hide();
-      ChangeState(1, staterequest::DataDelay(Framework::RandInt(restartLow_, restartHigh_)));
+      ChangeState(LogoStateDarken,
+                  staterequest::DataDelay(Framework::RandInt(restartLow_, restartHigh_)));
       break;
-    case 6:
+    case LogoStateStopped:
       bright_->FadeStop();
       bright_->Show();
       bright_->SetAlpha(255);
@@ -77,12 +78,14 @@ void CLogoController::DoState(int state) {
   }
 }
 
-// The flashlight's sweep belongs to state 3; a stop of the logo (6) or a
+// The flashlight's sweep belongs to its wait; a stop of the logo or a
 // restart asked for meanwhile stays.
 void CLogoController::Cue(CastMember* member, int, int) {
-  if (member != nullptr && member == flashlight_) staterequest::FromSettled(*this, 3, 4);
+  if (member != nullptr && member == flashlight_)
+    staterequest::FromSettled(*this, LogoStateWaitFlashlight, LogoStateBrighten);
 }
 
 void CLogoController::Cue(CastMember* member, int, WString) {
-  if (member != nullptr && member == flashlight_) staterequest::FromSettled(*this, 3, 4);
+  if (member != nullptr && member == flashlight_)
+    staterequest::FromSettled(*this, LogoStateWaitFlashlight, LogoStateBrighten);
 }

@@ -5,18 +5,39 @@
 #include <memory>
 
 #include "framework/cast/CastMember.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/media/CueListener.h"
 
 class Cast;
 class CastMemberImage;
 
-// States (the script asks for 1 after the menu is shown and 6 when a game
-// starts): 1 darkens (the bright logo fades out over "fade_delay"), 2 runs
-// "cfg/logoanim.cfg" on the flashlight, 3 waits for its cue, 4 brightens
-// again, 5 hides the dark logo and waits "restart_lo" to "restart_hi" ms
-// (Framework::RandInt) before 1; 6 shows the bright logo alone.
-//
+// The states of the menu logo's rounds (the script asks for LogoStateDarken
+// after the menu is shown and LogoStateStopped when a game starts).
+enum LogoControllerState {
+  // The bright logo fades out over "fade_delay" over the dark one.
+  LogoStateDarken = 1,
+  // The flashlight runs "cfg/logoanim.cfg".
+  LogoStateFlashlight = 2,
+  // The flashlight's sweep runs: its cue moves the round on.
+  LogoStateWaitFlashlight = 3,
+  // The bright logo fades in again over "fade_delay".
+  LogoStateBrighten = 4,
+  // The dark logo hides; the next round waits "restart_lo" to
+  // "restart_hi" ms (Framework::RandInt).
+  LogoStateRest = 5,
+  // The bright logo alone, and no more rounds.
+  LogoStateStopped = 6,
+};
+inline constexpr statenames::Entry kLogoStateNames[] = {
+    {LogoStateDarken, "Darken"},
+    {LogoStateFlashlight, "Flashlight"},
+    {LogoStateWaitFlashlight, "WaitFlashlight"},
+    {LogoStateBrighten, "Brighten"},
+    {LogoStateRest, "Rest"},
+    {LogoStateStopped, "Stopped"},
+};
+
 // Ownership: the controller and the four pictures are members of cast,
 // which owns and deletes them; the controller owns the animation file. The
 // menu configuration is only read at construction. Main thread only.
@@ -29,7 +50,7 @@ class CLogoController : public CastMember, public CueListener {
   ~CLogoController() override;
 
   void DoState(int state) override;
-  // A cue of the flashlight moves a waiting controller (state 3) to 4.
+  // A cue of the flashlight moves a waiting controller on to brighten.
   void Cue(CastMember* member, int type, int data) override;
   void Cue(CastMember* member, int type, WString text) override;
 

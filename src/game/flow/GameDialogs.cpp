@@ -37,25 +37,26 @@ QuitDialog::~QuitDialog() = default;
 
 bool QuitDialog::EnterKeyPressed() {
   PlaySelect();
-  ChangeState(2);
+  ChangeState(QuitStateTimesUp);
   return true;
 }
 
 void QuitDialog::DialogButtonClicked(int dialog, int item, int value) {
   CastMemberDialogResizable::DialogButtonClicked(dialog, item, value);
   PlaySelect();
-  if (dialog == GetID() && item == 1) Application::Quit(0);
+  if (dialog == GetID() && item == kQuitItem) Application::Quit(0);
 }
 
 bool QuitDialog::Init(ConfigFile* file, const WString& section) {
   const bool built = CastMemberDialogResizable::Init(file, section);
   const WString where = file != nullptr ? file->GetFileName() : WString(u"the quit dialog");
   // Both ways out: quitting, and back to the menu.
-  const bool noQuit = GetItemByID(1) == nullptr, noBack = GetItemByID(2) == nullptr;
+  const bool noQuit = GetItemByID(kQuitItem) == nullptr;
+  const bool noBack = GetItemByID(kCancelItem) == nullptr;
   const int slots = (noQuit ? 1 : 0) + (noBack ? 1 : 0);
-  fallbackbutton::AddIfMissing(this, TextBlockFont(), 1, 1, u"Quit", 0, slots, where);
-  if (DialogItem* back = fallbackbutton::AddIfMissing(this, TextBlockFont(), 2, 2, u"Cancel",
-                                                      noQuit ? 1 : 0, slots, where))
+  fallbackbutton::AddIfMissing(this, TextBlockFont(), kQuitItem, 1, u"Quit", 0, slots, where);
+  if (DialogItem* back = fallbackbutton::AddIfMissing(this, TextBlockFont(), kCancelItem, 2,
+                                                      u"Cancel", noQuit ? 1 : 0, slots, where))
     SetEscKeyItem(back);
   return built;
 }

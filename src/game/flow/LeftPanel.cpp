@@ -80,7 +80,7 @@ CVehicleNode::CVehicleNode(GameScreenServices* script, CLeftPanelConfigFile* con
   SetPriority(priority_);
   Move(pos_.x, pos_.y, true);
   center_ = FrPoint(pos_.x + size_.width / 2, pos_.y + size_.height / 2);
-  SetState(1000);
+  SetState(VehicleStateIdle);
   SetAlpha(0);
   SetScale(1.0f, 1.0f);
 }

@@ -7,6 +7,7 @@
 
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/Listeners.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/WString.h"
 
@@ -32,6 +33,13 @@ class CLeftPanelConfigFile : public ConfigFile {
 
   FrPoint bgPos, timerBgPos, shelterPos, donationBoxPos, menuPos, mapPos, hintPos, evidencePos;
 };
+
+// The state a pet slot is made in: from 1000 up no step of an image
+// animation runs, so the slot rests until an animation is started on it.
+enum VehicleNodeState {
+  VehicleStateIdle = 1000,
+};
+inline constexpr statenames::Entry kVehicleNodeStateNames[] = {{VehicleStateIdle, "Idle"}};
 
 // One pet slot: "unloaded_visual" until it holds a pet, then the pet's
 // thumb picture at full opacity. Its place, size and priority come from

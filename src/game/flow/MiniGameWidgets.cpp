@@ -2,22 +2,8 @@
 #include "game/flow/MiniGameWidgets.h"
 
 #include "game/screens/CCommonDonationBox.h"
+#include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameTimers.h"
-
-namespace {
-
-// Leaves the cast, which deletes the member at the end of the frame; deleted
-// at once without a cast.
-void LeaveCast(CastMember* member) {
-  if (member->GetCast() == nullptr) {
-    delete member;
-    return;
-  }
-  member->DeleteOnRemovedFromCast(true);
-  member->SetCast(nullptr);
-}
-
-}  // namespace
 
 // --- the countdown ---------------------------------------------------------------------
 
@@ -37,18 +23,12 @@ bool HudMiniGameClock::SendsCuesAs(const CastMember* member) {
   return member != nullptr && member == timer_;
 }
 
-void HudMiniGameClock::ShowWidget(bool on) {
-  if (on) {
-    timer_->Show();
-  } else {
-    timer_->Hide();
-  }
-}
+void HudMiniGameClock::ShowWidget(bool on) { timer_->Show(on); }
 
 void HudMiniGameClock::Release() {
   // The time-up cue goes to nobody once the screen has given the clock back.
   timer_->Detach();
-  LeaveCast(timer_);
+  ReleaseMember(timer_);
   delete this;
 }
 
@@ -66,17 +46,11 @@ int HudMiniGameDonations::GetDisplayedDonations() { return box_->GetDisplayedDon
 void HudMiniGameDonations::UpdateText() { box_->UpdateText(); }
 void HudMiniGameDonations::Detach() { box_->Detach(); }
 
-void HudMiniGameDonations::ShowWidget(bool on) {
-  if (on) {
-    box_->Show();
-  } else {
-    box_->Hide();
-  }
-}
+void HudMiniGameDonations::ShowWidget(bool on) { box_->Show(on); }
 
 void HudMiniGameDonations::Release() {
   // Off the counter at once, as a view that goes must be.
   box_->Detach();
-  LeaveCast(box_);
+  ReleaseMember(box_);
   delete this;
 }

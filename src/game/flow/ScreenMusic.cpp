@@ -35,24 +35,25 @@ bool MixerMusicLayer::TakeFinished() { return Music::TakeFinished(); }
 
 // --- the controller --------------------------------------------------------------------
 
-CMusicContoller::CMusicContoller(Cast* cast, ScreenMusic* music)
+CMusicController::CMusicController(Cast* cast, ScreenMusic* music)
     : CastMember(cast, 0, 0, 0), music_(music) {
   SetName(u"MusicController");
 }
 
-CMusicContoller::~CMusicContoller() {
+CMusicController::~CMusicController() {
   if (music_ != nullptr) music_->ControllerGone();
 }
 
-void CMusicContoller::Animate(uint32_t frameTime) {
+void CMusicController::Animate(uint32_t frameTime) {
   CastMember::Animate(frameTime);
   if (music_ == nullptr) return;
   music_->Poll();
   if (music_ != nullptr && !music_->GetPlaylist().empty()) music_->OnMusicFinishedCue();
 }
 
-void CMusicContoller::DoState(int state) {
-  if ((state == 1 || state == 2) && music_ != nullptr) music_->PlayNextTrack();
+void CMusicController::DoState(int state) {
+  if ((state == MusicStatePlaylistStart || state == MusicStateNextTrack) && music_ != nullptr)
+    music_->PlayNextTrack();
 }
 
 // --- the screens' music ------------------------------------------------------------------
@@ -91,8 +92,8 @@ void ScreenMusic::PlayScreenMusic(const WString& key, ConfigFile* music, TheConf
   failedInRow_ = 0;
   if (!playlist_.empty()) {
     position_ = 0;
-    if (controller_ == nullptr && cast != nullptr) controller_ = new CMusicContoller(cast, this);
-    if (controller_ != nullptr) controller_->ChangeState(1);
+    if (controller_ == nullptr && cast != nullptr) controller_ = new CMusicController(cast, this);
+    if (controller_ != nullptr) controller_->ChangeState(MusicStatePlaylistStart);
     return;
   }
   const WString track = music != nullptr ? music->Value(section, u"music", u"").GetText() : WString();
@@ -163,5 +164,5 @@ void ScreenMusic::OnMusicFinishedCue() {
   // trying them again every frame.
   if (failedInRow_ >= playlist_.size()) return;
   track_ = kIdle;
-  controller_->ChangeState(2);
+  controller_->ChangeState(MusicStateNextTrack);
 }

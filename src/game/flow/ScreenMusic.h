@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/cast/CastMember.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 #include "framework/media/CueListener.h"
 
@@ -55,14 +56,26 @@ class MixerMusicLayer : public MusicLayer {
   std::unique_ptr<Music> music_;
 };
 
+// The states of the playlist's controller; each plays the playlist's next
+// track.
+enum MusicControllerState {
+  // A screen's playlist starts (at its first track).
+  MusicStatePlaylistStart = 1,
+  // The track before is done.
+  MusicStateNextTrack = 2,
+};
+inline constexpr statenames::Entry kMusicControllerStateNames[] = {
+    {MusicStatePlaylistStart, "PlaylistStart"},
+    {MusicStateNextTrack, "NextTrack"},
+};
+
 // The member that advances a screen's playlist: every frame it has the
-// music look for a track that ended, and states 1 and 2 play the next
-// track. A member of the script's cast, which owns and deletes it; it and
+// music look for a track that ended, and its states play the next track. A member of the script's cast, which owns and deletes it; it and
 // its music forget each other when either goes. Main thread only.
-class CMusicContoller : public CastMember, public CueListener {
+class CMusicController : public CastMember, public CueListener {
  public:
-  CMusicContoller(Cast* cast, ScreenMusic* music);
-  ~CMusicContoller() override;
+  CMusicController(Cast* cast, ScreenMusic* music);
+  ~CMusicController() override;
   void Animate(uint32_t frameTime) override;
   void DoState(int state) override;
   void Forget() { music_ = nullptr; }
@@ -111,7 +124,7 @@ class ScreenMusic : public Debug {
   const WString& GetCurrentName() const { return name_; }
   const std::vector<WString>& GetPlaylist() const { return playlist_; }
   int GetPosition() const { return position_; }
-  CMusicContoller* GetController() const { return controller_; }
+  CMusicController* GetController() const { return controller_; }
   MusicLayer* GetLayer() const { return layer_.get(); }
   void ControllerGone() { controller_ = nullptr; }
 
@@ -122,7 +135,7 @@ class ScreenMusic : public Debug {
   WString name_;
   std::vector<WString> playlist_;
   int position_ = 0;
-  CMusicContoller* controller_ = nullptr;
+  CMusicController* controller_ = nullptr;
   TrackState track_ = kIdle;
   size_t failedInRow_ = 0;
 };

@@ -177,7 +177,7 @@ void TheScript::DoState(int state) {
         ShowPlayAsDialog(0);
       }
       if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
-      if (logo_ != nullptr) logo_->ChangeState(1, 1000);
+      if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
     }
     return;
   }
@@ -187,7 +187,7 @@ void TheScript::DoState(int state) {
   }
   switch (state) {
     case AppStateGameBegin: {
-      if (logo_ != nullptr) logo_->ChangeState(6);
+      if (logo_ != nullptr) logo_->ChangeState(LogoStateStopped);
       if (!ResourcesLoaded()) {
         // No thread is loading (none was made, or it ended without
         // loading): load here rather than wait for ever.
@@ -247,7 +247,7 @@ void TheScript::DoState(int state) {
       ChangeStateLock(true);
       break;
     case AppStateGameToMenu:
-      if (logo_ != nullptr) logo_->ChangeState(1, 1000);
+      if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
       StoreScreenState();
       WaitOnLoadingThread(false);
       gameVariant_ = -1;
@@ -307,7 +307,7 @@ void TheScript::ChangeStateSound(int state, int delayMs) {
 
 void TheScript::ButtonClicked(int id, int value) {
   if (DeferMenuClick(id, value)) return;
-  if (id == 11) {
+  if (id == kMenuButtonQuit) {
     PlaySelect();
     if (!ShowQuitDialog()) {
       DebugVar2(1, u"There is no quit dialog: the game quits");
@@ -325,7 +325,7 @@ void TheScript::ButtonClicked(int id, int value) {
   AppScript::ButtonClicked(id, value);
   if (!ResourcesLoaded()) return;
   switch (id) {
-    case 100:
+    case kPanelMenuButton:
       if (loadingPicture_ != nullptr && loadingPicture_->IsVisible()) return;
       if (screenType_ == ScreenSearch &&
           (currentSearch_ == nullptr || currentSearch_->GetState() != SearchStatePlay))
@@ -333,14 +333,14 @@ void TheScript::ButtonClicked(int id, int value) {
       StoreScreenState();
       Music::Pause();
       PlaySelect();
-      ShowMenuDialog(u"dialog", 100);
+      ShowMenuDialog(u"dialog", kDialogInGameMenu);
       break;
-    case 101:
+    case kPanelJournalButton:
       StoreScreenState();
       PlaySelect();
       ShowJournal(true);
       break;
-    case 103: {
+    case kPanelMapButton: {
       PlaySelect();
       TheGame* game = TheGame::Instance();
       const bool quib = developer::QuibHack(GameConfig()) != developer::kQuibNone;
@@ -359,18 +359,18 @@ void TheScript::ButtonClicked(int id, int value) {
 void TheScript::DialogButtonClicked(int dialog, int item, int value) {
   AppScript::DialogButtonClicked(dialog, item, value);
   switch (dialog) {
-    case 100:
+    case kDialogInGameMenu:
       OnMenuDialogItem(item);
       break;
-    case 101:
+    case kDialogQuitConfirmation:
       PlaySelect();
-      ResumeAfterDialog(item != 1);
-      if (item == 1) ChangeState(AppStateQuitRequested);
+      ResumeAfterDialog(item != CDQMessagePopup::kYesItem);
+      if (item == CDQMessagePopup::kYesItem) ChangeState(AppStateQuitRequested);
       break;
-    case 102:
+    case kDialogNewGameConfirmation:
       PlaySelect();
       ResumeAfterDialog(true);
-      if (item == 1) {
+      if (item == CDQMessagePopup::kYesItem) {
         CountGamePlayed();
         // A new game: the progress goes back to the start and is saved, so
         // the restart's reload begins with the game's intro.
@@ -383,24 +383,25 @@ void TheScript::DialogButtonClicked(int dialog, int item, int value) {
         ChangeStateLock(true);
       }
       break;
-    case 103:
+    case kDialogMainMenuConfirmation:
       PlaySelect();
-      if (item == 1) {
+      if (item == CDQMessagePopup::kYesItem) {
         CountGamePlayed();
         ChangeState(AppStateGameToMenu);
         leavingGame_ = true;
         ChangeStateLock(true);
       }
-      ResumeAfterDialog(item != 1);
+      ResumeAfterDialog(item != CDQMessagePopup::kYesItem);
       break;
-    case 9:
+    case kDialogHighScores:
       PlaySelect();
       if (item == TheHighScoresDialog::kClearItem)
-        ShowMessagePopup(u"clearhighscoresconfirmation", 104, this, -1, -1, true);
+        ShowMessagePopup(u"clearhighscoresconfirmation", kDialogClearHighScoresConfirmation, this,
+                         -1, -1, true);
       break;
-    case 104:
+    case kDialogClearHighScoresConfirmation:
       PlaySelect();
-      if (item == 1) {
+      if (item == CDQMessagePopup::kYesItem) {
         if (auto* scores = dynamic_cast<TheHighScoresDialog*>(highScoresDialog_))
           scores->ClearHighScores();
       }
@@ -411,7 +412,12 @@ void TheScript::DialogButtonClicked(int dialog, int item, int value) {
 }
 
 void TheScript::DialogDetached(CastMember*, int id, bool) {
-  if (id == 4 || id == 5 || id == 9) ResumeAfterDialog(true);
+  if (id == kDialogQuit || id == kDialogOptions || id == kDialogRules || id == kDialogHighScores)
+    ResumeAfterDialog(true);
+}
+
+void TheScript::ReturnToMenuAccepted() {
+  DialogButtonClicked(kDialogMainMenuConfirmation, CDQMessagePopup::kYesItem, 0);
 }
 
 void TheScript::ResumeAfterDialog(bool resumeMusic) {
@@ -526,8 +532,8 @@ void TheScript::OpenHighScoresDialog() {
   DeleteMember(highScoresDialog_);
   auto* config = dynamic_cast<TheHighScoresConfigFile*>(highScoreConfig_.get());
   if (config == nullptr) return;
-  auto* dialog = new TheHighScoresDialog(config, GetCast(), 9, config->GetAttributes(), this,
-                                         highlightedScoreRow_);
+  auto* dialog = new TheHighScoresDialog(config, GetCast(), kDialogHighScores,
+                                         config->GetAttributes(), this, highlightedScoreRow_);
   highScoresDialog_ = dialog;
   dialog->Show(0, 0, -1, -1, false, 200);
 }
@@ -555,17 +561,17 @@ void TheScript::ShowMenuDialog(const WString& section, int id) {
 void TheScript::OnMenuDialogItem(int item) {
   PlaySelect();
   switch (item) {
-    case 1:
+    case kMenuItemMainMenu:
       CloseDialogs();
-      ShowMessagePopup(u"mainmenuconfirmation", 103, this, -1, -1, false);
+      ShowMessagePopup(u"mainmenuconfirmation", kDialogMainMenuConfirmation, this, -1, -1, false);
       break;
-    case 2:
-    case 3: {
+    case kMenuItemOptions:
+    case kMenuItemRules: {
       CloseDialogs();
       // The time the dialog is up inside the call does not count against
       // the menu's fade.
       const uint32_t before = ticks::Now();
-      if (item == 2) {
+      if (item == kMenuItemOptions) {
         ShowOptions();
       } else {
         ShowRules();
@@ -573,20 +579,20 @@ void TheScript::OnMenuDialogItem(int item) {
       if (AnimationManager* manager = Manager()) manager->SetPauseShift(static_cast<int>(ticks::Now() - before));
       break;
     }
-    case 4:
+    case kMenuItemHighScores:
       CloseDialogs();
       ShowHighScoresDialog();
       break;
-    case 5:
+    case kMenuItemNewGame:
       CloseDialogs();
-      ShowMessagePopup(u"newgameconfirmation", 102, this, -1, -1, false);
+      ShowMessagePopup(u"newgameconfirmation", kDialogNewGameConfirmation, this, -1, -1, false);
       break;
-    case 6:
+    case kMenuItemResume:
       ResumeAfterDialog(true);
       break;
-    case 7:
+    case kMenuItemQuit:
       CloseDialogs();
-      ShowMessagePopup(u"quitconfirmation", 101, this, -1, -1, false);
+      ShowMessagePopup(u"quitconfirmation", kDialogQuitConfirmation, this, -1, -1, false);
       break;
     default:
       break;
@@ -601,7 +607,7 @@ bool TheScript::ShowQuitDialog() {
   DeleteMember(quitDialog_);
   Cast* cast = GetCast();
   if (cast == nullptr) return false;
-  auto* dialog = new QuitDialog(app_, this, quitConfig_.get(), cast, 4, nullptr, nullptr);
+  auto* dialog = new QuitDialog(app_, this, quitConfig_.get(), cast, kDialogQuit, nullptr, nullptr);
   quitDialog_ = dialog;
   dialog->Init(quitConfig_.get(), u"dialog");
   dialog->Show(0, 0, -1, -1, false, 200);
@@ -707,7 +713,7 @@ void TheScript::EnableJournalButton(bool on) {
   Cast* cast = GetCast();
   if (cast == nullptr) return;
   for (CastMember* member : cast->GetCastMembers()) {
-    if (member->GetID() != 101) continue;
+    if (member->GetID() != kPanelJournalButton) continue;
     if (auto* button = dynamic_cast<CastMemberButton*>(member)) button->SetEnabled(on);
   }
 }
@@ -777,7 +783,7 @@ bool TheScript::SwitchScreen(int type, bool prepare) {
   if (prepare) {
     if (GameScreenEntry* entry = EntryOf(screen)) entry->PrepareEntry();
   }
-  screen->ChangeState(1);
+  screen->ChangeState(ScreenStateEntry);
   screen->SetActive(true);
   HoldArrivingScreen(screen);
   releasePending_ = true;
@@ -868,7 +874,7 @@ void TheScript::EnterSearchScreen() {
     RequestStoryAdvance();
     return;
   }
-  screen->ChangeState(SearchStateEntry);
+  screen->ChangeState(ScreenStateEntry);
   screen->SetActive(true);
   HoldArrivingScreen(screen);
   releasePending_ = true;

@@ -10,6 +10,7 @@
 
 #include "framework/appscript/AnimatedAppScript.h"
 #include "framework/cast/Listeners.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 #include "game/minigames/MiniGameServices.h"
 #include "game/screens/GameScreenServices.h"
@@ -29,6 +30,38 @@ class TheConfigFile;
 class CLogoController;
 class LeftPanel;
 class ScreenMusic;
+
+// The game script's states by name, from the one where it takes over.
+inline constexpr statenames::Entry kGameScriptStateNames[] = {
+    {AppStateGameBegin, "GameBegin"},   {AppStateGameClearScreen, "GameClearScreen"},
+    {AppStateGameFadeIn, "GameFadeIn"}, {AppStateGameFadedIn, "GameFadedIn"},
+    {AppStateGameResume, "GameResume"}, {AppStateGameRestart, "GameRestart"},
+    {AppStateGameToMenu, "GameToMenu"}, {AppStateGameEnterSearch, "GameEnterSearch"},
+};
+
+// The ids of the dialogs the game script opens itself, beside the
+// application script's (AppDialogId). The quit dialog has the options
+// dialog's id: the close of either lets the game go on.
+enum GameDialogId {
+  kDialogQuit = kDialogOptions,
+  kDialogHighScores = 9,
+  kDialogInGameMenu = 100,
+  kDialogQuitConfirmation = 101,
+  kDialogNewGameConfirmation = 102,
+  kDialogMainMenuConfirmation = 103,
+  kDialogClearHighScoresConfirmation = 104,
+};
+
+// The items of the in-game menu ("cfg/menudialog.cfg").
+enum InGameMenuItem {
+  kMenuItemMainMenu = 1,
+  kMenuItemOptions = 2,
+  kMenuItemRules = 3,
+  kMenuItemHighScores = 4,
+  kMenuItemNewGame = 5,
+  kMenuItemResume = 6,
+  kMenuItemQuit = 7,
+};
 
 // Takes over from the application script at state 100 and runs the game
 // until it hands back through 17 (a new game), 18 (the menu) or 21 (quit):
@@ -162,7 +195,7 @@ class TheScript : public AnimatedAppScript,
   bool MapDebugging() override { return mapDebugging_; }
   WString GetForcedSearchLocation() override { return forcedLocation_; }
   int GetForcedSearchNumber() override { return forcedNumber_; }
-  void ReturnToMenuAccepted() override { DialogButtonClicked(103, 1, 0); }
+  void ReturnToMenuAccepted() override;
   bool LoadSearchScreen(const SearchLocationKey& key) override;
   int CountRemainingClues(const SearchLocationKey& key) override;
   std::vector<WString> GetSearchPets(const SearchLocationKey& key) override;
@@ -172,7 +205,7 @@ class TheScript : public AnimatedAppScript,
   CPetsInfo* GetPetsInfo() override { return pets_.get(); }
   int GetScreenType() override { return screenType_; }
   bool ClueDebugging() override { return clueDebugging_; }
-  // The heads-up button 101 of the game cast, when there is one.
+  // The heads-up journal button of the game cast, when there is one.
   void EnableJournalButton(bool on) override;
   // "demo_player" of the game settings, once the menu is ready (once a run):
   // that player (added when missing) becomes the current one and the first
@@ -216,8 +249,7 @@ class TheScript : public AnimatedAppScript,
   // keeps the configured place.
   virtual void ShowMessagePopup(const WString& section, int id, DialogListener* listener, int x,
                                 int y, bool topmost);
-  // The in-game menu's items (1 main menu, 2 options, 3 rules, 4 high
-  // scores, 5 new game, 6 resume, 7 quit).
+  // An item of the in-game menu (InGameMenuItem).
   virtual void OnMenuDialogItem(int item);
   // Every dialog of the script's cast is disposed.
   virtual void CloseDialogs();

@@ -191,7 +191,7 @@ void PlayScript::GiveUp(const Step& step, const std::string& why) {
   // reads the run's output alone.
   Report("failed: " + message);
   next_ = steps_.size();
-  phase_ = 0;
+  phase_ = ClickStateIdle;
   world_->Fail(message);
 }
 
@@ -206,7 +206,8 @@ void PlayScript::Frame() {
   if (next_ >= steps_.size()) return;
   if (ExtraClick()) return;
   const Step& step = steps_[next_];
-  if (frames_ == 0 && phase_ == 0) Report("line " + std::to_string(step.line) + ": " + step.text);
+  if (frames_ == 0 && phase_ == ClickStateIdle)
+    Report("line " + std::to_string(step.line) + ": " + step.text);
   ++frames_;
   // The time since the last frame belongs to the game's threads when they
   // were at work then.
@@ -253,55 +254,55 @@ bool PlayScript::ExtraClick() {
   // has changed, the rest of it is dropped (a press already made is let go
   // where it is) and the script's line runs in this frame, so a click never
   // lands on the next screen and a line waiting for a state sees it.
-  if (extraPhase_ != 0 && world_->State() != extraState_) {
-    if (extraPhase_ == 2) PushLeftButton(false, extraX_, extraY_);
-    extraPhase_ = 0;
+  if (extraPhase_ != ClickStateIdle && world_->State() != extraState_) {
+    if (extraPhase_ == ClickStateRelease) PushLeftButton(false, extraX_, extraY_);
+    extraPhase_ = ClickStateIdle;
     return false;
   }
   switch (extraPhase_) {
-    case 0: {
+    case ClickStateIdle: {
       // Only between the script's own clicks.
-      if (phase_ != 0 || Draw(kExtraClickOdds) != 0) return false;
+      if (phase_ != ClickStateIdle || Draw(kExtraClickOdds) != 0) return false;
       if (!world_->ExtraClickPoint(static_cast<uint32_t>(random_()), &extraX_, &extraY_))
         return false;
       Report("extra click at " + std::to_string(extraX_) + "," + std::to_string(extraY_));
       extraState_ = world_->State();
       PushMotion(extraX_, extraY_);
-      extraPhase_ = 1;
+      extraPhase_ = ClickStatePress;
       return true;
     }
-    case 1:
-    case 2:
-      PushLeftButton(extraPhase_ == 1, extraX_, extraY_);
+    case ClickStatePress:
+    case ClickStateRelease:
+      PushLeftButton(extraPhase_ == ClickStatePress, extraX_, extraY_);
       ++extraPhase_;
       return true;
     default:
-      if (++extraPhase_ < 3 + kFramesAfterClick) return true;
-      extraPhase_ = 0;
+      if (++extraPhase_ < ClickStateSettle + kFramesAfterClick) return true;
+      extraPhase_ = ClickStateIdle;
       return true;
   }
 }
 
 bool PlayScript::Click(int x, int y) {
   switch (phase_) {
-    case 0:
+    case ClickStateIdle:
       clickX_ = x;
       clickY_ = y;
       PushMotion(x, y);
-      phase_ = 1;
+      phase_ = ClickStatePress;
       return false;
-    case 1:
-    case 2:
-      if (phase_ == 1 && pressWait_ > 0) {
+    case ClickStatePress:
+    case ClickStateRelease:
+      if (phase_ == ClickStatePress && pressWait_ > 0) {
         --pressWait_;
         return false;
       }
-      PushLeftButton(phase_ == 1, clickX_, clickY_);
+      PushLeftButton(phase_ == ClickStatePress, clickX_, clickY_);
       ++phase_;
       return false;
     default:
-      if (++phase_ < 3 + kFramesAfterClick) return false;
-      phase_ = 0;
+      if (++phase_ < ClickStateSettle + kFramesAfterClick) return false;
+      phase_ = ClickStateIdle;
       return true;
   }
 }
@@ -338,7 +339,7 @@ bool PlayScript::RunStep(const Step& step) {
     return false;
   }
   if (verb == "click") {
-    if (phase_ != 0) return Click(clickX_, clickY_);
+    if (phase_ != ClickStateIdle) return Click(clickX_, clickY_);
     if (ClickWaits()) return false;
     int x = 0, y = 0;
     if (step.args.size() == 2) {
@@ -354,7 +355,7 @@ bool PlayScript::RunStep(const Step& step) {
     return Click(x, y);
   }
   if (verb == "clickwhile" || verb == "clickuntil") {
-    if (phase_ != 0) {
+    if (phase_ != ClickStateIdle) {
       if (Click(clickX_, clickY_)) settle_ = kClickPause;
       return false;
     }

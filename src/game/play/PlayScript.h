@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/cast/StateNames.h"
 #include "framework/core/Debug.h"
 
 // What the player asks of the game it drives. Main thread.
@@ -43,6 +44,24 @@ class PlayWorld {
   // thread, the scenery's decoding workers): frames then pass without the
   // game getting on, so they do not count against a wait's limit.
   virtual bool WorkUnderWay() { return false; }
+};
+
+// The stages of a click of the script (and of an extra click), one a frame.
+enum PlayClickState {
+  // No click under way: the next one starts with its move.
+  ClickStateIdle = 0,
+  // The pointer is there: the press comes next.
+  ClickStatePress = 1,
+  // Pressed: the release comes next.
+  ClickStateRelease = 2,
+  // Released: the game gets kFramesAfterClick frames from here to react.
+  ClickStateSettle = 3,
+};
+inline constexpr statenames::Entry kPlayClickStateNames[] = {
+    {ClickStateIdle, "Idle"},
+    {ClickStatePress, "Press"},
+    {ClickStateRelease, "Release"},
+    {ClickStateSettle, "Settle"},
 };
 
 // One script, read whole when it is made. Frame runs the current step once
@@ -105,7 +124,7 @@ class PlayScript : public Debug {
   void SetJitter(uint32_t seed);
   bool Jittered() const { return jitter_; }
   uint32_t GetSeed() const { return seed_; }
-  bool Finished() const { return next_ >= steps_.size() && phase_ == 0; }
+  bool Finished() const { return next_ >= steps_.size() && phase_ == ClickStateIdle; }
   // Tests shorten the real-time bound of a wait on the game's threads.
   void SetMostWorkWaitMs(uint32_t ms) { mostWorkWaitMs_ = ms; }
   bool Failed() const { return failed_; }
@@ -149,7 +168,7 @@ class PlayScript : public Debug {
   std::chrono::steady_clock::time_point workSince_{};
   bool working_ = false;
   uint32_t mostWorkWaitMs_ = kMostWorkWaitMs;
-  int phase_ = 0;      // the stage of a click in progress
+  int phase_ = ClickStateIdle;  // the stage of a click in progress (PlayClickState)
   int clickX_ = 0, clickY_ = 0;
   int settle_ = 0;     // frames to let pass before the next click of a clickwhile
   const void* lastTarget_ = nullptr;
@@ -163,7 +182,7 @@ class PlayScript : public Debug {
   std::mt19937 random_;
   int clickWait_ = -1;   // frames before the next click is aimed; -1: not drawn
   int pressWait_ = 0;    // frames between a move and its press
-  int extraPhase_ = 0;   // the stage of an extra click; 0: none
+  int extraPhase_ = ClickStateIdle;  // the stage of an extra click (PlayClickState)
   int extraX_ = 0, extraY_ = 0;
   std::string extraState_;  // the state the extra click was aimed in
 };

@@ -486,7 +486,7 @@ bool GamePlayWorld::ExtraClickPoint(uint32_t pick, int* x, int* y) {
         for (CastMemberImage* member : panel->GetMembers()) {
           auto* button = dynamic_cast<CastMemberButton*>(member);
           int px = 0, py = 0;
-          if (button != nullptr && button->GetID() == 102 && button->GetEnabled() &&
+          if (button != nullptr && button->GetID() == kPanelHintButton && button->GetEnabled() &&
               ClickPoint(button, cast, &px, &py))
             points.emplace_back(px, py);
         }
@@ -523,7 +523,7 @@ bool GamePlayWorld::ExtraClickPoint(uint32_t pick, int* x, int* y) {
                                 CastMember* taker = FirstTaker(cast, p.first, p.second, nullptr);
                                 return taker != nullptr && taker != screen &&
                                        !(dynamic_cast<CastMemberButton*>(taker) != nullptr &&
-                                         taker->GetID() == 102);
+                                         taker->GetID() == kPanelHintButton);
                               }),
                points.end());
   if (points.empty()) return false;

@@ -1,63 +1,30 @@
-// The donation box: its glyphs, the donations coming in and going out, the count animation and the commit.
+// The donation box: the donations coming in and going out, the count animation and the commit.
 #include "game/screens/CCommonDonationBox.h"
 
-#include "framework/cast/CastMemberImage.h"
 #include "framework/media/Sound.h"
-#include "game/screens/CMDorsaScreen.h"
-#include "game/screens/GameScreenServices.h"
 
 namespace {
 
-Cast* ScriptCast(CMDorsaScreen* owner) {
-  GameScreenServices* script = owner != nullptr ? owner->GetScript() : nullptr;
-  return script != nullptr ? script->GetCast() : nullptr;
-}
+const HudWidget::Look kDonationLook = {u"DonationBox",
+                                       u"CDonationBoxConfigFile",
+                                       u"img_donation_font",
+                                       &hud::DonationText,
+                                       &hud::DonationFrame,
+                                       true,
+                                       u"cfg/animations/Common/donationbox_sfx.cfg"};
 
 }  // namespace
 
-CDonationBoxConfigFile::CDonationBoxConfigFile() : ConfigFile(u"cfg/commonobjects.cfg", false) {
-  SetName(u"CDonationBoxConfigFile");
-  pos = ValueAsPoint(u"DonationBox", u"Pos", FrPoint(0, 0));
-  animationTime = Value(u"DonationBox", u"AnimationTime", 1000).ToInt();
-}
-
 CCommonDonationBox::CCommonDonationBox(CMDorsaScreen* owner, CGameDonations* counter)
-    : CastMember(ScriptCast(owner), 0, 0, 5), owner_(owner) {
-  SetName(u"DonationBox");
-  layout_ = std::make_unique<CDonationBoxConfigFile>();
-  effectAnimation_ =
-      std::make_unique<ConfigFile>(u"cfg/animations/Common/donationbox_sfx.cfg", false);
-  if (counter != nullptr) counter->Attach(this);
-  Move(layout_->pos.x, layout_->pos.y, true);
+    : HudCounterWidget(owner, u"DonationBox", kDonationLook, counter) {
+  Move(GetLayout()->pos.x, GetLayout()->pos.y, true);
 }
 
-CCommonDonationBox::~CCommonDonationBox() {
-  if (GameCounter* counter = GetCounter()) counter->Detach(this);
-}
-
-void CCommonDonationBox::Show() {
-  CastMember::Show();
-  _visible = true;
-  Redraw();
-}
-
-void CCommonDonationBox::Hide() {
-  CastMember::Hide();
-  Redraw();
-}
-
-void CCommonDonationBox::OnMove(int, int, bool) { Redraw(); }
-
-int CCommonDonationBox::GetDisplayedDonations() const {
-  const GameCounter* counter = GetCounter();
-  return counter != nullptr ? counter->GetDisplayedValue() : 0;
-}
+CCommonDonationBox::~CCommonDonationBox() = default;
 
 void CCommonDonationBox::AddDonations(int n) {
   if (detached_) return;
-  hud::RemoveForGood(this, effect_);
-  effect_ = hud::StartEffect(GetCast(), u"img_donations_sfx_inc", effectAnimation_.get(), GetX(),
-                             GetY());
+  StartEffect(u"img_donations_sfx_inc");
   StartChangeAnimation();
   Sound::Play(u"AU_PLAYER_SCORE", 10, nullptr);
   pending_ = GameCounter::ToIntRange(static_cast<long long>(pending_) + n);
@@ -78,44 +45,22 @@ void CCommonDonationBox::CommitPending() {
 
 void CCommonDonationBox::StartChangeAnimation() {
   if (detached_) return;
-  changeRemaining_ = 0;
   rebase_ = true;
-  Redraw();
-  changeRemaining_ = layout_->animationTime;
-  changeShown_ = GetDisplayedDonations();
+  HudCounterWidget::StartChangeAnimation();
 }
 
 void CCommonDonationBox::Detach() {
-  if (GameCounter* counter = GetCounter()) counter->Detach(this);
+  LeaveCounter();
   pending_ = 0;
-  glyphs_.Clear(this);
-  hud::RemoveForGood(this, effect_);
-  effect_ = nullptr;
-  detached_ = true;
-  effectAnimation_.reset();
-  layout_.reset();
+  HudCounterWidget::Detach();
 }
 
 void CCommonDonationBox::Animate(uint32_t t) {
   CastMember::Animate(t);
   if (changeRemaining_ <= 0) return;
-  if (rebase_) {
-    rebase_ = false;
-    lastTime_ = t;
-  }
-  const long long left =
-      changeRemaining_ - (static_cast<long long>(t) - static_cast<long long>(lastTime_));
-  const int c = left < 0 ? 0 : static_cast<int>(left);
-  changeShown_ = hud::ChangeStep(changeShown_, GetDisplayedDonations(), changeRemaining_, c);
-  changeRemaining_ = c;
-  if (c <= 0) rebase_ = true;
+  TakeRebase(t);
+  StepChange(t);
+  if (changeRemaining_ <= 0) rebase_ = true;
   Redraw();
   lastTime_ = t;
-}
-
-void CCommonDonationBox::Redraw() {
-  if (detached_) return;
-  const int shown = changeRemaining_ >= 1 ? changeShown_ : GetDisplayedDonations();
-  glyphs_.Layout(GetCast(), u"img_donation_font", hud::DonationText(shown), &hud::DonationFrame,
-                 GetX(), GetY(), IsVisible(), this);
 }

@@ -176,7 +176,6 @@ void CCutsceneScreen::EnableButton(CastMemberButton* button, bool on) {
 
 void CCutsceneScreen::RemoveMember(CastMember* member) {
   if (!member) return;
-  RemoveFromGroup(member);
   member->DeleteOnRemovedFromCast(true);
   member->SetCast(nullptr);
 }
@@ -261,7 +260,7 @@ bool CCutsceneScreen::PlayNextItem() {
     // Skipped like a movie that cannot play: a list that runs out so hands
     // control back to the story.
     if (PlayNextItem()) return true;
-    ChangeState(kStateBackToStory, 1);
+    ChangeState(CutsceneStateBackToStory, 1);
     return false;
   }
   if (movie_) {
@@ -282,7 +281,7 @@ bool CCutsceneScreen::PlayMovieItem(const WString& file) {
   }
   if (!playable || !movie_) {
     if (!PlayNextItem()) {
-      ChangeState(kStateBackToStory, 1);
+      ChangeState(CutsceneStateBackToStory, 1);
       return false;
     }
     return true;
@@ -450,12 +449,12 @@ void CCutsceneScreen::ButtonClicked(int id, int /*value*/) {
       if (movie_ && !movie_->IsFinalPage()) {
         movie_->AcceptNextPage();
       } else {
-        ChangeState(kStateNextItem, fade);
+        ChangeState(CutsceneStateNextItem, fade);
       }
       break;
     case kContinueButton:
       EnableButton(continueButton_, false);
-      ChangeState(kStateNextItem, fade);
+      ChangeState(CutsceneStateNextItem, fade);
       break;
     default:
       break;
@@ -492,42 +491,42 @@ void CCutsceneScreen::DoState(int state) {
   CMDorsaScreen::DoState(state);
   GameScreenServices* script = GetScript();
   switch (state) {
-    case kStateEnter:
+    case CutsceneStateEntry:
       GroupShow(true);
       if (script) script->ShowLoadingSplash(false);
-      ChangeState(kStateWait);
+      ChangeState(CutsceneStateWait);
       break;
-    case kStateNextItem: {
+    case CutsceneStateNextItem: {
       if (DeveloperKeys()) {
         PlayNumberedMovie();
-        ChangeState(kStateWait);
+        ChangeState(CutsceneStateWait);
         break;
       }
       if (PlayNextItem()) {
-        ChangeState(kStateWait);
+        ChangeState(CutsceneStateWait);
         break;
       }
       CDQGameStateData* game = script ? script->GetGameState() : nullptr;
       // The story's next page is a cut-scene's too (a level's intro): it
       // follows at once, with no loading picture between the two pages.
       if (game && !game->NextIntroCutscene().empty()) {
-        ChangeState(kStateBackToStory, 1);
+        ChangeState(CutsceneStateBackToStory, 1);
         break;
       }
       if (script) script->ShowLoadingSplash(true);
       if (!game || game->GetLevel() >= 0) {
-        ChangeState(kStateBackToStory, 500);
+        ChangeState(CutsceneStateBackToStory, 500);
         break;
       }
       // The game's final cut-scene is over: back to the main menu.
       game->SetLevel(0);
-      game->SetLevelState(1);
+      game->SetLevelState(LevelStateOnMap);
       script->ReturnToMenuAccepted();
       if (!script->MapDebugging()) game->Save();
       DestroyObjects();
       break;
     }
-    case kStateBackToStory: {
+    case CutsceneStateBackToStory: {
       DestroyObjects();
       if (CDQGameStateData* game = script ? script->GetGameState() : nullptr) game->AdvanceStory();
       break;

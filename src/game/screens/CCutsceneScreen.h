@@ -7,6 +7,7 @@
 
 #include "framework/cast/CastMemberFlash.h"
 #include "framework/cast/Listeners.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
@@ -46,11 +47,29 @@ class CSimpleFlashCutScene : public CastMemberFlash, public InputCatcher {
   bool finalPage_ = false;
 };
 
+// The states of the cut-scene screen.
+enum CutsceneScreenState {
+  // The switch to the screen: the loading picture away, then the wait.
+  CutsceneStateEntry = ScreenStateEntry,
+  // An item plays: the movie or the case-file page waits for its buttons.
+  CutsceneStateWait = 2,
+  // The item is done: the next one plays, or the list hands control back.
+  CutsceneStateNextItem = 3,
+  // The list is done: the story takes its next step.
+  CutsceneStateBackToStory = 4,
+};
+inline constexpr statenames::Entry kCutsceneStateNames[] = {
+    {CutsceneStateEntry, "Entry"},
+    {CutsceneStateWait, "Wait"},
+    {CutsceneStateNextItem, "NextItem"},
+    {CutsceneStateBackToStory, "BackToStory"},
+};
+
 // Between the levels the story hands this screen a play list: items
 // separated by "|", each a movie file ("name.swf" or "swf=name.swf"), or a
 // case-file page ("case_opened=<pet id>", "case_closed=<pet id>"); other
 // kinds are skipped. The items play in order; when the list is done the
-// screen hands control back to the story (state 4).
+// screen hands control back to the story (CutsceneStateBackToStory).
 //
 // A movie that cannot be opened is skipped, and so is every movie while
 // there is no Flash player (one log line each), so the story never stalls
@@ -71,8 +90,6 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
  public:
   // The section of the image list that holds the screen's pictures.
   static constexpr const char16_t* kImageGroup = u"cutscenescreen";
-  // The states of the screen.
-  enum { kStateEnter = 1, kStateWait = 2, kStateNextItem = 3, kStateBackToStory = 4 };
   // The button ids.
   enum { kPrevButton = 401, kNextButton = 402, kContinueButton = 403 };
 

@@ -2,21 +2,16 @@
 #include "game/screens/CGameHintsAgent.h"
 
 CGameHintsAgent::CGameHintsAgent(CSearchScreen* screen, CGameHints* counter) : screen_(screen) {
-  if (counter != nullptr) counter->Attach(this);
+  JoinCounter(counter);
 }
 
-CGameHintsAgent::~CGameHintsAgent() {
-  if (GameCounter* counter = GetCounter()) counter->Detach(this);
-}
+CGameHintsAgent::~CGameHintsAgent() { LeaveCounter(); }
 
 void CGameHintsAgent::UseHint() {
   used_ = GameCounter::ToIntRange(static_cast<long long>(used_) + 1);
 }
 
-int CGameHintsAgent::GetHintsLeft() const {
-  const GameCounter* counter = GetCounter();
-  return counter != nullptr ? counter->GetDisplayedValue() : 0;
-}
+int CGameHintsAgent::GetHintsLeft() const { return GetCounterDisplayedValue(); }
 
 void CGameHintsAgent::CommitUsedHints() {
   if (GameCounter* counter = GetCounter())

@@ -13,19 +13,6 @@ namespace {
 
 void PlaySound(const char16_t* name) { Sound::Play(name, nullptr, -1, 1); }
 
-template <typename T>
-void Release(T*& member) {
-  if (member == nullptr) return;
-  CastMember* gone = member;
-  member = nullptr;
-  gone->DeleteOnRemovedFromCast(true);
-  if (gone->GetCast() == nullptr) {
-    delete gone;
-    return;
-  }
-  gone->SetCast(nullptr);
-}
-
 }  // namespace
 
 // --- the layout -----------------------------------------------------------------------------
@@ -67,7 +54,6 @@ void CJournalScreen::CreateObjects() {
   Cast* cast = GetScreenCast();
   background_ = new CastMemberImage(cast, u"journalscreen_bg", 0, 0, 100000);
   background_->SetName(u"JournalBackground");
-  AddToGroup(background_);
   layout_ = std::make_unique<CJournalConfigFile>(layoutFile_);
   CJournalConfigFile& layout = *layout_;
 
@@ -85,7 +71,6 @@ void CJournalScreen::CreateObjects() {
     button->AllowClicks(true);
     button->SetButtonListener(this);
     *spec.button = button;
-    AddToGroup(button);
   }
 
   leftCaption_ = new CastMemberTextImage(cast, WString(), layout.captionFont, layout.textColor, 0,
@@ -107,24 +92,21 @@ void CJournalScreen::CreateObjects() {
                                         10, 0, 0);
   rightNumber_ = new CastMemberTextImage(cast, WString(), layout.numbersFont, layout.textColor, 0,
                                          0, 10, 0, 0);
-  for (CastMember* member : std::initializer_list<CastMember*>{
-           leftCaption_, rightCaption_, leftText_, rightText_, leftNumber_, rightNumber_})
-    AddToGroup(member);
   built_ = true;
 }
 
 void CJournalScreen::DestroyObjects() {
   if (!built_) return;
-  Release(background_);
-  Release(prev_);
-  Release(next_);
-  Release(close_);
-  Release(leftCaption_);
-  Release(rightCaption_);
-  Release(leftText_);
-  Release(rightText_);
-  Release(leftNumber_);
-  Release(rightNumber_);
+  ReleaseMember(background_);
+  ReleaseMember(prev_);
+  ReleaseMember(next_);
+  ReleaseMember(close_);
+  ReleaseMember(leftCaption_);
+  ReleaseMember(rightCaption_);
+  ReleaseMember(leftText_);
+  ReleaseMember(rightText_);
+  ReleaseMember(leftNumber_);
+  ReleaseMember(rightNumber_);
   layout_.reset();
   built_ = false;
 }
@@ -182,7 +164,7 @@ void CJournalScreen::ButtonClicked(int id, int /*data*/) {
   } else if (id == kNextId) {
     if (first_ >= 0 && first_ + 2 < n) ShowSpread(first_ + 2);
   } else {
-    ChangeState(3);
+    ChangeState(JournalStateToMap);
   }
 }
 
@@ -190,13 +172,13 @@ void CJournalScreen::DoState(int state) {
   CMDorsaScreen::DoState(state);
   GameScreenServices* script = GetScript();
   switch (state) {
-    case 1:
+    case JournalStateEntry:
       GroupShow(true);
       ShowLastSpread();
-      ChangeState(2);
+      ChangeState(JournalStateOpen);
       if (script != nullptr) script->ShowLoadingSplash(false);
       break;
-    case 3:
+    case JournalStateToMap:
       PlaySound(u"AU_GOTO");
       if (script != nullptr) script->ShowMap(true);
       break;

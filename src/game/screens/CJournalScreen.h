@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/cast/StateNames.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
@@ -32,6 +33,21 @@ class CJournalConfigFile : public ConfigFile {
   Font* textFont = nullptr;
   Font* captionFont = nullptr;
   Font* numbersFont = nullptr;
+};
+
+// The states of the journal screen.
+enum JournalScreenState {
+  // The switch to the journal: the last spread, the loading picture away.
+  JournalStateEntry = ScreenStateEntry,
+  // The journal is open and waits for its buttons.
+  JournalStateOpen = 2,
+  // The close button was pressed: the map is shown.
+  JournalStateToMap = 3,
+};
+inline constexpr statenames::Entry kJournalStateNames[] = {
+    {JournalStateEntry, "Entry"},
+    {JournalStateOpen, "Open"},
+    {JournalStateToMap, "ToMap"},
 };
 
 // The journal, made by the game script on first use. It opens at the last

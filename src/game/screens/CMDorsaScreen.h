@@ -8,6 +8,28 @@
 class Cast;
 class GameScreenServices;
 
+// A member of a screen (or of the heads-up display) leaves for good: its
+// cast deletes it at the end of the frame, or it is deleted at once when it
+// is in no cast; the pointer is cleared. Nothing for null. Main thread only.
+template <typename T>
+void ReleaseMember(T*& member) {
+  if (member == nullptr) return;
+  CastMember* gone = member;
+  member = nullptr;
+  gone->DeleteOnRemovedFromCast(true);
+  if (gone->GetCast() == nullptr) {
+    delete gone;
+    return;
+  }
+  gone->SetCast(nullptr);
+}
+
+// The state every screen starts in: the script asks for it when it switches
+// to the screen (each screen's own states name it too, as their first).
+enum GameScreenState {
+  ScreenStateEntry = 1,
+};
+
 // A screen is created once (in the script's cast, then taken out until
 // activated), builds its members in CreateObjects, is activated and
 // deactivated any number of times (SetActive: in the script's cast and
@@ -23,6 +45,10 @@ class CMDorsaScreen : public CastMemberAnimationManager, public ButtonListener {
   explicit CMDorsaScreen(GameScreenServices* owner);
   ~CMDorsaScreen() override;
 
+  // A screen never groups its members: they are released by the screen's
+  // own teardown (DestroyObjects, RemoveAllCastMembers) in their casts'
+  // time, while the script hands the screen itself to GroupSafeDelete, so a
+  // group would reach members already gone (or delete them a second time).
   void AddToGroup(CastMember* /*member*/) override {}
   void RemoveFromGroup(CastMember* /*member*/) override {}
   void GroupSafeDelete() override { CastMember::GroupSafeDelete(); }

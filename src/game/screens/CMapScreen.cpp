@@ -17,24 +17,9 @@ namespace {
 
 void PlaySound(const char16_t* name) { Sound::Play(name, nullptr, -1, 1); }
 
-// Out of its cast, to be deleted by it at the end of the frame; a member in
-// no cast is deleted at once.
-template <typename T>
-void Release(T*& member) {
-  if (member == nullptr) return;
-  CastMember* gone = member;
-  member = nullptr;
-  gone->DeleteOnRemovedFromCast(true);
-  if (gone->GetCast() == nullptr) {
-    delete gone;
-    return;
-  }
-  gone->SetCast(nullptr);
-}
-
 template <typename T>
 void ReleaseAll(std::vector<T*>& members) {
-  for (T*& member : members) Release(member);
+  for (T*& member : members) ReleaseMember(member);
   members.clear();
 }
 
@@ -206,7 +191,6 @@ void CMapScreen::CreateObjects() {
     debugLine_ =
         new CastMemberTextImage(cast, WString(), layout.font, layout.fontColor, 160, 570, 10, 0, 0);
     debugLine_->SetName(u"MapDebugLine");
-    AddToGroup(debugLine_);
   }
 
   int pages = layout.Value(u"Pages", u"Count", 0).ToInt();
@@ -222,7 +206,6 @@ void CMapScreen::CreateObjects() {
                                     160 + 160 * i, 0, 30);
     tab->SetName(u"MapTabImage");
     tabs_.push_back(tab);
-    AddToGroup(tab);
 
     auto* mask = new CastMemberImage(cast, u"tabs_mask", 160 + 160 * i, 0, 20);
     mask->SetAlpha(1);
@@ -232,14 +215,12 @@ void CMapScreen::CreateObjects() {
     mask->SetID(kTabIdBase + i);
     mask->SetButtonListener(this);
     masks_.push_back(mask);
-    AddToGroup(mask);
 
     auto* page = new CastMemberImage(cast, layout.Value(section, u"MapImg", u"").GetText(),
                                      pagePos.GetX(), pagePos.GetY(), 50);
     page->SetName(u"MapPage");
     page->Hide();
     pages_.push_back(page);
-    AddToGroup(page);
 
     const int buttons = layout.Value(section, u"Locations", 0).ToInt();
     for (int j = 0; j < buttons; ++j) {
@@ -249,7 +230,6 @@ void CMapScreen::CreateObjects() {
                                  layout.ValueAsPoint(buttonSection, u"Pos", FrPoint(0, 0)));
       button->SetID(kButtonIdBase + static_cast<int>(buttons_.size()));
       buttons_.push_back(button);
-      AddToGroup(button);
       const int locations = layout.Value(buttonSection, u"LocCount", 0).ToInt();
       for (int k = 0; k < locations; ++k) {
         std::vector<WString> parts;
@@ -271,7 +251,6 @@ void CMapScreen::CreateObjects() {
     caption->SetWrap(true);
     caption->CreateImage();
     caption->Hide();
-    AddToGroup(caption);
   }
   const Color black(0, 0, 0, 255);
   remainingCaption_ = new CastMemberText(
@@ -285,7 +264,6 @@ void CMapScreen::CreateObjects() {
     text->SetNoShadow(true);
     text->SetText(text->GetText());
     text->Hide();
-    AddToGroup(text);
   }
   remainingNumber_->SetTextNumber(RemainingClues(), false);
 
@@ -293,10 +271,8 @@ void CMapScreen::CreateObjects() {
   CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
   donationBox_ = new CCommonDonationBox(this, state != nullptr ? state->GetDonations() : nullptr);
   donationBox_->Hide();
-  AddToGroup(donationBox_);
   clockView_ = new CCommonGameTimer(this, state != nullptr ? state->GetClock() : nullptr);
   clockView_->Hide();
-  AddToGroup(clockView_);
   built_ = true;
 }
 
@@ -308,19 +284,19 @@ void CMapScreen::DestroyObjects() {
     if (button == nullptr) continue;
     CastMemberTextImage* number = button->GetNumberText();
     button->RemoveFromGroup(number);
-    Release(number);
+    ReleaseMember(number);
   }
   ReleaseAll(buttons_);
   ReleaseAll(tabs_);
   ReleaseAll(masks_);
   ReleaseAll(pages_);
-  Release(caption1_);
-  Release(caption2_);
-  Release(remainingCaption_);
-  Release(remainingNumber_);
-  Release(debugLine_);
-  Release(donationBox_);
-  Release(clockView_);
+  ReleaseMember(caption1_);
+  ReleaseMember(caption2_);
+  ReleaseMember(remainingCaption_);
+  ReleaseMember(remainingNumber_);
+  ReleaseMember(debugLine_);
+  ReleaseMember(donationBox_);
+  ReleaseMember(clockView_);
   layout_.reset();
   tabAnimation_.reset();
   shownPage_ = -1;
@@ -477,7 +453,8 @@ void CMapScreen::SwitchPage(int page) {
       tabs_[i]->SetFrame(open ? kTabNormal : kTabNoSearch, 0);
     }
     // A page without an open search keeps its tab dimmed, shown or not.
-    tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr, open ? 0 : 6, 1);
+    tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr,
+                                open ? MapTabStateBright : MapTabStateDimmed, 1);
   }
   ShowPage(page);
 }
@@ -509,7 +486,7 @@ void CMapScreen::ButtonClicked(int id, int /*data*/) {
   const int pages = static_cast<int>(pages_.size());
   const int buttons = static_cast<int>(buttons_.size());
   if (id == kJournalId) {
-    ChangeState(2);
+    ChangeState(MapStateToJournal);
   } else if (id >= kTabIdBase && id < kTabIdBase + pages) {
     // A page whose searches are all done can still be looked at; its
     // location buttons stay off.
@@ -528,20 +505,20 @@ void CMapScreen::DoState(int state) {
   CMDorsaScreen::DoState(state);
   GameScreenServices* script = GetScript();
   switch (state) {
-    case 1: {
+    case MapStateEntry: {
       GroupShow(true);
       UpdateFromState();
       if (script != nullptr) script->ShowLoadingSplash(false);
       CDQGameStateData* game = script != nullptr ? script->GetGameState() : nullptr;
-      if (game != nullptr && game->GetLevelState() == 1 && game->IsLevelComplete())
+      if (game != nullptr && game->GetLevelState() == LevelStateOnMap && game->IsLevelComplete())
         game->AdvanceStory();
       break;
     }
-    case 2:
+    case MapStateToJournal:
       PlaySound(u"AU_GOTO");
       if (script != nullptr) script->ShowJournal(true);
       break;
-    case 3:
+    case MapStateDebugSearchOrder:
       PlaySound(u"AU_GOTO");
       if (script != nullptr) script->RunDebugSearchOrder();
       break;
@@ -576,6 +553,7 @@ void CMapScreen::OnActivate(bool active) {
     }
   }
   for (CastMemberImage* tab : tabs_) {
-    if (tab->GetFrame() < kTabNoSearch) tab->ContinueAnimation(tabAnimation_.get(), nullptr, 0, 1);
+    if (tab->GetFrame() < kTabNoSearch)
+      tab->ContinueAnimation(tabAnimation_.get(), nullptr, MapTabStateBright, 1);
   }
 }

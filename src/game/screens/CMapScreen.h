@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/cast/CastMemberButton.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
@@ -87,6 +88,35 @@ class CMapLocationButton : public CastMemberButton {
   int page_;
   CastMemberTextImage* number_ = nullptr;
   std::vector<Location> locations_;
+};
+
+// The states of the map screen.
+enum MapScreenState {
+  // The switch to the map: the open searches from the game state, the
+  // loading picture away; a level whose searches are all done (while the
+  // story is on the map) moves the story on.
+  MapStateEntry = ScreenStateEntry,
+  // The journal button was pressed: the journal is shown.
+  MapStateToJournal = 2,
+  // The developer's run through every search of the story goes on.
+  MapStateDebugSearchOrder = 3,
+};
+inline constexpr statenames::Entry kMapStateNames[] = {
+    {MapStateEntry, "Entry"},
+    {MapStateToJournal, "ToJournal"},
+    {MapStateDebugSearchOrder, "DebugSearchOrder"},
+};
+
+// The states of a tab's animation ("cfg/animations/Map/tabs.cfg").
+enum MapTabState {
+  // A tab whose page has an open search comes to full strength.
+  MapTabStateBright = 0,
+  // A tab whose page has none is dimmed.
+  MapTabStateDimmed = 6,
+};
+inline constexpr statenames::Entry kMapTabStateNames[] = {
+    {MapTabStateBright, "Bright"},
+    {MapTabStateDimmed, "Dimmed"},
 };
 
 // The map. Created by the game script with the game state and kept until the

@@ -18,16 +18,18 @@ struct Outcome {
   int delayMs;
 };
 
-// What each result leads to on its screen.
+// What each result leads to on its screen: the states are those of the
+// search screen and of the two mini-game screens, whose names live above
+// this layer.
 constexpr Outcome kOutcomes[] = {
-    {1, EndMatchDialog::kOkItem, ScreenSearch, 12, 1},
-    {2, EndMatchDialog::kOkItem, ScreenSearch, 11, 500},
-    {2, EndMatchDialog::kCancelItem, ScreenSearch, 15, 500},
-    {3, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, 9, 500},
-    {4, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, 10, 500},
-    {5, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, 10, 500},
-    {6, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, 9, 500},
-    {6, EndMatchDialog::kNextItem, ScreenUnshredTheFlyer, 11, 500},
+    {kResultSearchWon, EndMatchDialog::kOkItem, ScreenSearch, 12, 1},
+    {kResultSearchLost, EndMatchDialog::kOkItem, ScreenSearch, 11, 500},
+    {kResultSearchLost, EndMatchDialog::kCancelItem, ScreenSearch, 15, 500},
+    {kResultMatchWon, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, 9, 500},
+    {kResultMatchLost, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, 10, 500},
+    {kResultUnshredWon, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, 10, 500},
+    {kResultUnshredLost, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, 9, 500},
+    {kResultUnshredLost, EndMatchDialog::kNextItem, ScreenUnshredTheFlyer, 11, 500},
 };
 
 }  // namespace
@@ -81,7 +83,8 @@ void EndMatchDialog::DialogButtonClicked(int dialog, int item, int value) {
   const int type = script != nullptr ? script->GetScreenType() : ScreenNone;
   int state = 0, delay = 0;
   if (!NextState(kind_, item, type, &state, &delay)) return;
-  // A won search already closing does not close again.
-  if (kind_ == 1 && owner_->GetState() == 12) return;
+  // A won search already closing (the search screen's state 12) does not
+  // close again.
+  if (kind_ == kResultSearchWon && owner_->GetState() == 12) return;
   owner_->ChangeState(state, delay);
 }

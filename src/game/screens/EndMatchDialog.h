@@ -8,10 +8,19 @@ class CMDorsaScreen;
 class ConfigFile;
 class DialogAttributes;
 
-// Kinds: 1 search won, 2 search lost (OK and Cancel), 3 and 4 the
-// match-the-flyer results, 5 and 6 the unshred-the-flyer results (6 with
-// Next). The controls come from the configuration's dialog sections:
-// "okbutton" is item 1, "cancelbutton" item 2, "nextbutton" item 3.
+// The kinds of result, each of its screen.
+enum EndMatchKind {
+  kResultSearchWon = 1,
+  kResultSearchLost = 2,  // with OK and Cancel
+  kResultMatchWon = 3,
+  kResultMatchLost = 4,
+  kResultUnshredWon = 5,
+  kResultUnshredLost = 6,  // with Next
+};
+
+// A result of a kind (EndMatchKind). The controls come from the
+// configuration's dialog sections: "okbutton" is item 1, "cancelbutton"
+// item 2, "nextbutton" item 3.
 //
 // Ownership: a member of the cast given, which deletes it once released;
 // the owner screen and the configuration are borrowed and outlive it. Main

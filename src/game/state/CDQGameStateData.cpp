@@ -185,14 +185,14 @@ bool CDQGameStateData::StoryStep() {
   // The game's final cut-scene has been shown: back to the menu, as a new game.
   if (level_ < 0) {
     level_ = 0;
-    levelState_ = 1;
+    levelState_ = LevelStateOnMap;
     if (script_ != nullptr) script_->ReturnToMenuAccepted();
     Save();
     return false;
   }
   // A new game: the game's intro.
-  if (level_ == 0 && levelState_ == 1) {
-    levelState_ = 3;
+  if (level_ == 0 && levelState_ == LevelStateOnMap) {
+    levelState_ = LevelStateMiniGamePlayed;
     const WString list = story_->Value(u"Main", u"IntroCutscene", u"");
     if (list.empty()) return true;
     ShowCutsceneList(list);
@@ -200,19 +200,19 @@ bool CDQGameStateData::StoryStep() {
     return false;
   }
   switch (levelState_) {
-    case 0:
-      levelState_ = 1;
+    case LevelStateStarted:
+      levelState_ = LevelStateOnMap;
       if (IsLevelComplete()) return true;
       if (script_ != nullptr) script_->ShowMap(true);
       Save();
       return false;
-    case 1: {
+    case LevelStateOnMap: {
       if (!IsLevelComplete()) {
-        levelState_ = 1;
+        levelState_ = LevelStateOnMap;
         if (script_ != nullptr) script_->ShowMap(true);
         return false;
       }
-      levelState_ = 2;
+      levelState_ = LevelStateFinalCutsceneShown;
       if (script_ != nullptr) script_->ReleaseSearchScreens();
       const WString list = story_->Value(LevelSection(level_), u"FinalCutscene", u"");
       if (list.empty()) return true;
@@ -220,16 +220,16 @@ bool CDQGameStateData::StoryStep() {
       Save();
       return false;
     }
-    case 2: {
-      levelState_ = 3;
+    case LevelStateFinalCutsceneShown: {
+      levelState_ = LevelStateMiniGamePlayed;
       if (foundPets_.empty()) return true;
       const int kind =
           story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt();
-      if (kind == 0) {
-        miniGameKind_ = 0;
+      if (kind == kMiniGameMatchTheFlyer) {
+        miniGameKind_ = kMiniGameMatchTheFlyer;
         if (script_ != nullptr) script_->ShowMatchTheFlyer(true);
-      } else if (kind == 1) {
-        miniGameKind_ = 1;
+      } else if (kind == kMiniGameUnshredTheFlyer) {
+        miniGameKind_ = kMiniGameUnshredTheFlyer;
         if (script_ != nullptr) script_->ShowUnshredTheFlyer(true);
       } else {
         return true;
@@ -237,9 +237,9 @@ bool CDQGameStateData::StoryStep() {
       Save();
       return false;
     }
-    case 3: {
+    case LevelStateMiniGamePlayed: {
       ++level_;
-      levelState_ = 0;
+      levelState_ = LevelStateStarted;
       if (level_ > LevelsCount()) {
         if (script_ != nullptr) script_->ReleaseSearchScreens();
         RefreshMapButtons();
@@ -270,9 +270,9 @@ void CDQGameStateData::RestoreStory() {
   }
   if (level_ >= 0) {
     --levelState_;
-    if (levelState_ < 0) {
+    if (levelState_ < LevelStateStarted) {
       --level_;
-      levelState_ = 3;
+      levelState_ = LevelStateMiniGamePlayed;
     }
   }
   AdvanceStory();
@@ -347,12 +347,14 @@ bool CDQGameStateData::LevelSearches(int level, std::vector<std::pair<WString, i
 
 int CDQGameStateData::NextLevelStarted() {
   if (level_ < 0 || level_ >= LevelsCount()) return 0;
-  if (levelState_ == 3) return level_ + 1;
+  if (levelState_ == LevelStateMiniGamePlayed) return level_ + 1;
   // A level's final cut-scene is followed by the level's mini-game, unless
   // no pet was found or the level names none: the next level then starts.
-  if (levelState_ != 2) return 0;
+  if (levelState_ != LevelStateFinalCutsceneShown) return 0;
   const int kind = story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt();
-  return foundPets_.empty() || (kind != 0 && kind != 1) ? level_ + 1 : 0;
+  return foundPets_.empty() || (kind != kMiniGameMatchTheFlyer && kind != kMiniGameUnshredTheFlyer)
+             ? level_ + 1
+             : 0;
 }
 
 WString CDQGameStateData::NextIntroCutscene() {
@@ -447,7 +449,7 @@ void CDQGameStateData::AddJournalRecord(const WString& id) {
 
 void CDQGameStateData::Clear() {
   level_ = 0;
-  levelState_ = 0;
+  levelState_ = LevelStateStarted;
   levelLost_ = false;
   foundPets_.clear();
   donations_->SetValue(0);
@@ -464,7 +466,7 @@ void CDQGameStateData::Clear() {
 
 void CDQGameStateData::ResetToNewGame() {
   Clear();
-  levelState_ = 1;
+  levelState_ = LevelStateOnMap;
 }
 
 void CDQGameStateData::Load(const WString& path) {
@@ -479,7 +481,7 @@ void CDQGameStateData::Load(const WString& path) {
     if (!file.KeepDamagedCopy(u"does not read back as a saved game (" + damage + u")",
                               u"a new game starts"))
       savePath_.clear();
-    levelState_ = 1;
+    levelState_ = LevelStateOnMap;
     RefreshProgressViews();
     return;
   }
@@ -521,8 +523,9 @@ void CDQGameStateData::Load(const WString& path) {
               u"returns to the menu and starts over",
               path);
   }
-  levelState_ = bounded(u"Main", u"LevelState", 1, 0, 3);
-  if (levelDamaged) levelState_ = 1;
+  levelState_ =
+      bounded(u"Main", u"LevelState", LevelStateOnMap, LevelStateStarted, LevelStateMiniGamePlayed);
+  if (levelDamaged) levelState_ = LevelStateOnMap;
   // A new game has found no pets yet (a game at level 0 is saved without
   // any): a damaged level does not carry another level's pets into it.
   const int pets = levelDamaged ? 0 : count(u"FoundPets");
@@ -562,7 +565,7 @@ bool CDQGameStateData::SaveToFile(const WString& path) {
   file.Write(u"Main", u"Time", clock / 1000);
   file.Write(u"Main", u"Hints", hints);
   file.Write(u"Main", u"Level", level_);
-  file.Write(u"Main", u"LevelState", level_ == 0 ? 1 : levelState_);
+  file.Write(u"Main", u"LevelState", level_ == 0 ? LevelStateOnMap : levelState_);
   file.Write(u"FoundPets", u"Count", level_ == 0 ? 0 : GetFoundPetCount());
   if (level_ != 0) {
     for (int i = 0; i < GetFoundPetCount(); ++i)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/cast/StateNames.h"
 #include "framework/core/Debug.h"
 #include "framework/core/WString.h"
 #include "game/state/GameCounters.h"
@@ -52,20 +53,58 @@ class UTF_GameStateData {
   virtual ~UTF_GameStateData() = default;
 };
 
+// Where the running match-the-flyer game is.
+enum MatchRecordState {
+  MatchRecordStateNone = 0,      // no game (or none to play)
+  MatchRecordStateSetUp = 1,     // a new game is dealt and not yet shown
+  MatchRecordStateRunning = 2,   // the game is under way
+  MatchRecordStateFinished = 3,  // the game was won or lost
+};
+inline constexpr statenames::Entry kMatchRecordStateNames[] = {
+    {MatchRecordStateNone, "None"},
+    {MatchRecordStateSetUp, "SetUp"},
+    {MatchRecordStateRunning, "Running"},
+    {MatchRecordStateFinished, "Finished"},
+};
+
 // The running match-the-flyer game, kept in memory only (never saved).
 class MTF_GameStateData {
  public:
   virtual ~MTF_GameStateData() = default;
-  int state = 0;  // 0 none, 1 new game set up, 2 running, 3 finished
+  int state = MatchRecordStateNone;              // MatchRecordState
   std::vector<std::pair<WString, bool>> flyers;  // pet id, details shown
   std::vector<std::pair<WString, bool>> cages;   // pet id, open
   int secondsLeft = 0;
 };
 
+// Where the story is in its level (the saved "LevelState"). Level 0 with
+// LevelStateOnMap is a new game.
+enum LevelState {
+  // The level has started (its intro is shown): the map is next.
+  LevelStateStarted = 0,
+  // On the map, the level's searches under way.
+  LevelStateOnMap = 1,
+  // The level's final cut-scene was shown: its mini-game is next.
+  LevelStateFinalCutsceneShown = 2,
+  // The level's mini-game was played (at level 0: the game's intro was
+  // shown): the next level is next.
+  LevelStateMiniGamePlayed = 3,
+};
+inline constexpr statenames::Entry kLevelStateNames[] = {
+    {LevelStateStarted, "Started"},
+    {LevelStateOnMap, "OnMap"},
+    {LevelStateFinalCutsceneShown, "FinalCutsceneShown"},
+    {LevelStateMiniGamePlayed, "MiniGamePlayed"},
+};
+
+// The mini-games a level names in the story ("MiniGame").
+enum MiniGameKind {
+  kMiniGameMatchTheFlyer = 0,
+  kMiniGameUnshredTheFlyer = 1,
+};
+
 // Level 0 is before the first level, 1 to "LevelsCount" the levels, -1 after
-// the last; level state 0 the level has started, 1 on the map, 2 its final
-// cut-scene was shown, 3 its mini-game was played (at level 0: the game's
-// intro was shown). Level 0 with level state 1 is a new game.
+// the last; the level state (LevelState) says where the story is in it.
 //
 // Ownership: the game script owns the game state and outlives it (the
 // services are borrowed); the game state owns its counters, its progress
@@ -143,7 +182,7 @@ class CDQGameStateData : public Debug {
   // The file is "<player>.cfg" as a configuration file (enciphered on disk:
   // ".cfge" in the per-user data folder). A number that is not a whole
   // number within its bounds (the counters' above, a level from -1 to
-  // "LevelsCount", a level state from 0 to 3) gives its default with an
+  // "LevelsCount", a level state from LevelStateStarted to LevelStateMiniGamePlayed) gives its default with an
   // error line; the rest of the file still loads. A "Count" above
   // kMaxSavedCount reads that many entries. A saved level -1 (the game's
   // end) is said with an error line too: it plays as a return to the menu.
@@ -162,7 +201,7 @@ class CDQGameStateData : public Debug {
   // The file's player is gone: nothing is written any more until the next
   // Load gives the state a file again (Save then refuses, with a log line).
   void ForgetSavePath() { savePath_.clear(); }
-  // A new game (level 0, level state 1, no found pets, locations or
+  // A new game (level 0, LevelStateOnMap, no found pets, locations or
   // journal, counters 0), kept in memory; the caller saves it.
   void ResetToNewGame();
 
@@ -199,7 +238,7 @@ class CDQGameStateData : public Debug {
   // The clock (milliseconds) and the least hints a level starts with.
   int LevelStartClock(int level);
   int LevelMinHints(int level);
-  // Level 0, level state 0, no found pets, counters 0, new progress parts.
+  // Level 0, LevelStateStarted, no found pets, counters 0, new progress parts.
   void Clear();
   void RefreshMapButtons();
   // A load's new found pets and searches to the left panel, the cached

@@ -24,6 +24,18 @@ bool GameCounter::Detach(GameCounterView* view) {
   return true;
 }
 
+void GameCounterView::JoinCounter(GameCounter* counter) {
+  if (counter != nullptr) counter->Attach(this);
+}
+
+void GameCounterView::LeaveCounter() {
+  if (counter_ != nullptr) counter_->Detach(this);
+}
+
+int GameCounterView::GetCounterDisplayedValue() const {
+  return counter_ != nullptr ? counter_->GetDisplayedValue() : 0;
+}
+
 long long GameCounter::GetUnclampedDisplayedValue() const {
   long long shown = value_;
   for (const GameCounterView* view : views_)

@@ -20,6 +20,14 @@ class GameCounterView {
   // The counter the view is attached to; null when detached.
   GameCounter* GetCounter() const { return counter_; }
 
+ protected:
+  // Onto the counter; nothing for null or when attached already.
+  void JoinCounter(GameCounter* counter);
+  // Off the counter; nothing when detached.
+  void LeaveCounter();
+  // The counter's displayed value; 0 when detached.
+  int GetCounterDisplayedValue() const;
+
  private:
   friend class GameCounter;
   GameCounter* counter_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/app/Framework.h"
@@ -19,6 +20,14 @@ struct Step {
   uint32_t at;
 };
 
+// The states run, by name, in order.
+std::string Trace(const std::vector<Step>& steps) {
+  std::string out;
+  for (const Step& step : steps)
+    out += (out.empty() ? "" : " ") + statenames::Name(kLogoStateNames, step.state);
+  return out;
+}
+
 // The controller with a record of the states it ran and when.
 class Recorded : public CLogoController {
  public:
@@ -26,9 +35,9 @@ class Recorded : public CLogoController {
       : CLogoController(cast, menu), clock_(clock) {}
   void DoState(int state) override {
     steps.push_back({state, clock_->Now()});
-    if (state == 2) darkAt2 = GetDark()->IsVisible() && GetRestore()->IsVisible();
-    if (state == 2) brightAt2 = GetBright()->GetAlpha();
-    if (state == 1 && !steps.empty() && steps.size() > 1)
+    if (state == LogoStateFlashlight) darkAt2 = GetDark()->IsVisible() && GetRestore()->IsVisible();
+    if (state == LogoStateFlashlight) brightAt2 = GetBright()->GetAlpha();
+    if (state == LogoStateDarken && !steps.empty() && steps.size() > 1)
       hiddenInWait = !GetDark()->IsVisible() && !GetRestore()->IsVisible();
     CLogoController::DoState(state);
   }
@@ -93,7 +102,7 @@ TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
   Framework::SetSeed(7);
   const int wait = Framework::RandInt(500, 1500);
   Framework::SetSeed(7);
-  logo->ChangeState(1);
+  logo->ChangeState(LogoStateDarken);
   bool flashlightSeen = false;
   for (int i = 0; i < 400 && logo->steps.size() < 6; ++i) {
     Frame();
@@ -101,8 +110,7 @@ TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
   }
   const std::vector<Step>& steps = logo->steps;
   ASSERT_EQ(6u, steps.size());
-  const int expected[] = {1, 2, 3, 4, 5, 1};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(expected[i], steps[i].state) << "step " << i;
+  EXPECT_EQ("Darken Flashlight WaitFlashlight Brighten Rest Darken", Trace(steps));
   EXPECT_TRUE(logo->darkAt2) << "the dark logo and the restore picture show while it is dark";
   EXPECT_EQ(0, logo->brightAt2) << "the bright logo faded out";
   EXPECT_TRUE(flashlightSeen) << "the flashlight ran its script";
@@ -113,7 +121,7 @@ TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
   EXPECT_EQ(255, logo->GetBright()->GetAlpha()) << "bright again";
   EXPECT_TRUE(logo->hiddenInWait) << "the dark logo and the restore picture hide for the wait";
 
-  logo->ChangeState(6);  // a game starts
+  logo->ChangeState(LogoStateStopped);  // a game starts
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_TRUE(logo->GetBright()->IsVisible());
   EXPECT_EQ(255, logo->GetBright()->GetAlpha());
@@ -121,9 +129,9 @@ TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
   EXPECT_FALSE(logo->GetFlashlight()->IsVisible());
   EXPECT_FALSE(logo->GetRestore()->IsVisible());
   logo->Cue(logo->GetFlashlight(), 13, 0);
-  EXPECT_EQ(6, logo->GetState()) << "a late flashlight cue is ignored";
+  EXPECT_EQ(LogoStateStopped, logo->GetState()) << "a late flashlight cue is ignored";
   for (int i = 0; i < 300; ++i) Frame();
-  EXPECT_EQ(6, logo->GetState()) << "state 6 holds";
+  EXPECT_EQ(LogoStateStopped, logo->GetState()) << "the stop holds";
 }
 
 // Times of nothing in the menu configuration are the shortest waits: the
@@ -133,11 +141,9 @@ TEST_F(LogoTest, ZeroTimesStillRunTheRound) {
                    "[logo]\npos=300,10\nfade_delay=0\nrestart_lo=0\nrestart_hi=0\n");
   ConfigFile menu(u"cfg/logomenu.cfg", false);
   auto* logo = new Recorded(MainCast(), &menu, &clock.clock());
-  logo->ChangeState(1);
+  logo->ChangeState(LogoStateDarken);
   for (int i = 0; i < 400 && logo->steps.size() < 7; ++i) Frame();
-  std::vector<int> states;
-  for (const Step& step : logo->steps) states.push_back(step.state);
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 1, 2}), states);
+  EXPECT_EQ("Darken Flashlight WaitFlashlight Brighten Rest Darken Flashlight", Trace(logo->steps));
 }
 
 TEST_F(LogoTest, DefaultsWithoutAMenuConfiguration) {

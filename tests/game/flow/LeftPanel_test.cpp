@@ -145,7 +145,7 @@ TEST_F(LeftPanelTest, TheSlotsShowThePetsFoundLastFirst) {
   EXPECT_EQ(170, slots[0]->GetCenter().y);
   EXPECT_EQ(22, slots[1]->GetSize().width) << "the default size";
   EXPECT_EQ(1, slots[1]->GetPriority()) << "the default priority";
-  EXPECT_EQ(1000, slots[0]->GetState());
+  EXPECT_EQ(VehicleStateIdle, slots[0]->GetState());
   EXPECT_EQ(0, slots[0]->GetAlpha()) << "a free slot is transparent";
 
   struct Row {

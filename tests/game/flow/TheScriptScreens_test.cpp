@@ -180,7 +180,7 @@ TEST_F(ScriptScreensTest, TheDemoPlayerStartsANewGameThatReachesTheMapAndTheJour
   EXPECT_FALSE(button->GetEnabled()) << "disabled when the map is left";
   auto* journal = dynamic_cast<CJournalScreen*>(script->GetScreen(ScreenJournal));
   ASSERT_NE(nullptr, journal);
-  ASSERT_TRUE(RunUntil([&] { return journal->GetState() == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return journal->GetState() == JournalStateOpen; }));
   EXPECT_EQ(10, journal->GetPrevButton()->GetX());
 
   journal->ButtonClicked(CJournalScreen::kCloseId, 0);
@@ -208,7 +208,8 @@ TEST_F(ScriptScreensTest, AScreensPicturesComeWithItsEntryAndGoOnceNoScreenHolds
     SCOPED_TRACE("journal entry " + std::to_string(entry));
     script->ShowJournal(true);
     ASSERT_TRUE(RunUntil([&] {
-      return Active(script, ScreenJournal) && script->GetScreen(ScreenJournal)->GetState() == 2;
+      return Active(script, ScreenJournal) &&
+             script->GetScreen(ScreenJournal)->GetState() == JournalStateOpen;
     }));
     EXPECT_TRUE(cached(u"journalscreen_bg"));
     EXPECT_GT(ImageResources::ReferenceCount(u"journalscreen_bg"), 0) << "held by its screen";
@@ -300,11 +301,12 @@ TEST_F(ScriptScreensTest, TheNextPageIsMadeWhileThePageIsReadAndFollowsWithoutTh
              page()->GetFlyerMembers().front()->GetImage()->GetImageResource() ==
                  ImageResources::Get(u"kit_full");
   }
-  ASSERT_TRUE(turned) << "the level's page; cut-scene state " << cutscene->GetState()
-                      << ", script state " << script->GetState() << ", screen "
-                      << script->GetScreenType() << ", level "
-                      << script->GetGameState()->GetLevel() << ", flyers "
-                      << cutscene->GetFlyerMembers().size();
+  ASSERT_TRUE(turned) << "the level's page; cut-scene state "
+                      << statenames::Name(kCutsceneStateNames, cutscene->GetState())
+                      << ", script state "
+                      << statenames::Name(kGameScriptStateNames, script->GetState()) << ", screen "
+                      << script->GetScreenType() << ", level " << script->GetGameState()->GetLevel()
+                      << ", flyers " << cutscene->GetFlyerMembers().size();
   EXPECT_LE(ticks::Now() - clicked, 250u + 30u) << "the button's fade, then the page";
   EXPECT_EQ(search, script->GetSearchCache().at(park)) << "the search made while read is kept";
 }

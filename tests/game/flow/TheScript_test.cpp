@@ -35,6 +35,7 @@ const char* TypeName(int type) {
 // ends its part of the story (Finish).
 class StubScreen : public CMDorsaScreen, public GameScreenEntry {
  public:
+  static constexpr int kStateFinish = 2;
   StubScreen(TheScript* script, int type, bool play) : CMDorsaScreen(script), script_(script), type_(type), play_(play) {}
   ~StubScreen() override { ++screensDeleted; }
   void CreateObjects() override { Note("create"); }
@@ -48,11 +49,11 @@ class StubScreen : public CMDorsaScreen, public GameScreenEntry {
   }
   void DoState(int state) override {
     CastMemberImage::DoState(state);
-    if (state == 1) {
+    if (state == ScreenStateEntry) {
       GroupShow(true);
       script_->ShowLoadingSplash(false);
-      if (play_) ChangeState(2, 100);
-    } else if (state == 2) {
+      if (play_) ChangeState(kStateFinish, 100);
+    } else if (state == kStateFinish) {
       Finish();
     }
   }
@@ -281,17 +282,23 @@ TEST_F(ScriptTest, ANewGameRunsItsStoryOnStubScreensBackToTheMenu) {
   // The course of the script states: 100 to 104, the search entries, the
   // return to the menu. A search entry sets the state it came from back
   // without running it, so the two entries follow each other.
-  std::vector<int> game;
+  std::string game;
+  int last = -1;
   for (int s : script->states) {
-    if (s >= AppStateGameBegin && (game.empty() || game.back() != s)) game.push_back(s);
+    if (s < AppStateGameBegin || s == last) continue;
+    game += (game.empty() ? "" : " ") + statenames::Name(kGameScriptStateNames, s);
+    last = s;
   }
-  EXPECT_EQ((std::vector<int>{100, 101, 102, 103, 104, 107, 106}), game);
+  EXPECT_EQ(
+      "GameBegin GameClearScreen GameFadeIn GameFadedIn GameResume GameEnterSearch GameToMenu",
+      game);
   EXPECT_EQ(2, std::count(script->states.begin(), script->states.end(), AppStateGameEnterSearch))
       << "one entry per level's search";
   // After the story's end the saved game is a new game.
   EXPECT_EQ("0", Saved("Tester.cfg", u"Main", u"Level"));
   EXPECT_EQ("1", Saved("Tester.cfg", u"Main", u"LevelState"));
-  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle) && script->GetState() == 11; }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return script->Reached(AppStateMenuIdle) && script->GetState() == AppStateMenuIdle; }));
   EXPECT_TRUE(script->IsStopping()) << "the game has gone";
 }
 
@@ -323,7 +330,7 @@ TEST_F(ScriptTest, ASwitchLeavesStoresAndEntersInItsOrder) {
   EXPECT_FALSE(script->GetScreen(ScreenMap)->IsActive());
   EXPECT_EQ(nullptr, script->GetScreen(ScreenMap)->GetCast());
   EXPECT_TRUE(script->GetScreen(ScreenJournal)->IsActive());
-  EXPECT_EQ(1, script->GetScreen(ScreenJournal)->GetState());
+  EXPECT_EQ(ScreenStateEntry, script->GetScreen(ScreenJournal)->GetState());
   events.clear();
   script->ShowJournal(false);
   EXPECT_EQ("journal on", Events()) << "made once; no refresh asked for";
@@ -591,7 +598,7 @@ TEST_F(ScriptTest, APlayerMadeAgainUnderADeletedNameStartsANewGame) {
     ASSERT_TRUE(RunUntil([&] { return script->GetScreenType() == ScreenCutscene; }));
     CDQGameStateData* state = script->GetGameState();
     state->SetLevel(2);
-    state->SetLevelState(1);
+    state->SetLevelState(LevelStateOnMap);
     state->AddFoundPet(u"rex");
     ASSERT_TRUE(state->Save());
     ASSERT_EQ("2", Saved("Tester.cfg", u"Main", u"Level"));
@@ -648,7 +655,7 @@ TEST_F(ScriptTest, NewGameFromTheMenuResetsTheSavedProgressBeforeTheRestart) {
   ASSERT_TRUE(RunUntil([&] { return script->GetScreenType() == ScreenCutscene; }));
   CDQGameStateData* state = script->GetGameState();
   state->SetLevel(2);
-  state->SetLevelState(1);
+  state->SetLevelState(LevelStateOnMap);
   state->AddFoundPet(u"rex");
   state->AddJournalRecord(u"rec1");
   state->GetDonations()->SetValue(300);

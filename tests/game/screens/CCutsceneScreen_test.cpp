@@ -117,7 +117,7 @@ class CutsceneTest : public GameFixture {
     screen->GroupShow(true);
     screen->SetCast(nullptr);
     screen->PrepareEntry();
-    screen->ChangeState(1);
+    screen->ChangeState(CutsceneStateEntry);
     screen->SetActive(true);
     Frames(5);
     owner->Take();
@@ -206,7 +206,7 @@ TEST_F(CutsceneTest, AListOfNothingPlayableHandsBackToTheStoryAtOnce) {
     owner->state->SetLevelState(1);
     screen->SetPlayList(wstr::FromUtf8(list));
     EXPECT_EQ("nothing", Playing()) << list;
-    EXPECT_EQ(CCutsceneScreen::kStateBackToStory, screen->GetNextState()) << list;
+    EXPECT_EQ(CutsceneStateBackToStory, screen->GetNextState()) << list;
     Frames(3);
     EXPECT_FALSE(screen->IsBuilt()) << list << ": state 4 tore the page down";
     EXPECT_EQ("cutscene | list intro.swf", owner->Take()) << list << ": and the story went on";
@@ -220,7 +220,7 @@ TEST_F(CutsceneTest, WithoutAFlashPlayerEveryMovieIsSkipped) {
   EXPECT_EQ("opened 3", Playing()) << "the movie is skipped like a missing file";
   EXPECT_EQ(nullptr, screen->GetMovie()) << "no player member, nor its screen-sized picture";
   EXPECT_FALSE(screen->PlayNextItem()) << "the last movie too: the list is done";
-  EXPECT_EQ(CCutsceneScreen::kStateBackToStory, screen->GetNextState());
+  EXPECT_EQ(CutsceneStateBackToStory, screen->GetNextState());
 }
 
 TEST_F(CutsceneTest, ForceCutsceneReplacesEveryList) {
@@ -400,7 +400,7 @@ TEST_F(CutsceneTest, ACasePageMadeLateInAFrameSlidesOnItsCastsClock) {
   screen->GroupShow(true);
   screen->SetCast(nullptr);
   screen->PrepareEntry();
-  screen->ChangeState(1);
+  screen->ChangeState(CutsceneStateEntry);
   screen->SetActive(true);
   screen->SetPlayList(u"case_opened=rex");
   const auto& page = screen->GetPageMembers();
@@ -478,7 +478,7 @@ TEST_F(CutsceneTest, TheEndOfTheListHandsBackToTheStoryOrTheMenu) {
   screen->ButtonClicked(CCutsceneScreen::kContinueButton, 1);
   RunMs(150);
   EXPECT_EQ("splash on", owner->Take());
-  EXPECT_EQ(CCutsceneScreen::kStateBackToStory, screen->GetState());
+  EXPECT_EQ(CutsceneStateBackToStory, screen->GetState());
   RunMs(400);
   EXPECT_EQ("", owner->Take()) << "500 ms later";
   RunMs(150);
@@ -518,7 +518,7 @@ TEST_F(CutsceneTest, CtrlPlaysTheDeveloperMoviesOnlyInCheatModeOrWithTheSetting)
     SDL_SetModState(c.ctrl ? KMOD_LCTRL : KMOD_NONE);
     std::vector<std::string> titles;
     for (int i = 0; i < 3; ++i) {
-      screen->ChangeState(CCutsceneScreen::kStateNextItem);
+      screen->ChangeState(CutsceneStateNextItem);
       Frames(2);
       char* title = nullptr;
       SDL_WM_GetCaption(&title, nullptr);
@@ -532,7 +532,7 @@ TEST_F(CutsceneTest, CtrlPlaysTheDeveloperMoviesOnlyInCheatModeOrWithTheSetting)
                                           "images/cutscenes/flash/cutscene_051.swf"}),
                 titles)
           << what;
-      EXPECT_EQ(CCutsceneScreen::kStateWait, screen->GetState()) << what;
+      EXPECT_EQ(CutsceneStateWait, screen->GetState()) << what;
     } else {
       for (const std::string& title : titles)
         EXPECT_EQ(std::string::npos, title.find("cutscene_")) << what;

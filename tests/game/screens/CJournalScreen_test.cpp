@@ -160,11 +160,11 @@ TEST_F(JournalTest, SpreadTable) {
 
 TEST_F(JournalTest, PagingBackAndForthWithTheButtons) {
   owner->SetRecords(5);
-  journal->ChangeState(1);
+  journal->ChangeState(JournalStateEntry);
   journal->SetActive(true);
   Frames(4);
   ASSERT_EQ(4, journal->GetFirstRecord()) << "opens at the newest record";
-  EXPECT_EQ(2, journal->GetState()) << "then waits for clicks";
+  EXPECT_EQ(JournalStateOpen, journal->GetState()) << "then waits for clicks";
   const std::vector<std::pair<int, int>> clicks = {{402, 2}, {402, 0}, {402, 0}, {403, 2},
                                                    {403, 4}, {403, 4}, {405, 4}};
   for (const auto& click : clicks) {
@@ -175,7 +175,7 @@ TEST_F(JournalTest, PagingBackAndForthWithTheButtons) {
   // A record added while away is on the last spread next time.
   owner->SetRecords(6);
   journal->SetActive(false);
-  journal->ChangeState(1);
+  journal->ChangeState(JournalStateEntry);
   journal->SetActive(true);
   Frames(3);
   EXPECT_EQ(4, journal->GetFirstRecord());
@@ -184,7 +184,7 @@ TEST_F(JournalTest, PagingBackAndForthWithTheButtons) {
 
 TEST_F(JournalTest, TheLeftPanelHidesWhileTheJournalIsShownAndCloseGoesToTheMap) {
   owner->SetRecords(0);
-  journal->ChangeState(1);
+  journal->ChangeState(JournalStateEntry);
   journal->SetActive(true);
   Frames(4);
   EXPECT_EQ((std::vector<WString>{u"left panel 0", u"splash 0"}), owner->calls);

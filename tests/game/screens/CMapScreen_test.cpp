@@ -126,7 +126,7 @@ class MapTest : public GameFixture {
   }
   void Enter() {
     map->UpdateFromState();
-    map->ChangeState(1);
+    map->ChangeState(MapStateEntry);
     map->SetActive(true);
     Frames(6);
   }
@@ -518,19 +518,19 @@ TEST_F(MapTest, EnteringTheMapOfACompleteLevelMovesTheStoryOn) {
       std::make_unique<CDQGameStateData>(owner.get(), u"", u"cfg/story.cfg", u"cfg/nojournal.cfg");
   Build();
   owner->state->SetLevel(1);
-  owner->state->SetLevelState(0);
+  owner->state->SetLevelState(LevelStateStarted);
   Enter();
   EXPECT_EQ((std::vector<WString>{u"journal button 1", u"splash 0"}), owner->calls)
       << "level state 0: the level is just starting";
   owner->calls.clear();
   map->SetActive(false);
   // On the map (level state 1) with no clue left: the level's final cut-scene.
-  owner->state->SetLevelState(1);
+  owner->state->SetLevelState(LevelStateOnMap);
   Enter();
   EXPECT_EQ(
       (std::vector<WString>{u"journal button 0", u"journal button 1", u"splash 0", u"cutscene 1"}),
       owner->calls);
-  EXPECT_EQ(2, owner->state->GetLevelState());
+  EXPECT_EQ(LevelStateFinalCutsceneShown, owner->state->GetLevelState());
 }
 
 TEST_F(MapTest, TeardownReleasesEveryMemberAndKeepsTheSelection) {

@@ -206,7 +206,7 @@ TEST_F(GameStateTest, TheStoryWalksBothLevelsToTheMenu) {
     EXPECT_EQ(r.shows, Walk(state, script, r.pets)) << r.name;
     // After the menu the game is a new game again, and saved so.
     EXPECT_EQ(0, state.GetLevel()) << r.name;
-    EXPECT_EQ(1, state.GetLevelState()) << r.name;
+    EXPECT_EQ(LevelStateOnMap, state.GetLevelState()) << r.name;
     ConfigFile saved(u"walker.cfg");
     EXPECT_EQ("0", Cfg(saved, u"Main", u"Level")) << r.name;
   }
@@ -242,7 +242,7 @@ TEST_F(GameStateTest, LevelsCountIsCappedAndTheStoryStillEnds) {
   // From level 3 on no level exists: one call runs through the rest, and
   // ends only because the count is capped.
   state.SetLevel(3);
-  state.SetLevelState(0);
+  state.SetLevelState(LevelStateStarted);
   const int releasedBefore = script.released;
   state.AdvanceStory();
   EXPECT_EQ("menu", Join(script.shows));
@@ -375,14 +375,16 @@ TEST_F(GameStateTest, TheLevelTheNextStepStartsIsKnownAheadAndItsSearchesAreBuil
     std::string intro;
   };
   const Row rows[] = {
-      {"after the game's intro", 0, 3, false, "0", 1, "l1intro"},
-      {"after the first level's mini-game", 1, 3, true, "0", 2, "l2intro"},
-      {"a final cut-scene before its mini-game", 1, 2, true, "0", 0, ""},
-      {"a final cut-scene and no pet found", 1, 2, false, "0", 2, "l2intro"},
-      {"a final cut-scene of a level without a mini-game", 1, 2, true, "2", 2, "l2intro"},
-      {"on the map", 1, 1, true, "0", 0, ""},
-      {"after the last level's mini-game", 2, 3, true, "0", 0, ""},
-      {"after the game's end", -1, 0, true, "0", 0, ""},
+      {"after the game's intro", 0, LevelStateMiniGamePlayed, false, "0", 1, "l1intro"},
+      {"after the first level's mini-game", 1, LevelStateMiniGamePlayed, true, "0", 2, "l2intro"},
+      {"a final cut-scene before its mini-game", 1, LevelStateFinalCutsceneShown, true, "0", 0, ""},
+      {"a final cut-scene and no pet found", 1, LevelStateFinalCutsceneShown, false, "0", 2,
+       "l2intro"},
+      {"a final cut-scene of a level without a mini-game", 1, LevelStateFinalCutsceneShown, true,
+       "2", 2, "l2intro"},
+      {"on the map", 1, LevelStateOnMap, true, "0", 0, ""},
+      {"after the last level's mini-game", 2, LevelStateMiniGamePlayed, true, "0", 0, ""},
+      {"after the game's end", -1, LevelStateStarted, true, "0", 0, ""},
   };
   for (const Row& r : rows) {
     Story story;
@@ -406,7 +408,7 @@ TEST_F(GameStateTest, TheLevelTheNextStepStartsIsKnownAheadAndItsSearchesAreBuil
   WriteStory(Story());
   script = FakeScript();
   CDQGameStateData state(&script, u"");
-  state.SetLevelState(3);
+  state.SetLevelState(LevelStateMiniGamePlayed);
   script.LoadSearchScreen(SearchLocationKey(u"Harbour", 1, false));
   state.PrepareNextStep();
   const SearchLocationKey park(u"Park", 1, false), zoo(u"Zoo", 2, false);
@@ -504,7 +506,7 @@ TEST_F(GameStateTest, SavedGamesRoundTrip) {
   {
     CDQGameStateData state(&script, u"round.cfg");
     state.SetLevel(2);
-    state.SetLevelState(3);
+    state.SetLevelState(LevelStateMiniGamePlayed);
     state.GetClock()->SetValue(90500);
     state.GetDonations()->SetValue(1250);
     state.GetHints()->SetValue(4);
@@ -531,7 +533,7 @@ TEST_F(GameStateTest, SavedGamesRoundTrip) {
   state.Load(u"round.cfg");
   EXPECT_EQ(u"round.cfg", state.GetSavePath());
   EXPECT_EQ(2, state.GetLevel());
-  EXPECT_EQ(3, state.GetLevelState());
+  EXPECT_EQ(LevelStateMiniGamePlayed, state.GetLevelState());
   EXPECT_EQ(90000, state.GetClock()->GetValue());
   EXPECT_EQ(1250, state.GetDonations()->GetValue());
   EXPECT_EQ(4, state.GetHints()->GetValue());
@@ -552,7 +554,7 @@ TEST_F(GameStateTest, AGameSavedAtLevelZeroReloadsAsANewGame) {
   WriteStory(Story());
   CDQGameStateData state(&script, u"zero.cfg");
   state.Load(u"zero.cfg");
-  state.SetLevelState(3);  // during the game's intro
+  state.SetLevelState(LevelStateMiniGamePlayed);  // during the game's intro
   state.AddFoundPet(u"rex");
   ASSERT_TRUE(state.Save());
   ConfigFile saved(u"zero.cfg");
@@ -562,7 +564,7 @@ TEST_F(GameStateTest, AGameSavedAtLevelZeroReloadsAsANewGame) {
   CDQGameStateData again(&script, u"zero.cfg");
   again.Load(u"zero.cfg");
   EXPECT_EQ(0, again.GetLevel());
-  EXPECT_EQ(1, again.GetLevelState());
+  EXPECT_EQ(LevelStateOnMap, again.GetLevelState());
   EXPECT_EQ(0, again.GetFoundPetCount());
 }
 
@@ -590,7 +592,7 @@ TEST_F(GameStateTest, BrokenSavedGamesLoadWhatIsSound) {
                     "[Journal]\nCount=99999999\nRecord0=rec1\n");
   CDQGameStateData state(&script, u"broken.cfg");
   state.Load(u"broken.cfg");
-  EXPECT_EQ(1, state.GetLevelState()) << "a level state outside 0 to 3 reads as 1";
+  EXPECT_EQ(LevelStateOnMap, state.GetLevelState()) << "a level state outside 0 to 3 reads as 1";
   EXPECT_EQ(CDQGameStateData::kMaxSavedCount, state.GetFoundPetCount()) << "Count is capped";
   EXPECT_EQ(0, state.GetClock()->GetValue()) << "a clock past its bound is damaged";
   ASSERT_EQ(2u, state.GetMapData()->locations.size()) << "malformed locations are skipped";
@@ -615,23 +617,23 @@ TEST_F(GameStateTest, ADamagedNumberGivesItsDefaultAndAnErrorLine) {
   };
   // The sound file: level 2 on the map, 90 s, $40, 3 hints.
   const Row rows[] = {
-      {"", "", 2, 1, 90, 40, 3, 1, false, "map"},
-      {"Level", "-1", -1, 1, 90, 40, 3, 1, true, "menu"},
-      {"Level", "1", 1, 1, 90, 40, 3, 1, false, "map"},
-      {"Level", "9", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "3", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "2147483647", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "-5", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "1e3", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "two", 0, 1, 90, 40, 3, 0, true, "cut:intro"},
-      {"LevelState", "4", 2, 1, 90, 40, 3, 1, true, "map"},
-      {"Time", "-90", 2, 1, -90, 40, 3, 1, false, "map"},
-      {"Time", "1e12", 2, 1, 0, 40, 3, 1, true, "map"},
-      {"Time", "9999999", 2, 1, 0, 40, 3, 1, true, "map"},
-      {"Donations", "2147483648", 2, 1, 90, 0, 3, 1, true, "map"},
-      {"Donations", "-40", 2, 1, 90, 0, 3, 1, true, "map"},
-      {"Hints", "nan", 2, 1, 90, 40, 0, 1, true, "map"},
-      {"Hints", "1000001", 2, 1, 90, 40, 0, 1, true, "map"},
+      {"", "", 2, LevelStateOnMap, 90, 40, 3, 1, false, "map"},
+      {"Level", "-1", -1, LevelStateOnMap, 90, 40, 3, 1, true, "menu"},
+      {"Level", "1", 1, LevelStateOnMap, 90, 40, 3, 1, false, "map"},
+      {"Level", "9", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "3", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "2147483647", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "-5", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "1e3", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
+      {"Level", "two", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
+      {"LevelState", "4", 2, LevelStateOnMap, 90, 40, 3, 1, true, "map"},
+      {"Time", "-90", 2, LevelStateOnMap, -90, 40, 3, 1, false, "map"},
+      {"Time", "1e12", 2, LevelStateOnMap, 0, 40, 3, 1, true, "map"},
+      {"Time", "9999999", 2, LevelStateOnMap, 0, 40, 3, 1, true, "map"},
+      {"Donations", "2147483648", 2, LevelStateOnMap, 90, 0, 3, 1, true, "map"},
+      {"Donations", "-40", 2, LevelStateOnMap, 90, 0, 3, 1, true, "map"},
+      {"Hints", "nan", 2, LevelStateOnMap, 90, 40, 0, 1, true, "map"},
+      {"Hints", "1000001", 2, LevelStateOnMap, 90, 40, 0, 1, true, "map"},
   };
   std::vector<std::string> errors;
   Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
@@ -680,7 +682,7 @@ TEST_F(GameStateTest, ResetToNewGameClearsTheProgress) {
   state.GetDonations()->SetValue(70);
   state.ResetToNewGame();
   EXPECT_EQ(0, state.GetLevel());
-  EXPECT_EQ(1, state.GetLevelState());
+  EXPECT_EQ(LevelStateOnMap, state.GetLevelState());
   EXPECT_EQ(0, state.GetFoundPetCount());
   EXPECT_EQ(0, state.GetDonations()->GetValue());
   EXPECT_EQ(0, state.GetClock()->GetValue());
@@ -731,7 +733,7 @@ TEST_F(GameStateTest, ADamagedSaveIsKeptAsideAndANewGameStarts) {
     CDQGameStateData state(&script, u"damaged.cfg");
     state.Load(u"damaged.cfg");
     EXPECT_EQ(0, state.GetLevel()) << c.name;
-    EXPECT_EQ(1, state.GetLevelState()) << c.name;
+    EXPECT_EQ(LevelStateOnMap, state.GetLevelState()) << c.name;
     EXPECT_TRUE(state.GetFoundPets().empty()) << c.name;
     EXPECT_TRUE(state.GetMapData()->locations.empty()) << c.name;
     EXPECT_TRUE(state.GetJournalData()->records.empty()) << c.name;
