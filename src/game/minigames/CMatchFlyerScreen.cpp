@@ -20,19 +20,13 @@
 namespace {
 
 const CMiniGameScreen::Kind kMatchTheFlyer = {
-    u"MatchFlyerScreen",                    // name
-    CMatchFlyerScreen::kImageGroup,         // imageGroup
-    u"img_gameback",                        // background
-    u"cfg/dmini2comp.cfg",                  // wonDialog
-    u"cfg/dmini2fail.cfg",                  // lostDialog
-    kMatchWonResult,                        // wonResult
-    kMatchLostResult,                       // lostResult
-    110,                                    // messageBoxId
-    30,                                     // messageTextX
-    2,                                      // messageTextVAlign
-    developer::kQuibMatchTheFlyer,          // quibHack
-    &GameStateServices::ShowMatchTheFlyer,  // showAgain
-};
+    u"MatchFlyerScreen",
+    CMatchFlyerScreen::kImageGroup,
+    u"img_gameback",
+    {u"cfg/dmini2comp.cfg", kMatchWonResult},
+    {u"cfg/dmini2fail.cfg", kMatchLostResult},
+    {/*id=*/110, /*textX=*/30, /*textVAlign=*/2},
+    {developer::kQuibMatchTheFlyer, &GameStateServices::ShowMatchTheFlyer}};
 
 // How long a flyer that comes up takes from the closed pile to the open one.
 constexpr uint32_t kOpenGlideMs = 250;

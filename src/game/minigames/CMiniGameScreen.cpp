@@ -24,8 +24,8 @@ constexpr int kResultDialogId = 4;
 CMiniGameScreen::CMiniGameScreen(GameScreenServices* owner, const Kind& kind)
     : CMDorsaScreen(owner), kind_(kind) {
   SetName(kind_.name);
-  wonConfig_ = std::make_unique<ConfigFile>(kind_.wonDialog);
-  lostConfig_ = std::make_unique<ConfigFile>(kind_.lostDialog);
+  wonConfig_ = std::make_unique<ConfigFile>(kind_.won.dialog);
+  lostConfig_ = std::make_unique<ConfigFile>(kind_.lost.dialog);
 }
 
 CMiniGameScreen::~CMiniGameScreen() {
@@ -140,7 +140,7 @@ void CMiniGameScreen::ReleaseBubble() {
 }
 
 bool CMiniGameScreen::IsMessageBoxOk(int dialog, int item) const {
-  return dialog == kind_.messageBoxId && item == kMessageBoxOkItem;
+  return dialog == kind_.messageBox.id && item == kMessageBoxOkItem;
 }
 
 void CMiniGameScreen::CloseMessageBox() {
@@ -157,12 +157,12 @@ void CMiniGameScreen::ShowMessageBox(const WString& text) {
     popup = ownPopupConfig_.get();
   }
   auto* box =
-      new CastMemberDialogResizable(nullptr, GetScreenCast(), kind_.messageBoxId, nullptr, this);
+      new CastMemberDialogResizable(nullptr, GetScreenCast(), kind_.messageBox.id, nullptr, this);
   messageBox_ = box;
   const MiniGameSettings* settings = Settings();
-  box->AddTextBox(text, kind_.messageTextX, 20, Color(255, 255, 255, 255),
+  box->AddTextBox(text, kind_.messageBox.textX, 20, Color(255, 255, 255, 255),
                   settings != nullptr ? settings->messageFont : nullptr, 2, Dimension(300, 170),
-                  kind_.messageTextVAlign, 0);
+                  kind_.messageBox.textVAlign, 0);
   box->Init(popup, u"emptytext");
   PlaceMessageBox(box);
   box->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
@@ -171,7 +171,7 @@ void CMiniGameScreen::ShowMessageBox(const WString& text) {
 void CMiniGameScreen::ShowResultDialog(bool won) {
   CloseResultDialog();
   ConfigFile* config = won ? wonConfig_.get() : lostConfig_.get();
-  auto* dialog = new EndMatchDialog(won ? kind_.wonResult : kind_.lostResult, this, config,
+  auto* dialog = new EndMatchDialog(won ? kind_.won.kind : kind_.lost.kind, this, config,
                                     ScriptCast(), kResultDialogId, nullptr, nullptr);
   resultDialog_ = dialog;
   dialog->Init(config, u"dialog");
@@ -188,8 +188,8 @@ void CMiniGameScreen::CloseResultDialog() {
 bool CMiniGameScreen::PlayAgainForDeveloper() {
   Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
   ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  if (developer::QuibHack(game) != kind_.quibHack) return false;
-  (GetScript()->*kind_.showAgain)(true);
+  if (developer::QuibHack(game) != kind_.replay.quibHack) return false;
+  (GetScript()->*kind_.replay.show)(true);
   return true;
 }
 

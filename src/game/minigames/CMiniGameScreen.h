@@ -42,6 +42,25 @@ class CMiniGameScreen : public CMDorsaScreen, public DialogListener, public Game
  public:
   // What tells one mini-game from the other to the base.
   struct Kind {
+    // A result dialog: its file and its EndMatchDialog kind.
+    struct Result {
+      const char16_t* dialog;
+      int kind;
+    };
+    // The intro's message box: its dialog id, its text's left edge and
+    // vertical alignment.
+    struct MessageBox {
+      int id;
+      int textX;
+      int textVAlign;
+    };
+    // The developer setting ("quib_hack") that plays the game again at its
+    // end, and the script's switch to the game.
+    struct Replay {
+      int quibHack;
+      void (GameStateServices::*show)(bool newGame);
+    };
+
     // The screen's member name.
     const char16_t* name;
     // The section of the image list that holds the game's pictures, let go
@@ -49,20 +68,9 @@ class CMiniGameScreen : public CMDorsaScreen, public DialogListener, public Game
     const char16_t* imageGroup;
     // The board's picture at (0, 0), under everything.
     const char16_t* background;
-    // The result dialogs' files and their EndMatchDialog kinds, a win's and a loss's.
-    const char16_t* wonDialog;
-    const char16_t* lostDialog;
-    int wonResult;
-    int lostResult;
-    // The intro's message box: its dialog id, its text's left edge and
-    // vertical alignment.
-    int messageBoxId;
-    int messageTextX;
-    int messageTextVAlign;
-    // The developer setting ("quib_hack") that plays the game again at its
-    // end, and the script's switch to the game.
-    int quibHack;
-    void (GameStateServices::*showAgain)(bool newGame);
+    Result won, lost;
+    MessageBox messageBox;
+    Replay replay;
   };
 
   // The OK of the message box (the pop-up configuration's button 1).

@@ -19,19 +19,13 @@
 namespace {
 
 const CMiniGameScreen::Kind kUnshredTheFlyer = {
-    u"UnshredFlyerScreen",                    // name
-    CUnshredFlyerScreen::kImageGroup,         // imageGroup
-    u"unshredflyer_bg",                       // background
-    u"cfg/dmini1comp.cfg",                    // wonDialog
-    u"cfg/dmini1fail.cfg",                    // lostDialog
-    kUnshredWonResult,                        // wonResult
-    kUnshredLostResult,                       // lostResult
-    115,                                      // messageBoxId
-    20,                                       // messageTextX
-    4,                                        // messageTextVAlign
-    developer::kQuibUnshredTheFlyer,          // quibHack
-    &GameStateServices::ShowUnshredTheFlyer,  // showAgain
-};
+    u"UnshredFlyerScreen",
+    CUnshredFlyerScreen::kImageGroup,
+    u"unshredflyer_bg",
+    {u"cfg/dmini1comp.cfg", kUnshredWonResult},
+    {u"cfg/dmini1fail.cfg", kUnshredLostResult},
+    {/*id=*/115, /*textX=*/20, /*textVAlign=*/4},
+    {developer::kQuibUnshredTheFlyer, &GameStateServices::ShowUnshredTheFlyer}};
 
 }  // namespace
 
