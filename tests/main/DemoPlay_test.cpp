@@ -12,6 +12,7 @@
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberButton.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/Application.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
@@ -307,7 +308,8 @@ TEST_F(DemoPlayTest, AMatchWhoseClockRunsOutIsLost) {
   ASSERT_FALSE(match->GetClock()->IsStopped()) << "the clock runs once the intro is gone";
   match->GetClock()->SetSeconds(2);
   ASSERT_TRUE(WaitFor("match/1/result:4", 4000))
-      << State() << ", screen state " << match->GetState() << ", clock "
+      << State() << ", screen state "
+      << statenames::Name(kMatchFlyerScreenStateNames, match->GetState()) << ", clock "
       << match->GetClock()->GetRemaining() << " ms";
 }
 
@@ -336,7 +338,7 @@ TEST_F(DemoPlayTest, AResumedGameWithoutHintsKeepsHintOff) {
 }
 
 // The program closed while the unshred-the-flyer result is up (the screen
-// in its state 6 after a win, 5 after the clock ran out): the teardown
+// in its state Won after a win, Lost after the clock ran out): the teardown
 // deletes every member once (the sanitizers watch) and saves the game.
 TEST_F(DemoPlayTest, ClosingOnAnUnshredResultTearsTheGameDown) {
   for (const bool won : {true, false}) {
@@ -364,11 +366,14 @@ TEST_F(DemoPlayTest, ClosingOnAnUnshredResultTearsTheGameDown) {
       ASSERT_NE(nullptr, screen->GetClock());
       screen->GetClock()->SetSeconds(2);
       ASSERT_TRUE(WaitFor("unshred/2/result", 4000))
-          << State() << ", screen state " << unshred->GetState() << ", clock "
+          << State() << ", screen state "
+          << statenames::Name(kUnshredFlyerScreenStateNames, unshred->GetState()) << ", clock "
           << screen->GetClock()->GetRemaining() << " ms";
     }
     Frames(10);
-    EXPECT_EQ(won ? 6 : 5, unshred->GetState());
+    EXPECT_EQ(
+        statenames::Name(kUnshredFlyerScreenStateNames, won ? UnshredStateWon : UnshredStateLost),
+        statenames::Name(kUnshredFlyerScreenStateNames, unshred->GetState()));
     game->OnExit();
     game.reset();
     EXPECT_TRUE(std::filesystem::exists(File::GetAppDataFolderAsString() + "Tester.cfge"));

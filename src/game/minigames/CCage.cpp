@@ -1,9 +1,9 @@
 // One cage of the match-the-flyer grid.
 #include "game/minigames/CCage.h"
 
-#include "game/minigames/CFlyer.h"
 #include "game/minigames/CMatchFlyerScreen.h"
 #include "game/minigames/CMtfConfigFile.h"
+#include "game/minigames/MiniGameDialogs.h"
 #include "game/state/CPetsInfo.h"
 
 // The pet sits in its cage where the player can see it: the animal is made
@@ -53,26 +53,31 @@ void CCage::SetPriority(int, bool force) {
 void CCage::Open(bool immediate) {
   open_ = true;
   if (immediate) {
-    if (front_ != nullptr) front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, 4, 1);
+    if (front_ != nullptr)
+      front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, CageStateOpenAtOnce, 1);
     if (animal_ != nullptr) {
       animal_->SetScale(1, 1);
       animal_->Show();
     }
     return;
   }
-  if (front_ != nullptr) front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, 0, 1);
-  if (animal_ != nullptr) animal_->ContinueAnimation(owner_->GetAnimalAnimation(), owner_, 0, 1);
+  if (front_ != nullptr)
+    front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, CageStateOpen, 1);
+  if (animal_ != nullptr)
+    animal_->ContinueAnimation(owner_->GetAnimalAnimation(), owner_, AnimalStateComeOut, 1);
 }
 
 void CCage::PlayMatched() {
-  if (front_ != nullptr) front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, 10, 1);
-  if (animal_ != nullptr) animal_->ContinueAnimation(owner_->GetAnimalAnimation(), nullptr, 10, 1);
+  if (front_ != nullptr)
+    front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, CageStateMatched, 1);
+  if (animal_ != nullptr)
+    animal_->ContinueAnimation(owner_->GetAnimalAnimation(), nullptr, AnimalStateMatched, 1);
 }
 
 void CCage::Close(bool immediate) {
   open_ = false;
   if (!immediate && front_ != nullptr) {
-    front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, 2, 1);
+    front_->ContinueAnimation(owner_->GetCageAnimation(), nullptr, CageStateClose, 1);
   }
   // Back to its own size behind the bars, shown with the cage.
   if (animal_ != nullptr) {

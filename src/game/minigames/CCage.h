@@ -3,8 +3,29 @@
 #define GAME_MINIGAMES_CCAGE_H
 
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/StateNames.h"
 
 class CMatchFlyerScreen;
+
+// The states of the cage front's animation ("cfg/animations/FlyerMatch/cage.cfg").
+enum CageState {
+  CageStateOpen = 0,        // the bars open on a pick
+  CageStateClose = 2,       // the bars close again over a wrong pick
+  CageStateOpenAtOnce = 4,  // the bars gone at once (a cage opened in an earlier visit)
+  CageStateMatched = 10,    // the cage of a right pick
+};
+inline constexpr statenames::Entry kCageStateNames[] = {{CageStateOpen, "Open"},
+                                                        {CageStateClose, "Close"},
+                                                        {CageStateOpenAtOnce, "OpenAtOnce"},
+                                                        {CageStateMatched, "Matched"}};
+
+// The states of the caged animal's animation ("cfg/animations/FlyerMatch/animal.cfg").
+enum CageAnimalState {
+  AnimalStateComeOut = 0,   // the pet comes out of an opened cage; the screen hears its end
+  AnimalStateMatched = 10,  // the pet of a right pick
+};
+inline constexpr statenames::Entry kCageAnimalStateNames[] = {{AnimalStateComeOut, "ComeOut"},
+                                                              {AnimalStateMatched, "Matched"}};
 
 // The cage "img_cage" in the owner's own cast with two parts in its group:
 // the front (frame 1 of the same sheet: the bars) and the pet's picture,
@@ -28,9 +49,9 @@ class CCage : public CastMemberImage {
   void SetPriority(int value, bool force) override;
   using CastMemberImage::SetPriority;
 
-  // Open; immediate: the front's "open at once" state and the animal
-  // shown at full size; otherwise the front's opening and the animal's
-  // coming up, whose end the screen hears.
+  // Open; immediate: the front's CageStateOpenAtOnce and the animal shown
+  // at full size; otherwise the front's opening and the animal's coming
+  // out, whose end the screen hears.
   void Open(bool immediate);
   void PlayMatched();
   // Closed, the animal back at its size behind the bars; unless immediate

@@ -6,18 +6,8 @@
 #include "framework/media/Font.h"
 #include "game/minigames/CMatchFlyerScreen.h"
 #include "game/minigames/CMtfConfigFile.h"
+#include "game/minigames/MiniGameDialogs.h"
 #include "game/state/CPetsInfo.h"
-
-void ReleaseMember(CastMember* member, CastMember* groupOwner) {
-  if (member == nullptr) return;
-  if (groupOwner != nullptr) groupOwner->RemoveFromGroup(member);
-  if (member->GetCast() == nullptr) {
-    delete member;
-    return;
-  }
-  member->DeleteOnRemovedFromCast(true);
-  member->SetCast(nullptr);
-}
 
 namespace {
 
@@ -37,8 +27,8 @@ CFlyer::CFlyer(CMatchFlyerScreen* owner, const WString& petId)
   const WString age = pets != nullptr ? pets->GetPetAgeById(petId) : WString();
   if (!age.empty()) kindText += u", " + age;
   name_ = new CastMemberTextImage(cast, pets != nullptr ? pets->GetPetNameById(petId) : WString(),
-                                  config != nullptr ? config->titleFont : nullptr, kBlack, 0, 0,
-                                  8, 0, 0);
+                                  config != nullptr ? config->titleFont : nullptr, kBlack, 0, 0, 8,
+                                  0, 0);
   kind_ = new CastMemberTextImage(cast, kindText, config != nullptr ? config->textFont : nullptr,
                                   kBlack, 0, 0, 8, 0, 0);
   description_ = new CastMemberTextImage(
@@ -86,8 +76,8 @@ void CFlyer::OnScale() {
 
 void CFlyer::CuePoint(int n) {
   CastMemberImage::CuePoint(n);
-  if (n == 1) ShowParts(true);
-  if (n == 2) ShowParts(false);
+  if (n == FlyerCueShowDetails) ShowParts(true);
+  if (n == FlyerCueHideDetails) ShowParts(false);
 }
 
 void CFlyer::PlaceParts() {
@@ -118,7 +108,7 @@ void CFlyer::OpenDetails(bool immediate) {
   if (immediate) {
     if (IsVisible()) Show();
   } else {
-    ContinueAnimation(owner_->GetFlyerAnimation(), owner_, 0, 1);
+    ContinueAnimation(owner_->GetFlyerAnimation(), owner_, FlyerStateOpen, 1);
   }
 }
 
@@ -127,7 +117,7 @@ void CFlyer::CloseDetails(bool immediate) {
   if (immediate) {
     if (IsVisible()) Show();
   } else {
-    ContinueAnimation(owner_->GetFlyerAnimation(), owner_, 3, 1);
+    ContinueAnimation(owner_->GetFlyerAnimation(), owner_, FlyerStateClose, 1);
   }
 }
 

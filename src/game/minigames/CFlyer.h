@@ -3,8 +3,21 @@
 #define GAME_MINIGAMES_CFLYER_H
 
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/StateNames.h"
 
 class CMatchFlyerScreen;
+
+// The states of the flyer's animation ("cfg/animations/FlyerMatch/flyer.cfg").
+enum FlyerState {
+  FlyerStateOpen = 0,   // the details come up (at its cue point FlyerCueShowDetails)
+  FlyerStateClose = 3,  // the details go (at its cue point FlyerCueHideDetails)
+  FlyerStateLeave = 6,  // a matched flyer leaves the board; its end lets the flyer go
+};
+inline constexpr statenames::Entry kFlyerStateNames[] = {
+    {FlyerStateOpen, "Open"}, {FlyerStateClose, "Close"}, {FlyerStateLeave, "Leave"}};
+
+// The cue points of the flyer's animation.
+enum FlyerCuePoint { FlyerCueShowDetails = 1, FlyerCueHideDetails = 2 };
 
 // The card "img_flyer" in the owner's own cast with four parts in its
 // group: the pet's picture and three text lines. The parts show only while
@@ -28,14 +41,14 @@ class CFlyer : public CastMemberImage {
   using CastMemberImage::SetPriority;
   void OnMove(int x, int y, bool ended) override;
   void OnScale() override;
-  // The base's report first; cue point 1 shows the parts, 2 hides them.
+  // The base's report first; then the cue points show or hide the parts.
   void CuePoint(int n) override;
 
   // Details shown; immediate: shown at once (when visible), else the flyer
-  // animation's state 0, whose cue point shows the parts.
+  // animation's FlyerStateOpen, whose cue point shows the parts.
   void OpenDetails(bool immediate);
   // Details hidden; immediate: hidden at once (when visible), else the
-  // flyer animation's state 3.
+  // flyer animation's FlyerStateClose.
   void CloseDetails(bool immediate);
   // Each part leaves its cast (deleted at the end of the frame) and is forgotten.
   void ReleaseParts();
@@ -61,9 +74,5 @@ class CFlyer : public CastMemberImage {
   CastMember* kind_ = nullptr;
   CastMember* description_ = nullptr;
 };
-
-// Takes a member out of its group owner and its cast, to be deleted by the
-// cast at the end of the frame (at once when it is in no cast).
-void ReleaseMember(CastMember* member, CastMember* groupOwner);
 
 #endif  // GAME_MINIGAMES_CFLYER_H

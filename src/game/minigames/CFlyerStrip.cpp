@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "game/minigames/CFlyer.h"
 #include "game/minigames/CUnshredFlyerScreen.h"
+#include "game/minigames/MiniGameDialogs.h"
 
 CFlyerStrip::CFlyerStrip(CUnshredFlyerScreen* owner, const WString& imageName, int index)
     : CastMemberImage(owner->GetScreenCast(), imageName, 0, 0, 10), owner_(owner) {
@@ -27,7 +27,7 @@ void CFlyerStrip::SetStripIndex(int index) {
   SetName(u"FlyerStrip");
   AllowInput(true);
   AllowClicks(true);
-  SetID(600 + index);
+  SetID(kFirstId + index);
 }
 
 // --- the group ---------------------------------------------------------------------------

@@ -9,11 +9,14 @@
 class CUnshredFlyerScreen;
 
 // Frame `index` of the flyer's strip sheet in the owner's own cast, a
-// clickable member with id 600 + index that tells the owner of its clicks.
+// clickable member with id kFirstId + index that tells the owner of its clicks.
 // It takes no click while hidden or gliding. The owner's cast owns the
 // strip; the owner is borrowed and outlives it. Main thread only.
 class CFlyerStrip : public CastMemberImage {
  public:
+  // The id of strip 0; strip i has kFirstId + i.
+  static constexpr int kFirstId = 600;
+
   // index -1 leaves the strip without a place (SetStripIndex gives it one).
   CFlyerStrip(CUnshredFlyerScreen* owner, const WString& imageName, int index);
   ~CFlyerStrip() override;

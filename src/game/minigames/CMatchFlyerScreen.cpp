@@ -6,15 +6,12 @@
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/StateRequest.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
-#include "framework/media/ImageResources.h"
-#include "framework/media/Sound.h"
+#include "framework/media/CueListener.h"
 #include "game/minigames/CCage.h"
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMtfConfigFile.h"
 #include "game/minigames/MiniGameDialogs.h"
-#include "game/screens/EndMatchDialog.h"
 #include "game/minigames/MiniGameServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
@@ -22,9 +19,15 @@
 
 namespace {
 
-constexpr int kMessageBoxId = 110;
-constexpr int kResultDialogId = 4;
-constexpr int kFirstCageId = 800;
+const CMiniGameScreen::Kind kMatchTheFlyer = {
+    u"MatchFlyerScreen",
+    CMatchFlyerScreen::kImageGroup,
+    u"img_gameback",
+    {u"cfg/dmini2comp.cfg", kMatchWonResult},
+    {u"cfg/dmini2fail.cfg", kMatchLostResult},
+    {/*id=*/110, /*textX=*/30, /*textVAlign=*/2},
+    {developer::kQuibMatchTheFlyer, &GameStateServices::ShowMatchTheFlyer}};
+
 // How long a flyer that comes up takes from the closed pile to the open one.
 constexpr uint32_t kOpenGlideMs = 250;
 
@@ -34,99 +37,52 @@ void PlaceFlyer(CFlyer* flyer, int x, int y) {
   flyer->Move(x, y, true);
 }
 
-void PlaySound(const char16_t* name) { Sound::Play(name, nullptr, -1, 1); }
-
 }  // namespace
 
-CMatchFlyerScreen::CMatchFlyerScreen(GameScreenServices* owner) : CMDorsaScreen(owner) {
-  SetName(u"MatchFlyerScreen");
-  wonConfig_ = std::make_unique<ConfigFile>(u"cfg/dmini2comp.cfg");
-  lostConfig_ = std::make_unique<ConfigFile>(u"cfg/dmini2fail.cfg");
-}
+CMatchFlyerScreen::CMatchFlyerScreen(GameScreenServices* owner)
+    : CMiniGameScreen(owner, kMatchTheFlyer) {}
 
-CMatchFlyerScreen::~CMatchFlyerScreen() {
-  DestroyObjects();
-  CloseMessageBox();
-  DisposeMiniGameDialog(resultDialog_);
-  resultDialog_ = nullptr;
-}
+CMatchFlyerScreen::~CMatchFlyerScreen() { DestroyObjects(); }
 
 CPetsInfo* CMatchFlyerScreen::GetPets() {
   return GetScript() != nullptr ? GetScript()->GetPetsInfo() : nullptr;
 }
 
 MTF_GameStateData* CMatchFlyerScreen::Record() {
-  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+  CDQGameStateData* state = GameState();
   return state != nullptr ? state->GetMatchData() : nullptr;
-}
-
-Cast* CMatchFlyerScreen::ScriptCast() {
-  return GetScript() != nullptr ? GetScript()->GetCast() : nullptr;
-}
-
-bool CMatchFlyerScreen::QuibHack() {
-  Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
-  ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  return developer::QuibHack(game) == developer::kQuibMatchTheFlyer;
 }
 
 // --- building and teardown ------------------------------------------------------------------
 
-void CMatchFlyerScreen::CreateObjects() {
-  if (built_) return;
-  config_ = std::make_unique<CMtfConfigFile>(u"cfg/matchtheflyer.cfg");
+void CMatchFlyerScreen::BuildBoard() {
+  config_ = ReadSettings<CMtfConfigFile>(u"cfg/matchtheflyer.cfg");
   flyerAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/flyer.cfg");
   cageAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/cage.cfg");
   animalAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/animal.cfg");
   resultAnim_ = std::make_unique<ConfigFile>(u"cfg/animations/FlyerMatch/matching_result.cfg");
-  // The board fills the window from its left edge, as a search scene does:
-  // the heads-up panel lies over its left part, so no gap shows between the
-  // panel and the board whatever the panel's width.
-  background_ = new CastMemberImage(GetScreenCast(), u"img_gameback", 0, 0, 100000);
   for (int i = 0; i < 2; ++i) {
-    pins_[i] = new CastMemberImage(u"cfg/animations/FlyerMatch/pins.cfg", nullptr, nullptr,
-                                   nullptr);
+    pins_[i] =
+        new CastMemberImage(u"cfg/animations/FlyerMatch/pins.cfg", nullptr, nullptr, nullptr);
     pins_[i]->SetCast(GetScreenCast());
     pins_[i]->StartAnimation(2 + i, false);
   }
-  MiniGameServices* services = MiniGameServicesOf(this);
-  clock_ = services->NewClock(this);
-  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
-  donations_ = services->NewDonationBox(this, state != nullptr ? state->GetDonations() : nullptr);
-  built_ = true;
 }
 
-void CMatchFlyerScreen::DestroyObjects() {
-  if (!built_) return;
-  if (clock_ != nullptr) {
-    clock_->Detach();
-    clock_->Release();
-    clock_ = nullptr;
-  }
-  if (donations_ != nullptr) {
-    donations_->Detach();
-    donations_->Release();
-    donations_ = nullptr;
-  }
+void CMatchFlyerScreen::ReleaseBoard() {
   for (CastMemberImage*& pin : pins_) {
     ReleaseMember(pin, nullptr);
     pin = nullptr;
   }
-  ShowMatchingResult(-1);
+  ShowMatchingResult(kNoPickResult);
   ReleaseFlyersAndCages();
   selectedCage_ = -1;
   currentFlyer_ = 0;
-  ReleaseBubble();
-  ReleaseMember(background_, nullptr);
-  background_ = nullptr;
-  // The message box borrows the configuration's font.
-  CloseMessageBox();
-  config_.reset();
+  config_ = nullptr;
   flyerAnim_.reset();
   cageAnim_.reset();
   animalAnim_.reset();
   resultAnim_.reset();
-  built_ = false;
 }
 
 void CMatchFlyerScreen::ReleaseFlyersAndCages() {
@@ -140,29 +96,12 @@ void CMatchFlyerScreen::ReleaseFlyersAndCages() {
   }
 }
 
-void CMatchFlyerScreen::ReleaseBubble() {
-  ReleaseMember(bubble_, nullptr);
-  bubble_ = nullptr;
-}
-
-void CMatchFlyerScreen::RemoveAllCastMembers() {
-  DestroyObjects();
-  CloseMessageBox();
-  CMDorsaScreen::RemoveAllCastMembers();
-}
-
-void CMatchFlyerScreen::OnActivate(bool active) {
-  CMDorsaScreen::OnActivate(active);
-  ShowMiniGameWidgets(clock_, donations_, active);
-  if (active) MiniGameServicesOf(this)->EnableJournalButton(false);
-}
-
 // --- a new game and the match record ------------------------------------------------------
 
 void CMatchFlyerScreen::SetupGame() {
   // The board of an earlier game went at its end: a new game builds it.
   CreateObjects();
-  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+  CDQGameStateData* state = GameState();
   MTF_GameStateData* record = Record();
   if (state == nullptr || record == nullptr) return;
   const int level = state->GetLevel();
@@ -197,15 +136,13 @@ void CMatchFlyerScreen::SetupGame() {
     record->cages.emplace_back(left[static_cast<size_t>(r)], false);
     left.erase(left.begin() + r);
   }
-  const int seconds = config_ != nullptr ? config_->timeRestriction : 0;
-  record->secondsLeft = GetScript()->GetGameVariant() == 2 ? seconds * 2 : seconds;
-  // Without a single pet there is no game: state 1 lets the story go on.
+  record->secondsLeft = RoundSeconds();
+  // Without a single pet there is no game: MatchStateEntry lets the story go on.
   skipGame_ = chosen.empty();
   record->state = skipGame_ ? 0 : 1;
   if (skipGame_) ReleaseFlyersAndCages();
   if (donations_ != nullptr) donations_->SetPending(0);
-  DisposeMiniGameDialog(resultDialog_);
-  resultDialog_ = nullptr;
+  CloseResultDialog();
   BuildFromGameState();
 }
 
@@ -213,7 +150,7 @@ void CMatchFlyerScreen::BuildFromGameState() {
   MTF_GameStateData* record = Record();
   if (record == nullptr || record->state == 0 || record->state == 3 || config_ == nullptr) return;
   ReleaseFlyersAndCages();
-  // A new game's board is built twice (by the set-up, then by state 1): the
+  // A new game's board is built twice (by the set-up, then by MatchStateEntry): the
   // first board's members and their frame copies go before the second is
   // made, not with it at the end of the cycle.
   DeleteRemovedMembers();
@@ -248,18 +185,12 @@ void CMatchFlyerScreen::BuildFromGameState() {
   }
   ArrangeFlyers();
   if (record->state == 1) {
-    ReleaseBubble();
-    bubble_ = new CastMemberImage(GetScreenCast(), u"img_match_flyer_bubble",
-                                  config_->bubblePos.x, config_->bubblePos.y, 7);
-    ShowMessageBox(config_->introText);
+    ShowIntro(u"img_match_flyer_bubble", config_->bubblePos);
   } else {
-    if (clock_ != nullptr) {
-      clock_->SetSeconds(record->secondsLeft);
-      if (clock_->GetRemaining() > 0) clock_->SetStopped(true);
-    }
-    const bool someOpen = std::any_of(flyers_.begin(), flyers_.end(),
-                                      [](CFlyer* f) { return f->DetailsShown(); });
-    ChangeState(someOpen ? 3 : 2);
+    HoldClock(record->secondsLeft);
+    const bool someOpen =
+        std::any_of(flyers_.begin(), flyers_.end(), [](CFlyer* f) { return f->DetailsShown(); });
+    ChangeState(someOpen ? MatchStateWaitPick : MatchStateNextFlyer);
   }
   record->state = 2;
 }
@@ -267,20 +198,22 @@ void CMatchFlyerScreen::BuildFromGameState() {
 void CMatchFlyerScreen::StoreGameState() {
   MTF_GameStateData* record = Record();
   if (record == nullptr) return;
-  if (!built_) {
+  if (!IsBuilt()) {
     record->state = 0;
     return;
   }
   const int state = GetState();
-  if (state == 7 || state == 8) {
+  if (state == MatchStateWon || state == MatchStateLost) {
     record->state = 3;
     return;
   }
   record->state = 2;
   record->flyers.clear();
-  for (CFlyer* flyer : flyers_) record->flyers.emplace_back(flyer->GetPetId(), flyer->DetailsShown());
+  for (CFlyer* flyer : flyers_)
+    record->flyers.emplace_back(flyer->GetPetId(), flyer->DetailsShown());
   record->cages.clear();
-  const bool picking = state == 4 || state == 5 || state == 6;
+  const bool picking =
+      staterequest::In(*this, {MatchStateCageOpens, MatchStateRightPick, MatchStateWrongPick});
   for (size_t i = 0; i < cages_.size(); ++i) {
     const bool selected = picking && static_cast<int>(i) == selectedCage_;
     record->cages.emplace_back(cages_[i]->GetPetId(), cages_[i]->IsOpen() && !selected);
@@ -330,7 +263,7 @@ void CMatchFlyerScreen::NextFlyer() {
     ArrangeFlyers();
     next = 0;
   }
-  int state = 7;
+  int state = MatchStateWon;
   if (next >= 0) {
     CFlyer* flyer = flyers_[static_cast<size_t>(next)];
     flyer->OpenDetails(false);
@@ -340,7 +273,7 @@ void CMatchFlyerScreen::NextFlyer() {
     // before it: the one the player sees open is the one the cages answer.
     if (config_ != nullptr)
       flyer->MoveTo(config_->rightStackPos.x, config_->rightStackPos.y, kOpenGlideMs, false, 10.0f);
-    state = 3;
+    state = MatchStateWaitPick;
   } else if (clock_ != nullptr) {
     clock_->SetStopped(true);
   }
@@ -365,7 +298,7 @@ bool CMatchFlyerScreen::IsMatch() {
 }
 
 void CMatchFlyerScreen::ReturnMatchedPets() {
-  CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
+  CDQGameStateData* state = GameState();
   if (state != nullptr) {
     for (CCage* cage : cages_) {
       if (cage->IsOpen()) state->RemoveFoundPet(cage->GetPetId());
@@ -383,28 +316,9 @@ int CMatchFlyerScreen::IndexOf(CastMember* flyer) const {
 
 // --- messages and results -----------------------------------------------------------------
 
-void CMatchFlyerScreen::CloseMessageBox() {
-  // Out of the dialog slot first, then deleted with the screen's cast.
-  DisposeMiniGameDialog(messageBox_);
-  messageBox_ = nullptr;
-}
-
-void CMatchFlyerScreen::ShowMessageBox(const WString& text) {
-  CloseMessageBox();
-  ConfigFile* popup = MiniGameServicesOf(this)->GetPopupConfig();
-  if (popup == nullptr) {
-    if (!ownPopupConfig_) ownPopupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg");
-    popup = ownPopupConfig_.get();
-  }
-  auto* box = new CastMemberDialogResizable(nullptr, GetScreenCast(), kMessageBoxId, nullptr, this);
-  messageBox_ = box;
-  box->AddTextBox(text, 30, 20, Color(255, 255, 255, 255),
-                  config_ != nullptr ? config_->messageFont : nullptr, 2, Dimension(300, 170), 2,
-                  0);
-  box->Init(popup, u"emptytext");
+void CMatchFlyerScreen::PlaceMessageBox(CastMemberDialogResizable* box) {
   const FrPoint centre = config_ != nullptr ? config_->messageCenter : FrPoint(475, 300);
   box->CenterAt(centre.x, centre.y, true);
-  box->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
 }
 
 void CMatchFlyerScreen::ShowMatchingResult(int n) {
@@ -417,45 +331,33 @@ void CMatchFlyerScreen::ShowMatchingResult(int n) {
   resultMember_->SetName(u"MatchingResult");
 }
 
-void CMatchFlyerScreen::ShowResultDialog(int kind, ConfigFile* config) {
-  DisposeMiniGameDialog(resultDialog_);
-  auto* dialog =
-      new EndMatchDialog(kind, this, config, ScriptCast(), kResultDialogId, nullptr, nullptr);
-  resultDialog_ = dialog;
-  dialog->Init(config, u"dialog");
-  dialog->Show(0, 0, -1, -1, false);
-}
-
 // --- states and events --------------------------------------------------------------------
 
 void CMatchFlyerScreen::DoState(int state) {
   CastMemberImage::DoState(state);
   switch (state) {
-    case 1:
+    case MatchStateEntry:
       GroupShow(true);
       BuildFromGameState();
       if (GetScript() != nullptr) GetScript()->ShowLoadingSplash(false);
       if (skipGame_) {
         skipGame_ = false;
-        ChangeState(10);
+        ChangeState(MatchStateEnd);
       }
       break;
-    case 2:
+    case MatchStateNextFlyer:
       NextFlyer();
       break;
-    case 4:
+    case MatchStateCageOpens:
       if (clock_ != nullptr && clock_->GetRemaining() > 0) clock_->SetStopped(true);
       if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size()))
         cages_[static_cast<size_t>(selectedCage_)]->Open(false);
       break;
-    case 5: {
-      if (clock_ != nullptr) {
-        clock_->SetStopped(false);
-        clock_->Rebase();
-      }
+    case MatchStateRightPick: {
+      RunClock();
       if (currentFlyer_ < 0 || currentFlyer_ >= static_cast<int>(flyers_.size())) break;
       CFlyer* current = flyers_[static_cast<size_t>(currentFlyer_)];
-      current->ContinueAnimation(flyerAnim_.get(), this, 6, 500);
+      current->ContinueAnimation(flyerAnim_.get(), this, FlyerStateLeave, 500);
       for (int i = static_cast<int>(flyers_.size()) - 1; i >= 0; --i) {
         CFlyer* other = flyers_[static_cast<size_t>(i)];
         if (other == current || other->GetPetId() != current->GetPetId()) continue;
@@ -468,86 +370,66 @@ void CMatchFlyerScreen::DoState(int state) {
       if (donations_ != nullptr) donations_->AddDonations(500);
       if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size()))
         cages_[static_cast<size_t>(selectedCage_)]->PlayMatched();
-      PlaySound(u"AU_ITEM_FOUND");
-      ShowMatchingResult(0);
+      PlayEffect(u"AU_ITEM_FOUND");
+      ShowMatchingResult(kRightPickResult);
       break;
     }
-    case 6:
-      if (clock_ != nullptr) {
-        clock_->SetStopped(false);
-        clock_->Rebase();
-      }
-      PlaySound(u"AU_WRONG_ITEM");
+    case MatchStateWrongPick:
+      RunClock();
+      PlayEffect(u"AU_WRONG_ITEM");
       if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size())) {
         cages_[static_cast<size_t>(selectedCage_)]->Close(false);
         selectedCage_ = -1;
       }
       if (donations_ != nullptr) donations_->DeductDonations(50);
-      ShowMatchingResult(1);
+      ShowMatchingResult(kWrongPickResult);
       break;
-    case 7:
+    case MatchStateWon:
       // Every flyer is matched: the pins have nothing left to pin.
       for (CastMemberImage* pin : pins_) {
         if (pin != nullptr) pin->Hide();
       }
-      if (QuibHack()) {
-        GetScript()->ShowMatchTheFlyer(true);
-        break;
-      }
+      if (PlayAgainForDeveloper()) break;
       MiniGameServicesOf(this)->StopMusic();
-      DisposeMiniGameDialog(resultDialog_);
-      resultDialog_ = nullptr;
-      PlaySound(u"AU_WIN");
-      if (clock_ != nullptr) {
-        if (donations_ != nullptr && config_ != nullptr)
-          donations_->AddDonations(clock_->GetRemaining() / 1000 * config_->donationsPerSecond);
-        clock_->StartChangeAnimation();
-        clock_->Reset();
-      }
-      ShowResultDialog(3, wonConfig_.get());
+      CloseResultDialog();
+      PlayEffect(u"AU_WIN");
+      PayTimeLeft();
+      ShowResultDialog(true);
       break;
-    case 8:
-      if (QuibHack()) {
-        GetScript()->ShowMatchTheFlyer(true);
-        break;
-      }
+    case MatchStateLost:
+      if (PlayAgainForDeveloper()) break;
       MiniGameServicesOf(this)->StopMusic();
-      PlaySound(u"AU_LOSE");
+      PlayEffect(u"AU_LOSE");
       if (donations_ != nullptr) donations_->DeductDonations(50 * static_cast<int>(flyers_.size()));
-      DisposeMiniGameDialog(resultDialog_);
-      resultDialog_ = nullptr;
-      ShowResultDialog(4, lostConfig_.get());
+      CloseResultDialog();
+      ShowResultDialog(false);
       if (clock_ != nullptr) clock_->Reset();
       break;
-    case 9:
-      ChangeState(10);
+    case MatchStateWonOk:
+      ChangeState(MatchStateEnd);
       break;
-    case 10: {
+    case MatchStateEnd:
       if (donations_ != nullptr) donations_->CommitPending();
       ReturnMatchedPets();
-      // The game is over: the board and the pictures nothing else holds go
-      // before the story builds what comes next.
-      DestroyObjects();
-      DeleteRemovedMembers();
-      ImageResources::Purge(kImageGroup);
-      CDQGameStateData* game = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
-      if (game != nullptr) game->AdvanceStory();
+      EndGame();
       break;
-    }
     default:
       break;
   }
 }
 
 void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
-  if (type == 2) {
+  if (type == kCueTimeCue) {
     // Time is up: the round is lost, and the loss wins over a pick asked for
     // in the same frame. A round won, or over, stays so.
-    if (clock_ != nullptr && clock_->SendsCuesAs(member) && !clock_->IsStopped())
-      staterequest::FromAny(*this, {2, 3, 4, 5, 6}, 8);
+    if (IsOwnClock(member) && !clock_->IsStopped())
+      staterequest::FromAny(*this,
+                            {MatchStateNextFlyer, MatchStateWaitPick, MatchStateCageOpens,
+                             MatchStateRightPick, MatchStateWrongPick},
+                            MatchStateLost);
     return;
   }
-  if (type != 13 || member == nullptr) return;
+  if (type != kCueAnimationDone || member == nullptr) return;
   const WString& name = member->GetName();
   const int state = GetState();
   if (name == u"flyer") {
@@ -555,56 +437,56 @@ void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {
       // A matched flyer has left: it goes whatever the state by now.
       if (auto* flyer = dynamic_cast<CFlyer*>(member)) flyer->Release();
       // Only the flyer of the match being shown moves the game on, once the
-      // match's own work has run: while a newer pick's change to state 5 is
-      // still to run, or a loss was asked for, an older flyer's leaving must
-      // not take its place.
-      if (!staterequest::Settled(*this, 5)) return;
+      // match's own work has run: while a newer pick's change to
+      // MatchStateRightPick is still to run, or a loss was asked for, an
+      // older flyer's leaving must not take its place.
+      if (!staterequest::Settled(*this, MatchStateRightPick)) return;
       if (flyers_.empty()) {
         if (clock_ != nullptr) clock_->SetStopped(true);
-        ChangeState(7);
+        ChangeState(MatchStateWon);
       } else {
-        ChangeState(3);
+        ChangeState(MatchStateWaitPick);
       }
       return;
     }
     // A flyer still in the game has opened or closed. That moves nothing on:
     // the next flyer's coming up has already asked for its state, and a pick
-    // made while the flyer was still opening (its change to state 4 perhaps
-    // still to run in this very frame) must not be undone, or the cage never
-    // opens and the picked cage blocks every later pick.
+    // made while the flyer was still opening (its change to
+    // MatchStateCageOpens perhaps still to run in this very frame) must not
+    // be undone, or the cage never opens and the picked cage blocks every
+    // later pick.
   } else if (name == u"animal") {
-    // The animal of the picked cage: it belongs to the opening of state 4.
-    staterequest::FromSettled(*this, 4, IsMatch() ? 5 : 6);
+    // The animal of the picked cage: it belongs to the opening of MatchStateCageOpens.
+    staterequest::FromSettled(*this, MatchStateCageOpens,
+                              IsMatch() ? MatchStateRightPick : MatchStateWrongPick);
   } else if (name == u"MatchingResult") {
-    ShowMatchingResult(-1);
+    ShowMatchingResult(kNoPickResult);
     // The pick's result shown: the next flyer comes up, unless the game was
     // won or lost meanwhile (the matched flyer's leaving may have moved the
-    // game on to the wait of state 3 already).
-    if (!staterequest::Settled(*this, 5) && !staterequest::Settled(*this, 6) &&
-        !staterequest::Settled(*this, 3))
+    // game on to the wait for a pick already).
+    if (!staterequest::Settled(*this, MatchStateRightPick) &&
+        !staterequest::Settled(*this, MatchStateWrongPick) &&
+        !staterequest::Settled(*this, MatchStateWaitPick))
       return;
     // After a right pick (its cage still selected) the open pile closes up,
     // also when the matched card has already left.
-    if (state == 5 || selectedCage_ >= 0) ArrangeFlyers();
+    if (state == MatchStateRightPick || selectedCage_ >= 0) ArrangeFlyers();
     selectedCage_ = -1;
-    ChangeState(2);
+    ChangeState(MatchStateNextFlyer);
   }
 }
 
 void CMatchFlyerScreen::ButtonClicked(int id, int /*button*/) {
-  if (GetState() != 3 || selectedCage_ >= 0) return;
+  if (GetState() != MatchStateWaitPick || selectedCage_ >= 0) return;
   const int index = id - kFirstCageId;
   if (index < 0 || index >= static_cast<int>(cages_.size())) return;
   if (cages_[static_cast<size_t>(index)]->IsOpen()) return;
   selectedCage_ = index;
-  ChangeState(4);
+  ChangeState(MatchStateCageOpens);
 }
 
 void CMatchFlyerScreen::DialogButtonClicked(int dialog, int item, int /*value*/) {
-  if (dialog != kMessageBoxId || item != 1) return;
+  if (!IsMessageBoxOk(dialog, item)) return;
   ReleaseBubble();
-  if (clock_ != nullptr && clock_->IsStopped()) {
-    clock_->SetStopped(false);
-    clock_->Rebase();
-  }
+  if (clock_ != nullptr && clock_->IsStopped()) RunClock();
 }

@@ -4,6 +4,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
+#include "game/minigames/MiniGameSettings.h"
 
 class Font;
 
@@ -11,7 +12,7 @@ class Font;
 // numbers and texts must exist (a missing one is logged and reads 0);
 // numbers are truncated. The four fonts belong to the reader (a registered
 // font stays the registry's). Main thread only.
-class CMtfConfigFile : public ConfigFile {
+class CMtfConfigFile : public ConfigFile, public MiniGameSettings {
  public:
   explicit CMtfConfigFile(const WString& fileName);
   ~CMtfConfigFile() override;
@@ -20,14 +21,10 @@ class CMtfConfigFile : public ConfigFile {
   FrPoint cagesPos, cagesOffset, animalOffset;
   // At least 1 ("Rows" below 1 counts as 1).
   int rows = 1;
-  int timeRestriction = 0;
-  int donationsPerSecond = 0;
   Font* titleFont = nullptr;
   Font* textFont = nullptr;
   Font* descFont = nullptr;
-  Font* messageFont = nullptr;
   int titlePosY = 0, textPosY = 0, descPosY = 0;
-  WString introText;
   // Where the intro's message box is centred ("MessageBox" "CenterPos",
   // default 475,300) and where its speech bubble lies ("Bubble" "Pos",
   // default 150,50): placed so that both leave the open flyer readable.

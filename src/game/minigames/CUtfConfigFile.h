@@ -4,29 +4,24 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
-
-class Font;
+#include "game/minigames/MiniGameSettings.h"
 
 // Every value is read once by the constructor: points default to (0, 0),
 // numbers and texts must exist (a missing one is logged and reads 0);
 // numbers are truncated. The message font belongs to the reader (a
 // registered font stays the registry's). Main thread only.
-class CUtfConfigFile : public ConfigFile {
+class CUtfConfigFile : public ConfigFile, public MiniGameSettings {
  public:
   explicit CUtfConfigFile(const WString& fileName);
   ~CUtfConfigFile() override;
 
-  int timeRestriction = 0;
-  int donationsPerSecond = 0;
   int flyerWidth = 0;
   FrPoint pos;
   int offset = 0;
   FrPoint deckPos;
   int moveTime = 0;
   FrPoint wholeFlyerPos;
-  Font* messageFont = nullptr;
   FrPoint messagePos;
-  WString introText;
 };
 
 #endif  // GAME_MINIGAMES_CUTFCONFIGFILE_H

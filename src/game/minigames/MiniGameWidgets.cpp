@@ -2,7 +2,9 @@
 #include "game/minigames/MiniGameWidgets.h"
 
 #include "framework/cast/Cast.h"
+#include "framework/media/CueListener.h"
 #include "framework/media/Music.h"
+#include "game/minigames/MiniGameDialogs.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
 
@@ -54,7 +56,7 @@ void MiniGameCountdown::Animate(uint32_t frameTime) {
     const int64_t left =
         static_cast<int64_t>(remaining_) + static_cast<int64_t>(lastTime_) - frameTime;
     remaining_ = left > 0 ? static_cast<int>(left) : 0;
-    if (remaining_ == 0 && owner_ != nullptr) owner_->Cue(this, 2, 0);
+    if (remaining_ == 0 && owner_ != nullptr) owner_->Cue(this, kCueTimeCue, 0);
   }
   lastTime_ = frameTime;
 }
@@ -73,12 +75,7 @@ void MiniGameCountdown::Reset() {
 
 void MiniGameCountdown::Release() {
   owner_ = nullptr;
-  if (GetCast() == nullptr) {
-    delete this;
-    return;
-  }
-  DeleteOnRemovedFromCast(true);
-  SetCast(nullptr);
+  ReleaseMember(this, nullptr);
 }
 
 // --- the donation view ------------------------------------------------------------------------

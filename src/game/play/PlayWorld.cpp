@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kMatchWaitingForCage = 3;
+constexpr int kMatchWaitingForCage = MatchStateWaitPick;
 
 // The centre of where a member that takes clicks now is drawn (scaled with
 // it), in its cast's coordinates.

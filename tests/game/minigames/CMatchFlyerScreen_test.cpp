@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "framework/cast/StateNames.h"
+#include "framework/media/CueListener.h"
 #include "game/minigames/CCage.h"
 #include "game/minigames/CFlyer.h"
 #include "game/minigames/CMtfConfigFile.h"
@@ -55,12 +57,20 @@ class MatchFlyerTest : public MiniGameFixture {
     StartApp(found, 0);
     return Enter<CMatchFlyerScreen>(ScreenMatchTheFlyer);
   }
+  // The screen's state by name, for checks and traces that read "WaitPick" rather than "3".
+  static std::string Named(int state) {
+    return statenames::Name(kMatchFlyerScreenStateNames, state);
+  }
   // Past the intro: its OK clicked, the first flyer up.
   void DismissIntro(CMatchFlyerScreen* screen) {
-    ClickDialogItem(screen->GetMessageBox(), 1);
-    // Until its fade-out ends the box keeps the presses.
-    ASSERT_TRUE(FramesUntil([&] { return screen->GetScreenCast()->GetDialog() == nullptr; }));
-    ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(CloseIntro(screen));
+    ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateWaitPick; }))
+        << Named(screen->GetState());
+  }
+  // The next flyer waits for a pick, or the game is over.
+  static bool PickSettled(CMatchFlyerScreen* screen) {
+    return (screen->GetState() == MatchStateWaitPick && screen->GetSelectedCage() < 0) ||
+           screen->GetState() >= MatchStateWon;
   }
   CFlyer* Current(CMatchFlyerScreen* screen) {
     const int i = screen->GetCurrentFlyer();
@@ -79,9 +89,7 @@ class MatchFlyerTest : public MiniGameFixture {
     CFlyer* flyer = Current(screen);
     ASSERT_NE(nullptr, flyer);
     ClickMember(CageOf(screen, flyer->GetPetId(), right));
-    ASSERT_TRUE(FramesUntil([&] {
-      return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
-    }));
+    ASSERT_TRUE(FramesUntil([&] { return PickSettled(screen); })) << Named(screen->GetState());
   }
   static std::vector<WString> Ids(const std::vector<std::pair<WString, bool>>& list) {
     std::vector<WString> ids;
@@ -130,7 +138,7 @@ TEST_F(MatchFlyerTest, FoundPetsComeFirstAndRandomCataloguePetsFillTheStack) {
   EXPECT_EQ(2, record->state) << "built";
 }
 
-// A new game's board is built twice on entry (the set-up, then state 1):
+// A new game's board is built twice on entry (the set-up, then MatchStateEntry):
 // the earlier board is deleted before the next is made, not left to the
 // frame's end beside it.
 TEST_F(MatchFlyerTest, ARebuiltBoardDeletesTheEarlierOneFirst) {
@@ -188,7 +196,7 @@ TEST_F(MatchFlyerTest, CagesFillRowsOfEqualLength) {
       CCage* cage = screen->GetCages()[i];
       EXPECT_EQ(100 + (i % c.perRow) * 110, cage->GetX()) << "Rows " << c.rows << ", cage " << i;
       EXPECT_EQ(330 + (i / c.perRow) * 110, cage->GetY()) << "Rows " << c.rows << ", cage " << i;
-      EXPECT_EQ(800 + i, cage->GetID());
+      EXPECT_EQ(CMatchFlyerScreen::kFirstCageId + i, cage->GetID());
     }
     DropScreen();
     script.reset();
@@ -215,8 +223,10 @@ TEST_F(MatchFlyerTest, StacksStepFourTimesAtMost) {
     EXPECT_EQ(i >= 6, flyer->GetPicture()->IsVisible()) << "details of flyer " << i;
   }
   EXPECT_EQ(6, screen->GetCurrentFlyer()) << "the first open flyer";
-  EXPECT_EQ(3, screen->GetState() == 3 || screen->GetNextState() == 3 ? 3 : 0)
-      << "a record with an open flyer waits for a pick";
+  EXPECT_TRUE(screen->GetState() == MatchStateWaitPick ||
+              screen->GetNextState() == MatchStateWaitPick)
+      << "a record with an open flyer waits for a pick: " << Named(screen->GetState()) << ", next "
+      << Named(screen->GetNextState());
   // The parts follow their card.
   CFlyer* flyer = screen->GetFlyers()[7];
   EXPECT_EQ(flyer->GetX() + 50, flyer->GetPicture()->GetX());
@@ -271,19 +281,23 @@ TEST_F(MatchFlyerTest, AnOpenCageOrAClickWhileAPicksResultShowsIsNoPick) {
   DismissIntro(screen);
   CCage* matched = CageOf(screen, Current(screen)->GetPetId(), true);
   ClickMember(matched);
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3 && screen->GetSelectedCage() >= 0; }))
-      << "the result still shows once the flyer has left";
+  ASSERT_TRUE(FramesUntil([&] {
+    return screen->GetState() == MatchStateWaitPick && screen->GetSelectedCage() >= 0;
+  })) << "the result still shows once the flyer has left: "
+      << Named(screen->GetState());
   const int pending = Pending();
   CCage* other = CageOf(screen, WString(u"no pet"), false);
   ASSERT_NE(nullptr, other);
   ClickMember(other);
   Frames(5);
   EXPECT_FALSE(other->IsOpen()) << "clicked while the result showed";
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3 && screen->GetSelectedCage() < 0; }));
+  ASSERT_TRUE(FramesUntil([&] {
+    return screen->GetState() == MatchStateWaitPick && screen->GetSelectedCage() < 0;
+  })) << Named(screen->GetState());
   ASSERT_TRUE(matched->IsOpen());
   ClickMember(matched);
   Frames(50);
-  EXPECT_EQ(3, screen->GetState()) << "the open cage";
+  EXPECT_EQ(Named(MatchStateWaitPick), Named(screen->GetState())) << "the open cage";
   EXPECT_EQ(-1, screen->GetSelectedCage());
   EXPECT_EQ(pending, Pending());
   EXPECT_EQ(1, std::count_if(screen->GetCages().begin(), screen->GetCages().end(),
@@ -299,12 +313,14 @@ TEST_F(MatchFlyerTest, TheClockStandsWhileTheIntroOrACageIsOpen) {
   const int running = clock->GetRemaining();
   EXPECT_LT(running, 60000);
   ClickMember(CageOf(screen, Current(screen)->GetPetId(), false));
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 4; }, 5));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateCageOpens; }, 5))
+      << Named(screen->GetState());
   const int opening = clock->GetRemaining();
   Frames(5);
-  EXPECT_EQ(4, screen->GetState());
+  EXPECT_EQ(Named(MatchStateCageOpens), Named(screen->GetState()));
   EXPECT_EQ(opening, clock->GetRemaining()) << "not while the cage opens";
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3; }));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateWaitPick; }))
+      << Named(screen->GetState());
   Frames(10);
   EXPECT_LT(clock->GetRemaining(), opening) << "and again after the pick";
 }
@@ -319,15 +335,16 @@ TEST_F(MatchFlyerTest, APickInTheFrameTheFlyerFinishesOpeningIsKept) {
   ASSERT_NE(nullptr, flyer);
   CCage* cage = CageOf(screen, flyer->GetPetId(), true);
   ASSERT_NE(nullptr, cage);
-  screen->ButtonClicked(800 + static_cast<int>(std::find(screen->GetCages().begin(),
-                                                         screen->GetCages().end(), cage) -
-                                               screen->GetCages().begin()),
-                        1);
-  screen->Cue(flyer, 13, 0);
-  ASSERT_TRUE(FramesUntil([&] { return cage->IsOpen(); }, 50)) << "state " << screen->GetState();
-  ASSERT_TRUE(FramesUntil([&] {
-    return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
-  })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
+  screen->ButtonClicked(
+      CMatchFlyerScreen::kFirstCageId +
+          static_cast<int>(std::find(screen->GetCages().begin(), screen->GetCages().end(), cage) -
+                           screen->GetCages().begin()),
+      1);
+  screen->Cue(flyer, kCueAnimationDone, 0);
+  ASSERT_TRUE(FramesUntil([&] { return cage->IsOpen(); }, 50))
+      << "state " << Named(screen->GetState());
+  ASSERT_TRUE(FramesUntil([&] { return PickSettled(screen); }))
+      << "state " << Named(screen->GetState()) << ", cage " << screen->GetSelectedCage();
 }
 
 // A quick second pick: the first matched flyer is still leaving when the
@@ -339,20 +356,20 @@ TEST_F(MatchFlyerTest, AQuickPickIsNotUndoneByTheLastMatchedFlyerLeaving) {
   DismissIntro(screen);
   CFlyer* first = Current(screen);
   Pick(screen, true);
-  ASSERT_EQ(3, screen->GetState());
+  ASSERT_EQ(Named(MatchStateWaitPick), Named(screen->GetState()));
   const size_t left = screen->GetFlyers().size();
   CFlyer* second = Current(screen);
   CCage* cage = CageOf(screen, second->GetPetId(), true);
   ClickMember(cage);
-  ASSERT_EQ(4, screen->GetState());
+  ASSERT_EQ(Named(MatchStateCageOpens), Named(screen->GetState()));
   // The animal's end and the old flyer's end in one frame, in that order
   // (the animal's own end is taken over here).
-  cage->GetAnimal()->ContinueAnimation(screen->GetAnimalAnimation(), nullptr, 10, 1);
-  screen->Cue(cage->GetAnimal(), 13, 0);
-  screen->Cue(first, 13, 0);
-  ASSERT_TRUE(FramesUntil([&] {
-    return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
-  })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
+  cage->GetAnimal()->ContinueAnimation(screen->GetAnimalAnimation(), nullptr, AnimalStateMatched,
+                                       1);
+  screen->Cue(cage->GetAnimal(), kCueAnimationDone, 0);
+  screen->Cue(first, kCueAnimationDone, 0);
+  ASSERT_TRUE(FramesUntil([&] { return PickSettled(screen); }))
+      << "state " << Named(screen->GetState()) << ", cage " << screen->GetSelectedCage();
   EXPECT_EQ(left - 1, screen->GetFlyers().size()) << "the second match was counted";
 }
 
@@ -367,7 +384,7 @@ TEST_F(MatchFlyerTest, APickInTheFrameTheFlyerFinishesOpeningStands) {
   // The first flyer opened behind the intro; each later one opens as the
   // player looks on.
   Pick(screen, true);
-  for (int i = 1; i < 8 && screen->GetState() < 7; ++i) {
+  for (int i = 1; i < 8 && screen->GetState() < MatchStateWon; ++i) {
     SCOPED_TRACE(i);
     CFlyer* flyer = Current(screen);
     ASSERT_NE(nullptr, flyer);
@@ -386,12 +403,12 @@ TEST_F(MatchFlyerTest, APickInTheFrameTheFlyerFinishesOpeningStands) {
     Push(SDL_MOUSEBUTTONUP, x, y);
     Frames(1);
     ASSERT_EQ(-1, flyer->GetNextState()) << "the flyer finished opening in the click's frame";
-    ASSERT_TRUE(FramesUntil([&] {
-      return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
-    })) << "state " << screen->GetState() << ", cage " << screen->GetSelectedCage();
+    ASSERT_TRUE(FramesUntil([&] { return PickSettled(screen); }))
+        << "state " << Named(screen->GetState()) << ", cage " << screen->GetSelectedCage();
     EXPECT_EQ(left - 1, screen->GetFlyers().size()) << "the match was counted";
   }
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 7; }));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateWon; }))
+      << Named(screen->GetState());
   EXPECT_TRUE(screen->GetFlyers().empty());
 }
 
@@ -400,7 +417,8 @@ class FlyerCueCounter : public CMatchFlyerScreen {
  public:
   using CMatchFlyerScreen::CMatchFlyerScreen;
   void Cue(CastMember* member, int type, int data) override {
-    if (type == 13 && member != nullptr && member->GetName() == u"flyer") ++flyerEnds;
+    if (type == kCueAnimationDone && member != nullptr && member->GetName() == u"flyer")
+      ++flyerEnds;
     CMatchFlyerScreen::Cue(member, type, data);
   }
   int flyerEnds = 0;
@@ -418,7 +436,8 @@ TEST_F(MatchFlyerTest, ACageClickedAsTheFlyerFinishesOpeningIsPlayed) {
     DismissIntro(screen);
     // A wrong pick, and the wait until the next flyer starts to open.
     ClickMember(CageOf(screen, Current(screen)->GetPetId(), false));
-    EXPECT_TRUE(FramesUntil([&] { return screen->GetState() == 2; }));
+    EXPECT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateNextFlyer; }))
+        << Named(screen->GetState());
     Frames(1);
     return screen;
   };
@@ -452,10 +471,9 @@ TEST_F(MatchFlyerTest, ACageClickedAsTheFlyerFinishesOpeningIsPlayed) {
     if (frame == endFrame) {
       EXPECT_EQ(ends + 1, screen->flyerEnds) << "the release came in the frame the opening ended";
     }
-    ASSERT_TRUE(FramesUntil([&] {
-      return (screen->GetState() == 3 && screen->GetSelectedCage() < 0) || screen->GetState() >= 7;
-    })) << "press in frame " << frame << " (the opening ends in " << endFrame << "): state "
-        << screen->GetState() << ", cage " << screen->GetSelectedCage();
+    ASSERT_TRUE(FramesUntil([&] { return PickSettled(screen); }))
+        << "press in frame " << frame << " (the opening ends in " << endFrame << "): state "
+        << Named(screen->GetState()) << ", cage " << screen->GetSelectedCage();
     EXPECT_TRUE(cage->IsOpen()) << "frame " << frame;
     EXPECT_EQ(450, Pending()) << "frame " << frame << ": the match counted (after the wrong pick)";
   }
@@ -490,10 +508,13 @@ TEST_F(MatchFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMorePicks) {
       ASSERT_EQ(start, clock->GetRemaining()) << where;
       ClickMember(cage);
       ASSERT_TRUE(FramesUntil([&] { return screen->GetResultDialog() != nullptr; }, 200))
-          << where << ": state " << screen->GetState() << ", " << clock->GetRemaining() << " ms left";
+          << where << ": state " << Named(screen->GetState()) << ", " << clock->GetRemaining()
+          << " ms left";
       Frames(60);
-      EXPECT_EQ(8, screen->GetState()) << where;
-      EXPECT_EQ(4, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind()) << where;
+      EXPECT_EQ(Named(MatchStateLost), Named(screen->GetState())) << where;
+      EXPECT_EQ(kMatchLostResult,
+                static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind())
+          << where;
       EXPECT_EQ(0, clock->GetRemaining()) << where;
       const bool played = offset <= 0;
       EXPECT_EQ(played, cage->IsOpen()) << where;
@@ -504,7 +525,8 @@ TEST_F(MatchFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMorePicks) {
       ASSERT_NE(nullptr, other) << where;
       screen->ButtonClicked(other->GetID(), 1);
       Frames(60);
-      EXPECT_EQ(8, screen->GetState()) << where << ": no pick after the time";
+      EXPECT_EQ(Named(MatchStateLost), Named(screen->GetState()))
+          << where << ": no pick after the time";
       EXPECT_FALSE(other->IsOpen()) << where;
       EXPECT_EQ(donations, Pending()) << where;
     }
@@ -573,7 +595,9 @@ TEST_F(MatchFlyerTest, EveryCagedPetShowsBehindItsBarsAndComesOutWhenPicked) {
   CCage* right = CageOf(screen, Current(screen)->GetPetId(), true);
   ASSERT_NE(nullptr, right);
   ClickMember(right);
-  ASSERT_TRUE(FramesUntil([&] { return right->IsOpen() && screen->GetState() >= 5; }));
+  ASSERT_TRUE(FramesUntil([&] {
+    return right->IsOpen() && screen->GetState() >= MatchStateRightPick;
+  })) << Named(screen->GetState());
   Frames(40);
   EXPECT_TRUE(petShows(right));
   EXPECT_EQ(pet, ScreenRgb(right->GetX() + 30, right->GetY() + 40)) << "no bars over the found pet";
@@ -586,11 +610,12 @@ TEST_F(MatchFlyerTest, AllFlyersMatchedByMouseWinsAndReturnsThePets) {
     const int before = Pending();
     const size_t left = screen->GetFlyers().size();
     Pick(screen, true);
-    if (screen->GetState() >= 7) break;
+    if (screen->GetState() >= MatchStateWon) break;
     EXPECT_EQ(before + 500, Pending()) << "match " << i;
     EXPECT_EQ(left - 1, screen->GetFlyers().size());
   }
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 7; }));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateWon; }))
+      << Named(screen->GetState());
   EXPECT_TRUE(screen->GetFlyers().empty());
   ASSERT_FALSE(script->clock->resets.empty());
   const int left = script->clock->resets.back();
@@ -600,9 +625,8 @@ TEST_F(MatchFlyerTest, AllFlyersMatchedByMouseWinsAndReturnsThePets) {
   EXPECT_GE(script->musicStops, 1);
   // Every matched card goes from the screen, the last ones after the game is won.
   Frames(100);
-  EXPECT_EQ(7, screen->GetState());
-  for (CastMember* m : screen->GetScreenCast()->GetCastMembers())
-    EXPECT_NE(u"flyer", m->GetName());
+  EXPECT_EQ(Named(MatchStateWon), Named(screen->GetState()));
+  for (CastMember* m : screen->GetScreenCast()->GetCastMembers()) EXPECT_NE(u"flyer", m->GetName());
   for (int i = 0; i < 2; ++i) {
     ASSERT_NE(nullptr, screen->GetPin(i));
     EXPECT_FALSE(screen->GetPin(i)->IsVisible()) << "pin " << i << " with no flyer to pin";
@@ -610,7 +634,7 @@ TEST_F(MatchFlyerTest, AllFlyersMatchedByMouseWinsAndReturnsThePets) {
 
   script->screenType = ScreenMatchTheFlyer;
   CastMemberDialog* result = screen->GetResultDialog();
-  ClickDialogItem(result, 1);
+  ClickDialogItem(result, EndMatchDialog::kOkItem);
   ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
   EXPECT_EQ(0, script->state->GetFoundPetCount()) << "the matched found pets are returned";
   EXPECT_EQ(1, script->refreshes);
@@ -627,13 +651,14 @@ TEST_F(MatchFlyerTest, TimeUpDeductsFiftyPerFlyerLeftAndReturnsOnlyMatchedPets) 
   }
   const int before = Pending();
   Frames(1, 61000);
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 8; }, 5));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateLost; }, 5))
+      << Named(screen->GetState());
   Frames(2);
   EXPECT_EQ(before - 200, Pending());
   EXPECT_EQ(0, screen->GetClock()->GetRemaining());
 
   script->screenType = ScreenMatchTheFlyer;
-  ClickDialogItem(screen->GetResultDialog(), 1);
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
   ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
   for (const WString& pet : script->state->GetFoundPets()) {
     bool caged = false;
@@ -647,12 +672,13 @@ TEST_F(MatchFlyerTest, ResultDialogOfAnotherScreenTypeDoesNothing) {
   CMatchFlyerScreen* screen = Start({});
   DismissIntro(screen);
   Frames(1, 61000);
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 8; }, 5));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateLost; }, 5))
+      << Named(screen->GetState());
   Frames(2);
   script->screenType = ScreenMap;
-  ClickDialogItem(screen->GetResultDialog(), 1);
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
   Frames(80);
-  EXPECT_EQ(8, screen->GetState());
+  EXPECT_EQ(Named(MatchStateLost), Named(screen->GetState()));
   EXPECT_EQ(0, script->menuReturns);
 }
 
@@ -671,7 +697,8 @@ TEST_F(MatchFlyerTest, LeavingAndEnteringAgainKeepsTheGame) {
   const int seconds = record->secondsLeft;
   EXPECT_EQ(screen->GetClock()->GetRemaining() / 1000, seconds) << "the whole seconds left";
   script->ShowMatchTheFlyer(false);
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 3; }, 20));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateWaitPick; }, 20))
+      << Named(screen->GetState());
   EXPECT_EQ(7u, screen->GetFlyers().size());
   EXPECT_EQ(seconds * 1000, screen->GetClock()->GetRemaining())
       << "the clock stands until the intro's end";

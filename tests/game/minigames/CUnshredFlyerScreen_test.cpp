@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "framework/cast/StateNames.h"
 #include "game/minigames/CFlyerStrip.h"
 #include "game/minigames/CUtfConfigFile.h"
 #include "game/screens/EndMatchDialog.h"
@@ -30,8 +32,12 @@ class UnshredFlyerTest : public MiniGameFixture {
   CUnshredFlyerScreen* Start(const std::vector<std::string>& found) {
     StartApp(found, 1);
     auto* screen = Enter<CUnshredFlyerScreen>(ScreenUnshredTheFlyer);
-    Frames(1);  // state 1 deals
+    Frames(1);  // UnshredStateEntry deals
     return screen;
+  }
+  // The screen's state by name, for checks and traces that read "Lost" rather than "5".
+  static std::string Named(int state) {
+    return statenames::Name(kUnshredFlyerScreenStateNames, state);
   }
   bool AtRest(CUnshredFlyerScreen* screen) {
     for (CFlyerStripsGroup* g : screen->GetGroups())
@@ -44,9 +50,7 @@ class UnshredFlyerTest : public MiniGameFixture {
   }
   void DismissIntro(CUnshredFlyerScreen* screen) {
     script->screenType = ScreenUnshredTheFlyer;
-    ClickDialogItem(screen->GetMessageBox(), 1);
-    // Until its fade-out ends the box keeps the presses.
-    ASSERT_TRUE(FramesUntil([&] { return screen->GetScreenCast()->GetDialog() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(CloseIntro(screen));
     Settle(screen);
   }
   // The strip indices of the row, left to right.
@@ -87,7 +91,8 @@ class UnshredFlyerTest : public MiniGameFixture {
   }
   void LoseByTime(CUnshredFlyerScreen* screen) {
     Frames(1, 61000);
-    ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 5; }, 5));
+    ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == UnshredStateLost; }, 5))
+        << Named(screen->GetState());
     Frames(2);  // the state's own step
   }
 };
@@ -111,7 +116,7 @@ TEST_F(UnshredFlyerTest, TheDealLaysSingleStripsOutInARow) {
     EXPECT_EQ(100 + static_cast<int>(i) * (10 + 60), strip->GetX()) << "group " << i;
     EXPECT_EQ(200, strip->GetY());
     EXPECT_EQ(strip->GetStripIndex(), strip->GetFrame());
-    EXPECT_EQ(600 + strip->GetStripIndex(), strip->GetID());
+    EXPECT_EQ(CFlyerStrip::kFirstId + strip->GetStripIndex(), strip->GetID());
   }
   EXPECT_EQ(240, screen->GetGroups()[2]->strips.front()->GetX()) << "100 + 2 x 10 + 2 x 60";
 }
@@ -126,7 +131,7 @@ TEST_F(UnshredFlyerTest, AClickLiftsAndASecondDropsAndJoinsNeighboursThatContinu
   EXPECT_TRUE(screen->GetGroups()[2]->IsSelected());
   ClickStrip(screen, strip);
   EXPECT_EQ(200, strip->GetY());
-  EXPECT_NE(4, screen->GetState()) << "a drop is no swap";
+  EXPECT_NE(Named(UnshredStateSwapped), Named(screen->GetState())) << "a drop is no swap";
   // The drop runs the join pass: only left-to-right successors join.
   size_t joins = 0;
   for (size_t i = 0; i + 1 < row.size(); ++i) joins += row[i + 1] == row[i] + 1 ? 1 : 0;
@@ -137,8 +142,8 @@ TEST_F(UnshredFlyerTest, AClickLiftsAndASecondDropsAndJoinsNeighboursThatContinu
       EXPECT_EQ(g->strips[k - 1]->GetStripIndex() + 1, g->strips[k]->GetStripIndex());
 
   // Ids outside the flyer's strips are not strips.
-  screen->StripClicked(599, 1);
-  screen->StripClicked(608, 1);
+  screen->StripClicked(CFlyerStrip::kFirstId - 1, 1);
+  screen->StripClicked(CFlyerStrip::kFirstId + 8, 1);
   for (CFlyerStripsGroup* g : screen->GetGroups()) EXPECT_FALSE(g->IsSelected());
 }
 
@@ -168,7 +173,8 @@ TEST_F(UnshredFlyerTest, SolvedByMouseTheFlyerSlidesIntoPlaceAndPays) {
   const WString pet = screen->GetChosenPet();
   DismissIntro(screen);
   SolveByMouse(screen);
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 6; }, 50));
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == UnshredStateWon; }, 50))
+      << Named(screen->GetState());
   Frames(20);
   EXPECT_TRUE(screen->IsSolved());
   CFlyerStripsGroup* whole = screen->GetGroups()[0];
@@ -185,7 +191,7 @@ TEST_F(UnshredFlyerTest, SolvedByMouseTheFlyerSlidesIntoPlaceAndPays) {
   EXPECT_EQ(left / 1000 * 5, Pending()) << "5 for every whole second left";
   EXPECT_EQ(0, screen->GetClock()->GetRemaining());
 
-  ClickDialogItem(screen->GetResultDialog(), 1);
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
   ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
   EXPECT_EQ(-1, script->state->FindFoundPet(pet)) << "the pet goes home";
   EXPECT_EQ(1, script->state->GetFoundPetCount());
@@ -211,7 +217,7 @@ TEST_F(UnshredFlyerTest, TheFirstLossReplaysAndTheSecondEndsWhateverWonBetween) 
   DismissIntro(screen);
   LoseByTime(screen);
   EXPECT_EQ(-50, Pending());
-  ClickDialogItem(screen->GetResultDialog(), 1);
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
   ASSERT_TRUE(FramesUntil([&] { return script->switches[ScreenUnshredTheFlyer] == 2; }, 100))
       << "the mini-game step again";
   Frames(2);
@@ -223,11 +229,13 @@ TEST_F(UnshredFlyerTest, TheFirstLossReplaysAndTheSecondEndsWhateverWonBetween) 
   DismissIntro(screen);
   SolveByMouse(screen);
   // The win comes after the flyer's glide and shows its dialog.
-  ASSERT_TRUE(FramesUntil([&] {
-    auto* d = dynamic_cast<EndMatchDialog*>(screen->GetResultDialog());
-    return d != nullptr && d->GetKind() == 5;
-  }, 50));
-  ClickDialogItem(screen->GetResultDialog(), 1);
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        auto* d = dynamic_cast<EndMatchDialog*>(screen->GetResultDialog());
+        return d != nullptr && d->GetKind() == kUnshredWonResult;
+      },
+      50));
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
   ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
   EXPECT_EQ(1, screen->GetLosses());
   EXPECT_EQ(2, script->state->GetFoundPetCount());
@@ -239,7 +247,7 @@ TEST_F(UnshredFlyerTest, TheFirstLossReplaysAndTheSecondEndsWhateverWonBetween) 
   const WString pet = screen->GetChosenPet();
   DismissIntro(screen);
   LoseByTime(screen);
-  ClickDialogItem(screen->GetResultDialog(), 1);
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
   ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 2; }, 100))
       << "the second loss ends the mini-game";
   EXPECT_EQ(0, screen->GetLosses());
@@ -250,7 +258,7 @@ TEST_F(UnshredFlyerTest, TheNextButtonEndsWithoutTakingThePet) {
   CUnshredFlyerScreen* screen = Start({"p1"});
   DismissIntro(screen);
   LoseByTime(screen);
-  ClickDialogItem(screen->GetResultDialog(), 3);
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kNextItem);
   ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
   EXPECT_EQ(0, script->state->FindFoundPet(u"p1"));
   EXPECT_EQ(0, screen->GetLosses()) << "not a counted loss";
@@ -267,13 +275,14 @@ TEST_F(UnshredFlyerTest, TimeRunningOutInTheFinalGlideLoses) {
   Frames(1, screen->GetClock()->GetRemaining() - 400);
   ClickMember(strip);
   ASSERT_TRUE(screen->IsSolved());
-  EXPECT_EQ(6, screen->GetNextState()) << "the win is asked for";
-  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == 5; }, 60));
+  EXPECT_EQ(Named(UnshredStateWon), Named(screen->GetNextState())) << "the win is asked for";
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == UnshredStateLost; }, 60))
+      << Named(screen->GetState());
   Frames(150);
-  EXPECT_EQ(5, screen->GetState()) << "the win never comes";
+  EXPECT_EQ(Named(UnshredStateLost), Named(screen->GetState())) << "the win never comes";
   EXPECT_EQ(-50, Pending());
   ASSERT_NE(nullptr, screen->GetResultDialog());
-  EXPECT_EQ(6, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind());
+  EXPECT_EQ(kUnshredLostResult, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind());
 }
 
 // The click that makes the flyer whole (the drop of a one-strip flyer)
@@ -305,17 +314,20 @@ TEST_F(UnshredFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMoreClicks) {
       ASSERT_EQ(start, clock->GetRemaining()) << where;
       ClickMember(strip);
       ASSERT_TRUE(FramesUntil([&] { return screen->GetResultDialog() != nullptr; }, 100))
-          << where << ": state " << screen->GetState();
+          << where << ": state " << Named(screen->GetState());
       Frames(60);
-      EXPECT_EQ(5, screen->GetState()) << where << ": lost, not won";
-      EXPECT_EQ(6, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind()) << where;
+      EXPECT_EQ(Named(UnshredStateLost), Named(screen->GetState())) << where << ": lost, not won";
+      EXPECT_EQ(kUnshredLostResult,
+                static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind())
+          << where;
       EXPECT_EQ(-50, Pending()) << where << ": the loss costs 50, no time is paid";
       EXPECT_EQ(offset <= 0, screen->IsSolved()) << where << ": a drop after the time is not taken";
       const bool lifted = screen->GetGroups()[0]->IsSelected();
       screen->StripClicked(strip->GetID(), 1);
       Frames(30);
-      EXPECT_EQ(lifted, screen->GetGroups()[0]->IsSelected()) << where << ": no click after the time";
-      EXPECT_EQ(5, screen->GetState()) << where;
+      EXPECT_EQ(lifted, screen->GetGroups()[0]->IsSelected())
+          << where << ": no click after the time";
+      EXPECT_EQ(Named(UnshredStateLost), Named(screen->GetState())) << where;
     }
   }
 }
@@ -331,8 +343,8 @@ TEST_F(UnshredFlyerTest, AOneStripFlyerIsSolvedByItsDrop) {
   EXPECT_FALSE(screen->IsSolved()) << "lifted";
   ClickStrip(screen, strip);
   EXPECT_TRUE(screen->IsSolved());
-  EXPECT_TRUE(FramesUntil([&] { return screen->GetState() == 6; }, 10))
-      << "with a glide of 0 ms the win still comes";
+  EXPECT_TRUE(FramesUntil([&] { return screen->GetState() == UnshredStateWon; }, 10))
+      << "with a glide of 0 ms the win still comes: " << Named(screen->GetState());
 }
 
 TEST_F(UnshredFlyerTest, AFlyerWithoutStripsCountsAsSolved) {

@@ -13,6 +13,9 @@
 #include "framework/cast/Cast.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
+#include "game/minigames/CMatchFlyerScreen.h"
+#include "game/minigames/CMiniGameScreen.h"
+#include "game/minigames/CUnshredFlyerScreen.h"
 #include "game/minigames/MiniGameServices.h"
 #include "game/minigames/MiniGameWidgets.h"
 #include "game/screens/CMDorsaScreen.h"
@@ -59,7 +62,7 @@ class WidgetClock : public MiniGameClock {
 };
 
 // The game script as far as the mini-games use it. Its mini-game switches
-// do what the real script's do: prepare the screen, state 1, active.
+// do what the real script's do: prepare the screen, its entry state, active.
 class MiniGameScript : public GameScreenServices, public MiniGameServices {
  public:
   explicit MiniGameScript(Framework* fw) : fw(fw) {}
@@ -88,7 +91,11 @@ class MiniGameScript : public GameScreenServices, public MiniGameServices {
     if (newGame) {
       if (auto* entry = dynamic_cast<GameScreenEntry*>(screen)) entry->PrepareEntry();
     }
-    screen->ChangeState(1);
+    if (type == ScreenMatchTheFlyer) {
+      screen->ChangeState(MatchStateEntry);
+    } else {
+      screen->ChangeState(UnshredStateEntry);
+    }
     screen->SetActive(true);
   }
 
@@ -249,6 +256,12 @@ class MiniGameFixture : public GameFixture {
       }
       Frames(3);
     }
+  }
+  // The intro's OK clicked, and the frames until its box is gone (until its
+  // fade-out ends the box keeps the presses).
+  void CloseIntro(CMiniGameScreen* screen) {
+    ClickDialogItem(screen->GetMessageBox(), CMiniGameScreen::kMessageBoxOkItem);
+    ASSERT_TRUE(FramesUntil([&] { return screen->GetScreenCast()->GetDialog() == nullptr; }));
   }
   // The pending donations of the screen's donation view.
   int Pending() {
