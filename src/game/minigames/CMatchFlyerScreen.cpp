@@ -23,8 +23,8 @@ const CMiniGameScreen::Kind kMatchTheFlyer = {
     u"MatchFlyerScreen",
     CMatchFlyerScreen::kImageGroup,
     u"img_gameback",
-    {u"cfg/dmini2comp.cfg", kMatchWonResult},
-    {u"cfg/dmini2fail.cfg", kMatchLostResult},
+    {u"cfg/dmini2comp.cfg", kResultMatchWon},
+    {u"cfg/dmini2fail.cfg", kResultMatchLost},
     {/*id=*/110, /*textX=*/30, /*textVAlign=*/2},
     {developer::kQuibMatchTheFlyer, &GameStateServices::ShowMatchTheFlyer}};
 

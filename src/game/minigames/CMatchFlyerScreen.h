@@ -27,10 +27,10 @@ enum MatchFlyerScreenState {
   MatchStateWrongPick = 6,  // it holds another pet
   MatchStateWon = 7,        // every flyer matched
   MatchStateLost = 8,       // the time is up
-  MatchStateWonOk = 9,      // the won dialog's OK
+  MatchStateWonOk = ResultStateMatchWonOk,  // the won dialog's OK
   // The lost dialog's OK, after a win, or without pets to deal: the matched
   // pets go home and the story goes on.
-  MatchStateEnd = 10,
+  MatchStateEnd = ResultStateMatchLostOk,
 };
 inline constexpr statenames::Entry kMatchFlyerScreenStateNames[] = {
     {MatchStateEntry, "Entry"},

@@ -8,6 +8,7 @@
 #include "framework/core/Geometry.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
+#include "game/screens/ResultOutcomes.h"
 
 class CDQGameStateData;
 class CastMemberDialog;
@@ -17,14 +18,6 @@ class ConfigFile;
 class MiniGameClock;
 class MiniGameDonations;
 struct MiniGameSettings;
-
-// The kinds of the mini-games' result dialogs (EndMatchDialog's kinds).
-enum MiniGameResultKind {
-  kMatchWonResult = 3,
-  kMatchLostResult = 4,
-  kUnshredWonResult = 5,
-  kUnshredLostResult = 6,
-};
 
 // A kind builds its board and keeps its own rules (its states, its events);
 // the base builds and tears down what every mini-game has around the board

@@ -22,8 +22,8 @@ const CMiniGameScreen::Kind kUnshredTheFlyer = {
     u"UnshredFlyerScreen",
     CUnshredFlyerScreen::kImageGroup,
     u"unshredflyer_bg",
-    {u"cfg/dmini1comp.cfg", kUnshredWonResult},
-    {u"cfg/dmini1fail.cfg", kUnshredLostResult},
+    {u"cfg/dmini1comp.cfg", kResultUnshredWon},
+    {u"cfg/dmini1fail.cfg", kResultUnshredLost},
     {/*id=*/115, /*textX=*/20, /*textVAlign=*/4},
     {developer::kQuibUnshredTheFlyer, &GameStateServices::ShowUnshredTheFlyer}};
 

@@ -20,12 +20,12 @@ enum UnshredFlyerScreenState {
   UnshredStateLost = 5,     // the time is up
   UnshredStateWon = 6,      // the flyer is whole
   // The lost dialog's OK: the first loss replays, the second ends the game.
-  UnshredStateLostOk = 9,
+  UnshredStateLostOk = ResultStateUnshredLostOk,
   // The won dialog's OK, the second loss or a flyer without strips: the pet
   // leaves the found pets, then as UnshredStateEnd.
-  UnshredStatePetHome = 10,
+  UnshredStatePetHome = ResultStateUnshredWonOk,
   // The mini-game ends and the story goes on (also the lost dialog's Next).
-  UnshredStateEnd = 11,
+  UnshredStateEnd = ResultStateUnshredLostNext,
 };
 inline constexpr statenames::Entry kUnshredFlyerScreenStateNames[] = {
     {UnshredStateEntry, "Entry"},     {UnshredStatePlay, "Play"}, {UnshredStateSwapped, "Swapped"},

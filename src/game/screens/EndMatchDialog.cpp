@@ -18,18 +18,20 @@ struct Outcome {
   int delayMs;
 };
 
-// What each result leads to on its screen: the states are those of the
-// search screen and of the two mini-game screens, whose names live above
-// this layer.
+// What each result leads to on its screen.
 constexpr Outcome kOutcomes[] = {
-    {kResultSearchWon, EndMatchDialog::kOkItem, ScreenSearch, 12, 1},
-    {kResultSearchLost, EndMatchDialog::kOkItem, ScreenSearch, 11, 500},
-    {kResultSearchLost, EndMatchDialog::kCancelItem, ScreenSearch, 15, 500},
-    {kResultMatchWon, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, 9, 500},
-    {kResultMatchLost, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, 10, 500},
-    {kResultUnshredWon, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, 10, 500},
-    {kResultUnshredLost, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, 9, 500},
-    {kResultUnshredLost, EndMatchDialog::kNextItem, ScreenUnshredTheFlyer, 11, 500},
+    {kResultSearchWon, EndMatchDialog::kOkItem, ScreenSearch, ResultStateSearchWinOk, 1},
+    {kResultSearchLost, EndMatchDialog::kOkItem, ScreenSearch, ResultStateSearchLossOk, 500},
+    {kResultSearchLost, EndMatchDialog::kCancelItem, ScreenSearch, ResultStateSearchLossCancel,
+     500},
+    {kResultMatchWon, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, ResultStateMatchWonOk, 500},
+    {kResultMatchLost, EndMatchDialog::kOkItem, ScreenMatchTheFlyer, ResultStateMatchLostOk, 500},
+    {kResultUnshredWon, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, ResultStateUnshredWonOk,
+     500},
+    {kResultUnshredLost, EndMatchDialog::kOkItem, ScreenUnshredTheFlyer, ResultStateUnshredLostOk,
+     500},
+    {kResultUnshredLost, EndMatchDialog::kNextItem, ScreenUnshredTheFlyer,
+     ResultStateUnshredLostNext, 500},
 };
 
 }  // namespace
@@ -83,8 +85,7 @@ void EndMatchDialog::DialogButtonClicked(int dialog, int item, int value) {
   const int type = script != nullptr ? script->GetScreenType() : ScreenNone;
   int state = 0, delay = 0;
   if (!NextState(kind_, item, type, &state, &delay)) return;
-  // A won search already closing (the search screen's state 12) does not
-  // close again.
-  if (kind_ == kResultSearchWon && owner_->GetState() == 12) return;
+  // A won search already closing does not close again.
+  if (kind_ == kResultSearchWon && owner_->GetState() == ResultStateSearchWinOk) return;
   owner_->ChangeState(state, delay);
 }

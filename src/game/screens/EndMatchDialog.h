@@ -3,20 +3,11 @@
 #define GAME_SCREENS_ENDMATCHDIALOG_H
 
 #include "framework/dialogs/CastMemberDialogResizable.h"
+#include "game/screens/ResultOutcomes.h"
 
 class CMDorsaScreen;
 class ConfigFile;
 class DialogAttributes;
-
-// The kinds of result, each of its screen.
-enum EndMatchKind {
-  kResultSearchWon = 1,
-  kResultSearchLost = 2,  // with OK and Cancel
-  kResultMatchWon = 3,
-  kResultMatchLost = 4,
-  kResultUnshredWon = 5,
-  kResultUnshredLost = 6,  // with Next
-};
 
 // A result of a kind (EndMatchKind). The controls come from the
 // configuration's dialog sections: "okbutton" is item 1, "cancelbutton"

@@ -31,12 +31,6 @@ class CSearchScreenItem;
 class CSearchScreenAnimation;
 class CSearchScreenProp;
 
-// The kinds of result dialog (EndMatchDialog) a search shows.
-enum SearchResultKind {
-  kSearchResultWin = 1,
-  kSearchResultLoss = 2,
-};
-
 // One search of one location. The game script makes the screen, calls
 // SetLocation, LoadImageGroup and LoadSearch before it is first shown, and
 // activates it on every entry: activation starts one loading worker per
@@ -209,7 +203,7 @@ class CSearchScreen : public CMDorsaScreen,
   // first k / 2 on one side, the rest on the other.
   static FrPoint HintSparkleTarget(int i, int k, int r, int x, int y);
   virtual void UpdateHintCounter();
-  // The result dialog of a win or a loss (SearchResultKind).
+  // The result dialog of a win or a loss (kResultSearchWon, kResultSearchLost).
   virtual void ShowResultDialog(int kind);
   // The loss dialog's OK (true) or Cancel, the win dialog's OK.
   virtual void ResultDialogClosed(int kind, bool ok);

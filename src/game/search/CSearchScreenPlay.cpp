@@ -297,7 +297,7 @@ void CSearchScreen::Lose() {
     donationBox_->CommitPending();
   }
   if (hintsAgent_) hintsAgent_->CommitUsedHints();
-  ShowResultDialog(kSearchResultLoss);
+  ShowResultDialog(kResultSearchLost);
 }
 
 void CSearchScreen::Win() {
@@ -343,7 +343,7 @@ void CSearchScreen::Win() {
   if (hintsAgent_) hintsAgent_->CommitUsedHints();
   if (game != nullptr) game->Save();
   if (GetScript() != nullptr && GetScript()->GetScreenType() == ScreenSearch)
-    ShowResultDialog(kSearchResultWin);
+    ShowResultDialog(kResultSearchWon);
 }
 
 void CSearchScreen::ShowResultDialog(int kind) {
@@ -351,7 +351,7 @@ void CSearchScreen::ShowResultDialog(int kind) {
     resultDialog_->Release();
     resultDialog_ = nullptr;
   }
-  ConfigFile* cfg = kind == kSearchResultWin ? winConfig_.get() : lossConfig_.get();
+  ConfigFile* cfg = kind == kResultSearchWon ? winConfig_.get() : lossConfig_.get();
   resultDialog_ = new EndMatchDialog(kind, this, cfg, GetCast(), 4, nullptr, nullptr);
   resultDialog_->Init(cfg, u"dialog");
   resultDialog_->Show(0, 0, -1, -1, false);

@@ -5,6 +5,7 @@
 #include "framework/cast/StateNames.h"
 #include "framework/core/Format.h"
 #include "framework/core/WString.h"
+#include "game/screens/ResultOutcomes.h"
 
 class Cast;
 class CastMember;
@@ -33,12 +34,12 @@ enum SearchScreenState {
   SearchStateLost = 9,
   SearchStateWon = 10,
   // The loss dialog's OK: the level starts again, in replay, from the map.
-  SearchStateLossOk = 11,
+  SearchStateLossOk = ResultStateSearchLossOk,
   // The win dialog's OK, and 500 ms later the story goes on.
-  SearchStateWinOk = 12,
+  SearchStateWinOk = ResultStateSearchWinOk,
   SearchStateWinLeave = 13,
   // The loss dialog's Cancel: back to the menu.
-  SearchStateLossCancel = 15,
+  SearchStateLossCancel = ResultStateSearchLossCancel,
   // Waiting for the scenery pictures; play starts once they have arrived.
   SearchStateWaitScenery = 16,
   SearchStatePlayStarts = 17,

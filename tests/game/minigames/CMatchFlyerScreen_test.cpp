@@ -512,7 +512,7 @@ TEST_F(MatchFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMorePicks) {
           << " ms left";
       Frames(60);
       EXPECT_EQ(Named(MatchStateLost), Named(screen->GetState())) << where;
-      EXPECT_EQ(kMatchLostResult,
+      EXPECT_EQ(kResultMatchLost,
                 static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind())
           << where;
       EXPECT_EQ(0, clock->GetRemaining()) << where;

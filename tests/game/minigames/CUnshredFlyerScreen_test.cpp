@@ -232,7 +232,7 @@ TEST_F(UnshredFlyerTest, TheFirstLossReplaysAndTheSecondEndsWhateverWonBetween) 
   ASSERT_TRUE(FramesUntil(
       [&] {
         auto* d = dynamic_cast<EndMatchDialog*>(screen->GetResultDialog());
-        return d != nullptr && d->GetKind() == kUnshredWonResult;
+        return d != nullptr && d->GetKind() == kResultUnshredWon;
       },
       50));
   ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
@@ -282,7 +282,7 @@ TEST_F(UnshredFlyerTest, TimeRunningOutInTheFinalGlideLoses) {
   EXPECT_EQ(Named(UnshredStateLost), Named(screen->GetState())) << "the win never comes";
   EXPECT_EQ(-50, Pending());
   ASSERT_NE(nullptr, screen->GetResultDialog());
-  EXPECT_EQ(kUnshredLostResult, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind());
+  EXPECT_EQ(kResultUnshredLost, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind());
 }
 
 // The click that makes the flyer whole (the drop of a one-strip flyer)
@@ -317,7 +317,7 @@ TEST_F(UnshredFlyerTest, WhenTheTimeRunsOutTheRoundIsLostAndTakesNoMoreClicks) {
           << where << ": state " << Named(screen->GetState());
       Frames(60);
       EXPECT_EQ(Named(UnshredStateLost), Named(screen->GetState())) << where << ": lost, not won";
-      EXPECT_EQ(kUnshredLostResult,
+      EXPECT_EQ(kResultUnshredLost,
                 static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind())
           << where;
       EXPECT_EQ(-50, Pending()) << where << ": the loss costs 50, no time is paid";

@@ -19,6 +19,10 @@
 
 namespace {
 
+constexpr int kOk = EndMatchDialog::kOkItem;
+constexpr int kCancel = EndMatchDialog::kCancelItem;
+constexpr int kNext = EndMatchDialog::kNextItem;
+
 class Owner : public GameScreenServices {
  public:
   explicit Owner(Framework* fw) : fw(fw) {}
@@ -35,19 +39,19 @@ TEST(EndMatchDialogTable, EachKindItemAndScreenType) {
     bool moves;
     int state, delay;
   } cases[] = {
-      {1, 1, ScreenSearch, true, 12, 1},
-      {2, 1, ScreenSearch, true, 11, 500},
-      {2, 2, ScreenSearch, true, 15, 500},
-      {3, 1, ScreenMatchTheFlyer, true, 9, 500},
-      {4, 1, ScreenMatchTheFlyer, true, 10, 500},
-      {5, 1, ScreenUnshredTheFlyer, true, 10, 500},
-      {6, 1, ScreenUnshredTheFlyer, true, 9, 500},
-      {6, 3, ScreenUnshredTheFlyer, true, 11, 500},
-      {1, 2, ScreenSearch, false, 0, 0},          // no Cancel on a win
-      {1, 1, ScreenMap, false, 0, 0},             // not the search screen
-      {3, 1, ScreenSearch, false, 0, 0},
-      {6, 3, ScreenMatchTheFlyer, false, 0, 0},
-      {7, 1, ScreenSearch, false, 0, 0},
+      {kResultSearchWon, kOk, ScreenSearch, true, ResultStateSearchWinOk, 1},
+      {kResultSearchLost, kOk, ScreenSearch, true, ResultStateSearchLossOk, 500},
+      {kResultSearchLost, kCancel, ScreenSearch, true, ResultStateSearchLossCancel, 500},
+      {kResultMatchWon, kOk, ScreenMatchTheFlyer, true, ResultStateMatchWonOk, 500},
+      {kResultMatchLost, kOk, ScreenMatchTheFlyer, true, ResultStateMatchLostOk, 500},
+      {kResultUnshredWon, kOk, ScreenUnshredTheFlyer, true, ResultStateUnshredWonOk, 500},
+      {kResultUnshredLost, kOk, ScreenUnshredTheFlyer, true, ResultStateUnshredLostOk, 500},
+      {kResultUnshredLost, kNext, ScreenUnshredTheFlyer, true, ResultStateUnshredLostNext, 500},
+      {kResultSearchWon, kCancel, ScreenSearch, false, 0, 0},  // no Cancel on a win
+      {kResultSearchWon, kOk, ScreenMap, false, 0, 0},         // not the search screen
+      {kResultMatchWon, kOk, ScreenSearch, false, 0, 0},
+      {kResultUnshredLost, kNext, ScreenMatchTheFlyer, false, 0, 0},
+      {kResultUnshredLost + 1, kOk, ScreenSearch, false, 0, 0},  // no such kind
   };
   for (const Case& c : cases) {
     int state = 0, delay = 0;
@@ -94,7 +98,8 @@ TEST_F(EndMatchDialogTest, OkOfAWonSearchMovesItsScreenAndIsCentred) {
                                       "[box]\ntype=background\nimg=images/tiles.png\n"
                                       "tilecols=3\ntilerows=3\n");
   ConfigFile cfg(u"cfg/dsscomp.cfg", false);
-  auto* dialog = new EndMatchDialog(1, screen.get(), &cfg, owner->GetCast(), 4, nullptr, nullptr);
+  auto* dialog = new EndMatchDialog(kResultSearchWon, screen.get(), &cfg, owner->GetCast(), 4,
+                                    nullptr, nullptr);
   dialog->Init(&cfg, u"dialog");
   dialog->Show(0, 0, -1, -1, false);
   EXPECT_TRUE(dialog->IsAttached());
@@ -104,8 +109,8 @@ TEST_F(EndMatchDialogTest, OkOfAWonSearchMovesItsScreenAndIsCentred) {
   screen->ChangeState(6);
   dialog->DialogButtonClicked(5, 1, 0);
   EXPECT_EQ(6, screen->GetState()) << "another dialog's id";
-  dialog->DialogButtonClicked(4, 1, 0);
-  EXPECT_EQ(12, screen->GetState());
+  dialog->DialogButtonClicked(4, kOk, 0);
+  EXPECT_EQ(ResultStateSearchWinOk, screen->GetState());
   owner->type = ScreenMap;
   screen->ChangeState(6);
   dialog->DialogButtonClicked(4, 1, 0);
@@ -132,11 +137,16 @@ TEST_F(EndMatchDialogTest, EachKindsButtonsClickedWhereTheyAreDrawnMoveItsScreen
     int kind, item, type;
     int state;  // the owner screen's state afterwards; 6: unmoved
   } const cases[] = {
-      {1, 1, ScreenSearch, 12},          {1, 2, ScreenSearch, 6},
-      {2, 1, ScreenSearch, 11},          {2, 2, ScreenSearch, 15},
-      {3, 1, ScreenMatchTheFlyer, 9},    {4, 1, ScreenMatchTheFlyer, 10},
-      {5, 1, ScreenUnshredTheFlyer, 10}, {6, 1, ScreenUnshredTheFlyer, 9},
-      {6, 3, ScreenUnshredTheFlyer, 11}, {6, 3, ScreenMatchTheFlyer, 6},
+      {kResultSearchWon, kOk, ScreenSearch, ResultStateSearchWinOk},
+      {kResultSearchWon, kCancel, ScreenSearch, 6},
+      {kResultSearchLost, kOk, ScreenSearch, ResultStateSearchLossOk},
+      {kResultSearchLost, kCancel, ScreenSearch, ResultStateSearchLossCancel},
+      {kResultMatchWon, kOk, ScreenMatchTheFlyer, ResultStateMatchWonOk},
+      {kResultMatchLost, kOk, ScreenMatchTheFlyer, ResultStateMatchLostOk},
+      {kResultUnshredWon, kOk, ScreenUnshredTheFlyer, ResultStateUnshredWonOk},
+      {kResultUnshredLost, kOk, ScreenUnshredTheFlyer, ResultStateUnshredLostOk},
+      {kResultUnshredLost, kNext, ScreenUnshredTheFlyer, ResultStateUnshredLostNext},
+      {kResultUnshredLost, kNext, ScreenMatchTheFlyer, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + ", item " + std::to_string(c.item));
@@ -177,7 +187,8 @@ TEST_F(EndMatchDialogTest, AFileWithoutItsOkButtonGetsADefaultOne) {
   ConfigFile cfg(u"cfg/dmini2comp.cfg", false);
   owner->type = ScreenMatchTheFlyer;
   screen->ChangeState(7);
-  auto* dialog = new EndMatchDialog(3, screen.get(), &cfg, owner->GetCast(), 4, nullptr, nullptr);
+  auto* dialog = new EndMatchDialog(kResultMatchWon, screen.get(), &cfg, owner->GetCast(), 4,
+                                    nullptr, nullptr);
   dialog->Init(&cfg, u"dialog");
   Debug::SetErrorSink(nullptr);
   dialog->Show(0, 0, -1, -1, false);
@@ -203,7 +214,7 @@ TEST_F(EndMatchDialogTest, AFileWithoutItsOkButtonGetsADefaultOne) {
   cast->MouseUp(x, y, 1);
   Frames(80);
   EXPECT_FALSE(dialog->IsAttached()) << "OK closes it";
-  EXPECT_EQ(9, screen->GetState()) << "and the game goes on";
+  EXPECT_EQ(ResultStateMatchWonOk, screen->GetState()) << "and the game goes on";
   dialog->Release();
 }
 

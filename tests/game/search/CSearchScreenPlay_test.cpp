@@ -169,8 +169,8 @@ TEST_F(PlayTest, EntryRunsToPlayAndTheLastClueWinsWithNonCluesLeft) {
   EXPECT_EQ("Play", States());
   screen->RemoveItem(Item(0));
   Frames(2);
-  EXPECT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
-  Screen()->ResultDialogClosed(kSearchResultWin, true);
+  EXPECT_EQ(std::vector<int>{kResultSearchWon}, Screen()->dialogs);
+  Screen()->ResultDialogClosed(kResultSearchWon, true);
   Frames(60);
   EXPECT_EQ("Play Won WinOk WinLeave", States()) << "the last clue wins; item_003 is no clue";
   EXPECT_EQ(1u, screen->GetItems().size());
@@ -190,7 +190,7 @@ TEST_F(PlayTest, AWonSearchIsInThePlayersSavedGameAtOnce) {
   screen->RemoveItem(Item(1));
   screen->RemoveItem(Item(0));
   Frames(2);
-  ASSERT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
+  ASSERT_EQ(std::vector<int>{kResultSearchWon}, Screen()->dialogs);
   CDQGameStateData saved(play.get(), u"winner.cfg");
   saved.Load(u"winner.cfg");
   ASSERT_EQ(1u, saved.GetMapData()->locations.size());
@@ -227,7 +227,7 @@ TEST_F(PlayTest, TheLinesStillLeavingAreHiddenWhenTheSearchIsWon) {
   ASSERT_EQ(2u, leaving.size());
   screen->RemoveItem(Item(0));
   Frames(2);
-  ASSERT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
+  ASSERT_EQ(std::vector<int>{kResultSearchWon}, Screen()->dialogs);
   for (CMClueText* line : leaving) {
     EXPECT_FALSE(line->IsVisible()) << wstr::ToUtf8(line->GetText()) << " beside the result";
   }
@@ -246,7 +246,7 @@ TEST_F(PlayTest, AClockRunningOutInTheCollectionPauseLosesAndALaterRemovalDoesNo
   play->state->GetDonations()->SetValue(80);
   screen->ChangeState(SearchStateCollected);
   Frames(40);
-  ASSERT_EQ(std::vector<int>{kSearchResultLoss}, Screen()->dialogs) << States();
+  ASSERT_EQ(std::vector<int>{kResultSearchLost}, Screen()->dialogs) << States();
   EXPECT_EQ(0, ClockMs());
   EXPECT_EQ(30, play->state->GetDonations()->GetValue()) << "50 deducted";
   EXPECT_FALSE(screen->GetPenalizer()->IsEnabled());
@@ -255,7 +255,7 @@ TEST_F(PlayTest, AClockRunningOutInTheCollectionPauseLosesAndALaterRemovalDoesNo
   Frames(60);
   EXPECT_EQ("", States()) << "no win after the loss";
   EXPECT_EQ(2u, play->state->GetMapData()->locations.size()) << "nothing is saved as won";
-  Screen()->ResultDialogClosed(kSearchResultLoss, false);
+  Screen()->ResultDialogClosed(kResultSearchLost, false);
   Frames(60);
   EXPECT_EQ(AppStateGameToMenu, play->scriptState) << "Cancel: back to the menu";
 }
@@ -284,7 +284,7 @@ TEST_F(PlayTest, ACollectionAfterTheClockRanOutWinsNothing) {
     play->state->GetClock()->SetValue(view->GetElapsed() + 660 - lead);
     screen->states.clear();
     Frames(150);
-    EXPECT_EQ(std::vector<int>{kSearchResultLoss}, Screen()->dialogs)
+    EXPECT_EQ(std::vector<int>{kResultSearchLost}, Screen()->dialogs)
         << lead << " ms: " << States();
     EXPECT_EQ(std::string::npos, (" " + States() + " ").find(" Won "))
         << lead << " ms: " << States();
@@ -347,13 +347,13 @@ TEST_F(PlayTest, ALastClueRemovedAsTheSearchIsEnteredAgainWinsAfterTheEntry) {
   Frames(5);
   ASSERT_LE(5u, screen->states.size()) << States();
   EXPECT_EQ("Entry WaitScenery PlayStarts Play Won", States(5)) << "the entry first, then the win";
-  EXPECT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
+  EXPECT_EQ(std::vector<int>{kResultSearchWon}, Screen()->dialogs);
 }
 
 TEST_F(PlayTest, ASearchEnteredWithNoTimeLeftIsLost) {
   Enter(1, "", 0);
   Frames(5);
-  EXPECT_EQ(std::vector<int>{kSearchResultLoss}, Screen()->dialogs) << States();
+  EXPECT_EQ(std::vector<int>{kResultSearchLost}, Screen()->dialogs) << States();
 }
 
 TEST_F(PlayTest, TheLevelsLastSearchTurnsTheTimeLeftIntoDonations) {
@@ -487,7 +487,7 @@ TEST_F(PlayTest, TheLastHintTakesTheButtonAwayAndAWinKeepsItUsed) {
   screen->RemoveItem(Item(1));
   screen->RemoveItem(Item(0));
   Frames(2);
-  ASSERT_EQ(std::vector<int>{kSearchResultWin}, Screen()->dialogs);
+  ASSERT_EQ(std::vector<int>{kResultSearchWon}, Screen()->dialogs);
   EXPECT_EQ(0, play->state->GetHints()->GetValue()) << "the used hint stays used";
 }
 
