@@ -1,0 +1,104 @@
+// Tests of the source check (scripts/check-sources) on a small tree of its own: a game file with its states by name passes, a planted bare state number in a request or a case label fails with its file and line, and a source in no build list fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/Process.h"
+#include "support/TestEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CheckSourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = TestHome() / "check-sources" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root);
+    fs::create_directories(root / "scripts");
+    fs::copy_file(CHECK_SOURCES, root / "scripts" / "check-sources");
+    Write("tests/CMakeLists.txt", "");
+    Write("src/game/search/CMakeLists.txt", "fw_library(x SOURCES Screen.cpp)\n");
+  }
+  void Write(const std::string& name, const std::string& text) {
+    fs::create_directories((root / name).parent_path());
+    std::ofstream(root / name, std::ios::binary) << text;
+  }
+  // Runs the check on the tree, which it lists whole (not a checkout);
+  // its exit status, and what it said in errors.
+  int Check(std::string* said) {
+    platform::RunOptions options;
+    options.folder = root.string();
+    options.errorFile = (root / "errors.txt").string();
+    // Not inside a checkout, whatever folder the test home is in.
+    options.environment = {"GIT_DIR=" + (root / "no-checkout").string()};
+    const int status =
+        platform::RunAndWait("/bin/bash", {(root / "scripts" / "check-sources").string()}, options)
+            .exitCode;
+    std::ifstream in(root / "errors.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    *said = text.str();
+    return status;
+  }
+  fs::path root;
+};
+
+constexpr const char* kNamed =
+    "void Screen::DoState(int state) {\n"
+    "  switch (state) {\n"
+    "    case SearchStateEntry:\n"
+    "      ChangeState(SearchStateWaitScenery);\n"
+    "      break;\n"
+    "  }\n"
+    "}\n";
+
+TEST_F(CheckSourcesTest, StatesByNamePassAndAPlantedNumberFailsWithItsPlace) {
+  Write("src/game/search/Screen.cpp", kNamed);
+  std::string said;
+  ASSERT_EQ(0, Check(&said)) << said;
+
+  struct Case {
+    const char* planted;
+    int line;
+  } cases[] = {
+      {"      ChangeState(16);\n", 4},
+      {"      ChangeState( 6, 500);\n", 4},
+      {"      script->ChangeScriptState(106, 500);\n", 4},
+      {"    case 16:\n", 3},
+      {"    case -1:\n", 3},
+  };
+  for (const Case& c : cases) {
+    std::istringstream lines(kNamed);
+    std::string out, line;
+    for (int n = 1; std::getline(lines, line); ++n) out += n == c.line ? c.planted : line + "\n";
+    Write("src/game/search/Screen.cpp", out);
+    EXPECT_EQ(1, Check(&said)) << "planted: " << c.planted;
+    const std::string place = "src/game/search/Screen.cpp:" + std::to_string(c.line) + ":";
+    EXPECT_NE(std::string::npos, said.find(place))
+        << "planted: " << c.planted << "expected the place " << place << " in: " << said;
+  }
+}
+
+TEST_F(CheckSourcesTest, ANumberOutsideTheGameAndANamedConstantPass) {
+  Write("src/game/search/Screen.cpp", "  ChangeState(kFirst + 1);\n  int x = 16; // case 1: 2\n");
+  Write("src/framework/core/CMakeLists.txt", "fw_library(y SOURCES Keys.cpp)\n");
+  Write("src/framework/core/Keys.cpp", "switch (k) {\n  case 8: return 0x08;\n}\n");
+  std::string said;
+  EXPECT_EQ(0, Check(&said)) << said;
+}
+
+TEST_F(CheckSourcesTest, ASourceInNoBuildListFails) {
+  Write("src/game/search/Screen.cpp", kNamed);
+  Write("src/game/search/Forgotten.cpp", "\n");
+  std::string said;
+  EXPECT_EQ(1, Check(&said));
+  EXPECT_NE(std::string::npos, said.find("src/game/search/Forgotten.cpp is in no CMakeLists.txt"))
+      << said;
+}
+
+}  // namespace
