@@ -114,12 +114,16 @@ void CastMember::SetCast(Cast* cast) {
 
 void CastMember::RemovedFromCast() {
   if (_removeListener) {
+    // A C++ exception the listener throws ends here, and the listener is
+    // forgotten; the member's own removal goes on.
     try {
       _removeListener->Remove(this, _deleteOnRemovedFromCast);
     } catch (...) {
       if (GetDebugFlag()) {
-        DebugVar2(0, u"WARNING: Exception during RemovedFromCast - 0x%x, 0x%x",
-                  reinterpret_cast<uintptr_t>(this), reinterpret_cast<uintptr_t>(_removeListener));
+        DebugVar2(0,
+                  u"RemovedFromCast: the remove listener 0x%x of member 0x%x threw a C++ exception "
+                  u"and is forgotten",
+                  reinterpret_cast<uintptr_t>(_removeListener), reinterpret_cast<uintptr_t>(this));
         Debug::DebugFlush();
       }
       _removeListener = nullptr;

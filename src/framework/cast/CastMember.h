@@ -519,6 +519,9 @@ class CastMember : public Debug {
   // --- removal -------------------------------------------------------------------
   // The end-of-frame completion of a removal: tells the remove listener and
   // deletes the member when flagged (do not touch the member afterwards then).
+  // Nothing escapes it: a C++ exception the listener throws is caught (and
+  // logged with the debug flag) and the listener forgotten. The cast calls
+  // it unguarded, so an override must let nothing escape either.
   virtual void RemovedFromCast();
   virtual void DeleteOnRemovedFromCast(bool on) { _deleteOnRemovedFromCast = on; }
   virtual void SetRemoveListener(RemoveListener* listener) { _removeListener = listener; }

@@ -127,14 +127,7 @@ void CastMemberImage::Init() {
 }
 
 void CastMemberImage::DeleteImage() {
-  try {
-    delete _image;
-  } catch (...) {
-    if (GetDebugFlag()) {
-      DebugVar2(-1, u"WARNING: Caught Exception trying to delete this Image");
-      Debug::DebugFlush();
-    }
-  }
+  delete _image;
   _image = nullptr;
 }
 
