@@ -482,7 +482,7 @@ void CastMember::BroadcastToSiblings(CastMember* sender, const WString& text,
 
 void CastMember::Blink(int times) {
   _blinkTimes = times;
-  ChangeBlinkState(1);
+  ChangeBlinkState(BlinkStateStart);
 }
 
 void CastMember::Blink(int times, int showMs) {
@@ -516,19 +516,19 @@ void CastMember::DoBlinkScript() {
 
 void CastMember::DoBlinkState(int state) {
   switch (state) {
-    case 1:
+    case BlinkStateStart:
       _blinkCount = 0;
-      ChangeBlinkState(2, 1);
+      ChangeBlinkState(BlinkStateOff, 1);
       break;
-    case 2:
+    case BlinkStateOff:
       Hide();
-      ChangeBlinkState(3, _blinkHideTime);
+      ChangeBlinkState(BlinkStateOn, _blinkHideTime);
       break;
-    case 3:
+    case BlinkStateOn:
       Show();
       ++_blinkCount;
       if (_blinkCount < _blinkTimes) {
-        ChangeBlinkState(2, _blinkShowTime);
+        ChangeBlinkState(BlinkStateOff, _blinkShowTime);
         break;
       }
       if (_hideAfterBlink) Hide();
@@ -536,7 +536,7 @@ void CastMember::DoBlinkState(int state) {
         _blinkCue = false;
         _cueListener->Cue(this, kCueBlinkEnded, 0);
       }
-      ChangeBlinkState(0, 1);
+      ChangeBlinkState(BlinkStateIdle, 1);
       break;
     default:
       break;

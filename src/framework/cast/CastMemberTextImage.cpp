@@ -119,8 +119,8 @@ void CastMemberTextImage::TrySetText() {
 
 void CastMemberTextImage::TrySetSpacing() {
   if (HasAnimImage()) return;
-  const int spacing = ReadInt(GetCurrentSection(), u"Spacing", -999);
-  if (spacing != -999 && spacing != _spacing) SetSpacing(spacing, true);
+  const int spacing = ReadInt(GetCurrentSection(), u"Spacing", kUnset);
+  if (spacing != kUnset && spacing != _spacing) SetSpacing(spacing, true);
 }
 
 int CastMemberTextImage::JustifyXOffset() {
