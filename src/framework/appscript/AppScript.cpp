@@ -650,10 +650,10 @@ void AppScript::ShowLoadingText() {
 void AppScript::EndLoadingText() {
   Cast* cast = GetCast();
   if (cast == &menuCast_ && menuLoadingText_ != nullptr && menuCast_.Contains(menuLoadingText_)) {
-    menuLoadingText_->ChangeState(100);
+    menuLoadingText_->ChangeState(LoadingTextStateEnd);
   } else if (gameCast_ != nullptr && gameLoadingText_ != nullptr &&
              gameCast_->Contains(gameLoadingText_)) {
-    gameLoadingText_->ChangeState(100);
+    gameLoadingText_->ChangeState(LoadingTextStateEnd);
   }
   loadingTextShown_ = false;
 }

@@ -253,9 +253,11 @@ inline std::string Rgb(const Color& c) {
   return std::to_string(c.GetR()) + "," + std::to_string(c.GetG()) + "," + std::to_string(c.GetB());
 }
 
-inline std::string Join(const std::vector<int>& v) {
+// A course of application script states by name ("Init SplashStart ...").
+inline std::string StateCourse(const std::vector<int>& states) {
   std::string s;
-  for (int x : v) s += (s.empty() ? "" : " ") + std::to_string(x);
+  for (int state : states)
+    s += (s.empty() ? "" : " ") + statenames::Name(kAppScriptStateNames, state);
   return s;
 }
 
