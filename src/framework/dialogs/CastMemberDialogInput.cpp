@@ -10,27 +10,6 @@
 
 namespace {
 
-// Mod bits the key table reads.
-constexpr int kNumLockBit = 0x1000;
-constexpr int kCtrlBits = 0xC0;
-constexpr int kShiftBits = 0x03;
-
-// Key numbers of the key table.
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyCopy = 'c';
-constexpr int kKeyPaste = 'v';
-constexpr int kKeyDelete = 127;
-constexpr int kKeypad0 = 256;
-constexpr int kKeypad9 = 265;
-constexpr int kKeypadPeriod = 266;
-constexpr int kKeypadEnter = 271;
-constexpr int kKeyUp = 273;
-constexpr int kKeyLeft = 276;
-constexpr int kKeyInsert = 277;
-
 // The sound of a typed character.
 constexpr const char16_t* kTypeClick = u"AU_TYPECLICK";
 
@@ -275,28 +254,29 @@ void CastMemberDialog::DrawCarets(bool on) {
 
 bool CastMemberDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphanumeric) {
   int k = key;
-  if ((mod & kNumLockBit) && k >= kKeypad0 && k <= kKeypad9) {
-    k = '0' + (k - kKeypad0);
+  if ((mod & KMOD_NUM) && k >= SDLK_KP0 && k <= SDLK_KP9) {
+    k = SDLK_0 + (k - SDLK_KP0);
     ch = static_cast<unsigned short>(k);
     alphanumeric = true;
   }
   if (!IsActiveDialog()) return false;
   switch (k) {
-    case kKeyReturn:
-    case kKeypadEnter:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
       return EnterKeyPressed();
-    case kKeyEscape:
+    case SDLK_ESCAPE:
       return EscKeyPressed();
-    case kKeyDelete:
-    case kKeypadPeriod:
+    case SDLK_DELETE:
+    case SDLK_KP_PERIOD:
       return DelKeyPressed();
     default:
       break;
   }
-  if (k >= kKeyUp && k <= kKeyLeft) return ArrowKeyPressed(static_cast<SDLKey>(k));
+  // The four arrows: up, down, right, left.
+  if (k >= SDLK_UP && k <= SDLK_LEFT) return ArrowKeyPressed(static_cast<SDLKey>(k));
   DialogItem* input = focusedInput_;
   if (!input) return false;
-  if (k == kKeyTab && textInputs_.size() >= 2) {
+  if (k == SDLK_TAB && textInputs_.size() >= 2) {
     auto it = std::find(textInputs_.begin(), textInputs_.end(), input);
     if (it != textInputs_.end()) ++it;
     focusedInput_ = it == textInputs_.end() ? textInputs_.front() : *it;
@@ -304,13 +284,13 @@ bool CastMemberDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool a
     RepaintAll(nullptr);
     return true;
   }
-  const bool ctrl = (mod & kCtrlBits) != 0;
-  const bool shift = (mod & kShiftBits) != 0;
-  if ((k == kKeyCopy || k == kKeyInsert) && ctrl) return input->SetClipboardText(input->GetText());
-  if ((k == kKeyPaste && ctrl) || (k == kKeyInsert && shift)) {
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  if ((k == SDLK_c || k == SDLK_INSERT) && ctrl) return input->SetClipboardText(input->GetText());
+  if ((k == SDLK_v && ctrl) || (k == SDLK_INSERT && shift)) {
     return input->InsertText(input->GetClipboardText());
   }
-  if (k == kKeyBackspace) {
+  if (k == SDLK_BACKSPACE) {
     WString text = input->GetText();
     if (!text.empty()) {
       text.pop_back();
