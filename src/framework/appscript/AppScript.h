@@ -333,7 +333,7 @@ class AppScript : public Script,
   Sound* GetMenuClickSound() const { return menuClickSound_.get(); }
 
   // --- the interface parts -----------------------------------------------------------
-  // The master-fade cues: 7 (fade-in done) and 8 (fade-out done).
+  // The master-fade cues: kCueScreenFadeInDone and kCueScreenFadeOutDone.
   void Cue(CastMember* member, int type, int data) override;
   using CueListener::Cue;
   // The menu buttons (see the source for the table).
