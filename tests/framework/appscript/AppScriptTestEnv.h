@@ -254,12 +254,4 @@ inline std::string Rgb(const Color& c) {
   return std::to_string(c.GetR()) + "," + std::to_string(c.GetG()) + "," + std::to_string(c.GetB());
 }
 
-// A course of application script states by name ("Init SplashStart ...").
-inline std::string StateCourse(const std::vector<int>& states) {
-  std::string s;
-  for (int state : states)
-    s += (s.empty() ? "" : " ") + statenames::Name(kAppScriptStateNames, state);
-  return s;
-}
-
 #endif  // TESTS_FRAMEWORK_APPSCRIPT_APPSCRIPTTESTENV_H

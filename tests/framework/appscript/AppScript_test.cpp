@@ -11,12 +11,21 @@
 #include "framework/appscript/ConfigFileSplash.h"
 #include "framework/appscript/AppScriptTestEnv.h"
 #include "framework/cast/CastMemberTextImage.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/Application.h"
 #include "framework/media/Image.h"
 #include "support/FakeCpuCounters.h"
 #include "support/RealWork.h"
 
 namespace {
+
+// A course of states by name ("Init SplashStart ...").
+std::string StateCourse(const std::vector<int>& states) {
+  std::string s;
+  for (int state : states)
+    s += (s.empty() ? "" : " ") + statenames::Name(kAppScriptStateNames, state);
+  return s;
+}
 
 // The script under test: the animated script (without an animation file
 // its splash leaves AppStateSplashStart at once), with its menu-resource
