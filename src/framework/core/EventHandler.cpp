@@ -15,34 +15,17 @@ EventHandler& EventHandler::operator=(const EventHandler& other) {
   return *this;
 }
 
+// Other buttons (the wheel's among them) have no handler.
 void EventHandler::MouseButtonDown(Uint8 button, unsigned short x, unsigned short y) {
-  switch (button) {
-    case SDL_BUTTON_LEFT:
-      OnLButtonDown(x, y);
-      break;
-    case SDL_BUTTON_MIDDLE:
-      OnMButtonDown(x, y);
-      break;
-    case SDL_BUTTON_RIGHT:
-      OnRButtonDown(x, y);
-      break;
-    default: break;
-  }
+  if (button == SDL_BUTTON_LEFT) OnLButtonDown(x, y);
+  if (button == SDL_BUTTON_MIDDLE) OnMButtonDown(x, y);
+  if (button == SDL_BUTTON_RIGHT) OnRButtonDown(x, y);
 }
 
 void EventHandler::MouseButtonUp(Uint8 button, unsigned short x, unsigned short y) {
-  switch (button) {
-    case SDL_BUTTON_LEFT:
-      OnLButtonUp(x, y);
-      break;
-    case SDL_BUTTON_MIDDLE:
-      OnMButtonUp(x, y);
-      break;
-    case SDL_BUTTON_RIGHT:
-      OnRButtonUp(x, y);
-      break;
-    default: break;
-  }
+  if (button == SDL_BUTTON_LEFT) OnLButtonUp(x, y);
+  if (button == SDL_BUTTON_MIDDLE) OnMButtonUp(x, y);
+  if (button == SDL_BUTTON_RIGHT) OnRButtonUp(x, y);
 }
 
 void EventHandler::OnEvent(SDL_Event* event) {
