@@ -125,12 +125,12 @@ void Framework::ParseCommandLineForInit() {
 
 WString Framework::createExclusionName(const WString& base, int scope) {
   switch (scope) {
-    case 1:
+    case kExclusionDesktop:
       // One desktop per X display here; the display name stands for it.
       return base + u"-" + wstr::FromUtf8(SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "Win9x");
-    case 2:
+    case kExclusionSession:
       return base;
-    case 3: {
+    case kExclusionUser: {
       std::string user = platform::UserName();
       if (user.empty()) return base;
       std::string domain = platform::UserDomain();
@@ -146,7 +146,7 @@ WString Framework::createExclusionName(const WString& base, int scope) {
 bool Framework::OkToRun(int minimumOS, const WString&, bool instanceTest) {
   if (instanceTest) {
     const WString fileName = wstr::FromUtf8(platform::ProgramBaseName());
-    MutexName = createExclusionName(fileName, 3);
+    MutexName = createExclusionName(fileName, kExclusionUser);
     ApplicationName = fileName.substr(0, fileName.find(u'.'));
     const platform::MutexResult lock = platform::NamedMutex().Create(wstr::ToUtf8(MutexName));
     if (lock == platform::MutexResult::kAlreadyExists) return false;

@@ -91,6 +91,14 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   static bool OkToRun(int minimumOS, const WString& text, bool instanceTest);
   static constexpr int kNoInstanceLockCode = 1;
   static const char16_t* const kNoInstanceLockText;
+  // The scopes of an exclusion name (the name of the single-instance lock).
+  enum ExclusionScope {
+    kExclusionGlobal = 0,   // the base name alone
+    kExclusionDesktop = 1,  // one per desktop (the X display here)
+    kExclusionSession = 2,  // one per logon session (none here: the base name)
+    kExclusionUser = 3,     // one per user and domain
+  };
+  // The base name with the scope's part; any other scope gives the base name.
   static WString createExclusionName(const WString& base, int scope);
   static void ErrorMessage(const WString& text);
   // The exit message of a negative quit code (empty for codes without one).

@@ -8,11 +8,6 @@
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
 
-namespace {
-constexpr int kAltF4 = 285;  // SDLK_F4
-constexpr int kDeleteKey = 127;
-}  // namespace
-
 void Framework::RegisterSecondaryAnimationManager(AnimationManagerApi* manager, bool add) {
   if (manager == nullptr) return;
   for (auto it = secondary_.begin(); it != secondary_.end(); ++it) {
@@ -70,9 +65,9 @@ void Framework::OnKeyDown(SDLKey sym, SDLMod mod, unsigned short unicode) {
   // is swallowed (the one that switching back may bring), any other key goes on.
   if (skipDeleteKey_) {
     skipDeleteKey_ = false;
-    if (sym == kDeleteKey) return;
+    if (sym == SDLK_DELETE) return;
   }
-  if ((mod & KMOD_ALT) && sym == kAltF4) {
+  if ((mod & KMOD_ALT) && sym == SDLK_F4) {
     Application::quit = true;
     Application::quitCode = 0;
     return;

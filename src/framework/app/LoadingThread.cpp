@@ -4,13 +4,14 @@
 #include <exception>
 
 #include "framework/app/Framework.h"
+#include "framework/appscript/AppScriptFrameworkServices.h"
 #include "framework/media/ImageResources.h"
 
 LoadingThread::LoadingThread(Framework* application, int type, bool startNow,
                              const WString& assetSection, const WString& imageFile)
     : Thread(application), application_(application), type_(type), assetSection_(assetSection) {
   SetName(u"LoadingThread");
-  if (type == 3) imageFile_ = imageFile;
+  if (type == kLoadAssets) imageFile_ = imageFile;
   startLoading_ = startNow;
   Start();
 }
@@ -44,13 +45,13 @@ int LoadingThread::OnExecute() {
   int result = 0;
   if (application_ != nullptr) {
     switch (type_) {
-      case 1:
+      case kLoadMenu:
         result = application_->LoadMenuResources(true);
         break;
-      case 2:
+      case kLoadGame:
         result = application_->LoadGameResources(true);
         break;
-      case 3:
+      case kLoadAssets:
         try {
           if (ImageResources::_self != nullptr) {
             ImageResources::_self->LoadAssets(assetSection_);
@@ -62,7 +63,7 @@ int LoadingThread::OnExecute() {
         }
         break;
       default:
-        if (type_ >= 100) result = application_->LoadOtherResources(type_, true);
+        if (type_ >= kLoadOther) result = application_->LoadOtherResources(type_, true);
         break;
     }
   }

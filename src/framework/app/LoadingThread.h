@@ -12,11 +12,12 @@
 class Framework;
 
 // Started by its constructor; waits (asleep, not polling) until StartLoading,
-// then does the work of its load type on the application object:
-//   1 LoadMenuResources(true), 2 LoadGameResources(true),
-//   3 the image cache's LoadAssets(asset section), then Load(image file)
-//     when that is not empty: 1, or 0 when the loading throws,
-//   100 and above LoadOtherResources(type, true), any other type 0.
+// then does the work of its load type (LoadingThreadType) on the
+// application object:
+//   kLoadMenu LoadMenuResources(true), kLoadGame LoadGameResources(true),
+//   kLoadAssets the image cache's LoadAssets(asset section), then
+//     Load(image file) when that is not empty: 1, or 0 when the loading throws,
+//   kLoadOther and above LoadOtherResources(type, true), any other type 0.
 // The main thread calls StartLoading and polls IsRunning and
 // GetReturnValue. Deleting it never hangs: a thread still waiting for its
 // start is told to give up without loading, and a loading one is waited for.

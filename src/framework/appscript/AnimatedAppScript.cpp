@@ -311,10 +311,10 @@ void AnimatedAppScript::ShowStuffAtFrame() {
 void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
                                              const WString& argument) {
   const Fields f(argument);
-  if (code >= 0 && code <= 10 && sprite == nullptr) return;
+  if (code >= kSplashShowHide && code <= kSplashSmoothing && sprite == nullptr) return;
   Cast* cast = GetCast();
   switch (code) {
-    case 0: {
+    case kSplashShowHide: {
       WString verb = argument;
       int time = 1000;
       bool hasTarget = false;
@@ -346,33 +346,33 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       }
       break;
     }
-    case 1:
+    case kSplashAlpha:
       sprite->SetAlpha(f.Int(0));
       break;
-    case 2:
+    case kSplashPriority:
       sprite->SetPriority(f.Int(0), false);
       break;
-    case 3:
+    case kSplashMoveTo:
       sprite->MoveTo(f.Int(0), f.Int(1), static_cast<uint32_t>(std::max(f.Int(2), 0)), false,
                      1.0f);
       break;
-    case 4:
+    case kSplashScaleTo:
       sprite->ScaleTo(f.Float(0), f.Int(1), nullptr, 0.0f);
       break;
-    case 5:
+    case kSplashSpin:
       if (f.Float(0) == 0.0f && f.Int(1) == 0) {
         sprite->StopRotating(false);
       } else {
         sprite->Rotate(f.Float(0), f.Int(1));
       }
       break;
-    case 6:
+    case kSplashRotateTo:
       sprite->RotateTo(f.Float(0), f.Int(1), nullptr);
       break;
-    case 7:
+    case kSplashLoop:
       sprite->Loop(f.Int(0), f.Int(1), 0, 0);
       break;
-    case 8: {
+    case kSplashFrameSequence: {
       if (f.Count() == 0) {
         sprite->StopLooping(0);
         break;
@@ -388,7 +388,7 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       sprite->NewFrameSequence(numbers.data(), static_cast<int>(numbers.size()), true);
       break;
     }
-    case 9:
+    case kSplashMirror:
       if (argument == u"v") {
         sprite->MirrorVertical(true);
       } else if (argument == u"h") {
@@ -398,10 +398,10 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
         sprite->MirrorVertical(false);
       }
       break;
-    case 10:
+    case kSplashSmoothing:
       sprite->UseSmoothing(argument != u"off");
       break;
-    case 93: {
+    case kSplashCrossFade: {
       if (!BackgroundCommandMayRun(code, argument)) break;
       AnimationManager* manager = Manager();
       Image* previous = GetSplashPageImage();
@@ -419,7 +419,7 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       transition_->Start();
       break;
     }
-    case 94: {
+    case kSplashMusic: {
       const int time = f.Has(1) ? f.Int(1) : 0;
       if (f.Text(0) == u"fadeout") {
         Music::FadeOut(time);
@@ -441,7 +441,7 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       }
       break;
     }
-    case 95: {
+    case kSplashBackground: {
       if (!BackgroundCommandMayRun(code, argument)) break;
       DeleteSplashPageImage();
       Image* image = LoadImage(BackgroundName(argument));
@@ -449,7 +449,7 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       if (cast != nullptr) cast->SetBackground(image);
       break;
     }
-    case 96: {
+    case kSplashSubtitle: {
       if (subtitle_ != nullptr) {
         subtitle_->SetText(argument);
         break;
@@ -467,10 +467,10 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       subtitle_->Show();
       break;
     }
-    case 97:
+    case kSplashZoomBackground:
       if (cast != nullptr) cast->ZoomBackground(f.Float(0), f.Int(1), f.Int(2));
       break;
-    case 98: {
+    case kSplashSound: {
       const WString name = f.Text(0);
       std::unique_ptr<Sound>& sound = sounds_[name];
       if (!sound) sound.reset(Sound::LoadSound(name, false));

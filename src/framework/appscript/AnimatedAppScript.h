@@ -17,6 +17,28 @@ class Music;
 class ScreenTransitionCrossFade;
 class Sound;
 
+// The codes of the animation file's keyframe commands: 0 to 10 act on a
+// sprite, 93 to 98 on the scene; any other code does nothing.
+enum SplashCommandCode {
+  kSplashShowHide = 0,         // show, hide, fadein, fadeout [, time [, alpha]]
+  kSplashAlpha = 1,            // alpha
+  kSplashPriority = 2,         // priority
+  kSplashMoveTo = 3,           // x, y, time
+  kSplashScaleTo = 4,          // scale, time
+  kSplashSpin = 5,             // speed, time (both 0: stop)
+  kSplashRotateTo = 6,         // angle, time
+  kSplashLoop = 7,             // speed, loops
+  kSplashFrameSequence = 8,    // frame list (none: stop looping)
+  kSplashMirror = 9,           // v, h or off
+  kSplashSmoothing = 10,       // off, or on for anything else
+  kSplashCrossFade = 93,       // the background cross-fades to a picture
+  kSplashMusic = 94,           // name [, time [, loops [, position]]], or fadeout [, time]
+  kSplashBackground = 95,      // the background replaced at once
+  kSplashSubtitle = 96,        // the subtitle's text
+  kSplashZoomBackground = 97,  // zoom, x, y
+  kSplashSound = 98,           // name [, count]
+};
+
 // While the splash is up (states 1 to 4) sprites described in the animation
 // file run on the current cast, and a frame clock (state 3, one step per
 // "framemillis") applies the commands keyed to each frame: on a sprite,

@@ -236,7 +236,7 @@ void AppScript::ButtonClickSound() { Sound::Play(u"AU_DIALOG_SELECT", nullptr, -
 void AppScript::StartMenuLoadingThread() {
   if (framework_ == nullptr || !framework_->AllowLoadingThread() || menuThread_) return;
   if (MenuResourcesLoaded()) return;
-  menuThread_.reset(framework_->NewLoadingThread(1));
+  menuThread_.reset(framework_->NewLoadingThread(kLoadMenu));
 }
 
 int AppScript::LoadMenuResources(bool threaded) {
@@ -340,7 +340,7 @@ void AppScript::DoState(int state) {
       break;
     case AppStateMenuReady:
       if (framework_ != nullptr && framework_->AllowLoadingThread() && !gameThread_)
-        gameThread_.reset(framework_->NewLoadingThread(2));
+        gameThread_.reset(framework_->NewLoadingThread(kLoadGame));
       if (manager != nullptr) manager->SetMasterInput(true);
       ChangeState(AppStateWebReply, 100);
       break;
@@ -574,14 +574,14 @@ void AppScript::Cue(CastMember*, int type, int) {
   // another request was made (a button, a dialog, an exit), it is stale.
   const int state = GetState();
   if (staterequest::Pending(*this)) return;
-  if (type == 7) {
+  if (type == kCueScreenFadeInDone) {
     if (state == AppStateBuildMenu) ChangeState(AppStateMenuReady);
     // A page's display time of nothing in the data is the shortest wait.
     if (state == AppStateSplashPageShow)
       ChangeState(AppStateSplashPageHide, staterequest::DataDelay(pageDisplayTime_));
     return;
   }
-  if (type != 8) return;
+  if (type != kCueScreenFadeOutDone) return;
   switch (state) {
     case AppStateSplashPageLoad:
       ChangeState(AppStateSplashPageShow);
@@ -650,10 +650,10 @@ void AppScript::ShowLoadingText() {
 void AppScript::EndLoadingText() {
   Cast* cast = GetCast();
   if (cast == &menuCast_ && menuLoadingText_ != nullptr && menuCast_.Contains(menuLoadingText_)) {
-    menuLoadingText_->ChangeState(100);
+    menuLoadingText_->ChangeState(LoadingTextStateEnd);
   } else if (gameCast_ != nullptr && gameLoadingText_ != nullptr &&
              gameCast_->Contains(gameLoadingText_)) {
-    gameLoadingText_->ChangeState(100);
+    gameLoadingText_->ChangeState(LoadingTextStateEnd);
   }
   loadingTextShown_ = false;
 }

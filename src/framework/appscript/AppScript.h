@@ -11,6 +11,7 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/Listeners.h"
 #include "framework/cast/Script.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 #include "framework/core/WebUpdater.h"
 
@@ -98,6 +99,44 @@ enum AppScriptState {
   AppStateSplashPageHide = 26,
   AppStateSplashDone = 27,
   AppStateGameBegin = 100,
+};
+
+// The states' names for log lines and test traces.
+inline constexpr statenames::Entry kAppScriptStateNames[] = {
+    {AppStateInit, "Init"},
+    {AppStateSplashStart, "SplashStart"},
+    {AppStateSplashLoad, "SplashLoad"},
+    {AppStateSplashAnimFrame, "SplashAnimFrame"},
+    {AppStateSplashAnimEnd, "SplashAnimEnd"},
+    {AppStateSplashAnimBack, "SplashAnimBack"},
+    {AppStateSplashNextPage, "SplashNextPage"},
+    {AppStateConnect, "Connect"},
+    {AppStateBuildMenu, "BuildMenu"},
+    {AppStateMenuReady, "MenuReady"},
+    {AppStateWebReply, "WebReply"},
+    {AppStateMenuIdle, "MenuIdle"},
+    {AppStateStartGame, "StartGame"},
+    {AppStateMenuFadeOut, "MenuFadeOut"},
+    {AppStateGameCast, "GameCast"},
+    {AppStateEnterGame, "EnterGame"},
+    {AppStateRestartGame, "RestartGame"},
+    {AppStateLeaveGame, "LeaveGame"},
+    {AppStateMenuCast, "MenuCast"},
+    {AppStateBackToMenu, "BackToMenu"},
+    {AppStateQuitRequested, "QuitRequested"},
+    {AppStateQuitFadeOut, "QuitFadeOut"},
+    {AppStateQuit, "Quit"},
+    {AppStateSplashPageLoad, "SplashPageLoad"},
+    {AppStateSplashPageShow, "SplashPageShow"},
+    {AppStateSplashPageHide, "SplashPageHide"},
+    {AppStateSplashDone, "SplashDone"},
+    {AppStateGameBegin, "GameBegin"},
+};
+
+// The state of the loading text's animation ("cfg/loading.cfg") that the
+// script asks for; the file's other states are its own.
+enum LoadingTextState {
+  LoadingTextStateEnd = 100,  // fades the text out and ends its animation
 };
 
 // The framework's application script. It runs on the main animation manager
@@ -217,7 +256,7 @@ class AppScript : public Script,
   // load: made once per cast and started; a missing or broken file turns the
   // loading text off for the run.
   virtual void ShowLoadingText();
-  // Sends the shown loading text to its state 100, which takes it away.
+  // Sends the shown loading text to LoadingTextStateEnd, which takes it away.
   virtual void EndLoadingText();
   virtual void OnDialogOpen(CastMember* /*dialog*/) {}
 
@@ -294,7 +333,7 @@ class AppScript : public Script,
   Sound* GetMenuClickSound() const { return menuClickSound_.get(); }
 
   // --- the interface parts -----------------------------------------------------------
-  // The master-fade cues: 7 (fade-in done) and 8 (fade-out done).
+  // The master-fade cues: kCueScreenFadeInDone and kCueScreenFadeOutDone.
   void Cue(CastMember* member, int type, int data) override;
   using CueListener::Cue;
   // The menu buttons (see the source for the table).

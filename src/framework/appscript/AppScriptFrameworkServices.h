@@ -12,6 +12,14 @@ class ConfigFileVendor;
 class Script;
 class Thread;
 
+// The load types of a loading thread: what it loads.
+enum LoadingThreadType {
+  kLoadMenu = 1,     // the menu resources (LoadMenuResources)
+  kLoadGame = 2,     // the game resources (LoadGameResources)
+  kLoadAssets = 3,   // an asset section and an image file of the image cache
+  kLoadOther = 100,  // this and above: the application's own (LoadOtherResources)
+};
+
 // The application object implements this interface next to the dialog and
 // frame services; the application script keeps it (not owned). Every
 // operation has the default of an application without screen, threads,
@@ -40,10 +48,9 @@ class AppScriptFrameworkServices : public DialogFrameworkServices {
   virtual void CreateCursors(ConfigFileSplash* /*splash*/, Cast* /*cast*/) {}
   // Whether resources are loaded on loading threads.
   virtual bool AllowLoadingThread() { return false; }
-  // A new loading thread of load type 1 (the menu resources, through
-  // LoadMenuResources) or 2 (the game resources, through
-  // LoadGameResources), started at once; owned by the caller, who polls it
-  // from the main loop. Null when none can be made.
+  // A new loading thread of load type kLoadMenu or kLoadGame, started at
+  // once; owned by the caller, who polls it from the main loop. Null when
+  // none can be made.
   virtual Thread* NewLoadingThread(int /*type*/) { return nullptr; }
   // The resource loads: the script's own menu load, and the game's load
   // (0 when the application has none). Loading threads call them with true.

@@ -218,7 +218,7 @@ bool EnterNameDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool al
 void EnterNameDialog::Refuse(const WString& reason) {
   if (infoItem_ != nullptr && configuration_ != nullptr)
     infoItem_->SetTextProperties(reason, configuration_->infoFont, configuration_->infoColor, 1);
-  ChangeState(kStateRestoreInfo, kRefusalMs);
+  ChangeState(EnterNameStateRestoreInfo, kRefusalMs);
 }
 
 bool EnterNameDialog::ValidateCloseDialog(int /*item*/) {
@@ -248,7 +248,7 @@ bool EnterNameDialog::ValidateCloseDialog(int /*item*/) {
 }
 
 void EnterNameDialog::DoState(int state) {
-  if (state != kStateRestoreInfo) {
+  if (state != EnterNameStateRestoreInfo) {
     CastMemberDialogResizable::DoState(state);
     return;
   }
@@ -257,7 +257,7 @@ void EnterNameDialog::DoState(int state) {
                                  1);
     if (type_ == 2) infoItem_->SetText(u" ");
   }
-  ChangeState(1);
+  ChangeState(DialogStateCountdown);
 }
 
 // --- the delete-name reader and dialog ----------------------------------------------------------

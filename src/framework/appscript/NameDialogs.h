@@ -67,19 +67,23 @@ class ConfigFileEnterNameDialog : public ConfigFile {
   bool playClick = false;    // [sound] "playclick"
 };
 
+// The enter-name dialog's own state, next to the dialog's (DialogState).
+enum EnterNameDialogState {
+  EnterNameStateRestoreInfo = 20,  // the refusal's time is over: the usual info text again
+};
+
 // Asks for a new player's name (type 0), or a name and a location (type 2),
 // and refuses an empty name or one already taken (letters compared without
-// case), showing the reason in the info line for 2000 ms (then state 20
-// puts the usual info text back). The name form shows its rule in the info
-// line from the start; a typed character the rule leaves out (é, ß, "-")
-// is refused the same way, so it never vanishes without a word. It
-// changes no player list: its OK (1)
-// and Cancel (2), from its "dialog" section, report to the listener as
+// case), showing the reason in the info line for 2000 ms (then
+// EnterNameStateRestoreInfo puts the usual info text back). The name form
+// shows its rule in the info line from the start; a typed character the
+// rule leaves out (é, ß, "-") is refused the same way, so it never
+// vanishes without a word. It changes no player list: its OK (1) and
+// Cancel (2), from its "dialog" section, report to the listener as
 // dialog id 2. The reader is borrowed and must outlive the dialog. Main
 // thread only.
 class EnterNameDialog : public CastMemberDialogResizable {
  public:
-  static constexpr int kStateRestoreInfo = 20;
   static constexpr int kRefusalMs = 2000;
 
   // The name-only form.
@@ -95,7 +99,8 @@ class EnterNameDialog : public CastMemberDialogResizable {
   // Plays the key click when the file asks for it, refuses a character the
   // name rule leaves out, then the dialog's keys.
   bool KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphanumeric) override;
-  // State 20 puts the info line back and returns to the idle state 1.
+  // EnterNameStateRestoreInfo puts the info line back and returns to the
+  // auto-close countdown (DialogStateCountdown).
   void DoState(int state) override;
   // True when the trimmed name is not empty, not taken, and (type 2) the
   // location is not empty; otherwise the reason shows in the info line.

@@ -177,9 +177,9 @@ bool OptionsDialog::Init(ConfigFile* file, const WString& section) {
 
 void OptionsDialog::DoState(int state) {
   CastMemberDialogResizable::DoState(state);
-  // State 100, 800 ms after a valid send: the confirmation replaces any
-  // earlier one. It reports to this dialog, which deletes it when it goes.
-  if (state == 100) {
+  // 800 ms after a valid send: the confirmation replaces any earlier one.
+  // It reports to this dialog, which deletes it when it goes.
+  if (state == OptionsStateConfirmSend) {
     TellAFriendDialog::ReleaseConfirmation(&confirmation_);
     DialogListener* self = this;
     auto* config = dynamic_cast<ConfigFileTellAFriendDialog*>(tellAFriendConfig_);
@@ -397,5 +397,5 @@ void OptionsDialog::SendTellAFriend() {
   if (dialog == nullptr || !dialog->Send(framework_)) return;
   // The confirmation says what happened: sent, or nothing could be.
   sent_ = dialog->WasSent();
-  ChangeState(100, TellAFriendDialog::kConfirmationDelayMs);
+  ChangeState(OptionsStateConfirmSend, TellAFriendDialog::kConfirmationDelayMs);
 }

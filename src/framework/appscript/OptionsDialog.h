@@ -48,6 +48,11 @@ int SliderToVolume(int percent);
 int VolumeToSlider(int volume);
 }  // namespace optionsvolume
 
+// The options dialog's own state, next to the dialog's (DialogState).
+enum OptionsDialogState {
+  OptionsStateConfirmSend = 100,  // shows the tell-a-friend send's confirmation
+};
+
 // Full screen (53) and high detail (52) check boxes, the sounds (50) and
 // music (51) sliders, More info (54), tell a friend (55), OK (1) and the
 // version line (item 20 of the "dialog" section), laid out from
@@ -106,7 +111,7 @@ class OptionsDialog : public CastMemberDialogResizable {
 
  protected:
   // The tell-a-friend dialog (55) into the script's slot, and its send
-  // (dialog 7, item 1), followed by the confirmation (state 100).
+  // (dialog 7, item 1), followed by the confirmation (OptionsStateConfirmSend).
   virtual void OpenTellAFriendDialog();
   virtual void SendTellAFriend();
   void OpenHighDetailDialog();

@@ -152,13 +152,9 @@ void Cast::EndAnimationCycle() {
       if (_dragMember == member) _dragMember = nullptr;
       if (_trackMember == member) _trackMember = nullptr;
     }
-    try {
-      member->RemovedFromCast();
-    } catch (...) {
-      DebugVar2(-2, u"WARNING: Exception in RemovedFromCast trying to use an object already deleted - 0x%x",
-                reinterpret_cast<uintptr_t>(member));
-      Debug::DebugFlush();
-    }
+    // The member catches what its remove listener throws and deletes itself
+    // (if flagged) with a destructor that cannot throw: nothing reaches here.
+    member->RemovedFromCast();
   }
 }
 
@@ -177,13 +173,7 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
     // A member waiting for its removal notice must not be told after this.
     _removedMembers.erase(std::remove(_removedMembers.begin(), _removedMembers.end(), member),
                           _removedMembers.end());
-    try {
-      delete member;
-    } catch (...) {
-      DebugVar2(-2, u"WARNING: In Cast DestroyCastMembers, exception probably due to deleting an already deleted pointer. %d",
-                reinterpret_cast<uintptr_t>(member));
-      Debug::DebugFlush();
-    }
+    delete member;
   }
   ClearDirtyRects(true);
   _topDialog = _modalDialog = _pressedDialog = nullptr;
@@ -265,8 +255,10 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
   snapshot.swap(_animateSnapshot);
   snapshot.assign(_order.rbegin(), _order.rend());
   const uint64_t removalsBefore = _removals;
-  // "usecastanimatetrycatch" (default on): a member's failure is caught and
-  // the pass goes on; off, it reaches the caller.
+  // "usecastanimatetrycatch" (default on): a C++ exception thrown by a
+  // member's animation step is caught and logged, and the pass goes on with
+  // the next member; off, it reaches the caller. (A use of freed memory
+  // throws nothing: no catch can stand in for the removal bookkeeping.)
   FrameworkServices* fw = Framework();
   const ConfigFileGame* game = fw ? fw->GetGameConfig() : nullptr;
   const bool guarded = game == nullptr || game->usecastanimatetrycatch != 0;
@@ -283,7 +275,9 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
     try {
       m->Animate(m->StepTime(now));
     } catch (...) {
-      DebugVar2(-2, u"WARNING: In Cast Animate, uninitialized cast member caused an exception.  %d",
+      DebugVar2(-2,
+                u"In Cast Animate, the animation step of member 0x%x threw a C++ exception; the "
+                u"pass goes on",
                 reinterpret_cast<uintptr_t>(m));
       Debug::DebugFlush();
     }

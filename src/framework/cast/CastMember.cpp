@@ -114,12 +114,16 @@ void CastMember::SetCast(Cast* cast) {
 
 void CastMember::RemovedFromCast() {
   if (_removeListener) {
+    // A C++ exception the listener throws ends here, and the listener is
+    // forgotten; the member's own removal goes on.
     try {
       _removeListener->Remove(this, _deleteOnRemovedFromCast);
     } catch (...) {
       if (GetDebugFlag()) {
-        DebugVar2(0, u"WARNING: Exception during RemovedFromCast - 0x%x, 0x%x",
-                  reinterpret_cast<uintptr_t>(this), reinterpret_cast<uintptr_t>(_removeListener));
+        DebugVar2(0,
+                  u"RemovedFromCast: the remove listener 0x%x of member 0x%x threw a C++ exception "
+                  u"and is forgotten",
+                  reinterpret_cast<uintptr_t>(_removeListener), reinterpret_cast<uintptr_t>(this));
         Debug::DebugFlush();
       }
       _removeListener = nullptr;
@@ -478,7 +482,7 @@ void CastMember::BroadcastToSiblings(CastMember* sender, const WString& text,
 
 void CastMember::Blink(int times) {
   _blinkTimes = times;
-  ChangeBlinkState(1);
+  ChangeBlinkState(BlinkStateStart);
 }
 
 void CastMember::Blink(int times, int showMs) {
@@ -512,19 +516,19 @@ void CastMember::DoBlinkScript() {
 
 void CastMember::DoBlinkState(int state) {
   switch (state) {
-    case 1:
+    case BlinkStateStart:
       _blinkCount = 0;
-      ChangeBlinkState(2, 1);
+      ChangeBlinkState(BlinkStateOff, 1);
       break;
-    case 2:
+    case BlinkStateOff:
       Hide();
-      ChangeBlinkState(3, _blinkHideTime);
+      ChangeBlinkState(BlinkStateOn, _blinkHideTime);
       break;
-    case 3:
+    case BlinkStateOn:
       Show();
       ++_blinkCount;
       if (_blinkCount < _blinkTimes) {
-        ChangeBlinkState(2, _blinkShowTime);
+        ChangeBlinkState(BlinkStateOff, _blinkShowTime);
         break;
       }
       if (_hideAfterBlink) Hide();
@@ -532,7 +536,7 @@ void CastMember::DoBlinkState(int state) {
         _blinkCue = false;
         _cueListener->Cue(this, kCueBlinkEnded, 0);
       }
-      ChangeBlinkState(0, 1);
+      ChangeBlinkState(BlinkStateIdle, 1);
       break;
     default:
       break;

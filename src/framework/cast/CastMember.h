@@ -43,6 +43,15 @@ enum ClassMemberType {
   kMemberFlash = 15,
 };
 
+// The states of a member's blink, a machine of its own beside the member's
+// states.
+enum BlinkState {
+  BlinkStateIdle = 0,   // no blink runs
+  BlinkStateStart = 1,  // the count starts
+  BlinkStateOff = 2,    // the hidden phase (a button: its pressed look)
+  BlinkStateOn = 3,     // the shown phase (a button: its normal look); one blink counted
+};
+
 // One typed argument of a text broadcast (integer, floating-point, text or an
 // opaque pointer that the receiver must know the meaning of).
 struct BroadcastArg {
@@ -89,7 +98,7 @@ class CastMember : public Debug {
   static int GetSystemGravity() { return _systemGravity; }
 
   // --- blinking -----------------------------------------------------------------
-  // The blink state machine: 1 starts, 2 hides, 3 shows and counts; 0 idle.
+  // The blink state machine (BlinkState).
   virtual void DoBlinkState(int state);
   virtual void ChangeBlinkState(int state, int delayMs);
   virtual void ChangeBlinkState(int state) { ChangeBlinkState(state, 1); }
@@ -519,6 +528,9 @@ class CastMember : public Debug {
   // --- removal -------------------------------------------------------------------
   // The end-of-frame completion of a removal: tells the remove listener and
   // deletes the member when flagged (do not touch the member afterwards then).
+  // Nothing escapes it: a C++ exception the listener throws is caught (and
+  // logged with the debug flag) and the listener forgotten. The cast calls
+  // it unguarded, so an override must let nothing escape either.
   virtual void RemovedFromCast();
   virtual void DeleteOnRemovedFromCast(bool on) { _deleteOnRemovedFromCast = on; }
   virtual void SetRemoveListener(RemoveListener* listener) { _removeListener = listener; }
@@ -674,8 +686,8 @@ class CastMember : public Debug {
   uint32_t _spinTime = 0;
   bool _stopRotatingAtZero = false;
   // blinking
-  int _blinkState = 0;
-  int _blinkNextState = 0;
+  int _blinkState = BlinkStateIdle;
+  int _blinkNextState = BlinkStateIdle;
   uint32_t _blinkStateTime = 0;
   int _blinkCount = 0;
   int _blinkTimes = 1;

@@ -92,22 +92,22 @@ void CastMemberButton::OnMouseOver(int, int, bool over) {
 // never hides and sends no blink-ended cue.
 void CastMemberButton::DoBlinkState(int state) {
   switch (state) {
-    case 1:
+    case BlinkStateStart:
       SetBlinkCount(0);
-      ChangeBlinkState(2, 1);
+      ChangeBlinkState(BlinkStateOff, 1);
       break;
-    case 2:
+    case BlinkStateOff:
       SetFrame(kFramePressed, 0);
-      ChangeBlinkState(3, GetBlinkShowTime());
+      ChangeBlinkState(BlinkStateOn, GetBlinkShowTime());
       break;
-    case 3: {
+    case BlinkStateOn: {
       SetFrame(kFrameNormal, 0);
       SetBlinkCount(GetBlinkCount() + 1);
       const int times = GetBlinkTimes();
       if (times == -1 || GetBlinkCount() < times) {
-        ChangeBlinkState(2, GetBlinkShowTime());
+        ChangeBlinkState(BlinkStateOff, GetBlinkShowTime());
       } else {
-        ChangeBlinkState(0, 0);
+        ChangeBlinkState(BlinkStateIdle, 0);
       }
       break;
     }

@@ -18,7 +18,43 @@
 namespace {
 
 constexpr int kEntrySetReturnValueA = 12;
-constexpr SDLMod kLeftControlOnly = static_cast<SDLMod>(0x0040);
+constexpr SDLMod kLeftControlOnly = KMOD_LCTRL;
+
+// The Windows virtual keys the player window takes in its key messages.
+enum VirtualKeyCode {
+  kVkBack = 0x08,
+  kVkTab = 0x09,
+  kVkReturn = 0x0D,
+  kVkPause = 0x13,
+  kVkEscape = 0x1B,
+  kVkSpace = 0x20,
+  kVkEnd = 0x23,
+  kVkHome = 0x24,
+  kVkLeft = 0x25,
+  kVkUp = 0x26,
+  kVkRight = 0x27,
+  kVkDown = 0x28,
+  kVkInsert = 0x2D,
+  kVkDelete = 0x2E,
+  kVk0 = 0x30,        // to 0x39 for "9"
+  kVkA = 0x41,        // to 0x5A for "Z"
+  kVkNumpad0 = 0x60,  // to 0x69 for keypad 9
+  kVkF1 = 0x70,       // to 0x7E for F15
+};
+
+// The single keys with a virtual key; the digit, letter, keypad digit and
+// function key runs follow in VirtualKey.
+struct KeyToVirtualKey {
+  SDLKey key;
+  VirtualKeyCode vk;
+};
+constexpr KeyToVirtualKey kVirtualKeys[] = {
+    {SDLK_BACKSPACE, kVkBack}, {SDLK_TAB, kVkTab},       {SDLK_RETURN, kVkReturn},
+    {SDLK_PAUSE, kVkPause},    {SDLK_ESCAPE, kVkEscape}, {SDLK_SPACE, kVkSpace},
+    {SDLK_DELETE, kVkDelete},  {SDLK_UP, kVkUp},         {SDLK_DOWN, kVkDown},
+    {SDLK_RIGHT, kVkRight},    {SDLK_LEFT, kVkLeft},     {SDLK_INSERT, kVkInsert},
+    {SDLK_HOME, kVkHome},      {SDLK_END, kVkEnd},
+};
 
 // The member's picture: a canvas of the given format when it has 4 bytes per
 // pixel (or is the per-pixel marker), otherwise 32-bit RGB, so that the
@@ -399,27 +435,13 @@ bool CastMemberFlash::MouseDrag(int x, int y) {
 }
 
 int CastMemberFlash::VirtualKey(int key) {
-  switch (key) {
-    case 8: return 0x08;
-    case 9: return 0x09;
-    case 13: return 0x0D;
-    case 19: return 0x13;
-    case 27: return 0x1B;
-    case 32: return 0x20;
-    case 127: return 0x2E;
-    case 273: return 0x26;
-    case 274: return 0x28;
-    case 275: return 0x27;
-    case 276: return 0x25;
-    case 277: return 0x2D;
-    case 278: return 0x24;
-    case 279: return 0x23;
-    default: break;
+  for (const KeyToVirtualKey& entry : kVirtualKeys) {
+    if (entry.key == key) return entry.vk;
   }
-  if (key >= 48 && key <= 57) return 0x30 + (key - 48);
-  if (key >= 97 && key <= 122) return 0x41 + (key - 97);
-  if (key >= 256 && key <= 265) return 0x60 + (key - 256);
-  if (key >= 282 && key <= 296) return 0x70 + (key - 282);
+  if (key >= SDLK_0 && key <= SDLK_9) return kVk0 + (key - SDLK_0);
+  if (key >= SDLK_a && key <= SDLK_z) return kVkA + (key - SDLK_a);
+  if (key >= SDLK_KP0 && key <= SDLK_KP9) return kVkNumpad0 + (key - SDLK_KP0);
+  if (key >= SDLK_F1 && key <= SDLK_F15) return kVkF1 + (key - SDLK_F1);
   return 0;
 }
 

@@ -120,21 +120,14 @@ void CastMemberImage::Init() {
   _canScale = true;
   SetUnscaled();
   _rotation = 0.0f;
-  _soundCueState = -999;
+  _soundCueState = kUnset;
   _animLoopCount = 0;
   _blendMode = 0;
   SetCueListener(nullptr);
 }
 
 void CastMemberImage::DeleteImage() {
-  try {
-    delete _image;
-  } catch (...) {
-    if (GetDebugFlag()) {
-      DebugVar2(-1, u"WARNING: Caught Exception trying to delete this Image");
-      Debug::DebugFlush();
-    }
-  }
+  delete _image;
   _image = nullptr;
 }
 
@@ -514,10 +507,10 @@ void CastMemberImage::Cue(CastMember* /*member*/, int /*type*/, int /*data*/) {
 
 void CastMemberImage::Cue(CastMember* /*member*/, int type, WString /*text*/) {
   if (type != kCueSoundFinished) return;
-  if (_soundCueState != -999) {
+  if (_soundCueState != kUnset) {
     _animLoopCount = 0;
     const int state = _soundCueState;
-    _soundCueState = -999;
+    _soundCueState = kUnset;
     ChangeState(state);
   } else {
     ChangeState(GetState() + 1);

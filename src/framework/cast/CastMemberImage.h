@@ -25,6 +25,13 @@ enum CycleType { CycleForward = 1, CycleBackward = -1 };
 // Where a timed cycle stops; any other value keeps the previous stop frame.
 enum CycleStopType { CycleStopAtFirst = 1, CycleStopAtLast = 2, CycleStopAtFrame = 3 };
 
+// The states of an animation script that mean something of their own; every
+// other number is a state of the script's ("State%d").
+enum AnimationScriptState {
+  AnimStateDone = 999,         // the end: told to the animation listener
+  AnimStateFirstInert = 1000,  // from here on a state runs nothing
+};
+
 // A member drawing one Image view: a frame of a sprite sheet or a plain
 // canvas. It loops through the frames (or a frame sequence), runs timed and
 // stepped frame cycles, mirrors, tests hits per pixel, draws a drop shadow
@@ -35,7 +42,7 @@ enum CycleStopType { CycleStopAtFirst = 1, CycleStopAtLast = 2, CycleStopAtFrame
 // "Init" (or a variant "Init%d" falling back to "Init") gives the starting
 // look, sections "State%d" the commands of each state of the member's own
 // state machine, section "Defines" variables that state keys may overwrite
-// in memory. The end (state 999) is told to the animation listener as cue 13
+// in memory. The end (AnimStateDone) is told to the animation listener as cue 13
 // with the member's number, cue points as CuePoint(member, 13, n).
 //
 // Ownership: the member owns its Image view (a copy of a given view unless
@@ -309,8 +316,8 @@ class CastMemberImage : public CastMember, public CueListener {
   // The member takes views given to SetImage itself instead of copying them.
   void SetUseImageDirectly(bool on) { _useImageDirectly = on; }
   bool GetUseImageDirectly() const { return _useImageDirectly; }
-  // The pending state of a sound cue of the animation part (-999: none).
-  int _soundCueState = -999;
+  // The pending state of a sound cue of the animation part (kUnset: none).
+  int _soundCueState = kUnset;
   // The animation part's loop counter, cleared by a sound cue.
   int _animLoopCount = 0;
   // The hit test looks at frame 0 whatever frame is shown (set by the animation part).

@@ -22,11 +22,13 @@ const WString CastMemberImage::kUnsetText = u"$(NoTsEt)$";
 namespace {
 
 constexpr double kUnsetDouble = -999.0;
-constexpr int kDoneState = 999;
-constexpr int kFirstNeverRunState = 1000;
 
-bool IsUnset(const FrPoint& p) { return p.x == -999 && p.y == -999; }
-bool BothGiven(const FrPoint& p) { return p.x != -999 && p.y != -999; }
+bool IsUnset(const FrPoint& p) {
+  return p.x == CastMemberImage::kUnset && p.y == CastMemberImage::kUnset;
+}
+bool BothGiven(const FrPoint& p) {
+  return p.x != CastMemberImage::kUnset && p.y != CastMemberImage::kUnset;
+}
 
 // A number of a data file as an int: truncated toward zero, limited to the
 // int range (NaN reads as 0).
@@ -153,7 +155,7 @@ void CastMemberImage::StartNewAnimation(ConfigFile* cfg, CueListener* listener, 
 }
 
 void CastMemberImage::StopAnimation() {
-  ChangeState(kDoneState);
+  ChangeState(AnimStateDone);
   ChangeStateLock(true);
 }
 
@@ -171,7 +173,7 @@ void CastMemberImage::ContinueAnimation(ConfigFile* cfg, CueListener* listener, 
 }
 
 void CastMemberImage::PreInitAnimation() {
-  _soundCueState = -999;
+  _soundCueState = kUnset;
   if (!GetCast()) {
     if (Cast* cast = GetDefaultCast()) SetCast(cast);
   }
@@ -265,8 +267,8 @@ void CastMemberImage::InitAnimation(int variant) {
     }
   }
 
-  const FrPoint move = ReadPoint(first, fb, u"Move", FrPoint(-999, -999));
-  const FrPoint moveRel = ReadPoint(first, fb, u"MoveRel", FrPoint(-999, -999));
+  const FrPoint move = ReadPoint(first, fb, u"Move", FrPoint(kUnset, kUnset));
+  const FrPoint moveRel = ReadPoint(first, fb, u"MoveRel", FrPoint(kUnset, kUnset));
   const int alpha = ReadInt(first, fb, u"Alpha", 255);
   double scaleX = ReadDouble(first, fb, u"ScaleX", 1.0);
   double scaleY = ReadDouble(first, fb, u"ScaleY", 1.0);
@@ -297,8 +299,8 @@ void CastMemberImage::InitAnimation(int variant) {
     }
   }
   SetAlpha(alpha);
-  const int dx = moveRel.x == -999 ? 0 : moveRel.x;
-  const int dy = moveRel.y == -999 ? 0 : moveRel.y;
+  const int dx = moveRel.x == kUnset ? 0 : moveRel.x;
+  const int dy = moveRel.y == kUnset ? 0 : moveRel.y;
   Move(AddSaturated(move.x, dx), AddSaturated(move.y, dy), true);
   SetPriority(priority, true);
   SetPrevPri(priority);
@@ -314,8 +316,8 @@ void CastMemberImage::InitAnimation(int variant) {
 // --- running a state --------------------------------------------------------------------
 
 void CastMemberImage::DoState(int n) {
-  if (!_animConfig || n >= kFirstNeverRunState) return;
-  if (n == kDoneState) {
+  if (!_animConfig || n >= AnimStateFirstInert) return;
+  if (n == AnimStateDone) {
     if (_removeOnDone || GetDeleteOnRemovedFromCast()) SetCast(nullptr);
     if (_animListener) _animListener->Cue(this, kCueAnimationDone, GetNumber());
     return;
@@ -425,7 +427,7 @@ CueListener* CastMemberImage::SoundCueListener(int* loops) {
     return this;
   }
   if (ReadInt(_currentSection, u"SoundCue", 0) == 0) return nullptr;
-  if (_soundCueState == -999) return this;
+  if (_soundCueState == kUnset) return this;
   if (TraceOn()) {
     DebugVar2(0,
               u"ANIMATION TRACE: Name:%s, Number:%7d, NOTICE: A SoundCue was ignored because "
@@ -495,17 +497,17 @@ void CastMemberImage::TrySetPriority() {
 }
 
 void CastMemberImage::TryMove() {
-  const FrPoint p = ReadPoint(_currentSection, u"Move", FrPoint(-999, -999));
+  const FrPoint p = ReadPoint(_currentSection, u"Move", FrPoint(kUnset, kUnset));
   if (BothGiven(p)) Move(p.x, p.y, true);
 }
 
 void CastMemberImage::TryMoveRel() {
-  const FrPoint p = ReadPoint(_currentSection, u"MoveRel", FrPoint(-999, -999));
+  const FrPoint p = ReadPoint(_currentSection, u"MoveRel", FrPoint(kUnset, kUnset));
   if (BothGiven(p)) Move(AddSaturated(GetX(), p.x), AddSaturated(GetY(), p.y), true);
 }
 
 void CastMemberImage::TryMoveTo() {
-  const FrPoint p = ReadPoint(_currentSection, u"MoveTo", FrPoint(-999, -999));
+  const FrPoint p = ReadPoint(_currentSection, u"MoveTo", FrPoint(kUnset, kUnset));
   if (!BothGiven(p)) return;
   if (ReadInt(_currentSection, u"MoveToCue", 0) != 0) SetMoveCue();
   const int ms = ReadInt(_currentSection, u"MoveToTime", 1000);
@@ -516,7 +518,7 @@ void CastMemberImage::TryMoveTo() {
 }
 
 void CastMemberImage::TryMoveToRel() {
-  const FrPoint p = ReadPoint(_currentSection, u"MoveToRel", FrPoint(-999, -999));
+  const FrPoint p = ReadPoint(_currentSection, u"MoveToRel", FrPoint(kUnset, kUnset));
   if (!BothGiven(p)) return;
   if (ReadInt(_currentSection, u"MoveToCue", 0) != 0) SetMoveCue();
   const int ms = ReadInt(_currentSection, u"MoveToTime", 1000);
@@ -673,14 +675,14 @@ void CastMemberImage::TryChangeNextState() {
 }
 
 void CastMemberImage::TryChangeState() {
-  const FrPoint p = ReadPoint(_currentSection, u"ChangeState", FrPoint(-999, -999));
+  const FrPoint p = ReadPoint(_currentSection, u"ChangeState", FrPoint(kUnset, kUnset));
   if (!BothGiven(p)) return;
   _animLoopCount = 0;
   ChangeState(p.x, p.y);
 }
 
 void CastMemberImage::TryLoopState() {
-  const FrPoint p = ReadPoint(_currentSection, u"LoopState", FrPoint(-999, -999));
+  const FrPoint p = ReadPoint(_currentSection, u"LoopState", FrPoint(kUnset, kUnset));
   if (!BothGiven(p)) return;
   const int counter = ReadInt(_currentSection, u"LoopCounter", 1);
   _animLoopCount = counter < 1 ? 1 : counter;
@@ -704,7 +706,7 @@ void CastMemberImage::TryBroadcast() {
 bool CastMemberImage::TryDone() {
   const int v = ReadInt(_currentSection, u"Done", kUnset);
   if (v == kUnset) return false;
-  ChangeState(kDoneState);
+  ChangeState(AnimStateDone);
   return true;
 }
 

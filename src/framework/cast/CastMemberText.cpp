@@ -122,9 +122,9 @@ void CastMemberText::RefreshSurface2() {
 int CastMemberText::JustifyOffset() {
   const int w = GetRect().GetW();
   switch (_justification) {
-    case 2:
+    case kJustifyCenter:
       return (w - _textSize.GetW()) / 2;  // C++ division truncates toward zero
-    case 3:
+    case kJustifyRight:
       return w - _shadowDist - _textSize.GetW();
     default:
       return 0;

@@ -41,7 +41,7 @@ class CastMemberText : public CastMember {
   void Paint(Canvas* canvas, Fr::Rectangle* clip) override;
   void OnAlpha(int alpha) override;
 
-  // Resets justification (1), shadow distance (1), listener, flags and
+  // Resets justification (left), shadow distance (1), listener, flags and
   // surfaces; a width below 1 becomes 1; different colours make the member
   // clickable at once.
   virtual void Init(const WString& text, Font* font, const Color& colour, const Color& secondColour,
@@ -55,7 +55,7 @@ class CastMemberText : public CastMember {
   virtual void SetColor2(const Color& colour);
   virtual void SetColorBoth(const Color& colour);
   virtual void SetShadowColor(const Color& colour);
-  // 1 left, 2 centred, 3 right aligned (the flag has no effect).
+  // A TextJustification (the flag has no effect).
   virtual void Justify(int justification, bool unused = false) {
     (void)unused;
     _justification = justification;

@@ -119,20 +119,20 @@ void CastMemberTextImage::TrySetText() {
 
 void CastMemberTextImage::TrySetSpacing() {
   if (HasAnimImage()) return;
-  const int spacing = ReadInt(GetCurrentSection(), u"Spacing", -999);
-  if (spacing != -999 && spacing != _spacing) SetSpacing(spacing, true);
+  const int spacing = ReadInt(GetCurrentSection(), u"Spacing", kUnset);
+  if (spacing != kUnset && spacing != _spacing) SetSpacing(spacing, true);
 }
 
 int CastMemberTextImage::JustifyXOffset() {
-  if (_justification == 2) return (GetW() - _textSize.GetW()) / 2;
+  if (_justification == kJustifyCenter) return (GetW() - _textSize.GetW()) / 2;
   return 0;
 }
 
 int CastMemberTextImage::LineOffset(int textWidth, int memberWidth) const {
   int offset = 0;
-  if (_justification == 2) {
+  if (_justification == kJustifyCenter) {
     offset = (memberWidth - textWidth) / 2;
-  } else if (_justification == 3) {
+  } else if (_justification == kJustifyRight) {
     offset = memberWidth - textWidth;
   }
   return offset < 0 ? 0 : offset;

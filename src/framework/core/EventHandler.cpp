@@ -15,22 +15,17 @@ EventHandler& EventHandler::operator=(const EventHandler& other) {
   return *this;
 }
 
+// Other buttons (the wheel's among them) have no handler.
 void EventHandler::MouseButtonDown(Uint8 button, unsigned short x, unsigned short y) {
-  switch (button) {
-    case 1: OnLButtonDown(x, y); break;
-    case 2: OnMButtonDown(x, y); break;
-    case 3: OnRButtonDown(x, y); break;
-    default: break;
-  }
+  if (button == SDL_BUTTON_LEFT) OnLButtonDown(x, y);
+  if (button == SDL_BUTTON_MIDDLE) OnMButtonDown(x, y);
+  if (button == SDL_BUTTON_RIGHT) OnRButtonDown(x, y);
 }
 
 void EventHandler::MouseButtonUp(Uint8 button, unsigned short x, unsigned short y) {
-  switch (button) {
-    case 1: OnLButtonUp(x, y); break;
-    case 2: OnMButtonUp(x, y); break;
-    case 3: OnRButtonUp(x, y); break;
-    default: break;
-  }
+  if (button == SDL_BUTTON_LEFT) OnLButtonUp(x, y);
+  if (button == SDL_BUTTON_MIDDLE) OnMButtonUp(x, y);
+  if (button == SDL_BUTTON_RIGHT) OnRButtonUp(x, y);
 }
 
 void EventHandler::OnEvent(SDL_Event* event) {
@@ -42,7 +37,7 @@ void EventHandler::OnEvent(SDL_Event* event) {
   const Sint16 value1 = event->motion.xrel;
   const Sint16 value2 = event->motion.yrel;
   switch (event->type) {
-    case 1: {  // active
+    case SDL_ACTIVEEVENT: {
       const Uint8 state = event->active.state;
       const bool gain = event->active.gain != 0;
       if (state & SDL_APPMOUSEFOCUS) gain ? OnMouseFocus() : OnMouseBlur();
@@ -53,12 +48,12 @@ void EventHandler::OnEvent(SDL_Event* event) {
       }
       break;
     }
-    case 2:  // key down
-    case 3: {  // key up
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
       usedPad_ = false;
       const SDL_keysym& k = event->key.keysym;
       ImeHandler* ime = GetIme();
-      const bool down = event->type == 2;
+      const bool down = event->type == SDL_KEYDOWN;
       if (ime != nullptr) {
         const int pass = down ? ime->OnKeyDown(k.sym, k.mod, k.unicode) : ime->OnKeyUp(k.sym, k.mod, k.unicode);
         if (pass == 0) break;
@@ -70,47 +65,48 @@ void EventHandler::OnEvent(SDL_Event* event) {
       }
       break;
     }
-    case 4: {  // mouse motion
+    case SDL_MOUSEMOTION: {
       const Uint8 s = event->motion.state;
       OnMouseMove(event->motion.x, event->motion.y, event->motion.xrel, event->motion.yrel,
-                  (s & SDL_BUTTON(1)) != 0, (s & SDL_BUTTON(3)) != 0, (s & SDL_BUTTON(2)) != 0, false);
+                  (s & SDL_BUTTON_LMASK) != 0, (s & SDL_BUTTON_RMASK) != 0,
+                  (s & SDL_BUTTON_MMASK) != 0, false);
       break;
     }
-    case 5:
+    case SDL_MOUSEBUTTONDOWN:
       usedPad_ = false;
       MouseButtonDown(event->button.button, event->button.x, event->button.y);
       break;
-    case 6:
+    case SDL_MOUSEBUTTONUP:
       usedPad_ = false;
       MouseButtonUp(event->button.button, event->button.x, event->button.y);
       break;
-    case 7:
+    case SDL_JOYAXISMOTION:
       usedPad_ = true;
       OnJoyAxis(event->jaxis.which, event->jaxis.axis, event->jaxis.value);
       break;
-    case 8:
+    case SDL_JOYBALLMOTION:
       usedPad_ = true;
       OnJoyBall(event->jball.which, event->jball.ball, event->jball.xrel, event->jball.yrel);
       break;
-    case 9:
+    case SDL_JOYHATMOTION:
       usedPad_ = true;
       OnJoyHat(event->jhat.which, event->jhat.hat, event->jhat.value);
       break;
-    case 10:
+    case SDL_JOYBUTTONDOWN:
       usedPad_ = true;
       OnJoyButtonDown(event->jbutton.which, event->jbutton.button);
       break;
-    case 11:
+    case SDL_JOYBUTTONUP:
       usedPad_ = true;
       OnJoyButtonUp(event->jbutton.which, event->jbutton.button);
       break;
-    case 12:  // quit
-    case 13:  // window-manager event
+    case SDL_QUIT:
+    case SDL_SYSWMEVENT:
       break;
-    case 16:
+    case SDL_VIDEORESIZE:
       OnResize(event->resize.w, event->resize.h);
       break;
-    case 17:
+    case SDL_VIDEOEXPOSE:
       OnExpose();
       break;
     case JOYEVENT_TRIGGER:
@@ -141,9 +137,9 @@ void EventHandler::OnEvent(SDL_Event* event) {
     case JOYEVENT_MOUSEMOTION: {
       usedPad_ = true;
       JoystickXInput* pad0 = GetJoystick(0);
-      const bool left = pad0 != nullptr && pad0->IsMouseButtonDown(1);
-      const bool right = pad0 != nullptr && pad0->IsMouseButtonDown(3);
-      const bool middle = pad0 != nullptr && pad0->IsMouseButtonDown(2);
+      const bool left = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_LEFT);
+      const bool right = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_RIGHT);
+      const bool middle = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_MIDDLE);
       OnMouseMove(event->motion.x, event->motion.y, value1, value2, left, right, middle, true);
       break;
     }

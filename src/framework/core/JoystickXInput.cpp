@@ -96,11 +96,16 @@ struct ButtonControl {
 
 // START, BACK, thumbs, shoulders, A, B, X, Y in code order.
 constexpr ButtonControl kButtons[] = {
-    {platform::kPadStart, 126},        {platform::kPadBack, 128},
-    {platform::kPadLeftThumb, 130},    {platform::kPadRightThumb, 132},
-    {platform::kPadLeftShoulder, 134}, {platform::kPadRightShoulder, 136},
-    {platform::kPadA, 138},            {platform::kPadB, 140},
-    {platform::kPadX, 142},            {platform::kPadY, 144},
+    {platform::kPadStart, kJoyStart},
+    {platform::kPadBack, kJoyBack},
+    {platform::kPadLeftThumb, kJoyLeftThumb},
+    {platform::kPadRightThumb, kJoyRightThumb},
+    {platform::kPadLeftShoulder, kJoyLeftShoulder},
+    {platform::kPadRightShoulder, kJoyRightShoulder},
+    {platform::kPadA, kJoyA},
+    {platform::kPadB, kJoyB},
+    {platform::kPadX, kJoyX},
+    {platform::kPadY, kJoyY},
 };
 
 struct DpadDirection {
@@ -108,9 +113,10 @@ struct DpadDirection {
   int releaseCode;  // the press code is one more
 };
 
-constexpr DpadDirection kDpad[] = {
-    {platform::kPadUp, 110}, {platform::kPadDown, 118},
-    {platform::kPadLeft, 114}, {platform::kPadRight, 122}};
+constexpr DpadDirection kDpad[] = {{platform::kPadUp, kJoyDpadUp},
+                                   {platform::kPadDown, kJoyDpadDown},
+                                   {platform::kPadLeft, kJoyDpadLeft},
+                                   {platform::kPadRight, kJoyDpadRight}};
 
 }  // namespace
 
@@ -149,21 +155,21 @@ void JoystickXInput::Press(JoystickEventList& list, int index, int code) {
 int JoystickXInput::StickDirection(int x, int y, int z) {
   const int ax = x < 0 ? -x : x;
   const int ay = y < 0 ? -y : y;
-  if (x < 0 && ay <= z) return 103;
-  if (x > 0 && ay <= z) return 107;
-  if (ax <= z && y > 0) return 101;
-  if (ax <= z && y < 0) return 105;
-  if (x < 0 && y > 0) return 102;
-  if (x > 0 && y > 0) return 108;
-  if (x < 0 && y < 0) return 104;
-  return 106;
+  if (x < 0 && ay <= z) return kJoyStickLeft;
+  if (x > 0 && ay <= z) return kJoyStickRight;
+  if (ax <= z && y > 0) return kJoyStickUp;
+  if (ax <= z && y < 0) return kJoyStickDown;
+  if (x < 0 && y > 0) return kJoyStickUpLeft;
+  if (x > 0 && y > 0) return kJoyStickUpRight;
+  if (x < 0 && y < 0) return kJoyStickDownLeft;
+  return kJoyStickDownRight;
 }
 
 void JoystickXInput::SendStick(JoystickEventList& list, int index, int code, int16_t x, int16_t y,
                                bool* active) {
   if (x == 0 && y == 0) {
     if (*active) {
-      Send(list, index, code, 109, 0, 0, 0);
+      Send(list, index, code, kJoyStickCentred, 0, 0, 0);
       *active = false;
     }
     return;
@@ -193,7 +199,7 @@ int JoystickXInput::Joystick_PollEvent(JoystickEventList& list, int index) {
   const bool changed = previous_.packet != current_.packet;
   if (!changed && !axisDue && !buttonDue) return 0;
 
-  const bool pointerMode = IsMapped(205);
+  const bool pointerMode = IsMapped(kJoyDpadPointer);
   const uint16_t now = current_.buttons;
   const uint16_t before = previous_.buttons;
 
@@ -212,8 +218,10 @@ int JoystickXInput::Joystick_PollEvent(JoystickEventList& list, int index) {
       if ((before & b.mask) && !(now & b.mask)) Release(list, index, b.releaseCode);
     }
     if (!analogTriggers_) {
-      if (previous_.leftTrigger != 0 && current_.leftTrigger == 0) Release(list, index, 146);
-      if (previous_.rightTrigger != 0 && current_.rightTrigger == 0) Release(list, index, 148);
+      if (previous_.leftTrigger != 0 && current_.leftTrigger == 0)
+        Release(list, index, kJoyLeftTrigger);
+      if (previous_.rightTrigger != 0 && current_.rightTrigger == 0)
+        Release(list, index, kJoyRightTrigger);
     }
   }
 
@@ -223,32 +231,33 @@ int JoystickXInput::Joystick_PollEvent(JoystickEventList& list, int index) {
   const bool left = now & platform::kPadLeft, right = now & platform::kPadRight;
   int dpadCode = 0, dx = 0, dy = 0;
   if (up && !left && !right) {
-    dpadCode = 111, dx = 0, dy = 10000;
+    dpadCode = kJoyDpadUp + 1, dx = 0, dy = 10000;
   } else if (down && !left && !right) {
-    dpadCode = 119, dx = 0, dy = -10000;
+    dpadCode = kJoyDpadDown + 1, dx = 0, dy = -10000;
   } else if (left && !up && !down) {
-    dpadCode = 115, dx = -10000, dy = 0;
+    dpadCode = kJoyDpadLeft + 1, dx = -10000, dy = 0;
   } else if (right && !up && !down) {
-    dpadCode = 123, dx = 10000, dy = 0;
+    dpadCode = kJoyDpadRight + 1, dx = 10000, dy = 0;
   } else if (up && left) {
-    dpadCode = 113, dx = -7071, dy = 7071;
+    dpadCode = kJoyDpadUpLeftPressed, dx = -7071, dy = 7071;
   } else if (up && right) {
-    dpadCode = 125, dx = 7071, dy = 7071;
+    dpadCode = kJoyDpadUpRightPressed, dx = 7071, dy = 7071;
   } else if (down && left) {
-    dpadCode = 117, dx = -7071, dy = -7071;
+    dpadCode = kJoyDpadDownLeftPressed, dx = -7071, dy = -7071;
   } else if (down && right) {
-    dpadCode = 121, dx = 7071, dy = -7071;
+    dpadCode = kJoyDpadDownRightPressed, dx = 7071, dy = -7071;
   }
-  const bool diagonal = dpadCode == 113 || dpadCode == 125 || dpadCode == 117 || dpadCode == 121;
+  const bool diagonal = dpadCode == kJoyDpadUpLeftPressed || dpadCode == kJoyDpadUpRightPressed ||
+                        dpadCode == kJoyDpadDownLeftPressed || dpadCode == kJoyDpadDownRightPressed;
   if (dpadCode != diagonalCode_ && diagonalCode_ != 0) {
-    pressed_[0] = false;
+    pressed_[kAliasShared] = false;
     diagonalCode_ = 0;
   }
 
   if (axisRepeat_ == 0 || axisDue) {
     if (dpadCode != 0) {
       if (pointerMode) {
-        Send(list, index, TypeOf(205, 205), ButtonOf(dpadCode), 0, dx, dy);
+        Send(list, index, TypeOf(kJoyDpadPointer, kJoyDpadPointer), ButtonOf(dpadCode), 0, dx, dy);
       } else {
         Press(list, index, dpadCode);
         if (diagonal) diagonalCode_ = dpadCode;
@@ -258,8 +267,8 @@ int JoystickXInput::Joystick_PollEvent(JoystickEventList& list, int index) {
       if (now & b.mask) Press(list, index, b.releaseCode + 1);
     }
     if (!analogTriggers_) {
-      if (current_.leftTrigger != 0) Press(list, index, 147);
-      if (current_.rightTrigger != 0) Press(list, index, 149);
+      if (current_.leftTrigger != 0) Press(list, index, kJoyLeftTrigger + 1);
+      if (current_.rightTrigger != 0) Press(list, index, kJoyRightTrigger + 1);
     }
   }
 
@@ -276,9 +285,9 @@ int JoystickXInput::Joystick_PollEvent(JoystickEventList& list, int index) {
       centre(current_.thumbRX, current_.thumbRY);
     }
     if ((current_.leftTrigger != 0 || current_.rightTrigger != 0) &&
-        (IsMapped(200) || analogTriggers_)) {
-      Send(list, index, TypeOf(200, JOYEVENT_TRIGGER), ButtonOf(200), 0, current_.leftTrigger,
-           current_.rightTrigger);
+        (IsMapped(kJoyTriggers) || analogTriggers_)) {
+      Send(list, index, TypeOf(kJoyTriggers, JOYEVENT_TRIGGER), ButtonOf(kJoyTriggers), 0,
+           current_.leftTrigger, current_.rightTrigger);
     }
     SendStick(list, index, JOYEVENT_LEFTSTICK, current_.thumbLX, current_.thumbLY,
               &leftStickActive_);
@@ -290,8 +299,8 @@ int JoystickXInput::Joystick_PollEvent(JoystickEventList& list, int index) {
 
 void JoystickXInput::AddJoystickUpEvent(JoystickEventList& list, int index, int code, int alias) {
   if (code == -1) return;
-  if (alias < 0 || alias >= kAliasCount) alias = 0;
-  if (IsMapped(205) && alias >= 1 && alias <= 4) {
+  if (alias < 0 || alias >= kAliasCount) alias = kAliasShared;
+  if (IsMapped(kJoyDpadPointer) && alias >= kAliasDpadUp && alias <= kAliasDpadRight) {
     pressed_[alias] = false;
     return;
   }
@@ -302,9 +311,9 @@ void JoystickXInput::AddJoystickUpEvent(JoystickEventList& list, int index, int 
 void JoystickXInput::AddJoystickDownEvent(JoystickEventList& list, int index, int code, int alias,
                                           int x, int y) {
   if (code == -1) return;
-  if (alias < 0 || alias >= kAliasCount) alias = 0;
-  if (IsMapped(205) && (x != 0 || y != 0)) {
-    Send(list, index, TypeOf(205, 205), ButtonOf(code), 0, x, y);
+  if (alias < 0 || alias >= kAliasCount) alias = kAliasShared;
+  if (IsMapped(kJoyDpadPointer) && (x != 0 || y != 0)) {
+    Send(list, index, TypeOf(kJoyDpadPointer, kJoyDpadPointer), ButtonOf(code), 0, x, y);
     return;
   }
   if (pressed_[alias]) return;
@@ -332,14 +341,14 @@ void JoystickXInput::MapControlButton(int code, int type, int button) {
 
 void JoystickXInput::SetDefaultRemaps() {
   for (int i = 0; i < kCodeCount; ++i) mappings_[i] = Mapping{0, 0, GetStateAlias(kFirstCode + i)};
-  MapControlButton(138, JOYEVENT_MOUSEBUTTONUP, 1);
-  MapControlButton(139, JOYEVENT_MOUSEBUTTONDOWN, 1);
-  MapControlButton(140, JOYEVENT_MOUSEBUTTONUP, 3);
-  MapControlButton(141, JOYEVENT_MOUSEBUTTONDOWN, 3);
-  MapControlButton(142, JOYEVENT_MOUSEBUTTONUP, 2);
-  MapControlButton(143, JOYEVENT_MOUSEBUTTONDOWN, 2);
-  MapControlButton(203, JOYEVENT_MOUSEMOTION, 0);
-  MapControlButton(205, JOYEVENT_MOUSEMOTION, 0);
+  MapControlButton(kJoyA, JOYEVENT_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  MapControlButton(kJoyA + 1, JOYEVENT_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  MapControlButton(kJoyB, JOYEVENT_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+  MapControlButton(kJoyB + 1, JOYEVENT_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+  MapControlButton(kJoyX, JOYEVENT_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE);
+  MapControlButton(kJoyX + 1, JOYEVENT_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE);
+  MapControlButton(kJoyLeftStick, JOYEVENT_MOUSEMOTION, 0);
+  MapControlButton(kJoyDpadPointer, JOYEVENT_MOUSEMOTION, 0);
 }
 
 void JoystickXInput::UpdateDefaults() {
@@ -356,14 +365,24 @@ const JoystickXInput::Mapping* JoystickXInput::GetMapping(int code) const {
 
 int JoystickXInput::GetStateAlias(int code) {
   switch (code) {
-    case 110: case 111: return 1;
-    case 118: case 119: return 2;
-    case 114: case 115: return 3;
-    case 122: case 123: return 4;
+    case kJoyDpadUp:
+    case kJoyDpadUp + 1:
+      return kAliasDpadUp;
+    case kJoyDpadDown:
+    case kJoyDpadDown + 1:
+      return kAliasDpadDown;
+    case kJoyDpadLeft:
+    case kJoyDpadLeft + 1:
+      return kAliasDpadLeft;
+    case kJoyDpadRight:
+    case kJoyDpadRight + 1:
+      return kAliasDpadRight;
     default: break;
   }
-  if (code >= 126 && code <= 149) return 5 + (code - 126) / 2;
-  return 0;
+  // Each button's release and press code share one alias, in code order.
+  if (code >= kJoyStart && code <= kJoyRightTrigger + 1)
+    return kAliasFirstButton + (code - kJoyStart) / 2;
+  return kAliasShared;
 }
 
 bool JoystickXInput::IsMouseButtonDown(int button) const {

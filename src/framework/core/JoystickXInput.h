@@ -25,6 +25,47 @@ enum JoystickEventType {
   JOYEVENT_MOUSEMOTION = 208,
 };
 
+// The pad's control codes, the button number of its events. Where a control
+// has two codes the release code comes first and the press code is one more
+// (kJoyDpadUp + 1: the D-pad pressed up); a D-pad diagonal has only a press
+// code. The codes of the sticks and of the D-pad as pointer double as event
+// types when they are not mapped to one.
+enum JoystickControlCode {
+  kJoyStickUp = 101,
+  kJoyStickUpLeft = 102,
+  kJoyStickLeft = 103,
+  kJoyStickDownLeft = 104,
+  kJoyStickDown = 105,
+  kJoyStickDownRight = 106,
+  kJoyStickRight = 107,
+  kJoyStickUpRight = 108,
+  kJoyStickCentred = 109,
+  kJoyDpadUp = 110,
+  kJoyDpadUpLeftPressed = 113,
+  kJoyDpadLeft = 114,
+  kJoyDpadDownLeftPressed = 117,
+  kJoyDpadDown = 118,
+  kJoyDpadDownRightPressed = 121,
+  kJoyDpadRight = 122,
+  kJoyDpadUpRightPressed = 125,
+  kJoyStart = 126,  // the first of the buttons, in code order
+  kJoyBack = 128,
+  kJoyLeftThumb = 130,
+  kJoyRightThumb = 132,
+  kJoyLeftShoulder = 134,
+  kJoyRightShoulder = 136,
+  kJoyA = 138,
+  kJoyB = 140,
+  kJoyX = 142,
+  kJoyY = 144,
+  kJoyLeftTrigger = 146,   // a trigger as a button
+  kJoyRightTrigger = 148,  // the last of the buttons
+  kJoyTriggers = 200,      // both triggers as values
+  kJoyLeftStick = 203,
+  kJoyRightStick = 204,
+  kJoyDpadPointer = 205,  // the D-pad as pointer motion
+};
+
 // The records one poll produces; whoever dispatches them releases them.
 using JoystickEventList = std::vector<std::unique_ptr<SDL_Event>>;
 
@@ -38,7 +79,16 @@ class JoystickXInput {
  public:
   static constexpr int kFirstCode = 100;
   static constexpr int kCodeCount = 150;
+  // The pressed-flag aliases of the codes (GetStateAlias): the D-pad's four
+  // directions, then one per button from kJoyStart on; every other code
+  // (the four diagonals among them) shares kAliasShared.
   static constexpr int kAliasCount = 17;
+  static constexpr int kAliasShared = 0;
+  static constexpr int kAliasDpadUp = 1;
+  static constexpr int kAliasDpadDown = 2;
+  static constexpr int kAliasDpadLeft = 3;
+  static constexpr int kAliasDpadRight = 4;
+  static constexpr int kAliasFirstButton = 5;
 
   struct Mapping {
     int type = 0;    // 0: not mapped
@@ -91,7 +141,8 @@ class JoystickXInput {
   uint16_t GetVibrationRight() const { return vibrationRight_; }
   unsigned long GetVibrationEnd() const { return vibrationEnd_; }
 
-  // The direction code (101..108) of a stick at (x, y) with zone z.
+  // The direction code (kJoyStickUp..kJoyStickUpRight) of a stick at (x, y)
+  // with zone z.
   static int StickDirection(int x, int y, int zone);
 
   void SetButtonRepeat(unsigned long ms) { buttonRepeat_ = ms; }

@@ -255,7 +255,8 @@ bool CastMemberDialog::PreShow() {
   buttonRowReserved_ = false;
   // A countdown left from an earlier showing starts again at its next
   // check, with the value of this Show (a new dialog keeps its first wait).
-  if (GetState() == 1 || GetState() == 2) ChangeState(1, kAutoCloseCheckMs);
+  if (GetState() == DialogStateCountdown || GetState() == DialogStateTimesUp)
+    ChangeState(DialogStateCountdown, kAutoCloseCheckMs);
   return true;
 }
 
@@ -268,12 +269,13 @@ void CastMemberDialog::Show(int buttons, int autoClose, int x, int y, bool top) 
   // The standard buttons, made once.
   if (buttons == 2) {
     if (!cancelButton_) {
-      cancelButton_ = AddButton(okImage_, -1, -1, 1, 1);
+      cancelButton_ = AddButton(okImage_, -1, -1, kDialogButtonOk, kExitAccept);
       escItem_ = cancelButton_;
     }
   } else if (buttons != 0) {
-    if (!cancelButton_) cancelButton_ = AddButton(cancelImage_, -1, -1, 2, 2);
-    if (!okButton_) okButton_ = AddButton(okImage_, -1, -1, 1, 1);
+    if (!cancelButton_)
+      cancelButton_ = AddButton(cancelImage_, -1, -1, kDialogButtonCancel, kExitCancel);
+    if (!okButton_) okButton_ = AddButton(okImage_, -1, -1, kDialogButtonOk, kExitAccept);
   }
 
   // The size: every item's extent from its position.

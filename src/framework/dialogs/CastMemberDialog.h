@@ -28,6 +28,28 @@ struct DialogButtonEntry {
   int exit = 0;
 };
 
+// The dialog's own states: the auto-close timer and the blink of a press
+// outside the dialog. Subclasses number their own states apart from these.
+enum DialogState {
+  DialogStateNew = 0,         // a new member: the countdown starts 1000 ms later
+  DialogStateCountdown = 1,   // waits for the auto-close value (checks every 125 ms)
+  DialogStateTimesUp = 2,     // the time is up: reports it and closes
+  DialogStateBlink1On = 11,   // first flash of the Enter item on, or the dimming fade-out
+  DialogStateBlink1Off = 12,  // flash off, or the fade back to the noted alpha
+  DialogStateBlink2On = 13,
+  DialogStateBlink2Off = 14,
+  DialogStateBlink3On = 15,
+  DialogStateBlink3Off = 16,  // last flash off; the Enter item leaves its special mode
+  DialogStateBlinkDone = 17,  // back to the countdown
+};
+
+// The ids of the standard buttons Show adds; the base dialog's closing
+// values are keyed on them.
+enum DialogButtonId {
+  kDialogButtonOk = 1,
+  kDialogButtonCancel = 2,
+};
+
 // The base of every dialog. Code builds a dialog item by item with the Add
 // operations (or from a configuration section with AddControlsFromConfig)
 // and then calls Show. The shown dialog sits in its cast's main slot (or top
@@ -103,7 +125,7 @@ class CastMemberDialog : public CastMember,
   // when the key was taken.
   bool KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphanumeric) override;
   bool KeyUp(SDLKey, SDLMod, unsigned short, bool) override { return false; }
-  // The timer states: 0 to 2 auto-close, 11 to 17 the blink.
+  // The timer and blink states (DialogState).
   void DoState(int state) override;
 
   // --- fades (ignored while the closing fade-out runs) -------------------------------

@@ -50,8 +50,8 @@ void CastMemberDialogImage::Show(int /*unused*/, int autoClose, int x, int y, bo
     DialogItem* button =
         AddButton(entry.image, entry.position.x, entry.position.y, entry.id, entry.exit);
     if (!button) continue;
-    if (entry.exit == 1) enterItem_ = button;
-    if (entry.exit == 2) escItem_ = button;
+    if (entry.exit == kExitAccept) enterItem_ = button;
+    if (entry.exit == kExitCancel) escItem_ = button;
   }
   const int w = backImage_->GetW();
   const int h = backImage_->GetH();
@@ -68,7 +68,7 @@ void CastMemberDialogImage::Show(int /*unused*/, int autoClose, int x, int y, bo
 bool CastMemberDialogImage::ProcessDialogClosing(DialogItem* item, int /*button*/) {
   if (!item) return true;
   switch (item->GetExit()) {
-    case 1:
+    case kExitAccept:
       if (!ValidateCloseDialog(item->GetID())) return false;
       for (DialogItem* each : items_) {
         // Immediate-action items reported when they were pressed.
@@ -80,7 +80,7 @@ bool CastMemberDialogImage::ProcessDialogClosing(DialogItem* item, int /*button*
         }
       }
       return true;
-    case 2:
+    case kExitCancel:
       for (DialogItem* each : items_) {
         each->ReleaseIme();
         if (IsToggle(each)) {
@@ -105,7 +105,7 @@ bool CastMemberDialogImage::MouseUp(int x, int y, int button) {
     } else {
       item->PlayMouseClickSound();
       item->SetState(false);
-      if (item->GetExit() == 0) {
+      if (item->GetExit() == kExitReport) {
         ReportClick(item, button, button);
       } else if (ProcessDialogClosing(item, button)) {
         CloseBy(item, button, button);

@@ -10,27 +10,6 @@
 
 namespace {
 
-// Mod bits the key table reads.
-constexpr int kNumLockBit = 0x1000;
-constexpr int kCtrlBits = 0xC0;
-constexpr int kShiftBits = 0x03;
-
-// Key numbers of the key table.
-constexpr int kKeyBackspace = 8;
-constexpr int kKeyTab = 9;
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyCopy = 'c';
-constexpr int kKeyPaste = 'v';
-constexpr int kKeyDelete = 127;
-constexpr int kKeypad0 = 256;
-constexpr int kKeypad9 = 265;
-constexpr int kKeypadPeriod = 266;
-constexpr int kKeypadEnter = 271;
-constexpr int kKeyUp = 273;
-constexpr int kKeyLeft = 276;
-constexpr int kKeyInsert = 277;
-
 // The sound of a typed character.
 constexpr const char16_t* kTypeClick = u"AU_TYPECLICK";
 
@@ -40,9 +19,6 @@ constexpr int kAutoCloseStartMs = 1000;
 // One flash of the Enter item, and one half of the dimming blink.
 constexpr int kFlashMs = 130;
 constexpr int kDimMs = 100;
-// The blink's states.
-constexpr int kBlinkFirstState = 11;
-constexpr int kBlinkLastState = 17;
 // While it fades, the dialog still highlights its buttons above this alpha.
 constexpr int kHoverAlpha = 230;
 // The caret changes phase this often.
@@ -92,8 +68,8 @@ void CastMemberDialog::CloseBy(DialogItem* item, int ownValue, int externalValue
 
 bool CastMemberDialog::ProcessDialogClosing(DialogItem* item, int /*button*/) {
   if (!item) return true;
-  if (item->GetID() == 1) {
-    if (!ValidateCloseDialog(1)) return false;
+  if (item->GetID() == kDialogButtonOk) {
+    if (!ValidateCloseDialog(kDialogButtonOk)) return false;
     for (DialogItem* each : items_) {
       if (IsToggle(each)) {
         each->SetSavedState(each->GetState());
@@ -104,7 +80,7 @@ bool CastMemberDialog::ProcessDialogClosing(DialogItem* item, int /*button*/) {
     }
     return true;
   }
-  if (item->GetID() == 2) {
+  if (item->GetID() == kDialogButtonCancel) {
     for (DialogItem* each : items_) {
       each->ReleaseIme();
       if (IsToggle(each)) {
@@ -237,14 +213,15 @@ void CastMemberDialog::MouseDownOutsideOfDialog() {
     EscKeyPressed();
     return;
   }
-  // A blink is running in states 11 to 17 (a countdown waiting in state 2
-  // gives way to the blink, which starts it again when it ends; a subclass's
-  // own states beyond them are no blink).
+  // A blink is running in its states (a countdown waiting for its time to
+  // be up gives way to the blink, which starts it again when it ends; a
+  // subclass's own states beyond them are no blink).
   const int state = GetState();
-  if ((state >= kBlinkFirstState && state <= kBlinkLastState) || modeless_ || Fading()) return;
+  const bool blinking = state >= DialogStateBlink1On && state <= DialogStateBlinkDone;
+  if (blinking || modeless_ || Fading()) return;
   alphaBeforeBlink_ = GetAlpha();
   dimmedAlpha_ = std::max(1, alphaBeforeBlink_ - 64);
-  StateNow(kBlinkFirstState);
+  StateNow(DialogStateBlink1On);
 }
 
 // --- keys ---------------------------------------------------------------------------------
@@ -253,7 +230,7 @@ bool CastMemberDialog::EnterKeyPressed() {
   DialogItem* item = enterItem_;
   if (!IsButtonKind(item) || !ScaleIsFullSize()) return false;
   item->PlayMouseClickSound();
-  if (item->GetExit() == 0) {
+  if (item->GetExit() == kExitReport) {
     ReportClick(item, 0, 1);
     return false;
   }
@@ -277,28 +254,29 @@ void CastMemberDialog::DrawCarets(bool on) {
 
 bool CastMemberDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool alphanumeric) {
   int k = key;
-  if ((mod & kNumLockBit) && k >= kKeypad0 && k <= kKeypad9) {
-    k = '0' + (k - kKeypad0);
+  if ((mod & KMOD_NUM) && k >= SDLK_KP0 && k <= SDLK_KP9) {
+    k = SDLK_0 + (k - SDLK_KP0);
     ch = static_cast<unsigned short>(k);
     alphanumeric = true;
   }
   if (!IsActiveDialog()) return false;
   switch (k) {
-    case kKeyReturn:
-    case kKeypadEnter:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
       return EnterKeyPressed();
-    case kKeyEscape:
+    case SDLK_ESCAPE:
       return EscKeyPressed();
-    case kKeyDelete:
-    case kKeypadPeriod:
+    case SDLK_DELETE:
+    case SDLK_KP_PERIOD:
       return DelKeyPressed();
     default:
       break;
   }
-  if (k >= kKeyUp && k <= kKeyLeft) return ArrowKeyPressed(static_cast<SDLKey>(k));
+  // The four arrows: up, down, right, left.
+  if (k >= SDLK_UP && k <= SDLK_LEFT) return ArrowKeyPressed(static_cast<SDLKey>(k));
   DialogItem* input = focusedInput_;
   if (!input) return false;
-  if (k == kKeyTab && textInputs_.size() >= 2) {
+  if (k == SDLK_TAB && textInputs_.size() >= 2) {
     auto it = std::find(textInputs_.begin(), textInputs_.end(), input);
     if (it != textInputs_.end()) ++it;
     focusedInput_ = it == textInputs_.end() ? textInputs_.front() : *it;
@@ -306,13 +284,13 @@ bool CastMemberDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool a
     RepaintAll(nullptr);
     return true;
   }
-  const bool ctrl = (mod & kCtrlBits) != 0;
-  const bool shift = (mod & kShiftBits) != 0;
-  if ((k == kKeyCopy || k == kKeyInsert) && ctrl) return input->SetClipboardText(input->GetText());
-  if ((k == kKeyPaste && ctrl) || (k == kKeyInsert && shift)) {
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  if ((k == SDLK_c || k == SDLK_INSERT) && ctrl) return input->SetClipboardText(input->GetText());
+  if ((k == SDLK_v && ctrl) || (k == SDLK_INSERT && shift)) {
     return input->InsertText(input->GetClipboardText());
   }
-  if (k == kKeyBackspace) {
+  if (k == SDLK_BACKSPACE) {
     WString text = input->GetText();
     if (!text.empty()) {
       text.pop_back();
@@ -351,19 +329,19 @@ void CastMemberDialog::DoState(int state) {
     }
   };
   switch (state) {
-    case 0:
-      ChangeState(1, kAutoCloseStartMs);
+    case DialogStateNew:
+      ChangeState(DialogStateCountdown, kAutoCloseStartMs);
       break;
-    case 1:
+    case DialogStateCountdown:
       if (autoClose_ > kAutoCloseStartMs) {
-        ChangeState(2, autoClose_ - kAutoCloseStartMs);
+        ChangeState(DialogStateTimesUp, autoClose_ - kAutoCloseStartMs);
       } else if (autoClose_ >= 1) {
-        StateNow(2);
+        StateNow(DialogStateTimesUp);
       } else {
-        ChangeState(1, kAutoCloseCheckMs);
+        ChangeState(DialogStateCountdown, kAutoCloseCheckMs);
       }
       break;
-    case 2:
+    case DialogStateTimesUp:
       // A dialog closed meanwhile has no time to run out; the countdown
       // checks again, so that a later Show starts it anew.
       if (IsAttached() && !detaching_) {
@@ -372,46 +350,47 @@ void CastMemberDialog::DoState(int state) {
         if (listener_) listener_->DialogTimesUp(id);
         DetachDialog();
       }
-      ChangeState(1, kAutoCloseCheckMs);
+      ChangeState(DialogStateCountdown, kAutoCloseCheckMs);
       break;
-    case 11:
+    case DialogStateBlink1On:
       if (enter) {
         enter->SetSpecialMode(true);
         flash(true);
-        ChangeState(12, kFlashMs);
+        ChangeState(DialogStateBlink1Off, kFlashMs);
       } else {
         FadeOut(dimmedAlpha_, kDimMs, nullptr);
-        ChangeState(12, kDimMs);
+        ChangeState(DialogStateBlink1Off, kDimMs);
       }
       break;
-    case 12:
+    case DialogStateBlink1Off:
       if (enter) {
         flash(false);
-        ChangeState(13, kFlashMs);
+        ChangeState(DialogStateBlink2On, kFlashMs);
       } else {
         FadeIn(alphaBeforeBlink_, kDimMs, nullptr);
-        ChangeState(17, kDimMs);
+        ChangeState(DialogStateBlinkDone, kDimMs);
       }
       break;
-    case 13:
-    case 14:
-    case 15:
+    case DialogStateBlink2On:
+    case DialogStateBlink2Off:
+    case DialogStateBlink3On:
+      // On, off, on: each leads to the next state.
       if (enter) {
-        flash(state != 14);
+        flash(state != DialogStateBlink2Off);
         ChangeState(state + 1, kFlashMs);
       } else {
-        StateNow(17);
+        StateNow(DialogStateBlinkDone);
       }
       break;
-    case 16:
+    case DialogStateBlink3Off:
       if (enter) {
         flash(false);
         enter->SetSpecialMode(false);
       }
-      StateNow(17);
+      StateNow(DialogStateBlinkDone);
       break;
-    case 17:
-      StateNow(1);
+    case DialogStateBlinkDone:
+      StateNow(DialogStateCountdown);
       break;
     default:
       break;

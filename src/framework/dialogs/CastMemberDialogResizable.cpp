@@ -415,7 +415,7 @@ void CastMemberDialogResizable::CalculateDialogDims(int& W, int& H, int& textTop
 // --- the box ------------------------------------------------------------------------------------
 
 void CastMemberDialogResizable::PaintTiles(Canvas* canvas, int W, int H, int header, int footer,
-                                           int part) {
+                                           TilePart part) {
   Image* tiles = Tiles();
   ControlBackground* background = GetBackground();
   if (!canvas || !canvas->GetSurface() || !tiles || !background) return;
@@ -438,12 +438,12 @@ void CastMemberDialogResizable::PaintTiles(Canvas* canvas, int W, int H, int hea
     AlphaBackgroundBlitDispatcher(tiles, canvas, x, y);
   };
   switch (part) {
-    case 0:
+    case kTilesInside:
       for (int y = header + th; y < H + header - th - footer; y += th) {
         for (int x = tw; x < W - tw; x += tw) draw(cols / 2, rows / 2, x, y);
       }
       break;
-    case 1:
+    case kTilesEdges:
       for (int x = tw; x < W - tw; x += tw) {
         draw(cols / 2, 0, x, header);
         draw(cols / 2, rows - 1, x, H - th - footer);
@@ -453,7 +453,7 @@ void CastMemberDialogResizable::PaintTiles(Canvas* canvas, int W, int H, int hea
         draw(cols - 1, rows / 2, W - tw, y);
       }
       break;
-    default:
+    case kTilesCorners:
       draw(0, 0, 0, header);
       draw(cols - 1, 0, W - tw, header);
       draw(cols - 1, rows - 1, W - tw, H - th - footer);
@@ -464,15 +464,15 @@ void CastMemberDialogResizable::PaintTiles(Canvas* canvas, int W, int H, int hea
 
 void CastMemberDialogResizable::PaintBackground(Canvas* canvas, int W, int H, int header,
                                                 int footer) {
-  PaintTiles(canvas, W, H, header, footer, 0);
+  PaintTiles(canvas, W, H, header, footer, kTilesInside);
 }
 
 void CastMemberDialogResizable::PaintEdges(Canvas* canvas, int W, int H, int header, int footer) {
-  PaintTiles(canvas, W, H, header, footer, 1);
+  PaintTiles(canvas, W, H, header, footer, kTilesEdges);
 }
 
 void CastMemberDialogResizable::PaintCorners(Canvas* canvas, int W, int H, int header, int footer) {
-  PaintTiles(canvas, W, H, header, footer, 2);
+  PaintTiles(canvas, W, H, header, footer, kTilesCorners);
 }
 
 // --- text lines and extras -----------------------------------------------------------------------

@@ -167,9 +167,10 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   // Keeps a number read from the data within [low, high], logging a value
   // that was out of it.
   void Bound(const char16_t* what, int& value, int low, int high);
+  // The parts of the box the tiles paint.
+  enum TilePart { kTilesInside = 0, kTilesEdges = 1, kTilesCorners = 2 };
   // The box band (below the header, above the footer) while tiles are painted.
-  // part 0: the inside, 1: the edges, 2: the corners.
-  void PaintTiles(Canvas* canvas, int W, int H, int header, int footer, int part);
+  void PaintTiles(Canvas* canvas, int W, int H, int header, int footer, TilePart part);
 };
 
 #endif  // FRAMEWORK_DIALOGS_CASTMEMBERDIALOGRESIZABLE_H

@@ -44,7 +44,7 @@ void CastMemberPopupDialog::Animate(uint32_t frameTime) {
   CastMemberDialogImage::Animate(frameTime);
   if (scaleInRequested_ == 0) return;
   scaleInRequested_ = 0;
-  ChangeState(kStateOpen);
+  ChangeState(PopupStateOpen);
 }
 
 void CastMemberPopupDialog::Paint(Canvas* canvas, Fr::Rectangle* clip) {
@@ -54,12 +54,12 @@ void CastMemberPopupDialog::Paint(Canvas* canvas, Fr::Rectangle* clip) {
 
 void CastMemberPopupDialog::DoState(int state) {
   CastMemberDialogImage::DoState(state);
-  if (state == kStateOpen) {
-    ChangeState(kStateGrow, startDelayMs_);
-  } else if (state == kStateGrow) {
+  if (state == PopupStateOpen) {
+    ChangeState(PopupStateGrow, startDelayMs_);
+  } else if (state == PopupStateGrow) {
     step_ = Step::kGrowing;
     ScaleTo(overshootScale_, growMs_, this, 0.0f);
-    if (GetAutoClose() != 0) ChangeState(1);
+    if (GetAutoClose() != 0) ChangeState(DialogStateCountdown);
   }
 }
 

@@ -4,14 +4,20 @@
 
 #include "framework/dialogs/CastMemberDialogImage.h"
 
+// The pop-up's own states, next to the dialog's (DialogState).
+enum PopupDialogState {
+  PopupStateOpen = 750,  // the opening: waits the start delay
+  PopupStateGrow = 751,  // grows to the overshoot scale; the countdown starts
+};
+
 // Show shrinks the dialog to the start scale; the next frame starts the
-// opening (state 750), which waits the start delay (state 751), grows to the
-// overshoot scale over the grow time, holds there for the hold time when it
-// is above 1 ms, and settles at full size over the settle time; the settle
-// step ends exactly at full size, after which the dialog's cues no longer
-// touch its scale. The dialog is not drawn while either scale is below 0.3.
-// An auto-close countdown starts when the growing starts. Ownership and
-// threads as for the image dialog.
+// opening, which waits the start delay, grows to the overshoot scale over
+// the grow time, holds there for the hold time when it is above 1 ms, and
+// settles at full size over the settle time; the settle step ends exactly
+// at full size, after which the dialog's cues no longer touch its scale.
+// The dialog is not drawn while either scale is below 0.3. An auto-close
+// countdown starts when the growing starts. Ownership and threads as for
+// the image dialog.
 class CastMemberPopupDialog : public CastMemberDialogImage {
  public:
   // No dialog attributes; fades of 200 ms to alpha 255, a drop shadow
@@ -27,7 +33,7 @@ class CastMemberPopupDialog : public CastMemberDialogImage {
   void Animate(uint32_t frameTime) override;
   // Nothing while either scale factor is below 0.3.
   void Paint(Canvas* canvas, Fr::Rectangle* clip) override;
-  // The dialog's states, then 750 (wait the start delay) and 751 (grow).
+  // The dialog's states, then the pop-up's (PopupDialogState).
   void DoState(int state) override;
   // The grow, hold and settle steps; then the dialog's own cue handling.
   void Cue(CastMember* member, int type, int data) override;
@@ -46,9 +52,6 @@ class CastMemberPopupDialog : public CastMemberDialogImage {
   int GetHoldTime() const { return holdMs_; }
   int GetSettleTime() const { return settleMs_; }
   int GetStartDelay() const { return startDelayMs_; }
-
-  static constexpr int kStateOpen = 750;
-  static constexpr int kStateGrow = 751;
 
  private:
   // Which step of the opening runs: the scale-ended cue of the settle step

@@ -136,8 +136,8 @@ bool DialogItem::AlphaNumeric(WChar ch) {
 int DialogItem::GetOffsetX() const {
   if (width_ == 0) return 0;
   const int w = textSurface_ ? textSurface_->GetW() : textSize_.GetW();
-  if (justify_ == 2) return (width_ - w) / 2;
-  if (justify_ == 3) return width_ - w;
+  if (justify_ == kJustifyCenter) return (width_ - w) / 2;
+  if (justify_ == kJustifyRight) return width_ - w;
   return 0;
 }
 

@@ -38,6 +38,14 @@ enum DialogItemKind {
   kItemTextBox = 13,        // wrapped multi-line text
 };
 
+// The exit codes of buttons (kinds 3 and 7), the value of DialogItem::GetExit.
+// An image dialog closes on any other code without gathering values.
+enum DialogExitCode {
+  kExitReport = 0,  // reports the click; the dialog stays
+  kExitAccept = 1,  // gathers the values and closes
+  kExitCancel = 2,  // gives the toggles their saved states back and closes
+};
+
 // Items are not cast members: they live inside one dialog, which owns them,
 // paints them onto its canvas, hands them its input and deletes them when it
 // is cleared or destroyed. An item keeps a pointer to its dialog (never null
@@ -105,7 +113,7 @@ class DialogItem : public Debug, public DialogItemServices {
   bool GetSpecialMode() const { return specialMode_; }
   void SetMustDestroyImage(bool on) { ownsImage_ = on; }
   bool MustDestroyImage() const { return ownsImage_; }
-  // Exit code of buttons (kinds 3 and 7 only): 0 report, 1 accept, 2 cancel.
+  // Exit code of buttons (kinds 3 and 7 only; DialogExitCode).
   void SetExit(int code);
   int GetExit() const { return exit_; }
   void SetColumns(int columns);

@@ -255,8 +255,8 @@ void DialogItem::PaintTextBox(Canvas* canvas, int x0, int y0, bool redraw) {
     const int ly = Y + top + i * lineH;
     const int lw = lines_[i]->GetW();
     int offset = 0;
-    if (justify_ == 2) offset = (width_ - lw) / 2;
-    if (justify_ == 3) offset = width_ - lw;
+    if (justify_ == kJustifyCenter) offset = (width_ - lw) / 2;
+    if (justify_ == kJustifyRight) offset = width_ - lw;
     if (shadowDepth_ > 0 && i < static_cast<int>(shadowLines_.size())) {
       shadowLines_[i]->Blit(canvas, X + offset + 1, ly + 1);
       if (shadowDepth_ > 1) shadowLines_[i]->Blit(canvas, X + offset + 2, ly + 2);

@@ -11,6 +11,14 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 
+// The justifications of a text in its width, as text members, text images
+// and dialog items take them; any other value is left too.
+enum TextJustification {
+  kJustifyLeft = 1,
+  kJustifyCenter = 2,
+  kJustifyRight = 3,
+};
+
 // One font file opened through SDL_ttf (null when no font is open). Fonts of
 // the same file, size and style share one handle, counted, closed with the
 // last of them (each configuration opens its own fonts, most of them alike,

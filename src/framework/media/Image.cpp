@@ -105,7 +105,7 @@ void Image::Init(ImageResource* sheet, int column, int row) {
         ::SDL_SetAlpha(s, SDL_SRCALPHA | (s->flags & SDL_RLEACCELOK ? SDL_RLEACCEL : 0),
                        s->format->alpha);
     } else {
-      canvas_ = sheet->GetNewFrame(column, row, 0, false, false, 255);
+      canvas_ = sheet->GetNewFrame(column, row, ImageResource::kCutSetFrame, false, false, 255);
       ownsCanvas_ = canvas_ && canvas_ != sheet;
     }
   }
@@ -129,7 +129,7 @@ bool Image::SharesOwnSheet() const {
 }
 
 bool Image::Unshare() {
-  Canvas* copy = sheet_->GetNewFrame(0, 0, 0, false, false, 255);
+  Canvas* copy = sheet_->GetNewFrame(0, 0, ImageResource::kCutSetFrame, false, false, 255);
   if (copy == nullptr || copy == sheet_) return false;
   // The transparency set on the shared picture goes with the view.
   SDL_Surface* from = sheet_->GetSurface();
@@ -168,7 +168,8 @@ bool Image::ShowShared() {
 
 bool Image::TakeOwnFrame() {
   if (!shared_) return true;
-  Canvas* own = sheet_->GetNewFrame(column_, row_, 2, mirrorH_, mirrorV_, alpha_);
+  Canvas* own =
+      sheet_->GetNewFrame(column_, row_, ImageResource::kCutCopyMirror, mirrorH_, mirrorV_, alpha_);
   if (own == nullptr || own == sheet_) return false;
   // As SetAlpha leaves a view's own copy: the picture blends by its alpha.
   if (!precut_) own->SetAlpha(alpha_);
@@ -249,7 +250,8 @@ void Image::FinalizeCanvas() {
     ownFinishedCopy_ = false;
   }
   if (mirrorH_ || mirrorV_ || (sheet_->IsPerPixelFormat() && alpha_ != 255)) {
-    canvas_ = sheet_->GetNewFrame(column_, row_, 2, mirrorH_, mirrorV_, alpha_);
+    canvas_ = sheet_->GetNewFrame(column_, row_, ImageResource::kCutCopyMirror, mirrorH_, mirrorV_,
+                                  alpha_);
     ownFinishedCopy_ = canvas_ != nullptr && canvas_ != sheet_;
     if (!canvas_) canvas_ = selected;
   } else {

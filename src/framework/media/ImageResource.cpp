@@ -115,7 +115,8 @@ void ImageResource::InitResource(int columns, int rows) {
     frames_.assign(static_cast<size_t>(frameCount_), nullptr);
     for (int c = 0; c < columns; ++c)
       for (int r = 0; r < rows; ++r)
-        frames_[static_cast<size_t>(c + r * columns)] = GetNewFrame(c, r, 1, false, false, 255);
+        frames_[static_cast<size_t>(c + r * columns)] =
+            GetNewFrame(c, r, kCutCopyInto, false, false, 255);
   }
 }
 
@@ -142,8 +143,10 @@ Canvas* ImageResource::GetNewFrame(int column, int row, int mode, bool mirrorH, 
     ::SDL_SetColorKey(frame->GetSurface(), flags, s->format->colorkey);
   }
   switch (mode) {
-    case 1: CopyFrameInto(frame, column, row); break;
-    case 2:
+    case kCutCopyInto:
+      CopyFrameInto(frame, column, row);
+      break;
+    case kCutCopyMirror:
       FrameSource(column, row);
       frame->SetPerPixelAlpha(perPixelAlpha);
       CopyFrame(&frameSrc_, frame, mirrorH, mirrorV);
@@ -274,7 +277,7 @@ Canvas* ImageResource::ShareFinishedFrame(Canvas* held, int column, int row, boo
     *mine = Shared{mine->frame, column, row, alpha, mirrorH, mirrorV, generation_, 1};
     return held;
   }
-  Canvas* frame = GetNewFrame(column, row, 2, mirrorH, mirrorV, alpha);
+  Canvas* frame = GetNewFrame(column, row, kCutCopyMirror, mirrorH, mirrorV, alpha);
   if (frame == nullptr || !frame->GetSurface()) {
     delete frame;
     return mine != nullptr ? held : nullptr;

@@ -29,10 +29,15 @@ class ImageResource : public Canvas {
   ~ImageResource() override;
 
   void InitResource(int columns, int rows);
+  // How GetNewFrame cuts a frame.
+  enum FrameCut {
+    kCutSetFrame = 0,    // through SetFrame
+    kCutCopyInto = 1,    // through CopyFrameInto
+    kCutCopyMirror = 2,  // through a possibly mirrored, alpha-scaled CopyFrame
+  };
   // A new frame canvas that the caller owns, or null; for a one-frame sheet
-  // that is not per-pixel the sheet itself (never delete it). mode 0 cuts
-  // through SetFrame, 1 through CopyFrameInto, 2 through a possibly mirrored,
-  // alpha-scaled CopyFrame.
+  // that is not per-pixel the sheet itself (never delete it). mode is a
+  // FrameCut.
   Canvas* GetNewFrame(int column, int row, int mode, bool mirrorH, bool mirrorV,
                       int perPixelAlpha);
   // Shows (column, row) in target; out-of-range values become 0.

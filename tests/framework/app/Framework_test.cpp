@@ -116,7 +116,8 @@ TEST(FrameworkOkToRun, OneInstancePerUser) {
   ASSERT_EQ(1u, mutex.names.size());
   // The program's file name, its domain and its user.
   EXPECT_EQ(0u, mutex.names[0].find("app_tests-"));
-  EXPECT_EQ(Framework::createExclusionName(u"app_tests", 3), Framework::MutexName);
+  EXPECT_EQ(Framework::createExclusionName(u"app_tests", Framework::kExclusionUser),
+            Framework::MutexName);
   EXPECT_EQ(u"app_tests", Framework::ApplicationName);
   mutex.answer = platform::MutexResult::kAlreadyExists;
   EXPECT_FALSE(Framework::OkToRun(-1, u"", true));
@@ -138,9 +139,9 @@ TEST(FrameworkOkToRun, OneInstancePerUser) {
 }
 
 TEST(FrameworkOkToRun, ExclusionNames) {
-  EXPECT_EQ(u"base", Framework::createExclusionName(u"base", 0));
-  EXPECT_EQ(u"base", Framework::createExclusionName(u"base", 7));
-  const WString user = Framework::createExclusionName(u"base", 3);
+  EXPECT_EQ(u"base", Framework::createExclusionName(u"base", Framework::kExclusionGlobal));
+  EXPECT_EQ(u"base", Framework::createExclusionName(u"base", 7)) << "a scope without a name";
+  const WString user = Framework::createExclusionName(u"base", Framework::kExclusionUser);
   EXPECT_EQ(0u, user.find(u"base-"));
   EXPECT_GT(user.size(), 6u);
 }

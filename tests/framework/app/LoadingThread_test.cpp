@@ -33,7 +33,7 @@ bool WaitDone(LoadingThread& t) {
 
 TEST(LoadingThread, WaitsForItsStartThenReportsTheLoadersResult) {
   Loader app;
-  LoadingThread thread(&app, 1, false, u"", u"");
+  LoadingThread thread(&app, kLoadMenu, false, u"", u"");
   SDL_Delay(60);
   EXPECT_TRUE(thread.IsRunning());
   EXPECT_FALSE(thread.WasStarted());
@@ -46,7 +46,10 @@ TEST(LoadingThread, WaitsForItsStartThenReportsTheLoadersResult) {
 
 TEST(LoadingThread, TypesTable) {
   Loader app;
-  const std::pair<int, int> table[] = {{2, 42}, {5, 0}, {100, 43}, {250, 43}, {0, 0}};
+  // Types without a load of their own (5, 0) give 0; every type from
+  // kLoadOther on is the application's.
+  const std::pair<int, int> table[] = {
+      {kLoadGame, 42}, {5, 0}, {kLoadOther, 43}, {250, 43}, {0, 0}};
   for (const auto& row : table) {
     LoadingThread thread(&app, row.first, true, u"", u"");
     ASSERT_TRUE(WaitDone(thread)) << row.first;
@@ -57,14 +60,14 @@ TEST(LoadingThread, TypesTable) {
 
 TEST(LoadingThread, ImageSectionsLoadThroughTheCache) {
   Loader app;  // its image cache is the single instance
-  LoadingThread thread(&app, 3, true, u"nosuchsection", u"");
+  LoadingThread thread(&app, kLoadAssets, true, u"nosuchsection", u"");
   ASSERT_TRUE(WaitDone(thread));
   EXPECT_EQ(1, thread.GetReturnValue());
 }
 
 TEST(LoadingThread, DeletingOneNeverStartedDoesNotHang) {
   Loader app;
-  auto thread = std::make_unique<LoadingThread>(&app, 1, false, u"", u"");
+  auto thread = std::make_unique<LoadingThread>(&app, kLoadMenu, false, u"", u"");
   SDL_Delay(30);
   const Uint32 before = SDL_GetTicks();
   thread.reset();

@@ -146,33 +146,49 @@ TEST_F(SplashAnimation, TheSpriteCommands) {
     return v;
   };
   const std::vector<Row> rows = {
-      {"show", 0, "show", [](CastMemberImage* s) { s->Hide(); }, [](CastMemberImage* s) { return s->IsVisible(); }},
-      {"hide", 0, "hide", none, [](CastMemberImage* s) { return !s->IsVisible(); }},
-      {"fade in from 0", 0, "fadein,100", [](CastMemberImage* s) { s->SetAlpha(90); s->Hide(); },
+      {"show", kSplashShowHide, "show", [](CastMemberImage* s) { s->Hide(); },
+       [](CastMemberImage* s) { return s->IsVisible(); }},
+      {"hide", kSplashShowHide, "hide", none, [](CastMemberImage* s) { return !s->IsVisible(); }},
+      {"fade in from 0", kSplashShowHide, "fadein,100",
+       [](CastMemberImage* s) {
+         s->SetAlpha(90);
+         s->Hide();
+       },
        [](CastMemberImage* s) { return s->IsVisible() && s->GetAlpha() == 255; }},
-      {"fade in to a target", 0, "fadein,100,128", [](CastMemberImage* s) { s->SetAlpha(90); },
+      {"fade in to a target", kSplashShowHide, "fadein,100,128",
+       [](CastMemberImage* s) { s->SetAlpha(90); },
        [](CastMemberImage* s) { return s->GetAlpha() == 128; }},
-      {"fade out", 0, "fadeout,100", [](CastMemberImage* s) { s->SetAlpha(90); },
+      {"fade out", kSplashShowHide, "fadeout,100", [](CastMemberImage* s) { s->SetAlpha(90); },
        [](CastMemberImage* s) { return s->GetAlpha() == 0; }},
-      {"alpha", 1, "77", none, [](CastMemberImage* s) { return s->GetAlpha() == 77; }},
-      {"priority", 2, "9", none, [](CastMemberImage* s) { return s->GetPriority() == 9; }},
-      {"move", 3, "30,40,100", none, [](CastMemberImage* s) { return s->GetX() == 30 && s->GetY() == 40; }},
-      {"move with missing fields", 3, "50", none,
+      {"alpha", kSplashAlpha, "77", none, [](CastMemberImage* s) { return s->GetAlpha() == 77; }},
+      {"priority", kSplashPriority, "9", none,
+       [](CastMemberImage* s) { return s->GetPriority() == 9; }},
+      {"move", kSplashMoveTo, "30,40,100", none,
+       [](CastMemberImage* s) { return s->GetX() == 30 && s->GetY() == 40; }},
+      {"move with missing fields", kSplashMoveTo, "50", none,
        [](CastMemberImage* s) { return s->GetX() == 50 && s->GetY() == 0; }},
-      {"scale", 4, "2.0,100", none, [](CastMemberImage* s) { return s->GetScaleX() == 2.0f; }},
+      {"scale", kSplashScaleTo, "2.0,100", none,
+       [](CastMemberImage* s) { return s->GetScaleX() == 2.0f; }},
       // A turn to an angle leaves the member at minus that angle (its sign convention).
-      {"turn", 6, "90,100", none, [](CastMemberImage* s) { return s->GetRotation() == -90.0f; }},
-      {"turn with no fields", 6, "", [](CastMemberImage* s) { s->RotateTo(45, 0, nullptr); },
+      {"turn", kSplashRotateTo, "90,100", none,
+       [](CastMemberImage* s) { return s->GetRotation() == -90.0f; }},
+      {"turn with no fields", kSplashRotateTo, "",
+       [](CastMemberImage* s) { s->RotateTo(45, 0, nullptr); },
        [](CastMemberImage* s) { return s->GetRotation() == 0.0f; }},
-      {"loop", 7, "50,3", none, [](CastMemberImage* s) { return s->GetLooping(); }},
-      {"sequence clamped", 8, "0,1,2,9", none,
-       [&](CastMemberImage* s) { return s->GetLooping() && sequence(s) == std::vector<int>{0, 1, 2, 3}; }},
-      {"negative frames", 8, "-4,1", none,
-       [&](CastMemberImage* s) { return sequence(s) == std::vector<int>{0, 1}; }},
-      {"no sequence", 8, "", [](CastMemberImage* s) { s->Loop(50, -1, 0, 0); },
+      {"loop", kSplashLoop, "50,3", none, [](CastMemberImage* s) { return s->GetLooping(); }},
+      {"sequence clamped", kSplashFrameSequence, "0,1,2,9", none,
+       [&](CastMemberImage* s) {
+         return s->GetLooping() && sequence(s) == std::vector<int>{0, 1, 2, 3};
+       }},
+      {"negative frames", kSplashFrameSequence, "-4,1", none,
+       [&](CastMemberImage* s) {
+         return sequence(s) == std::vector<int>{0, 1};
+       }},
+      {"no sequence", kSplashFrameSequence, "", [](CastMemberImage* s) { s->Loop(50, -1, 0, 0); },
        [](CastMemberImage* s) { return !s->GetLooping(); }},
-      {"mirror", 9, "h", none, [](CastMemberImage* s) { return s->GetImage()->IsMirroredHorizontal(); }},
-      {"mirror off", 9, "off", [](CastMemberImage* s) { s->MirrorVertical(true); },
+      {"mirror", kSplashMirror, "h", none,
+       [](CastMemberImage* s) { return s->GetImage()->IsMirroredHorizontal(); }},
+      {"mirror off", kSplashMirror, "off", [](CastMemberImage* s) { s->MirrorVertical(true); },
        [](CastMemberImage* s) { return !s->GetImage()->IsMirroredVertical(); }},
   };
   for (const Row& r : rows) {
@@ -193,10 +209,10 @@ TEST_F(SplashAnimation, RotationRunsUntilSpeedAndTimeAreZero) {
   WriteAnimation("seconds=5\nframemillis=100", "");
   auto script = Built();
   CastMemberImage* sprite = Sprite(*script);
-  script->ProcessSpriteCommand(sprite, 5, u"10,20");
+  script->ProcessSpriteCommand(sprite, kSplashSpin, u"10,20");
   for (int i = 0; i < 5; ++i) Frame(20);
   EXPECT_NE(0.0f, sprite->GetRotation()) << "a running rotation";
-  script->ProcessSpriteCommand(sprite, 5, u"0,0");
+  script->ProcessSpriteCommand(sprite, kSplashSpin, u"0,0");
   Frame(20);
   const float stopped = sprite->GetRotation();
   for (int i = 0; i < 5; ++i) Frame(20);
@@ -210,36 +226,37 @@ TEST_F(SplashAnimation, SceneCommands) {
   auto script = Built();
   Cast* cast = script->GetCast();
   // 95: the background at once; an empty name is the [main] background.
-  script->ProcessSpriteCommand(nullptr, 95, u"images/other.png");
+  script->ProcessSpriteCommand(nullptr, kSplashBackground, u"images/other.png");
   Frame();
   EXPECT_TRUE(Shows(200, 100, 50)) << Rgb(Pixel(2, 2));
   EXPECT_EQ(script->GetSplashPageImage(), cast->GetBackground());
-  script->ProcessSpriteCommand(nullptr, 95, u"");
+  script->ProcessSpriteCommand(nullptr, kSplashBackground, u"");
   Frame();
   EXPECT_TRUE(Shows(10, 20, 30)) << Rgb(Pixel(2, 2));
   // 97: a zoomed copy of the background.
-  script->ProcessSpriteCommand(nullptr, 97, u"2.0,0,0");
+  script->ProcessSpriteCommand(nullptr, kSplashZoomBackground, u"2.0,0,0");
   EXPECT_NE(nullptr, cast->GetZoomedBackground());
   EXPECT_EQ(32, cast->GetZoomedBackground()->w);
-  script->ProcessSpriteCommand(nullptr, 97, u"1.0");
+  script->ProcessSpriteCommand(nullptr, kSplashZoomBackground, u"1.0");
   EXPECT_EQ(nullptr, cast->GetZoomedBackground()) << "missing fields count as 0";
   // A zoomed background does not outlive its picture: the next page shows.
-  script->ProcessSpriteCommand(nullptr, 97, u"3.0,0,0");
-  script->ProcessSpriteCommand(nullptr, 95, u"images/other.png");
+  script->ProcessSpriteCommand(nullptr, kSplashZoomBackground, u"3.0,0,0");
+  script->ProcessSpriteCommand(nullptr, kSplashBackground, u"images/other.png");
   EXPECT_EQ(nullptr, cast->GetZoomedBackground());
   Frame();
   EXPECT_TRUE(Shows(200, 100, 50)) << Rgb(Pixel(2, 2));
   // 96: the subtitle, made once, then its text changes.
-  script->ProcessSpriteCommand(nullptr, 96, u"Hello");
+  script->ProcessSpriteCommand(nullptr, kSplashSubtitle, u"Hello");
   CastMemberText* subtitle = script->GetSubtitle();
   ASSERT_NE(nullptr, subtitle);
   EXPECT_EQ(u"Hello", subtitle->GetText());
   EXPECT_TRUE(cast->Contains(subtitle));
-  script->ProcessSpriteCommand(nullptr, 96, u"Again");
+  script->ProcessSpriteCommand(nullptr, kSplashSubtitle, u"Again");
   EXPECT_EQ(subtitle, script->GetSubtitle());
   EXPECT_EQ(u"Again", subtitle->GetText());
   // Sprite commands without a sprite do nothing.
-  for (int code = 0; code <= 10; ++code) script->ProcessSpriteCommand(nullptr, code, u"1,2,3");
+  for (int code = kSplashShowHide; code <= kSplashSmoothing; ++code)
+    script->ProcessSpriteCommand(nullptr, code, u"1,2,3");
   script->DeleteSplashObjects();
   EXPECT_EQ(nullptr, script->GetSubtitle());
   Frame();
@@ -250,7 +267,7 @@ TEST_F(SplashAnimation, WithoutASubtitleFontTheSubtitleCommandDoesNothing) {
   WriteAnimation("seconds=5\nframemillis=100", "");
   auto script = Built();
   EXPECT_EQ(nullptr, script->GetAnimationConfig()->GetSubtitleFont());
-  script->ProcessSpriteCommand(nullptr, 96, u"Hello");
+  script->ProcessSpriteCommand(nullptr, kSplashSubtitle, u"Hello");
   EXPECT_EQ(nullptr, script->GetSubtitle());
 }
 
@@ -263,23 +280,24 @@ TEST_F(SplashAnimation, SoundsAndMusicPlayOnlyWhenTheyLoaded) {
   WriteAnimation("seconds=5\nframemillis=100", "");
   auto script = Built();
   const WString chime = wstr::FromUtf8((program_ / "chime.ogg").string());
-  script->ProcessSpriteCommand(nullptr, 98, chime);
+  script->ProcessSpriteCommand(nullptr, kSplashSound, chime);
   Sound* first = script->GetSounds().at(chime).get();
   EXPECT_FALSE(Channel::AllStopped()) << "the sound plays";
-  script->ProcessSpriteCommand(nullptr, 98, chime);
+  script->ProcessSpriteCommand(nullptr, kSplashSound, chime);
   EXPECT_EQ(1u, script->GetSounds().size());
   EXPECT_EQ(first, script->GetSounds().at(chime).get()) << "loaded once";
   Channel::StopAll();
-  script->ProcessSpriteCommand(nullptr, 98, u"no-such.ogg");
+  script->ProcessSpriteCommand(nullptr, kSplashSound, u"no-such.ogg");
   EXPECT_TRUE(Channel::AllStopped()) << "a sound that did not load is not played";
 
-  script->ProcessSpriteCommand(nullptr, 94, u"no-such.ogg");
+  script->ProcessSpriteCommand(nullptr, kSplashMusic, u"no-such.ogg");
   EXPECT_EQ(nullptr, script->GetAnimationMusic());
   EXPECT_FALSE(Music::IsPlaying());
-  script->ProcessSpriteCommand(nullptr, 94, wstr::FromUtf8((program_ / "tune.ogg").string()));
+  script->ProcessSpriteCommand(nullptr, kSplashMusic,
+                               wstr::FromUtf8((program_ / "tune.ogg").string()));
   ASSERT_NE(nullptr, script->GetAnimationMusic());
   EXPECT_TRUE(Music::IsPlaying()) << "no time: played at once";
-  script->ProcessSpriteCommand(nullptr, 94, u"fadeout");
+  script->ProcessSpriteCommand(nullptr, kSplashMusic, u"fadeout");
   EXPECT_FALSE(Music::IsPlaying()) << "a fade-out over 0 ms";
 }
 
@@ -295,12 +313,13 @@ TEST_F(SplashAnimation, TheCleanUpWaitsOnlyWhileASoundOrTheMusicStillPlays) {
   WriteAnimation("seconds=5\nframemillis=100", "");
   struct Row {
     const char* name;
-    int code;  // 98 a sound, 94 the music, 0 nothing
+    int code;  // a sound, the music, or 0: no command
     uint32_t waitMs;
   };
   // The fake clock never lets the fades end: a sound waits its 500 ms
   // bound, the music 1000 ms.
-  const Row rows[] = {{"silent", 0, 0}, {"a sound", 98, 500}, {"the music", 94, 1000}};
+  const Row rows[] = {
+      {"silent", 0, 0}, {"a sound", kSplashSound, 500}, {"the music", kSplashMusic, 1000}};
   for (const Row& r : rows) {
     auto script = Built();
     if (r.code != 0) script->ProcessSpriteCommand(nullptr, r.code, tone);
@@ -340,20 +359,20 @@ TEST_F(SplashAnimation, ACrossFadeKeepsItsPictureAndBackgroundsWaitForItsEnd) {
   WriteAnimation("seconds=5\nframemillis=100", "");
   auto script = Built();
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashAnimFrame); }));
-  script->ProcessSpriteCommand(nullptr, 93, u"images/other.png");
+  script->ProcessSpriteCommand(nullptr, kSplashCrossFade, u"images/other.png");
   ASSERT_NE(nullptr, script->GetCrossFade());
   Frame();
   Frame();
   EXPECT_TRUE(App().manager->IsTransitionRunning());
   // A background and a second cross-fade wait; the page-image delete of a
   // cleanup keeps the picture the running cross-fade draws.
-  script->ProcessSpriteCommand(nullptr, 95, u"");
-  script->ProcessSpriteCommand(nullptr, 93, u"images/other.png");
+  script->ProcessSpriteCommand(nullptr, kSplashBackground, u"");
+  script->ProcessSpriteCommand(nullptr, kSplashCrossFade, u"images/other.png");
   for (int i = 0; i < 30; ++i) Frame(20);
   EXPECT_TRUE(RunUntil([&] { return script->GetCrossFade() == nullptr; }, 5000));
   EXPECT_TRUE(Shows(200, 100, 50)) << "the waiting commands ran in order: " << Rgb(Pixel(2, 2));
   // A cleanup during a cross-fade.
-  script->ProcessSpriteCommand(nullptr, 93, u"");
+  script->ProcessSpriteCommand(nullptr, kSplashCrossFade, u"");
   Frame();
   Frame();
   script->DeleteSplashObjects();
@@ -365,7 +384,7 @@ TEST_F(SplashAnimation, ACrossFadeKeepsItsPictureAndBackgroundsWaitForItsEnd) {
 TEST_F(SplashAnimation, ACrossFadeThatHasNotBegunIsCalledOffByANewPage) {
   WriteAnimation("seconds=5\nframemillis=100", "");
   auto script = Built();
-  script->ProcessSpriteCommand(nullptr, 93, u"images/other.png");
+  script->ProcessSpriteCommand(nullptr, kSplashCrossFade, u"images/other.png");
   ASSERT_TRUE(App().manager->IsTransitionPending());
   // The page state replaces the splash page image before the fade began.
   script->ResetGlobalAnimationDefaults();

@@ -369,7 +369,7 @@ TEST_F(MenuTest, ALoopbackVersionCheckBringsNewsLinesThatAreLaidOutAgainOnEachVi
   TestServer server(reply);
   CheckVersionWith(server);
   MenuScript& s = StartMenu();
-  EXPECT_EQ(nullptr, Menu().updater) << "taken and deleted in state 10";
+  EXPECT_EQ(nullptr, Menu().updater) << "taken and deleted in AppStateWebReply";
   EXPECT_EQ(u"Fresh puzzles are waiting for you in the harbour", s.GetMenuConfig()->newsText);
   const size_t lines = s.GetNewsLines().size();
   ASSERT_GE(lines, 2u) << "wrapped at the line length";

@@ -50,7 +50,8 @@ class TestLoadingThread : public Thread {
     const realwork::Deadline deadline;
     while (hold_ != nullptr && hold_->load() && !deadline.Passed()) SDL_Delay(1);
     int result = -1;
-    if (!fail_) result = type_ == 1 ? app_->LoadMenuResources(true) : app_->LoadGameResources(true);
+    if (!fail_)
+      result = type_ == kLoadMenu ? app_->LoadMenuResources(true) : app_->LoadGameResources(true);
     --*running_;
     return result;
   }
@@ -92,8 +93,8 @@ class FakeAppFramework : public AppScriptFrameworkServices {
   void ShowCursor() override { ++cursorShown; }
   bool AllowLoadingThread() override { return threads; }
   Thread* NewLoadingThread(int type) override {
-    ++threadsMade[type == 1 ? 0 : 1];
-    return new TestLoadingThread(this, type, type == 1 && failMenuThread, &holdThreads,
+    ++threadsMade[type == kLoadMenu ? 0 : 1];
+    return new TestLoadingThread(this, type, type == kLoadMenu && failMenuThread, &holdThreads,
                                  &runningThreads);
   }
   int LoadMenuResources(bool threaded) override {
@@ -251,12 +252,6 @@ class Recorded : public Base {
 
 inline std::string Rgb(const Color& c) {
   return std::to_string(c.GetR()) + "," + std::to_string(c.GetG()) + "," + std::to_string(c.GetB());
-}
-
-inline std::string Join(const std::vector<int>& v) {
-  std::string s;
-  for (int x : v) s += (s.empty() ? "" : " ") + std::to_string(x);
-  return s;
 }
 
 #endif  // TESTS_FRAMEWORK_APPSCRIPT_APPSCRIPTTESTENV_H

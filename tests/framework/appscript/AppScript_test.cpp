@@ -11,6 +11,7 @@
 #include "framework/appscript/ConfigFileSplash.h"
 #include "framework/appscript/AppScriptTestEnv.h"
 #include "framework/cast/CastMemberTextImage.h"
+#include "framework/cast/StateNames.h"
 #include "framework/core/Application.h"
 #include "framework/media/Image.h"
 #include "support/FakeCpuCounters.h"
@@ -18,8 +19,17 @@
 
 namespace {
 
+// A course of states by name ("Init SplashStart ...").
+std::string StateCourse(const std::vector<int>& states) {
+  std::string s;
+  for (int state : states)
+    s += (s.empty() ? "" : " ") + statenames::Name(kAppScriptStateNames, state);
+  return s;
+}
+
 // The script under test: the animated script (without an animation file
-// its splash leaves state 1 at once), with its menu-resource hook noted.
+// its splash leaves AppStateSplashStart at once), with its menu-resource
+// hook noted.
 class MenuScript : public Recorded<AnimatedAppScript> {
  public:
   using Recorded<AnimatedAppScript>::Recorded;
@@ -64,9 +74,14 @@ TEST_F(AppScriptCourse, UsualCourseShowsEachPageForItsTimeAndReachesTheMenu) {
   ASSERT_TRUE(RunUntil([&] { return Count(script->states, AppStateSplashPageHide) == 2; }));
   EXPECT_EQ("0,255,0", Rgb(Pixel(5, 5)));
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
-  EXPECT_EQ("0 1 2 4 6 24 25 26 6 24 25 26 6 24 27 8 9 10 11", Join(script->states));
+  EXPECT_EQ(
+      "Init SplashStart SplashLoad SplashAnimEnd SplashNextPage SplashPageLoad SplashPageShow "
+      "SplashPageHide SplashNextPage SplashPageLoad SplashPageShow SplashPageHide SplashNextPage "
+      "SplashPageLoad SplashDone BuildMenu MenuReady WebReply MenuIdle",
+      StateCourse(script->states));
   // A page's display time counts from the end of its fade-in.
-  const uint32_t shown = script->TimeOf(AppStateSplashPageHide) - script->TimeOf(25);
+  const uint32_t shown =
+      script->TimeOf(AppStateSplashPageHide) - script->TimeOf(AppStateSplashPageShow);
   EXPECT_GE(shown, 100u + 300u);
   EXPECT_LE(shown, 100u + 300u + 30u);
   EXPECT_EQ(4, script->GetSplashPage()) << "pages 2 and 3, then the empty page 4 ends them";
@@ -88,12 +103,13 @@ TEST_F(AppScriptCourse, SplashBypassSkipsTheFadeTheMusicAndThePages) {
   auto script = Start();
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashDone); }));
   EXPECT_EQ(0, App().manager->GetMasterAlpha()) << "no splash fade-in";
-  EXPECT_EQ(1, App().threadsMade[0]) << "state 1 starts the menu loading thread";
+  EXPECT_EQ(1, App().threadsMade[0]) << "AppStateSplashStart starts the menu loading thread";
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
-  // State 8 repeats while the thread still loads: once is enough here.
+  // AppStateBuildMenu repeats while the thread still loads: once is enough here.
   std::vector<int> course = script->states;
   course.erase(std::unique(course.begin(), course.end()), course.end());
-  EXPECT_EQ("0 1 6 27 8 9 10 11", Join(course));
+  EXPECT_EQ("Init SplashStart SplashNextPage SplashDone BuildMenu MenuReady WebReply MenuIdle",
+            StateCourse(course));
   EXPECT_EQ(2, script->GetSplashPage());
   EXPECT_EQ(nullptr, script->GetSplashPageImage()) << "no page was loaded";
 }
@@ -109,11 +125,11 @@ TEST_F(AppScriptCourse, FullScreenDelaysTheSplashAndTheMenu) {
     {
       auto script = Start();
       ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateBuildMenu); }));
-      const uint32_t first = script->TimeOf(1) - script->TimeOf(0);
+      const uint32_t first = script->TimeOf(AppStateSplashStart) - script->TimeOf(AppStateInit);
       EXPECT_GE(first, r.first) << r.fullScreen;
       EXPECT_LE(first, r.first + 10) << r.fullScreen;
-      // From state 27: its fade-out (100 ms), then the delay.
-      const uint32_t menu = script->TimeOf(8) - script->TimeOf(27);
+      // From AppStateSplashDone: its fade-out (100 ms), then the delay.
+      const uint32_t menu = script->TimeOf(AppStateBuildMenu) - script->TimeOf(AppStateSplashDone);
       EXPECT_GE(menu, 100 + r.menu) << r.fullScreen;
       EXPECT_LE(menu, 100 + r.menu + 30) << r.fullScreen;
     }
@@ -142,8 +158,9 @@ TEST_F(AppScriptCourse, SplashTimesOfNothingStillReachTheMenu) {
     {
       auto script = Start();
       EXPECT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }, 20000))
-          << r.fade << " display " << d << ": stopped in " << script->GetState() << " after "
-          << Join(script->states);
+          << r.fade << " display " << d << ": stopped in "
+          << statenames::Name(kAppScriptStateNames, script->GetState()) << " after "
+          << StateCourse(script->states);
       EXPECT_EQ(1, Count(script->states, AppStateSplashPageHide)) << r.fade << " display " << d;
     }
     app.reset();
@@ -156,13 +173,14 @@ TEST_F(AppScriptCourse, LeavingReturnsToTheMenuAndRestartingKeepsTheVariant) {
   App().threads = true;
   auto script = Start();
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
-  EXPECT_EQ(1, App().threadsMade[1]) << "state 9 starts the game loading thread";
+  EXPECT_EQ(1, App().threadsMade[1]) << "AppStateMenuReady starts the game loading thread";
 
   script->SetGameVariant(3);
   script->states.clear();
   script->ChangeState(AppStateLeaveGame);
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuIdle); }));
-  EXPECT_EQ("18 19 20 8 9 10 11", Join(script->states));
+  EXPECT_EQ("LeaveGame MenuCast BackToMenu BuildMenu MenuReady WebReply MenuIdle",
+            StateCourse(script->states));
   EXPECT_EQ(-1, script->GetGameVariant()) << "leaving clears the variant";
   EXPECT_EQ(script->GetMenuCast(), script->GetCast());
   EXPECT_EQ((std::vector<bool>{true}), script->loads) << "the menu resources load once";
@@ -171,7 +189,8 @@ TEST_F(AppScriptCourse, LeavingReturnsToTheMenuAndRestartingKeepsTheVariant) {
   script->states.clear();
   script->ChangeState(AppStateRestartGame);
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateGameBegin); }));
-  EXPECT_EQ("17 18 19 20 13 15 16 100", Join(script->states));
+  EXPECT_EQ("RestartGame LeaveGame MenuCast BackToMenu StartGame GameCast EnterGame GameBegin",
+            StateCourse(script->states));
   EXPECT_EQ(4, script->GetGameVariant()) << "a restart keeps the variant";
   EXPECT_FALSE(script->RestartRequested());
   EXPECT_EQ(script->GetGameCast(), script->GetCast());
@@ -183,14 +202,19 @@ TEST_F(AppScriptCourse, NoMenuGoesFromTheSplashToTheGameAndLeavingQuits) {
   WriteSplash("nomenu=1\n");
   auto script = Start();
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateGameBegin); }));
-  EXPECT_EQ("0 1 2 4 6 24 27 15 16 100", Join(script->states));
+  EXPECT_EQ(
+      "Init SplashStart SplashLoad SplashAnimEnd SplashNextPage SplashPageLoad SplashDone GameCast "
+      "EnterGame GameBegin",
+      StateCourse(script->states));
   EXPECT_EQ(nullptr, script->GetPlayers());
   EXPECT_EQ((std::vector<bool>{false}), App().gameLoadThreaded)
-      << "without threads state 16 loads the game resources";
+      << "without threads AppStateEnterGame loads the game resources";
   script->states.clear();
   script->ChangeState(AppStateLeaveGame);
   ASSERT_TRUE(RunUntil([] { return Application::quit; }, 5000));
-  EXPECT_EQ("18 19 20 21 22 23", Join(script->states)) << "no waiting in state 8 for ever";
+  EXPECT_EQ("LeaveGame MenuCast BackToMenu QuitRequested QuitFadeOut Quit",
+            StateCourse(script->states))
+      << "no waiting in AppStateBuildMenu for ever";
   EXPECT_EQ(0, Application::quitCode);
 }
 
@@ -202,7 +226,7 @@ TEST_F(AppScriptCourse, QuittingFadesThePictureAndEndsTheLoop) {
   script->states.clear();
   script->ChangeState(AppStateQuitRequested);
   ASSERT_TRUE(RunUntil([] { return Application::quit; }, 5000));
-  EXPECT_EQ("21 22 23", Join(script->states));
+  EXPECT_EQ("QuitRequested QuitFadeOut Quit", StateCourse(script->states));
   EXPECT_EQ(0, App().manager->GetMasterAlpha());
 }
 
@@ -215,7 +239,7 @@ TEST_F(AppScriptCourse, FinishedLoadingThreadsAreDeletedAndAFailedOneFallsBackTo
     App().holdThreads = true;
     auto script = Start();
     ASSERT_TRUE(RunUntil([&] { return script->GetMenuLoadingThread() != nullptr; })) << fail;
-    EXPECT_TRUE(script->Reached(AppStateSplashLoad)) << "state 2 starts it";
+    EXPECT_TRUE(script->Reached(AppStateSplashLoad)) << "AppStateSplashLoad starts it";
     App().holdThreads = false;
     ASSERT_TRUE(script->GetMenuLoadingThread()->WaitFinished(realwork::kLimitMs));
     Frame();
@@ -248,11 +272,11 @@ TEST_F(AppScriptCourse, TheLoadingTextShowsOnceWhileTheMenuLoadsAndIsDeletedOnce
   ASSERT_NE(nullptr, text);
   int listed = 0;
   for (CastMember* m : script->GetMenuCast()->GetCastMembers()) listed += m == text ? 1 : 0;
-  EXPECT_EQ(1, listed) << "made once while state 8 repeats";
+  EXPECT_EQ(1, listed) << "made once while AppStateBuildMenu repeats";
   EXPECT_EQ(u"Loading", text->GetText());
   App().holdThreads = false;
   ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateMenuReady); }));
-  // State 100 of the file ends the text; its cast deletes it, and the script
+  // LoadingTextStateEnd of the file ends the text; its cast deletes it, and the script
   // forgets it rather than deleting it again at its end.
   ASSERT_TRUE(RunUntil([&] { return script->GetMenuLoadingText() == nullptr; }, 2000));
   for (CastMember* m : script->GetMenuCast()->GetCastMembers()) EXPECT_NE(text, m);

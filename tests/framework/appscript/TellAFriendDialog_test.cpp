@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/appscript/AppScriptTestEnv.h"
+#include "framework/appscript/OptionsDialog.h"
 #include "framework/core/Debug.h"
 #include "framework/core/WebUpdater.h"
 #include "framework/dialogs/Control.h"
@@ -32,17 +33,18 @@ class TellApp : public FakeAppFramework {
 };
 
 // The options dialog's side of a send, as it uses the dialog: the send
-// button's report sends, and 800 ms later (its state 100) the confirmation
-// replaces an earlier one.
+// button's report sends, and 800 ms later (its OptionsStateConfirmSend) the
+// confirmation replaces an earlier one.
 class SendingOpener : public CastMember, public DialogListener {
  public:
   SendingOpener(Cast* cast, AppScriptFrameworkServices* app) : CastMember(cast, 0, 0, 1), app(app) {}
   void DialogButtonClicked(int dialog, int item, int) override {
     if (dialog != TellAFriendDialog::kDialogId || item != TellAFriendDialog::kSendItem) return;
-    if (tell != nullptr && tell->Send(app)) ChangeState(100, TellAFriendDialog::kConfirmationDelayMs);
+    if (tell != nullptr && tell->Send(app))
+      ChangeState(OptionsStateConfirmSend, TellAFriendDialog::kConfirmationDelayMs);
   }
   void DoState(int state) override {
-    if (state != 100) return;
+    if (state != OptionsStateConfirmSend) return;
     if (confirmation != nullptr) confirmation->Release();
     confirmation = TellAFriendDialog::ShowConfirmation(config, GetCast(), this);
   }

@@ -155,9 +155,14 @@ TEST_F(FlashMemberTest, KeysMapToVirtualKeys) {
   ASSERT_EQ(1u, ups.size());
   EXPECT_EQ(0x7Eu, ups[0].wParam);
   EXPECT_EQ(static_cast<intptr_t>(0x807E0001u), ups[0].lParam);
-  struct { int sdl, vk; } table[] = {{8, 8}, {13, 0x0D}, {48, 0x30}, {122, 0x5A}, {127, 0x2E},
-                                     {256, 0x60}, {265, 0x69}, {276, 0x25}, {279, 0x23},
-                                     {282, 0x70}, {280, 0}, {266, 0}, {303, 0}, {44, 0}};
+  // The virtual keys are Windows' numbers; 0 for a key without one.
+  struct {
+    SDLKey sdl;
+    int vk;
+  } table[] = {{SDLK_BACKSPACE, 0x08}, {SDLK_RETURN, 0x0D}, {SDLK_0, 0x30},   {SDLK_z, 0x5A},
+               {SDLK_DELETE, 0x2E},    {SDLK_KP0, 0x60},    {SDLK_KP9, 0x69}, {SDLK_LEFT, 0x25},
+               {SDLK_END, 0x23},       {SDLK_F1, 0x70},     {SDLK_PAGEUP, 0}, {SDLK_KP_PERIOD, 0},
+               {SDLK_RSHIFT, 0},       {SDLK_COMMA, 0}};
   for (auto t : table) EXPECT_EQ(t.vk, CastMemberFlash::VirtualKey(t.sdl)) << "key " << t.sdl;
   m->MouseDown(3, 4, 3);
   const auto presses = host.SentOf(platform::kWmLButtonDown);

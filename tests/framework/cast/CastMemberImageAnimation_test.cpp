@@ -243,7 +243,7 @@ TEST_F(AnimationTest, StateChainRequestsStackLoopsAndDone) {
   EXPECT_EQ(m, rec.lastMember);
   ASSERT_EQ(1u, m->GetStateStack().size()) << "PopChangeState took 6 and kept 5";
   EXPECT_EQ(5, m->GetStateStack()[0]);
-  EXPECT_EQ(999, m->GetState()) << "Done wins over ChangeNextState in the same state";
+  EXPECT_EQ(AnimStateDone, m->GetState()) << "Done wins over ChangeNextState in the same state";
   EXPECT_EQ(cast.get(), m->GetCast()) << "without RemoveOnDone the member stays";
 }
 
@@ -256,7 +256,7 @@ TEST_F(AnimationTest, RequestsThatNeverRun) {
                                  "[State0]\nCuePoint=9\nPopChangeState=-1\n[State1]\nCuePoint=1\n");
   RunTo(500);
   EXPECT_EQ(5, zero->GetState()) << "the number is current at once";
-  EXPECT_EQ(1000, high->GetState());
+  EXPECT_EQ(AnimStateFirstInert, high->GetState()) << "the data asked for it; it runs nothing";
   EXPECT_EQ(0, empty->GetState()) << "popping an empty stack requests nothing";
   EXPECT_EQ(-1, empty->PopState());
   EXPECT_EQ("p0 p9", rec.Joined());
@@ -280,7 +280,7 @@ TEST_F(AnimationTest, StopAnimationLocksUntilTheDoneStateRunsThenLeavesTheCast) 
   RunTo(10);
   m->StopAnimation();
   m->ChangeState(1, 1);
-  EXPECT_EQ(999, m->GetState()) << "later requests are ignored";
+  EXPECT_EQ(AnimStateDone, m->GetState()) << "later requests are ignored";
   RunTo(20);
   EXPECT_EQ("p0 cue13:3 removed", rec.Joined());
   EXPECT_EQ(nullptr, m->GetCast());
@@ -580,7 +580,7 @@ TEST_F(AnimationSoundTest, PendingSoundCueStateWinsOverALaterSoundCue) {
   Channel::CheckSoundEndCues();
   RunTo(70);
   EXPECT_EQ("p7", rec.Joined()) << "the first sound's end went to the pending state";
-  EXPECT_EQ(-999, m->GetPendingSoundCueState());
+  EXPECT_EQ(CastMemberImage::kUnset, m->GetPendingSoundCueState());
 }
 
 TEST_F(AnimationSoundTest, SoundCueAndOneOfAdvanceToTheNextState) {

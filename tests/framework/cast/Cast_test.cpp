@@ -145,6 +145,43 @@ TEST_F(CastTest, RemovalIsQueuedOnceAndNotifiedAtTheEndOfTheFrame) {
   delete b;
 }
 
+// The end of the frame calls the removal notices unguarded: a C++ exception
+// a remove listener throws ends in its member, which forgets the listener,
+// still deletes itself when flagged, and the other members are told.
+TEST_F(CastTest, ARemoveListenerThatThrowsIsForgottenAndTheOtherNoticesRun) {
+  struct Throwing : RemoveListener {
+    int calls = 0;
+    void Remove(CastMember*, bool) override {
+      ++calls;
+      throw std::runtime_error("broken listener");
+    }
+  } throwing;
+  int deletions = 0;
+  Cast cast(&manager, nullptr);
+  RecordingRemoveListener listener;
+  auto* a = new TestMember(&cast, 1, 1);
+  auto* b = new TestMember(&cast, 2, 2, &deletions);
+  a->SetRemoveListener(&listener);
+  b->SetRemoveListener(&throwing);
+  b->DeleteOnRemovedFromCast(true);
+  a->SetCast(nullptr);
+  b->SetCast(nullptr);
+  EXPECT_NO_THROW(cast.EndAnimationCycle());
+  EXPECT_EQ(1, throwing.calls);
+  EXPECT_EQ(1, deletions) << "the flagged member deleted itself after its listener threw";
+  EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, false}}), listener.notices)
+      << "the member removed before it was told too";
+
+  a->SetRemoveListener(&throwing);
+  for (int removal = 0; removal < 2; ++removal) {
+    a->SetCast(&cast);
+    a->SetCast(nullptr);
+    cast.EndAnimationCycle();
+  }
+  EXPECT_EQ(2, throwing.calls) << "a listener that threw is not told again";
+  delete a;
+}
+
 TEST_F(CastTest, SafeDeleteOfAListedMemberWaitsForTheEndOfTheFrame) {
   int deletions = 0;
   Cast cast(&manager, nullptr);
@@ -329,9 +366,9 @@ TEST_F(CastTest, PausedFramesSkipPauseableMembers) {
   EXPECT_FALSE(game->IsHiddenByPause());
 }
 
-// "usecastanimatetrycatch": on (the default), a member that fails in its
-// animation step is logged and the pass goes on with the next member; off,
-// the failure reaches the caller and the pass stops there.
+// "usecastanimatetrycatch": on (the default), a C++ exception thrown by a
+// member's animation step is logged and the pass goes on with the next
+// member; off, the exception reaches the caller and the pass stops there.
 TEST_F(CastTest, TheAnimateGuardFollowsTheGameSetting) {
   FakeFramework fw;
   manager.framework = &fw;

@@ -166,7 +166,7 @@ TEST_F(PadTest, DpadInPointerModeSendsMotion) {
 }
 
 TEST_F(PadTest, DpadAsButtonsReportsEveryRelease) {
-  pad_.MapControlButton(205, 0, 0);  // no pointer mode
+  pad_.MapControlButton(kJoyDpadPointer, 0, 0);  // no pointer mode
   EXPECT_EQ(Step(kPadUp), (V{{201, 0, 111, 1, 0, 0}}));
   EXPECT_EQ(Step(kPadUp | kPadLeft), (V{{201, 0, 113, 1, 0, 0}}));
   // Up and left let go in one poll: both releases come.

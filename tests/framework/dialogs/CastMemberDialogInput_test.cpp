@@ -388,7 +388,7 @@ TEST_F(InputTest, APressOutsideFlashesTheEnterButtonThreeTimes) {
   }
   EXPECT_EQ("+L-n+L-n+L-n", phases);
   EXPECT_FALSE(okButton->GetSpecialMode());
-  EXPECT_EQ(1, d->GetState());
+  EXPECT_EQ(DialogStateCountdown, d->GetState());
   EXPECT_TRUE(log.empty());
 }
 

@@ -112,7 +112,8 @@ TEST_F(OwnPictureTest, AnOwnPerPixelPictureIsShownUncopiedUntilAlphaOrMirroringC
   ASSERT_NE(nullptr, sheet);
   EXPECT_EQ(sheet, view.GetCanvas()) << "the loaded picture is not copied";
   // It paints as the copy it used to be painted from.
-  std::unique_ptr<Canvas> copy(sheet->GetNewFrame(0, 0, 0, false, false, 255));
+  std::unique_ptr<Canvas> copy(
+      sheet->GetNewFrame(0, 0, ImageResource::kCutSetFrame, false, false, 255));
   Canvas painted(4, 2, nullptr), fromCopy(4, 2, nullptr);
   ASSERT_TRUE(view.Blit(&painted, 0, 0));
   ASSERT_TRUE(fromCopy.Blit(*copy, 0, 0));
@@ -350,7 +351,7 @@ TEST_F(ImageTest, MirroredCutsWithoutPrecut) {
 TEST_F(ImageTest, FailedSheetsGiveViewsWithoutCanvas) {
   std::unique_ptr<ImageResource> none(new ImageResource(0, 1, 2, 2, nullptr, true));
   EXPECT_FALSE(none->HoldsSurface()) << "0 columns count as failed";
-  EXPECT_EQ(none->GetNewFrame(0, 0, 0, false, false, 255), nullptr);
+  EXPECT_EQ(none->GetNewFrame(0, 0, ImageResource::kCutSetFrame, false, false, 255), nullptr);
   Image view(none.get(), 0, 0);
   EXPECT_EQ(view.GetCanvas(), nullptr);
   EXPECT_FALSE(view.SetFrame(0, 0));
