@@ -65,8 +65,8 @@ Image* CSearchScreenLoadThread::TakeImage() {
 
 void CSearchScreenLoadThread::Run() {
   switch (desc_.type) {
-    case 1:
-    case 2:
+    case kLoadMenu:
+    case kLoadGame:
       result_.store(1);
       state_.store(LoadStateDone, std::memory_order_release);
       return;

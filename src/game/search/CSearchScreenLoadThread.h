@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/appscript/AppScriptFrameworkServices.h"
 #include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 #include "game/search/SceneryLoadPool.h"
@@ -50,12 +51,15 @@ inline constexpr statenames::Entry kLoadThreadStateNames[] = {
 // any thread.
 class CSearchScreenLoadThread : public SceneryLoadJob {
  public:
-  // What to load: kPictureLoad a picture file; 1 or 2 nothing; any other
-  // type, the default 4 among them, is refused (the worker returns 0 and
-  // hands nothing over).
-  static constexpr int kPictureLoad = 3;
+  // What to load, numbered as a loading thread's types (LoadingThreadType):
+  // kPictureLoad a picture file; the menu's and the game's resources
+  // (kLoadMenu, kLoadGame) nothing here; any other type, the default
+  // kUnsetLoad among them, is refused (the worker returns 0 and hands
+  // nothing over).
+  static constexpr int kPictureLoad = kLoadAssets;
+  static constexpr int kUnsetLoad = 4;
   struct TLoadDesc {
-    int type = 4;
+    int type = kUnsetLoad;
     WString path;
     int unused = 0;
     WString elementName;
