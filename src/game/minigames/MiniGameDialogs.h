@@ -1,14 +1,10 @@
-// Letting go of the mini-games' members and dialogs: they leave their cast, which deletes them at the end of its frame.
+// Letting go of the mini-games' dialogs: they leave their cast, which deletes them at the end of its frame.
 #ifndef GAME_MINIGAMES_MINIGAMEDIALOGS_H
 #define GAME_MINIGAMES_MINIGAMEDIALOGS_H
 
-class CastMember;
-class CastMemberDialog;
+#include "game/screens/CMDorsaScreen.h"
 
-// Takes a member out of its group owner and its cast, to be deleted by the
-// cast at the end of the frame (at once when it is in no cast). Null does
-// nothing. Main thread only.
-void ReleaseMember(CastMember* member, CastMember* groupOwner);
+class CastMemberDialog;
 
 // Detaches the dialog when it is shown and takes it out of its cast, which
 // deletes it at the end of the frame (at once when it is in no cast); a

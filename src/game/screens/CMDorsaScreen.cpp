@@ -16,6 +16,17 @@ Cast* CastOf(GameScreenServices* owner) { return owner != nullptr ? owner->GetCa
 
 }  // namespace
 
+void ReleaseMember(CastMember* member, CastMember* groupOwner) {
+  if (member == nullptr) return;
+  if (groupOwner != nullptr) groupOwner->RemoveFromGroup(member);
+  if (member->GetCast() == nullptr) {
+    delete member;
+    return;
+  }
+  member->DeleteOnRemovedFromCast(true);
+  member->SetCast(nullptr);
+}
+
 CMDorsaScreen::CMDorsaScreen(GameScreenServices* owner)
     : CastMemberAnimationManager(FrameworkOf(owner), CastOf(owner), Dimension(800, 600), 0, 0,
                                  1000, false),

@@ -8,20 +8,17 @@
 class Cast;
 class GameScreenServices;
 
-// A member of a screen (or of the heads-up display) leaves for good: its
-// cast deletes it at the end of the frame, or it is deleted at once when it
-// is in no cast; the pointer is cleared. Nothing for null. Main thread only.
+// A member of a screen (or of the heads-up display) leaves for good: out
+// of its group owner's group first when one is given, then its cast deletes
+// it at the end of the frame, or it is deleted at once when it is in no
+// cast. Nothing for null. Main thread only.
+void ReleaseMember(CastMember* member, CastMember* groupOwner);
+// The same for a member the caller keeps a pointer to, which is cleared.
 template <typename T>
 void ReleaseMember(T*& member) {
-  if (member == nullptr) return;
-  CastMember* gone = member;
+  T* gone = member;
   member = nullptr;
-  gone->DeleteOnRemovedFromCast(true);
-  if (gone->GetCast() == nullptr) {
-    delete gone;
-    return;
-  }
-  gone->SetCast(nullptr);
+  ReleaseMember(gone, nullptr);
 }
 
 // The state every screen starts in: the script asks for it when it switches
