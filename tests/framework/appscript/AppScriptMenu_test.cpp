@@ -186,26 +186,11 @@ class MenuTest : public AppScriptTest {
   }
   MenuScript& Script() { return *script; }
 
-  void Click(int x, int y) {
-    App().manager->MouseMove(x, y);
-    App().manager->MouseDown(x, y, 1);
-    Frame();
-    App().manager->MouseUp(x, y, 1);
-    Frame();
-  }
-  void ClickMember(CastMember* member) {
-    ASSERT_NE(nullptr, member);
-    Click(member->GetX() + member->GetW() / 2, member->GetY() + member->GetH() / 2);
-  }
   // Clicks item id of the update dialog once the dialog takes presses.
   void ClickDialogItem(int id) {
     auto* dialog = dynamic_cast<CastMemberDialog*>(Script().GetUpdateDialog());
     ASSERT_NE(nullptr, dialog);
-    for (int i = 0; i < 40; ++i) Frame();
-    DialogItem* item = dialog->GetItemByID(id);
-    ASSERT_NE(nullptr, item);
-    Click(item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2,
-          item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2);
+    ClickItem(dialog->GetItemByID(id));
   }
   int CountNamed(const WString& prefix) {
     int n = 0;

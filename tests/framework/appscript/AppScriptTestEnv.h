@@ -29,6 +29,7 @@
 #include "support/PngWriter.h"
 #include "support/RealWork.h"
 #include "support/TestFonts.h"
+#include "support/TestMouse.h"
 
 // A loading thread of the tests: it runs the application's load of its
 // type, or, with fail set, ends at once with -1 without loading; with hold
@@ -200,6 +201,34 @@ class AppScriptTest : public ConfigFixture {
     return true;
   }
   uint32_t Now() { return clock.clock().Now(); }
+
+  // The mouse on the main manager, a frame a step.
+  testmouse::Mouse ManagerMouse() {
+    return testmouse::Mouse(testmouse::Calls(App().manager.get()), [this] { Frame(); });
+  }
+  // A move and a press at the point, a frame, the release, a frame.
+  void Click(int x, int y) { ManagerMouse().Click(x, y, testmouse::Clicking().MovingFirst()); }
+  void Click(testmouse::Point p) { Click(p.x, p.y); }
+  // A click at the centre of the member's frame.
+  template <class Member>
+  void ClickMember(Member* member) {
+    ASSERT_NE(nullptr, member);
+    Click(testmouse::Centre(*member));
+  }
+  // A click at the centre of where the item is drawn, once its dialog takes
+  // presses (an attach ignores presses for 350 ms).
+  template <class Item>
+  void ClickItem(Item* item) {
+    ASSERT_NE(nullptr, item);
+    for (int i = 0; i < 40; ++i) Frame();
+    Click(testmouse::ItemCentre(item));
+  }
+  // The mouse on a dialog (not owned), as its cast hands presses and
+  // releases to the dialog under the pointer; a frame a step.
+  template <class Dialog>
+  testmouse::Mouse DialogMouse(Dialog* dialog) {
+    return testmouse::Mouse(testmouse::Calls(dialog), [this] { Frame(); });
+  }
 
   void WriteGame(const std::string& extra) {
     WriteProgramFile("game.cfg", "[game]\nfullscreen=0\ncheckcpu=0\nwindowsdelay=0\n" + extra);

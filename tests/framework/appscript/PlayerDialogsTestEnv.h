@@ -199,25 +199,6 @@ class PlayerDialogsTest : public AppScriptTest {
   }
   PlayerScript& Script() { return *script; }
 
-  void Click(int x, int y) {
-    App().manager->MouseMove(x, y);
-    App().manager->MouseDown(x, y, 1);
-    Frame();
-    App().manager->MouseUp(x, y, 1);
-    Frame();
-  }
-  void ClickMember(CastMember* member) {
-    ASSERT_NE(nullptr, member);
-    Click(member->GetX() + member->GetW() / 2, member->GetY() + member->GetH() / 2);
-  }
-  // A click on the item's middle, once its dialog takes presses (an
-  // attach ignores presses for 350 ms).
-  void ClickItem(DialogItem* item) {
-    ASSERT_NE(nullptr, item);
-    for (int i = 0; i < 40; ++i) Frame();
-    Click(item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2,
-          item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2);
-  }
   void Key(SDLKey key, unsigned short ch = 0) {
     App().manager->KeyDown(key, KMOD_NONE, ch);
     Frame();

@@ -109,13 +109,7 @@ class RulesDialogTest : public AppScriptTest {
   void ClickItem(int id) {
     DialogItem* item = dialog->GetItemByID(id);
     ASSERT_NE(nullptr, item) << id;
-    const int x = item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2;
-    const int y = item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2;
-    dialog->MouseDown(x, y, 1);
-    Frame();
-    dialog->MouseUp(x, y, 1);
-    Frame();
-    Frame();
+    DialogMouse(dialog).Click(testmouse::ItemCentre(item), testmouse::Clicking().ThenFrames(2));
   }
   static std::string Hue(const Color& c) {
     if (c.GetR() > 200 && c.GetG() < 50 && c.GetB() < 50) return "red";

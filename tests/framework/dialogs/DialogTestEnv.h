@@ -29,6 +29,7 @@
 #include "framework/media/Image.h"
 #include "support/PngWriter.h"
 #include "support/TestEnv.h"
+#include "support/TestMouse.h"
 
 // Application services with settable answers; settings at their defaults
 // but without the frame delay.
@@ -183,13 +184,16 @@ class DialogTest : public ::testing::Test {
     for (uint32_t t = 0; t < total; t += ms) Frame(ms);
   }
   // Mouse events through the manager's queue, handled in one frame each.
+  testmouse::Mouse ManagerMouse() { return testmouse::Mouse(testmouse::Calls(manager.get())); }
   void MoveTo(int x, int y) {
-    manager->MouseMove(x, y);
+    ManagerMouse().MoveTo(x, y);
     Frame();
   }
+  // A move and a press.
   void Press(int x, int y, int button = 1) {
-    manager->MouseMove(x, y);
-    manager->MouseDown(x, y, button);
+    testmouse::Mouse mouse = ManagerMouse();
+    mouse.MoveTo(x, y);
+    mouse.Press(x, y, button);
     Frame();
   }
   void DragTo(int x, int y) {
@@ -197,7 +201,7 @@ class DialogTest : public ::testing::Test {
     Frame();
   }
   void ReleaseAt(int x, int y, int button = 1) {
-    manager->MouseUp(x, y, button);
+    ManagerMouse().Release(x, y, button);
     Frame();
   }
   void Click(int x, int y, int button = 1) {
@@ -205,14 +209,8 @@ class DialogTest : public ::testing::Test {
     ReleaseAt(x, y, button);
   }
   // The centre of where an item is drawn on the screen.
-  static int CentreX(DialogItem* item) {
-    const Fr::Rectangle r = item->GetScreenRect();
-    return r.GetX() + r.GetW() / 2;
-  }
-  static int CentreY(DialogItem* item) {
-    const Fr::Rectangle r = item->GetScreenRect();
-    return r.GetY() + r.GetH() / 2;
-  }
+  static int CentreX(DialogItem* item) { return testmouse::ItemCentre(item).x; }
+  static int CentreY(DialogItem* item) { return testmouse::ItemCentre(item).y; }
   void ClickItem(DialogItem* item, int button = 1) { Click(CentreX(item), CentreY(item), button); }
 
   // A strip of columns x rows frames of fw x fh, frame (c, r) filled with

@@ -94,12 +94,7 @@ class HighScoresTest : public AppScriptTest {
   void ClickItem(int id) {
     DialogItem* item = dialog->GetItemByID(id);
     ASSERT_NE(nullptr, item) << id;
-    const int x = item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2;
-    const int y = item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2;
-    dialog->MouseDown(x, y, 1);
-    Frame();
-    dialog->MouseUp(x, y, 1);
-    for (int i = 0; i < 60; ++i) Frame();
+    DialogMouse(dialog).Click(testmouse::ItemCentre(item), testmouse::Clicking().ThenFrames(60));
   }
 
   Listener listener;

@@ -28,6 +28,7 @@
 #include "game/state/CPetsInfo.h"
 #include "support/GameFixture.h"
 #include "support/RealWork.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -276,12 +277,8 @@ TEST_F(ScriptScreensTest, TheNextPageIsMadeWhileThePageIsReadAndFollowsWithoutTh
 
   CastMemberButton* go = cutscene->GetContinueButton();
   AnimationManager* scene = cutscene->GetSecondaryAnim();
-  const int x = go->GetX() + go->GetW() / 2, y = go->GetY() + go->GetH() / 2;
-  scene->MouseMove(x, y);
-  scene->MouseDown(x, y, 1);
-  clock.Advance(10);
-  game->DoIt();
-  scene->MouseUp(x, y, 1);
+  testmouse::Mouse mouse(testmouse::Calls(scene), [&] { Frame(); });
+  mouse.Click(testmouse::Centre(*go), testmouse::Clicking().MovingFirst().ThenFrames(0));
   const uint32_t clicked = ticks::Now();
   bool turned = false;
   for (int frame = 0; frame < 100 && !turned; ++frame) {

@@ -391,8 +391,8 @@ TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
   // Three clicks a frame, as a quick hand's clicks come on a slow frame.
   const auto burst = [&] {
     for (int i = 0; i < 3; ++i) {
-      PushButton(SDL_MOUSEBUTTONDOWN, x, y);
-      PushButton(SDL_MOUSEBUTTONUP, x, y);
+      mouse.Press(x, y);
+      mouse.Release(x, y);
     }
     Frame();
   };

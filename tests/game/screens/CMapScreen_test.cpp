@@ -18,7 +18,7 @@
 #include "game/screens/GameTimers.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
-#include "support/PressesTaken.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -428,15 +428,11 @@ TEST_F(MapTest, MouseClicksOnTheScreenReachTheTabsAndButtons) {
   List() = {{u"Bakery", 1}, {u"Harbour", 2}};
   Enter();
   // A screen that has just come ignores presses for a moment.
-  ASSERT_TRUE(UntilItTakesPresses(map->GetScreenCast(), [&] { Frames(1); }));
+  ASSERT_TRUE(testmouse::UntilItTakesPresses(map->GetScreenCast(), [&] { Frames(1); }));
   owner->calls.clear();
   // As the player's presses come from the window.
-  auto click = [&](int x, int y) {
-    fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(1);
-    fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(2);
-  };
+  testmouse::Mouse mouse(testmouse::AppCalls(fw.get()), [&] { Frames(1); });
+  auto click = [&](int x, int y) { mouse.Click(x, y, testmouse::Clicking().ThenFrames(2)); };
   click(320 + 80, 20);  // the second tab
   EXPECT_EQ(1, map->GetShownPage());
   click(200 + 20, 300 + 20);  // the harbour button on page 1

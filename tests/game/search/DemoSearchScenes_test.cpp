@@ -30,8 +30,8 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
-#include "support/PressesTaken.h"
 #include "support/RealWork.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ class DemoSearchTest : public ConfigFixture {
     }
     ASSERT_TRUE(screen->InPlay()) << "state " << screen->GetState();
     // A screen that has just come ignores presses for a moment.
-    ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
+    ASSERT_TRUE(testmouse::UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
   }
   void Frames(int n, uint32_t step = 10) {
     for (int i = 0; i < n; ++i) {
@@ -126,11 +126,10 @@ class DemoSearchTest : public ConfigFixture {
   }
   // A press and a quick release of the left button at (x, y), as the
   // application object hands them to the screens, with a frame after each.
-  void MouseClick(int x, int y) {
-    fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(1);
-    fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(1);
+  void MouseClick(int x, int y) { AppMouse().Click(x, y); }
+  // The application object's handlers, a frame each step.
+  testmouse::Mouse AppMouse() {
+    return testmouse::Mouse(testmouse::AppCalls(fw.get()), [this] { Frames(1); });
   }
   // The item of the id among the screen's findable items; null when it is
   // gone (collected) or was never made.
@@ -319,11 +318,10 @@ TEST_F(DemoSearchTest, EveryListedThingWhollyUnderACoverIsCuedAndUncovered) {
           if (cover->OnPixel(x, y)) px = x, py = y;
       ASSERT_GE(px, 0) << what << ": the cover shows nowhere over it";
       // The pointer comes from a spot away from both, then over the cover.
-      fw->OnMouseMove(780, 20, 0, 0, false, false, false, false);
+      AppMouse().MoveTo(780, 20);
       Frames(3);
       const int x0 = cover->GetX(), y0 = cover->GetY();
-      fw->OnMouseMove(static_cast<unsigned short>(px), static_cast<unsigned short>(py), 0, 0,
-                      false, false, false, false);
+      AppMouse().MoveTo(px, py);
       bool stirred = false;
       for (int i = 0; i < 20 && !stirred; ++i) {
         Frames(1);
