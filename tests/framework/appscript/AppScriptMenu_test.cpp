@@ -32,10 +32,8 @@ namespace {
 // The application as the menu sees it: the fake application of the script
 // tests on a screen of its own size, with a theme, the distributor's
 // settings, the player texts, a saved game to launch and a web updater.
-class MenuApp : public FakeAppFramework {
+class MenuApp : public ScreenApp {
  public:
-  int GetAppWidth() override { return kW; }
-  int GetAppHeight() override { return kH; }
   ConfigFile* GetThemeConfig() override {
     if (!theme) theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", false, true);
     return theme.get();

@@ -131,6 +131,13 @@ class FakeAppFramework : public AppScriptFrameworkServices {
   int threshold = 800;
 };
 
+// The fake application on a screen of its own size (kW x kH).
+class ScreenApp : public FakeAppFramework {
+ public:
+  int GetAppWidth() override { return kW; }
+  int GetAppHeight() override { return kH; }
+};
+
 // A program folder with the script's files, SDL video and audio on their
 // dummy drivers, the fake clock and the fake application.
 class AppScriptTest : public ConfigFixture {
@@ -222,6 +229,15 @@ class AppScriptTest : public ConfigFixture {
     ASSERT_NE(nullptr, item);
     for (int i = 0; i < 40; ++i) Frame();
     Click(testmouse::ItemCentre(item));
+  }
+  // Hands the dialog (the cast's) to its cast, which deletes it at the end
+  // of the frame, and forgets it; nothing for none.
+  template <class Dialog>
+  void ReleaseDialog(Dialog*& dialog) {
+    if (dialog == nullptr) return;
+    dialog->Release();
+    Frame();
+    dialog = nullptr;
   }
   // The mouse on a dialog (not owned), as its cast hands presses and
   // releases to the dialog under the pointer; a frame a step.

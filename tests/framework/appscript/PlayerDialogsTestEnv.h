@@ -20,10 +20,8 @@
 
 // The application with a theme (its label defaults name the test font) and
 // the player texts it is given.
-class PlayerDialogsApp : public FakeAppFramework {
+class PlayerDialogsApp : public ScreenApp {
  public:
-  int GetAppWidth() override { return kW; }
-  int GetAppHeight() override { return kH; }
   ConfigFile* GetThemeConfig() override {
     if (!theme) theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", false, true);
     return theme.get();

@@ -17,10 +17,8 @@ namespace {
 
 // The application's web updater as the framework keeps it: one at a time,
 // the new one replacing the old.
-class TellApp : public FakeAppFramework {
+class TellApp : public ScreenApp {
  public:
-  int GetAppWidth() override { return kW; }
-  int GetAppHeight() override { return kH; }
   Thread* GetWebUpdater() override { return updater.get(); }
   void CreateNewWebUpdater(int mode, const WString& first, const WString& second) override {
     updater.reset();
@@ -102,13 +100,7 @@ class TellAFriendDialogTest : public AppScriptTest {
     for (int i = 0; i < 10; ++i) Frame();
     return *dialog;
   }
-  // Hands the dialog to its cast, which deletes it at the end of the frame.
-  void Drop() {
-    if (dialog == nullptr) return;
-    dialog->Release();
-    Frame();
-    dialog = nullptr;
-  }
+  void Drop() { ReleaseDialog(dialog); }
   void PointUpdaterAt(int port) {
     WebEndpoints e;
     e.updateHost = u"127.0.0.1";

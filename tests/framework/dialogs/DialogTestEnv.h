@@ -28,6 +28,7 @@
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
 #include "support/PngWriter.h"
+#include "support/RecordingListener.h"
 #include "support/TestEnv.h"
 #include "support/TestMouse.h"
 
@@ -52,33 +53,6 @@ class FakeDialogApp : public DialogFrameworkServices {
   uint32_t mainTime = 0;
   int split = 0;
   WString end;
-};
-
-// Records what a dialog reports, in order, as short texts ("clicked 7,1,0",
-// "set 7,5,0,on", "text 7,6,0,abc", "detached 7", "timesup 7"), each after
-// the prefix, into its own log or a shared one.
-class RecordingListener : public DialogListener {
- public:
-  RecordingListener() = default;
-  RecordingListener(std::string prefix, std::vector<std::string>* into)
-      : prefix(std::move(prefix)), into(into) {}
-  void DialogButtonClicked(int d, int item, int n) override {
-    Note("clicked " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(n));
-  }
-  void DialogItemSet(int d, int item, int sub, bool state) override {
-    Note("set " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(sub) +
-         "," + (state ? "on" : "off"));
-  }
-  void DialogItemSet(int d, int item, int sub, WString text) override {
-    Note("text " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(sub) +
-         "," + wstr::ToUtf8(text));
-  }
-  void DialogDetached(int d) override { Note("detached " + std::to_string(d)); }
-  void DialogTimesUp(int d) override { Note("timesup " + std::to_string(d)); }
-  void Note(const std::string& what) { (into ? *into : log).push_back(prefix + what); }
-  std::vector<std::string> log;
-  std::string prefix;
-  std::vector<std::string>* into = nullptr;
 };
 
 // A configuration held in memory: no file is read or written; keys not
