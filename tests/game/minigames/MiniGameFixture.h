@@ -20,6 +20,7 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
 #include "support/TestMouse.h"
 
 // A countdown that logs the remaining time each time it is reset.
@@ -61,11 +62,9 @@ class WidgetClock : public MiniGameClock {
 
 // The game script as far as the mini-games use it. Its mini-game switches
 // do what the real script's do: prepare the screen, state 1, active.
-class MiniGameScript : public GameScreenServices, public MiniGameServices {
+class MiniGameScript : public ScreenOwner, public MiniGameServices {
  public:
-  explicit MiniGameScript(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  using ScreenOwner::ScreenOwner;
   CDQGameStateData* GetGameState() override { return state.get(); }
   CPetsInfo* GetPetsInfo() override { return pets.get(); }
   int GetScreenType() override { return screenType; }
@@ -93,7 +92,6 @@ class MiniGameScript : public GameScreenServices, public MiniGameServices {
     screen->SetActive(true);
   }
 
-  Framework* fw;
   std::unique_ptr<CDQGameStateData> state;
   std::unique_ptr<CPetsInfo> pets;
   CMDorsaScreen* screen = nullptr;

@@ -18,19 +18,18 @@
 #include "game/screens/GameTimers.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
 #include "support/TestMouse.h"
 
 namespace {
 
 using Pairs = std::vector<std::pair<WString, int>>;
 
-class Owner : public GameScreenServices {
+class Owner : public ScreenOwner {
  public:
-  explicit Owner(Framework* fw) : fw(fw) {
+  explicit Owner(Framework* fw) : ScreenOwner(fw) {
     state = std::make_unique<CDQGameStateData>(this, u"", u"cfg/nostory.cfg", u"cfg/nojournal.cfg");
   }
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
   CDQGameStateData* GetGameState() override { return state.get(); }
   bool MapDebugging() override { return mapDebugging; }
   int CountRemainingClues(const SearchLocationKey& key) override {
@@ -52,7 +51,6 @@ class Owner : public GameScreenServices {
   }
   void ShowCutscene(bool start) override { calls.push_back(Format(u"cutscene %d", start ? 1 : 0)); }
 
-  Framework* fw;
   std::unique_ptr<CDQGameStateData> state;
   bool mapDebugging = false;
   std::map<SearchLocationKey, int> clues;

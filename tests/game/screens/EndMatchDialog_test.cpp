@@ -15,18 +15,16 @@
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
 #include "support/TestFonts.h"
 #include "support/TestMouse.h"
 
 namespace {
 
-class Owner : public GameScreenServices {
+class Owner : public ScreenOwner {
  public:
-  explicit Owner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  using ScreenOwner::ScreenOwner;
   int GetScreenType() override { return type; }
-  Framework* fw;
   int type = ScreenSearch;
 };
 

@@ -31,22 +31,20 @@
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
 #include "support/RealWork.h"
+#include "support/ScreenOwner.h"
 #include "support/TestMouse.h"
 
 namespace {
 
 // The game script as the search screen asks it: a game state with its
 // clock, the heads-up buttons and the found pets.
-class DemoOwner : public GameScreenServices, public SearchScriptServices {
+class DemoOwner : public ScreenOwner, public SearchScriptServices {
  public:
-  explicit DemoOwner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  using ScreenOwner::ScreenOwner;
   CDQGameStateData* GetGameState() override { return state.get(); }
   int GetScreenType() override { return ScreenSearch; }
   bool HasHudButton(int) override { return true; }
   void AddFoundPet(const WString& id) override { foundPets.push_back(wstr::ToUtf8(id)); }
-  Framework* fw;
   std::unique_ptr<CDQGameStateData> state;
   std::vector<std::string> foundPets;
 };
