@@ -114,24 +114,6 @@ class MenuTest : public AppScriptTest {
   }
   MenuApp& Menu() { return static_cast<MenuApp&>(App()); }
 
-  // A strip of four w x h looks of one colour, each inside a one-pixel
-  // border of the key colour (its top-left pixel), as button strips are.
-  void WriteStrip(const std::string& rel, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < 4 * w; ++x) {
-        const bool border = x % w == 0 || x % w == w - 1 || y == 0 || y == h - 1;
-        if (border) {
-          rgba.insert(rgba.end(), {254, 0, 254, 255});
-        } else {
-          rgba.insert(rgba.end(), {r, g, b, 255});
-        }
-      }
-    }
-    std::filesystem::create_directories((program_ / rel).parent_path());
-    ASSERT_TRUE(testpng::Write((program_ / rel).string(), 4 * w, h, rgba, true));
-  }
-
   // The test menu on the 160 x 120 screen; extra lines go to its end (a
   // later key of a section replaces an earlier one).
   void WriteMenu(const std::string& extra, int startButtons = 2) {
@@ -167,12 +149,6 @@ class MenuTest : public AppScriptTest {
             "[yes]\ntype=button\nimg=images/yes.png\nid=1\nexitcode=1\npin=9\n"
             "[no]\ntype=button\nimg=images/no.png\nid=2\nexitcode=2\npin=10\n" +
             extra);
-  }
-  void WritePlayers(const std::string& current, const std::vector<std::string>& names) {
-    std::string text = "[info]\nn=" + std::to_string(names.size() + 1) + "\ncurplayer=" + current +
-                       "\n[players]\n";
-    for (size_t i = 0; i < names.size(); ++i) text += names[i] + "=" + std::to_string(i + 1) + "\n";
-    WriteProgramFile("players.cfg", text);
   }
   template <class S = MenuScript>
   S& StartMenu() {
