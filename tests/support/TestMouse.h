@@ -130,8 +130,10 @@ inline Target Both(Target first, Target second) {
       if (b) b(args...);
     };
   };
-  return {both(first.move, second.move), both(first.press, second.press),
-          both(first.release, second.release)};
+  Target target{both(first.move, second.move), both(first.press, second.press),
+                both(first.release, second.release)};
+  if (!first.move && !second.move) target.move = nullptr;
+  return target;
 }
 
 // How a click of the left button goes: whether the pointer moves to its
@@ -177,7 +179,7 @@ template <class CastT, class Frame>
 // The mouse of a test: its events go to the target; frame is one frame of
 // the test (empty for a mouse whose clicks step no frames). Moves, presses
 // and releases step none; a click steps the frames its Clicking asks for.
-// The main thread's: the targets are.
+// Called on the main thread, as its targets are.
 class Mouse {
  public:
   explicit Mouse(Target target, std::function<void()> frame = nullptr)
