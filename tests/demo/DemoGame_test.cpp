@@ -31,6 +31,7 @@
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
 #include "framework/media/Sound.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -149,26 +150,16 @@ int ScriptedEvents(SDL_Event* event) {
   ++scriptPass;
   return 0;
 }
-SDL_Event Mouse(Uint8 type, int x, int y) {
-  SDL_Event e;
-  SDL_memset(&e, 0, sizeof e);
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = static_cast<Uint16>(x);
-    e.motion.y = static_cast<Uint16>(y);
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-  }
-  return e;
+// A click with no frame in it: a move, a press and a release of the left
+// button, one after the other.
+constexpr testmouse::Clicking kAtOnce =
+    testmouse::Clicking().MovingFirst().HeldFor(0).ThenFrames(0);
+// The mouse whose events are delivered in the pass.
+testmouse::Mouse InPass(int pass) {
+  const auto deliver = [pass](const SDL_Event& e) { script.push_back({pass, e}); };
+  return testmouse::Mouse(testmouse::SdlEvents(deliver));
 }
-void ClickAt(int pass, int x, int y) {
-  script.push_back({pass, Mouse(SDL_MOUSEMOTION, x, y)});
-  script.push_back({pass, Mouse(SDL_MOUSEBUTTONDOWN, x, y)});
-  script.push_back({pass, Mouse(SDL_MOUSEBUTTONUP, x, y)});
-}
+void ClickAt(int pass, int x, int y) { InPass(pass).Click(x, y, kAtOnce); }
 
 size_t CountOf(Cast* cast, int type, bool withPicture = false) {
   size_t n = 0;
@@ -244,7 +235,7 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
   scriptPass = 0;
   ClickAt(5, panelX, panelY);    // frame 6: into the sub-scene
   ClickAt(6, buttonX, buttonY);  // frame 7: sparkles off
-  script.push_back({7, Mouse(SDL_MOUSEMOTION, buttonX + 2, buttonY)});
+  InPass(7).MoveTo(buttonX + 2, buttonY);
   ClickAt(10, buttonX, buttonY);  // frame 11: sparkles on again
   SDL_Event quit;
   SDL_memset(&quit, 0, sizeof quit);
@@ -344,15 +335,7 @@ TEST(DemoGame, BuildsTheSceneAndItsButtonsAct) {
 
 // --- the sign-in dialog, played through SDL's own event queue ------------------------------
 
-void PushMouse(Uint8 type, int x, int y) {
-  SDL_Event e = Mouse(type, x, y);
-  ASSERT_EQ(0, SDL_PushEvent(&e));
-}
-void PushClick(int x, int y) {
-  PushMouse(SDL_MOUSEMOTION, x, y);
-  PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-  PushMouse(SDL_MOUSEBUTTONUP, x, y);
-}
+void PushClick(testmouse::Point at) { testmouse::Mouse(testmouse::SdlQueue()).Click(at, kAtOnce); }
 void PushKey(SDLKey key, unsigned short unicode, int mod = KMOD_NONE) {
   for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e;
@@ -373,15 +356,11 @@ void PushText(const std::string& text) {
   }
 }
 void PushClickOn(CastMember* member) {
-  if (member != nullptr) {
-    PushClick(member->GetX() + member->GetW() / 2, member->GetY() + member->GetH() / 2);
-  }
+  if (member != nullptr) PushClick(testmouse::Centre(*member));
 }
+// At the centre of where the item is drawn.
 void PushClickOn(DialogItem* item) {
-  if (item == nullptr) return;
-  // The centre of where the item is drawn.
-  const Fr::Rectangle drawn = item->GetScreenRect();
-  PushClick(drawn.GetX() + drawn.GetW() / 2, drawn.GetY() + drawn.GetH() / 2);
+  if (item != nullptr) PushClick(testmouse::ItemCentre(item));
 }
 
 // What the player sees of the dialog after each frame.
@@ -665,7 +644,7 @@ TEST(DemoGame, TheButtonLightsUnderItsLabelAndThePanelTakesClicksEverywhere) {
   script.clear();
   nextEvent = 0;
   scriptPass = 0;
-  script.push_back({5, Mouse(SDL_MOUSEMOTION, labelX, labelY)});
+  InPass(5).MoveTo(labelX, labelY);
   ClickAt(9, panelX, panelY);
   ClickAt(10, panelX + 150, panelY + 20);
   SDL_Event quit;

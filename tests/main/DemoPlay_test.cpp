@@ -29,6 +29,7 @@
 #include "game/screens/CMDorsaScreen.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/TestEnv.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -91,14 +92,11 @@ class DemoPlayTest : public ::testing::Test {
   }
   std::string State() { return world->State(); }
   bool In(const std::string& prefix) { return State().compare(0, prefix.size(), prefix) == 0; }
+  // A move, a press and a release through the game's handlers, a frame
+  // after each.
   void ClickAt(int x, int y) {
-    const auto ux = static_cast<unsigned short>(x), uy = static_cast<unsigned short>(y);
-    game->OnMouseMove(ux, uy, 0, 0, false, false, false, false);
-    Frame();
-    game->OnLButtonDown(ux, uy);
-    Frame();
-    game->OnLButtonUp(ux, uy);
-    Frame();
+    testmouse::Mouse mouse(testmouse::AppCalls(game.get()), [this] { Frame(); });
+    mouse.Click(x, y, testmouse::Clicking().MovingFirst(1));
   }
   void Key(SDLKey sym, unsigned short unicode) {
     game->OnKeyDown(sym, KMOD_NONE, unicode);

@@ -43,6 +43,7 @@
 #include "support/GameRun.h"
 #include "support/RealWork.h"
 #include "support/TestEnv.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -269,17 +270,17 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
         game.DoIt();
       });
     };
+    // Presses through a manager, a frame of 40 ms a step.
+    auto mouse = [&](AnimationManager* on) {
+      return testmouse::Mouse(testmouse::Calls(on), [&] {
+        ticks.Advance(40);
+        game.DoIt();
+      });
+    };
+    const auto pressOnly = testmouse::Clicking().MovingFirst().ThenFrames(0);
     auto click = [&](CastMember* member) {
       ASSERT_NE(nullptr, member);
-      const int x = member->GetX() + member->GetW() / 2;
-      const int y = member->GetY() + member->GetH() / 2;
-      manager->MouseMove(x, y);
-      manager->MouseDown(x, y, 1);
-      ticks.Advance(40);
-      game.DoIt();
-      manager->MouseUp(x, y, 1);
-      ticks.Advance(40);
-      game.DoIt();
+      mouse(manager).Click(testmouse::Centre(*member), testmouse::Clicking().MovingFirst());
     };
     auto inState = [&](int state) { return [&, state] { return script->GetState() == state; }; };
     ASSERT_TRUE(runUntil(inState(AppStateMenuIdle))) << script->GetState();
@@ -323,13 +324,7 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
     EXPECT_EQ(u"Tester", playAs->SelectedName());
     DialogItem* ok = playAs->GetItemByID(PlayAsDialog::kItemOk);
     ASSERT_NE(nullptr, ok);
-    const int okX = ok->GetScreenRect().GetX() + ok->GetScreenRect().GetW() / 2;
-    const int okY = ok->GetScreenRect().GetY() + ok->GetScreenRect().GetH() / 2;
-    manager->MouseMove(okX, okY);
-    manager->MouseDown(okX, okY, 1);
-    ticks.Advance(40);
-    game.DoIt();
-    manager->MouseUp(okX, okY, 1);
+    mouse(manager).Click(testmouse::ItemCentre(ok), pressOnly);
     ASSERT_TRUE(runUntil([&] { return script->GetCast()->GetDialog() == nullptr; }));
     click(script->GetMenuButton(1));
     ASSERT_TRUE(runUntil(inState(AppStateGameBegin))) << "PLAY hands over to the game";
@@ -356,13 +351,7 @@ TEST(Programs, TheGameReachesTheDemoMenuAndItsButtonsReact) {
       CastMemberButton* go = cutscene != nullptr ? cutscene->GetContinueButton() : nullptr;
       if (go != nullptr && cutscene->IsActive() && go->IsVisible() && go->AllowClicks()) {
         // The screen's own manager takes the click inside its scene.
-        AnimationManager* scene = cutscene->GetSecondaryAnim();
-        const int x = go->GetX() + go->GetW() / 2, y = go->GetY() + go->GetH() / 2;
-        scene->MouseMove(x, y);
-        scene->MouseDown(x, y, 1);
-        ticks.Advance(40);
-        game.DoIt();
-        scene->MouseUp(x, y, 1);
+        mouse(cutscene->GetSecondaryAnim()).Click(testmouse::Centre(*go), pressOnly);
         ++casePages;
       }
       CMDorsaScreen* map = script->GetScreen(ScreenMap);
@@ -418,11 +407,8 @@ TEST(Programs, PlayTakesAClickWhileTheMenuFadesIn) {
       File::SetProgramFolder(u"");
       GTEST_SKIP() << "the window has no input focus";
     }
-    const int x = play->GetX() + play->GetW() / 2, y = play->GetY() + play->GetH() / 2;
-    manager->MouseMove(x, y);
-    manager->MouseDown(x, y, 1);
-    manager->MouseUp(x, y, 1);
-    frame();
+    testmouse::Mouse(testmouse::Calls(manager), frame)
+        .Click(testmouse::Centre(*play), testmouse::Clicking().MovingFirst().HeldFor(0));
     realwork::StepUntil([&] { return script->GetState() >= AppStateGameBegin; }, frame);
     EXPECT_GE(script->GetState(), AppStateGameBegin) << "PLAY started the game";
     EXPECT_EQ(1, script->GetGameVariant());
@@ -454,19 +440,17 @@ TEST(Programs, TheDemoStandardDialogsOpenFromTheirFiles) {
         game.DoIt();
       }
     };
-    auto click = [&](int x, int y) {
-      manager->MouseMove(x, y);
-      manager->MouseDown(x, y, 1);
-      frames(40);
-      manager->MouseUp(x, y, 1);
-      frames(400);
+    // A press, a frame of 40 ms, the release and 400 ms more.
+    testmouse::Mouse mouse(testmouse::Calls(manager), [&] { frames(40); });
+    auto click = [&](testmouse::Point at) {
+      mouse.Click(at, testmouse::Clicking().MovingFirst().ThenFrames(10));
     };
     ASSERT_TRUE(ChooseTesterWhileTheMenuBuilds(script, [&] { frames(40); }));
     realwork::StepUntil([&] { return script->GetState() == AppStateMenuIdle; }, [&] { frames(40); });
     ASSERT_EQ(AppStateMenuIdle, script->GetState());
     CastMember* rulesButton = script->GetMenuButton(kMenuButtonRules);
     ASSERT_NE(nullptr, rulesButton);
-    click(rulesButton->GetX() + rulesButton->GetW() / 2, rulesButton->GetY() + rulesButton->GetH() / 2);
+    click(testmouse::Centre(*rulesButton));
     RulesDialog* rules = nullptr;
     for (CastMember* m : manager->GetCast()->GetCastMembers())
       if (auto* d = dynamic_cast<RulesDialog*>(m)) rules = d;
@@ -477,8 +461,7 @@ TEST(Programs, TheDemoStandardDialogsOpenFromTheirFiles) {
     EXPECT_EQ(3, rules->GetPictureItem()->GetColumns());
     DialogItem* next = rules->GetItemByID(RulesDialog::kNextItem);
     ASSERT_NE(nullptr, next);
-    click(next->GetScreenRect().GetX() + next->GetScreenRect().GetW() / 2,
-          next->GetScreenRect().GetY() + next->GetScreenRect().GetH() / 2);
+    click(testmouse::ItemCentre(next));
     EXPECT_EQ(2, rules->GetPage());
     EXPECT_EQ(u"Hints and the Clock", rules->GetTitleItem()->GetText());
     Shot("rules");

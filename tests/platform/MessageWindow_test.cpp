@@ -8,6 +8,8 @@
 #include <deque>
 #include <string>
 
+#include "support/TestMouse.h"
+
 namespace {
 
 std::string Rgb(SDL_Surface* s, int x, int y) {
@@ -31,15 +33,6 @@ struct Script {
   int calls = 0;
 };
 Script* script = nullptr;
-
-SDL_Event Mouse(Uint8 type, int x, int y) {
-  SDL_Event e{};
-  e.button.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = static_cast<Uint16>(x);
-  e.button.y = static_cast<Uint16>(y);
-  return e;
-}
 
 SDL_Event Key(SDLKey key) {
   SDL_Event e{};
@@ -104,10 +97,10 @@ TEST_F(MessageWindowTest, ShowsTheTextAndAClickOnOkAnswersIt) {
 
   // A click outside OK does nothing; a press and release on OK ends it.
   Script answered;
-  answered.events.push_back(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5));
-  answered.events.push_back(Mouse(SDL_MOUSEBUTTONUP, 5, 5));
-  answered.events.push_back(Mouse(SDL_MOUSEBUTTONDOWN, ButtonX(), ButtonY()));
-  answered.events.push_back(Mouse(SDL_MOUSEBUTTONUP, ButtonX(), ButtonY()));
+  answered.events.push_back(testmouse::ButtonEvent(SDL_MOUSEBUTTONDOWN, 5, 5));
+  answered.events.push_back(testmouse::ButtonEvent(SDL_MOUSEBUTTONUP, 5, 5));
+  answered.events.push_back(testmouse::ButtonEvent(SDL_MOUSEBUTTONDOWN, ButtonX(), ButtonY()));
+  answered.events.push_back(testmouse::ButtonEvent(SDL_MOUSEBUTTONUP, ButtonX(), ButtonY()));
   answered.events.push_back(Key(SDLK_a));
   script = &answered;
   ASSERT_TRUE(platform::ShowMessageWindow("Application", "Initialization failed."));
@@ -119,7 +112,7 @@ TEST_F(MessageWindowTest, EnterSpaceEscapeAndClosingAnswerIt) {
   close.type = SDL_QUIT;
   for (SDL_Event answer : {Key(SDLK_RETURN), Key(SDLK_SPACE), Key(SDLK_ESCAPE), close}) {
     Script keyed;
-    keyed.events.push_back(Mouse(SDL_MOUSEBUTTONUP, 1, 1));
+    keyed.events.push_back(testmouse::ButtonEvent(SDL_MOUSEBUTTONUP, 1, 1));
     keyed.events.push_back(answer);
     keyed.events.push_back(Key(SDLK_a));
     script = &keyed;

@@ -20,6 +20,7 @@
 #include "support/ConfigFixture.h"
 #include "support/MemoryRegistryStore.h"
 #include "support/RealWork.h"
+#include "support/TestMouse.h"
 
 // The program's folder is the assembled demo (FW_GAME_DIR: its enciphered
 // configuration, generated pictures and sounds); the per-user folders and
@@ -88,33 +89,9 @@ class DemoGameFixture : public ConfigFixture {
   }
 
   // A move, a press and a release of the left button at (x, y) of the
-  // window, each as an SDL event with a frame after it, as the player's.
-  void ClickAt(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&event);
-    Frame();
-    for (Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
-      PushButton(type, x, y);
-      Frame();
-    }
-    Frames(3);
-  }
-  // Queues a press (SDL_MOUSEBUTTONDOWN) or a release of the left button
-  // at (x, y) of the window for the next frame.
-  static void PushButton(Uint8 type, int x, int y) {
-    SDL_Event button{};
-    button.type = type;
-    button.button.type = type;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    button.button.x = static_cast<Uint16>(x);
-    button.button.y = static_cast<Uint16>(y);
-    SDL_PushEvent(&button);
-  }
+  // window, each as an SDL event with a frame after it, as the player's,
+  // then three frames more.
+  void ClickAt(int x, int y) { mouse.Click(x, y, kClick); }
   // A click at the centre of where the item is drawn, once its dialog
   // takes presses (attached a while, not fading, at full size); false when
   // the dialog has no such item or never takes presses.
@@ -128,8 +105,7 @@ class DemoGameFixture : public ConfigFixture {
                  dialog->ScaleIsFullSize();
         }))
       return ::testing::AssertionFailure() << "the dialog never takes presses";
-    const Fr::Rectangle drawn = item->GetScreenRect();
-    ClickAt(drawn.GetX() + drawn.GetW() / 2, drawn.GetY() + drawn.GetH() / 2);
+    mouse.Click(testmouse::ItemCentre(item), kClick);
     return ::testing::AssertionSuccess();
   }
   // A key press and release with its character, then a frame.
@@ -159,6 +135,9 @@ class DemoGameFixture : public ConfigFixture {
   int DialogId() { return Dialog() != nullptr ? Dialog()->GetID() : 0; }
   bool Paused() { return game->GetMainManager()->PauseMode(); }
 
+  // The player's clicks: SDL's events, the frames between them the loop's.
+  static constexpr testmouse::Clicking kClick = testmouse::Clicking().MovingFirst(1).ThenFrames(4);
+  testmouse::Mouse mouse{testmouse::SdlQueue(), [this] { Frame(); }};
   ScopedFakeTicks clock;
   std::unique_ptr<platform::RegistryStore> store_;
   std::unique_ptr<TheGame> game;

@@ -32,10 +32,8 @@ namespace {
 // The application as the menu sees it: the fake application of the script
 // tests on a screen of its own size, with a theme, the distributor's
 // settings, the player texts, a saved game to launch and a web updater.
-class MenuApp : public FakeAppFramework {
+class MenuApp : public ScreenApp {
  public:
-  int GetAppWidth() override { return kW; }
-  int GetAppHeight() override { return kH; }
   ConfigFile* GetThemeConfig() override {
     if (!theme) theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", false, true);
     return theme.get();
@@ -116,24 +114,6 @@ class MenuTest : public AppScriptTest {
   }
   MenuApp& Menu() { return static_cast<MenuApp&>(App()); }
 
-  // A strip of four w x h looks of one colour, each inside a one-pixel
-  // border of the key colour (its top-left pixel), as button strips are.
-  void WriteStrip(const std::string& rel, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < 4 * w; ++x) {
-        const bool border = x % w == 0 || x % w == w - 1 || y == 0 || y == h - 1;
-        if (border) {
-          rgba.insert(rgba.end(), {254, 0, 254, 255});
-        } else {
-          rgba.insert(rgba.end(), {r, g, b, 255});
-        }
-      }
-    }
-    std::filesystem::create_directories((program_ / rel).parent_path());
-    ASSERT_TRUE(testpng::Write((program_ / rel).string(), 4 * w, h, rgba, true));
-  }
-
   // The test menu on the 160 x 120 screen; extra lines go to its end (a
   // later key of a section replaces an earlier one).
   void WriteMenu(const std::string& extra, int startButtons = 2) {
@@ -170,12 +150,6 @@ class MenuTest : public AppScriptTest {
             "[no]\ntype=button\nimg=images/no.png\nid=2\nexitcode=2\npin=10\n" +
             extra);
   }
-  void WritePlayers(const std::string& current, const std::vector<std::string>& names) {
-    std::string text = "[info]\nn=" + std::to_string(names.size() + 1) + "\ncurplayer=" + current +
-                       "\n[players]\n";
-    for (size_t i = 0; i < names.size(); ++i) text += names[i] + "=" + std::to_string(i + 1) + "\n";
-    WriteProgramFile("players.cfg", text);
-  }
   template <class S = MenuScript>
   S& StartMenu() {
     auto* made = new S(&App(), App().manager->GetGameTime());
@@ -186,26 +160,11 @@ class MenuTest : public AppScriptTest {
   }
   MenuScript& Script() { return *script; }
 
-  void Click(int x, int y) {
-    App().manager->MouseMove(x, y);
-    App().manager->MouseDown(x, y, 1);
-    Frame();
-    App().manager->MouseUp(x, y, 1);
-    Frame();
-  }
-  void ClickMember(CastMember* member) {
-    ASSERT_NE(nullptr, member);
-    Click(member->GetX() + member->GetW() / 2, member->GetY() + member->GetH() / 2);
-  }
   // Clicks item id of the update dialog once the dialog takes presses.
   void ClickDialogItem(int id) {
     auto* dialog = dynamic_cast<CastMemberDialog*>(Script().GetUpdateDialog());
     ASSERT_NE(nullptr, dialog);
-    for (int i = 0; i < 40; ++i) Frame();
-    DialogItem* item = dialog->GetItemByID(id);
-    ASSERT_NE(nullptr, item);
-    Click(item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2,
-          item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2);
+    ClickItem(dialog->GetItemByID(id));
   }
   int CountNamed(const WString& prefix) {
     int n = 0;

@@ -29,6 +29,7 @@
 #include "support/PngWriter.h"
 #include "support/RealWork.h"
 #include "support/TestFonts.h"
+#include "support/TestMouse.h"
 
 // A loading thread of the tests: it runs the application's load of its
 // type, or, with fail set, ends at once with -1 without loading; with hold
@@ -131,6 +132,13 @@ class FakeAppFramework : public AppScriptFrameworkServices {
   int threshold = 800;
 };
 
+// The fake application on a screen of its own size (kW x kH).
+class ScreenApp : public FakeAppFramework {
+ public:
+  int GetAppWidth() override { return kW; }
+  int GetAppHeight() override { return kH; }
+};
+
 // A program folder with the script's files, SDL video and audio on their
 // dummy drivers, the fake clock and the fake application.
 class AppScriptTest : public ConfigFixture {
@@ -202,6 +210,43 @@ class AppScriptTest : public ConfigFixture {
   }
   uint32_t Now() { return clock.clock().Now(); }
 
+  // The mouse on the main manager, a frame a step.
+  testmouse::Mouse ManagerMouse() {
+    return testmouse::Mouse(testmouse::Calls(App().manager.get()), [this] { Frame(); });
+  }
+  // A move and a press at the point, a frame, the release, a frame.
+  void Click(int x, int y) { ManagerMouse().Click(x, y, testmouse::Clicking().MovingFirst()); }
+  void Click(testmouse::Point p) { Click(p.x, p.y); }
+  // A click at the centre of the member's frame.
+  template <class Member>
+  void ClickMember(Member* member) {
+    ASSERT_NE(nullptr, member);
+    Click(testmouse::Centre(*member));
+  }
+  // A click at the centre of where the item is drawn, once its dialog takes
+  // presses (an attach ignores presses for 350 ms).
+  template <class Item>
+  void ClickItem(Item* item) {
+    ASSERT_NE(nullptr, item);
+    for (int i = 0; i < 40; ++i) Frame();
+    Click(testmouse::ItemCentre(item));
+  }
+  // Hands the dialog (the cast's) to its cast, which deletes it at the end
+  // of the frame, and forgets it; nothing for none.
+  template <class Dialog>
+  void ReleaseDialog(Dialog*& dialog) {
+    if (dialog == nullptr) return;
+    dialog->Release();
+    Frame();
+    dialog = nullptr;
+  }
+  // The mouse on a dialog (not owned), as its cast hands presses and
+  // releases to the dialog under the pointer; a frame a step.
+  template <class Dialog>
+  testmouse::Mouse DialogMouse(Dialog* dialog) {
+    return testmouse::Mouse(testmouse::Calls(dialog), [this] { Frame(); });
+  }
+
   void WriteGame(const std::string& extra) {
     WriteProgramFile("game.cfg", "[game]\nfullscreen=0\ncheckcpu=0\nwindowsdelay=0\n" + extra);
   }
@@ -217,6 +262,30 @@ class AppScriptTest : public ConfigFixture {
     for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
     std::filesystem::create_directories((program_ / rel).parent_path());
     ASSERT_TRUE(testpng::Write((program_ / rel).string(), w, h, rgba, true));
+  }
+  // A strip of four w x h looks of one colour, each inside a one-pixel
+  // border of the key colour (its top-left pixel), as button strips are.
+  void WriteStrip(const std::string& rel, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < 4 * w; ++x) {
+        const bool border = x % w == 0 || x % w == w - 1 || y == 0 || y == h - 1;
+        if (border) {
+          rgba.insert(rgba.end(), {254, 0, 254, 255});
+        } else {
+          rgba.insert(rgba.end(), {r, g, b, 255});
+        }
+      }
+    }
+    std::filesystem::create_directories((program_ / rel).parent_path());
+    ASSERT_TRUE(testpng::Write((program_ / rel).string(), 4 * w, h, rgba, true));
+  }
+  // "players.cfg": the current player and the names, numbered from 1.
+  void WritePlayers(const std::string& current, const std::vector<std::string>& names) {
+    std::string text = "[info]\nn=" + std::to_string(names.size() + 1) + "\ncurplayer=" + current +
+                       "\n[players]\n";
+    for (size_t i = 0; i < names.size(); ++i) text += names[i] + "=" + std::to_string(i + 1) + "\n";
+    WriteProgramFile("players.cfg", text);
   }
   Color Pixel(int x, int y) { return App().manager->GetPixel(x, y); }
 

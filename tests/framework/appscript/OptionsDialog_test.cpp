@@ -44,12 +44,13 @@ class OptionsTest : public PlayerDialogsTest {
     ASSERT_NE(nullptr, slider);
     const int x = slider->GetScreenX() + 5 + static_cast<int>(f * 90);
     const int y = slider->GetScreenY() + 5;
-    App().manager->MouseMove(x, y);
-    App().manager->MouseDown(x, y, 1);
+    testmouse::Mouse mouse = ManagerMouse();
+    mouse.MoveTo(x, y);
+    mouse.Press(x, y);
     Frame();
   }
   void Release(DialogItem* slider) {
-    App().manager->MouseUp(slider->GetScreenX() + 5, slider->GetScreenY() + 5, 1);
+    ManagerMouse().Release(slider->GetScreenX() + 5, slider->GetScreenY() + 5);
     Frame();
   }
   void WriteClickSound() {
@@ -217,7 +218,7 @@ TEST_F(OptionsTest, DraggingTheSoundsSliderPlaysTheTestSoundUntilTheDialogGoes) 
   // The dialog goes while the slider is held: the sound goes with it.
   Script().ShowOptions();
   EXPECT_FALSE(channel->IsPlaying());
-  App().manager->MouseUp(0, 0, 1);
+  ManagerMouse().Release(0, 0);
 }
 
 TEST_F(OptionsTest, TheMusicSliderPlaysTheMenuMusicOnlyWhenNonePlays) {

@@ -20,10 +20,8 @@
 
 // The application with a theme (its label defaults name the test font) and
 // the player texts it is given.
-class PlayerDialogsApp : public FakeAppFramework {
+class PlayerDialogsApp : public ScreenApp {
  public:
-  int GetAppWidth() override { return kW; }
-  int GetAppHeight() override { return kH; }
   ConfigFile* GetThemeConfig() override {
     if (!theme) theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", false, true);
     return theme.get();
@@ -166,29 +164,6 @@ class PlayerDialogsTest : public AppScriptTest {
             box + "[bodytext]\ntype=textbox\nstr=More sparkle\npos=4,2\ndim=110,12\n" + font +
             "[okbutton]\ntype=button\nimg=images/ok.png\npos=4,30\n");
   }
-  void WritePlayers(const std::string& current, const std::vector<std::string>& names) {
-    std::string text = "[info]\nn=" + std::to_string(names.size() + 1) + "\ncurplayer=" + current +
-                       "\n[players]\n";
-    for (size_t i = 0; i < names.size(); ++i) text += names[i] + "=" + std::to_string(i + 1) + "\n";
-    WriteProgramFile("players.cfg", text);
-  }
-  // A strip of four w x h looks of one colour, each inside a one-pixel
-  // border of the key colour (its top-left pixel), as button strips are.
-  void WriteStrip(const std::string& rel, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < 4 * w; ++x) {
-        const bool border = x % w == 0 || x % w == w - 1 || y == 0 || y == h - 1;
-        if (border) {
-          rgba.insert(rgba.end(), {254, 0, 254, 255});
-        } else {
-          rgba.insert(rgba.end(), {r, g, b, 255});
-        }
-      }
-    }
-    std::filesystem::create_directories((program_ / rel).parent_path());
-    ASSERT_TRUE(testpng::Write((program_ / rel).string(), 4 * w, h, rgba, true));
-  }
 
   PlayerScript& StartMenu() {
     auto* made = new PlayerScript(&App(), App().manager->GetGameTime());
@@ -199,25 +174,6 @@ class PlayerDialogsTest : public AppScriptTest {
   }
   PlayerScript& Script() { return *script; }
 
-  void Click(int x, int y) {
-    App().manager->MouseMove(x, y);
-    App().manager->MouseDown(x, y, 1);
-    Frame();
-    App().manager->MouseUp(x, y, 1);
-    Frame();
-  }
-  void ClickMember(CastMember* member) {
-    ASSERT_NE(nullptr, member);
-    Click(member->GetX() + member->GetW() / 2, member->GetY() + member->GetH() / 2);
-  }
-  // A click on the item's middle, once its dialog takes presses (an
-  // attach ignores presses for 350 ms).
-  void ClickItem(DialogItem* item) {
-    ASSERT_NE(nullptr, item);
-    for (int i = 0; i < 40; ++i) Frame();
-    Click(item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2,
-          item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2);
-  }
   void Key(SDLKey key, unsigned short ch = 0) {
     App().manager->KeyDown(key, KMOD_NONE, ch);
     Frame();

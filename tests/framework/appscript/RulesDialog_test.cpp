@@ -9,23 +9,9 @@
 
 #include "framework/appscript/AppScriptTestEnv.h"
 #include "framework/dialogs/DialogItem.h"
+#include "support/RecordingListener.h"
 
 namespace {
-
-class RecordingDialogListener : public DialogListener {
- public:
-  void DialogButtonClicked(int dialog, int item, int) override {
-    clicks.push_back(std::to_string(dialog) + "," + std::to_string(item));
-  }
-  std::vector<std::string> clicks;
-};
-
-// The application on a screen of its own size.
-class ScreenApp : public FakeAppFramework {
- public:
-  int GetAppWidth() override { return kW; }
-  int GetAppHeight() override { return kH; }
-};
 
 class RulesDialogTest : public AppScriptTest {
  protected:
@@ -97,25 +83,13 @@ class RulesDialogTest : public AppScriptTest {
     for (int i = 0; i < 10; ++i) Frame();
     return *dialog;
   }
-  // Hands the dialog to its cast, which deletes it at the end of the frame.
-  void Drop() {
-    if (dialog == nullptr) return;
-    dialog->Release();
-    Frame();
-    dialog = nullptr;
-  }
+  void Drop() { ReleaseDialog(dialog); }
   // A click on the item, as the cast hands presses and releases to the
   // dialog under the pointer.
   void ClickItem(int id) {
     DialogItem* item = dialog->GetItemByID(id);
     ASSERT_NE(nullptr, item) << id;
-    const int x = item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2;
-    const int y = item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2;
-    dialog->MouseDown(x, y, 1);
-    Frame();
-    dialog->MouseUp(x, y, 1);
-    Frame();
-    Frame();
+    DialogMouse(dialog).Click(testmouse::ItemCentre(item), testmouse::Clicking().ThenFrames(2));
   }
   static std::string Hue(const Color& c) {
     if (c.GetR() > 200 && c.GetG() < 50 && c.GetB() < 50) return "red";
@@ -137,7 +111,7 @@ class RulesDialogTest : public AppScriptTest {
     return text;
   }
 
-  RecordingDialogListener listener;
+  RecordingListener listener;
   std::unique_ptr<ConfigFileRulesDialog> config;
   RulesDialog* dialog = nullptr;  // the cast's
 };

@@ -18,10 +18,8 @@ namespace {
 
 // The application's web updater as the framework keeps it: one at a time,
 // the new one replacing the old.
-class TellApp : public FakeAppFramework {
+class TellApp : public ScreenApp {
  public:
-  int GetAppWidth() override { return kW; }
-  int GetAppHeight() override { return kH; }
   Thread* GetWebUpdater() override { return updater.get(); }
   void CreateNewWebUpdater(int mode, const WString& first, const WString& second) override {
     updater.reset();
@@ -104,13 +102,7 @@ class TellAFriendDialogTest : public AppScriptTest {
     for (int i = 0; i < 10; ++i) Frame();
     return *dialog;
   }
-  // Hands the dialog to its cast, which deletes it at the end of the frame.
-  void Drop() {
-    if (dialog == nullptr) return;
-    dialog->Release();
-    Frame();
-    dialog = nullptr;
-  }
+  void Drop() { ReleaseDialog(dialog); }
   void PointUpdaterAt(int port) {
     WebEndpoints e;
     e.updateHost = u"127.0.0.1";
@@ -122,12 +114,7 @@ class TellAFriendDialogTest : public AppScriptTest {
   }
   // Keys typed into the dialog's focused input.
   void Type(DialogItem* input, const std::string& keys) {
-    const int x = input->GetScreenX() + 2;
-    const int y = input->GetScreenY() + 2;
-    dialog->MouseDown(x, y, 1);
-    Frame();
-    dialog->MouseUp(x, y, 1);
-    Frame();
+    DialogMouse(dialog).Click(input->GetScreenX() + 2, input->GetScreenY() + 2);
     for (char c : keys) {
       dialog->KeyDown(static_cast<SDLKey>(c), KMOD_NONE, static_cast<unsigned short>(c), false);
       Frame();
@@ -300,11 +287,7 @@ TEST_F(TellAFriendDialogTest, TheSendButtonSendsAndTheConfirmationFollows800msLa
   d.GetToInput()->SetText(u"pal@there.example");
   DialogItem* send = d.GetItemByID(TellAFriendDialog::kSendItem);
   ASSERT_NE(nullptr, send);
-  const int x = send->GetScreenRect().GetX() + send->GetScreenRect().GetW() / 2;
-  const int y = send->GetScreenRect().GetY() + send->GetScreenRect().GetH() / 2;
-  d.MouseDown(x, y, 1);
-  Frame();
-  d.MouseUp(x, y, 1);
+  DialogMouse(&d).Click(testmouse::ItemCentre(send), testmouse::Clicking().ThenFrames(0));
   const uint32_t sent = Now();
   EXPECT_EQ(1, Tell().made) << "the send button sent";
   while (Now() - sent < 780) Frame(10);

@@ -17,6 +17,7 @@
 #include "framework/media/Image.h"
 #include "support/PngWriter.h"
 #include "support/TestEnv.h"
+#include "support/TestMouse.h"
 
 // A member that notes the presses it is offered.
 class Pressed : public ColorMember {
@@ -70,14 +71,16 @@ class SubSceneTest : public ::testing::Test {
   }
   // A press and a release as the application routes them: to the scene's
   // manager, then the main one, with a frame after each.
+  testmouse::Mouse Routed(CastMemberAnimationManager* sub) {
+    return testmouse::Mouse(
+        testmouse::Both(testmouse::Calls(sub->GetSecondaryAnim()), testmouse::Calls(main.get())));
+  }
   void Press(CastMemberAnimationManager* sub, int x, int y) {
-    sub->GetSecondaryAnim()->MouseDown(x, y, 1);
-    main->MouseDown(x, y, 1);
+    Routed(sub).Press(x, y);
     Frame(sub->GetSecondaryAnim());
   }
   void Release(CastMemberAnimationManager* sub, int x, int y) {
-    sub->GetSecondaryAnim()->MouseUp(x, y, 1);
-    main->MouseUp(x, y, 1);
+    Routed(sub).Release(x, y);
     Frame(sub->GetSecondaryAnim());
   }
   ScopedFakeTicks clock;

@@ -13,6 +13,7 @@
 #include "framework/core/ImeHandler.h"
 #include "framework/core/TickSource.h"
 #include "platform/GamePad.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -30,21 +31,8 @@ int ScriptedPoll(SDL_Event* event) {
   return 1;
 }
 
-SDL_Event Motion(int x, int y) {
-  SDL_Event e{};
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
-  return e;
-}
-SDL_Event Button(Uint8 type, int button, int x, int y) {
-  SDL_Event e{};
-  e.button.type = type;
-  e.button.button = static_cast<Uint8>(button);
-  e.button.x = static_cast<Uint16>(x);
-  e.button.y = static_cast<Uint16>(y);
-  return e;
-}
+using testmouse::ButtonEvent;
+using testmouse::MotionEvent;
 SDL_Event Key(SDLKey sym) {
   SDL_Event e{};
   e.key.type = SDL_KEYDOWN;
@@ -133,7 +121,8 @@ class ApplicationTest : public ::testing::Test {
 
 TEST_F(ApplicationTest, ThreeMotionsAndAClick) {
   LoopApp app;
-  g_queue = {Motion(1, 1), Motion(2, 2), Button(SDL_MOUSEBUTTONDOWN, 1, 5, 6), Motion(3, 3)};
+  g_queue = {MotionEvent(1, 1), MotionEvent(2, 2), ButtonEvent(SDL_MOUSEBUTTONDOWN, 5, 6, 1),
+             MotionEvent(3, 3)};
   pads.script[1][0] = {127};
   EXPECT_EQ(0, Application::Execute(0, nullptr));
   // The click during the drain, the pad events, then only the last motion.
@@ -146,8 +135,8 @@ TEST_F(ApplicationTest, ThreeMotionsAndAClick) {
 TEST_F(ApplicationTest, QuitEventEndsTheDrainAndLeavesTheRestQueued) {
   LoopApp app;
   app.framesToRun = 5;
-  g_queue = {Motion(9, 9), Key(SDLK_a), Typed(SDL_QUIT), Button(SDL_MOUSEBUTTONDOWN, 1, 1, 1),
-             Key(SDLK_b)};
+  g_queue = {MotionEvent(9, 9), Key(SDLK_a), Typed(SDL_QUIT),
+             ButtonEvent(SDL_MOUSEBUTTONDOWN, 1, 1, 1), Key(SDLK_b)};
   pads.script[1][2] = {141};
   EXPECT_EQ(0, Application::Execute(0, nullptr));
   // No motion, no idle, no frame; pads still polled and dispatched; one exit.
@@ -163,7 +152,7 @@ TEST_F(ApplicationTest, QuitFromAHandlerFinishesTheDrainAndThePads) {
       Quit(7);
     }
   } app;
-  g_queue = {Key(SDLK_a), Key(SDLK_b), Motion(4, 4)};
+  g_queue = {Key(SDLK_a), Key(SDLK_b), MotionEvent(4, 4)};
   pads.script[1][3] = {127};
   EXPECT_EQ(7, Application::Execute(0, nullptr));
   EXPECT_EQ((std::vector<std::string>{"init", "key 97", "key 98", "pad 3 down 127", "exit"}), app.log);

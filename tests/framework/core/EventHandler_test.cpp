@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/ImeHandler.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -83,22 +84,12 @@ SDL_Event KeyEv(Uint8 type, SDLKey sym, SDLMod mod, Uint16 unicode) {
   e.key.keysym.unicode = unicode;
   return e;
 }
+using testmouse::ButtonEvent;
 SDL_Event MotionEv(int x, int y, int xr, int yr, Uint8 state) {
-  SDL_Event e{};
-  e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Uint16>(x);
-  e.motion.y = static_cast<Uint16>(y);
+  SDL_Event e = testmouse::MotionEvent(x, y);
   e.motion.xrel = static_cast<Sint16>(xr);
   e.motion.yrel = static_cast<Sint16>(yr);
   e.motion.state = state;
-  return e;
-}
-SDL_Event ButtonEv(Uint8 type, Uint8 button, int x, int y) {
-  SDL_Event e{};
-  e.button.type = type;
-  e.button.button = button;
-  e.button.x = static_cast<Uint16>(x);
-  e.button.y = static_cast<Uint16>(y);
   return e;
 }
 SDL_Event JoyAxis() {
@@ -176,13 +167,13 @@ TEST(EventHandler, DispatchTable) {
       {"key up", KeyEv(SDL_KEYUP, SDLK_RETURN, KMOD_NONE, 13), {"keyup 13 0 13"}, 0},
       {"motion", MotionEv(10, 20, -3, 4, SDL_BUTTON(1) | SDL_BUTTON(2)), {"move 10 20 -3 4 101 0"}, -1},
       {"motion right", MotionEv(1, 2, 0, 0, SDL_BUTTON(3)), {"move 1 2 0 0 010 0"}, -1},
-      {"left down", ButtonEv(SDL_MOUSEBUTTONDOWN, 1, 7, 8), {"ldown 7 8"}, 0},
-      {"middle down", ButtonEv(SDL_MOUSEBUTTONDOWN, 2, 7, 8), {"mdown 7 8"}, 0},
-      {"right down", ButtonEv(SDL_MOUSEBUTTONDOWN, 3, 7, 8), {"rdown 7 8"}, 0},
-      {"wheel down", ButtonEv(SDL_MOUSEBUTTONDOWN, 4, 7, 8), {}, 0},
-      {"left up", ButtonEv(SDL_MOUSEBUTTONUP, 1, 1, 2), {"lup 1 2"}, 0},
-      {"middle up", ButtonEv(SDL_MOUSEBUTTONUP, 2, 1, 2), {"mup 1 2"}, 0},
-      {"right up", ButtonEv(SDL_MOUSEBUTTONUP, 3, 1, 2), {"rup 1 2"}, 0},
+      {"left down", ButtonEvent(SDL_MOUSEBUTTONDOWN, 7, 8, 1), {"ldown 7 8"}, 0},
+      {"middle down", ButtonEvent(SDL_MOUSEBUTTONDOWN, 7, 8, 2), {"mdown 7 8"}, 0},
+      {"right down", ButtonEvent(SDL_MOUSEBUTTONDOWN, 7, 8, 3), {"rdown 7 8"}, 0},
+      {"wheel down", ButtonEvent(SDL_MOUSEBUTTONDOWN, 7, 8, 4), {}, 0},
+      {"left up", ButtonEvent(SDL_MOUSEBUTTONUP, 1, 2, 1), {"lup 1 2"}, 0},
+      {"middle up", ButtonEvent(SDL_MOUSEBUTTONUP, 1, 2, 2), {"mup 1 2"}, 0},
+      {"right up", ButtonEvent(SDL_MOUSEBUTTONUP, 1, 2, 3), {"rup 1 2"}, 0},
       {"joy axis", JoyAxis(), {"joyaxis 1 2 -300"}, 1},
       {"joy ball", JoyBall(), {"joyball 1 0 5 -6"}, 1},
       {"joy hat", JoyHat(), {"joyhat 2 1 8"}, 1},
@@ -214,7 +205,7 @@ TEST(EventHandler, DispatchTable) {
   for (bool before : {false, true}) {
     for (const Row& row : rows) {
       // Start from a known flag: a pad record sets it, a click clears it.
-      SDL_Event reset = before ? Pad(201, 0, 1, 0, 0) : ButtonEv(SDL_MOUSEBUTTONUP, 9, 0, 0);
+      SDL_Event reset = before ? Pad(201, 0, 1, 0, 0) : ButtonEvent(SDL_MOUSEBUTTONUP, 0, 0, 9);
       app.OnEvent(&reset);
       ASSERT_EQ(before, app.UsedJoystick());
       app.log.clear();
@@ -242,7 +233,7 @@ TEST(EventHandler, PadPressThenMouseMotionKeepsTheFlagUntilAClickOrKey) {
   Recorder app;
   SDL_Event press = Pad(207, 0, 1, 0, 0);
   SDL_Event motion = MotionEv(5, 5, 1, 1, 0);
-  SDL_Event click = ButtonEv(SDL_MOUSEBUTTONDOWN, 1, 5, 5);
+  SDL_Event click = ButtonEvent(SDL_MOUSEBUTTONDOWN, 5, 5, 1);
   SDL_Event key = KeyEv(SDL_KEYUP, SDLK_a, KMOD_NONE, 0);
   app.OnEvent(&press);
   app.OnEvent(&motion);

@@ -28,7 +28,9 @@
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
 #include "support/PngWriter.h"
+#include "support/RecordingListener.h"
 #include "support/TestEnv.h"
+#include "support/TestMouse.h"
 
 // Application services with settable answers; settings at their defaults
 // but without the frame delay.
@@ -51,33 +53,6 @@ class FakeDialogApp : public DialogFrameworkServices {
   uint32_t mainTime = 0;
   int split = 0;
   WString end;
-};
-
-// Records what a dialog reports, in order, as short texts ("clicked 7,1,0",
-// "set 7,5,0,on", "text 7,6,0,abc", "detached 7", "timesup 7"), each after
-// the prefix, into its own log or a shared one.
-class RecordingListener : public DialogListener {
- public:
-  RecordingListener() = default;
-  RecordingListener(std::string prefix, std::vector<std::string>* into)
-      : prefix(std::move(prefix)), into(into) {}
-  void DialogButtonClicked(int d, int item, int n) override {
-    Note("clicked " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(n));
-  }
-  void DialogItemSet(int d, int item, int sub, bool state) override {
-    Note("set " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(sub) +
-         "," + (state ? "on" : "off"));
-  }
-  void DialogItemSet(int d, int item, int sub, WString text) override {
-    Note("text " + std::to_string(d) + "," + std::to_string(item) + "," + std::to_string(sub) +
-         "," + wstr::ToUtf8(text));
-  }
-  void DialogDetached(int d) override { Note("detached " + std::to_string(d)); }
-  void DialogTimesUp(int d) override { Note("timesup " + std::to_string(d)); }
-  void Note(const std::string& what) { (into ? *into : log).push_back(prefix + what); }
-  std::vector<std::string> log;
-  std::string prefix;
-  std::vector<std::string>* into = nullptr;
 };
 
 // A configuration held in memory: no file is read or written; keys not
@@ -183,13 +158,16 @@ class DialogTest : public ::testing::Test {
     for (uint32_t t = 0; t < total; t += ms) Frame(ms);
   }
   // Mouse events through the manager's queue, handled in one frame each.
+  testmouse::Mouse ManagerMouse() { return testmouse::Mouse(testmouse::Calls(manager.get())); }
   void MoveTo(int x, int y) {
-    manager->MouseMove(x, y);
+    ManagerMouse().MoveTo(x, y);
     Frame();
   }
+  // A move and a press.
   void Press(int x, int y, int button = 1) {
-    manager->MouseMove(x, y);
-    manager->MouseDown(x, y, button);
+    testmouse::Mouse mouse = ManagerMouse();
+    mouse.MoveTo(x, y);
+    mouse.Press(x, y, button);
     Frame();
   }
   void DragTo(int x, int y) {
@@ -197,7 +175,7 @@ class DialogTest : public ::testing::Test {
     Frame();
   }
   void ReleaseAt(int x, int y, int button = 1) {
-    manager->MouseUp(x, y, button);
+    ManagerMouse().Release(x, y, button);
     Frame();
   }
   void Click(int x, int y, int button = 1) {
@@ -205,14 +183,8 @@ class DialogTest : public ::testing::Test {
     ReleaseAt(x, y, button);
   }
   // The centre of where an item is drawn on the screen.
-  static int CentreX(DialogItem* item) {
-    const Fr::Rectangle r = item->GetScreenRect();
-    return r.GetX() + r.GetW() / 2;
-  }
-  static int CentreY(DialogItem* item) {
-    const Fr::Rectangle r = item->GetScreenRect();
-    return r.GetY() + r.GetH() / 2;
-  }
+  static int CentreX(DialogItem* item) { return testmouse::ItemCentre(item).x; }
+  static int CentreY(DialogItem* item) { return testmouse::ItemCentre(item).y; }
   void ClickItem(DialogItem* item, int button = 1) { Click(CentreX(item), CentreY(item), button); }
 
   // A strip of columns x rows frames of fw x fh, frame (c, r) filled with

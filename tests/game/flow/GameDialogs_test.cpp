@@ -24,6 +24,7 @@
 #include "game/screens/CMDorsaScreen.h"
 #include "support/DemoGameFixture.h"
 #include "support/GameFixture.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ class GameMenuTest : public DemoGameFixture {
     WithinFrames(100, [&] {
       return member->GetCast() == nullptr || member->GetCast()->TakesPresses();
     });
-    const Fr::Rectangle& drawn = member->GetScaledRect();
-    ClickAt(dx + drawn.GetX() + drawn.GetW() / 2, dy + drawn.GetY() + drawn.GetH() / 2);
+    const testmouse::Point drawn = testmouse::DrawnCentre(member);
+    ClickAt(dx + drawn.x, dy + drawn.y);
   }
   // The case pages' continue button until the map shows.
   void ToTheMap() {
@@ -331,11 +332,8 @@ TEST_F(QuitDialogTest, AFileWithoutItsButtonsGetsDefaultOnes) {
   // A press and release where the button is drawn, as the cast hands them on.
   Cast* cast = again->GetCast();
   ASSERT_NE(nullptr, cast);
-  cast->MouseMove(x, y);
-  cast->MouseDown(x, y, 1);
-  Frames(1);
-  cast->MouseUp(x, y, 1);
-  Frames(20);
+  testmouse::Mouse mouse(testmouse::Calls(cast), [&] { Frames(1); });
+  mouse.Click(x, y, testmouse::Clicking().MovingFirst().ThenFrames(20));
   EXPECT_TRUE(Application::IsQuitting()) << "Quit quits";
   again->Release();
 }

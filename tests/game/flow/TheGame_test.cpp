@@ -21,6 +21,7 @@
 #include "support/J2kWriter.h"
 #include "support/PngWriter.h"
 #include "support/TestFonts.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(GameTest, StartUpMakesTheScriptAndKeepsTheRegistryValuesOnce) {
     // The picture is one colour, its own key: the cursor lets the scene show.
     AnimationManager* manager = game.GetMainManager();
     const Color before = manager->GetPixel(120, 120);
-    game.OnMouseMove(110, 110, 0, 0, false, false, false, false);
+    testmouse::Mouse(testmouse::AppCalls(&game)).MoveTo(110, 110);
     for (int i = 0; i < 3; ++i) game.DoIt();
     const Color under = manager->GetPixel(120, 120);
     EXPECT_EQ(before.GetR(), under.GetR()) << "the key colour is not drawn";

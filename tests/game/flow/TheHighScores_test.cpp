@@ -9,23 +9,9 @@
 #include "framework/dialogs/DialogAttributes.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/media/Canvas.h"
+#include "support/RecordingListener.h"
 
 namespace {
-
-class Listener : public DialogListener {
- public:
-  void DialogButtonClicked(int dialog, int item, int) override {
-    clicks.push_back(std::to_string(dialog) + "," + std::to_string(item));
-  }
-  std::vector<std::string> clicks;
-};
-
-// The application on a screen of its own size.
-class ScreenApp : public FakeAppFramework {
- public:
-  int GetAppWidth() override { return kW; }
-  int GetAppHeight() override { return kH; }
-};
 
 class HighScoresTest : public AppScriptTest {
  protected:
@@ -75,13 +61,7 @@ class HighScoresTest : public AppScriptTest {
     for (int i = 0; i < 60; ++i) Frame();
     return *dialog;
   }
-  // Hands the dialog to its cast, which deletes it at the end of the frame.
-  void Drop() {
-    if (dialog == nullptr) return;
-    dialog->Release();
-    Frame();
-    dialog = nullptr;
-  }
+  void Drop() { ReleaseDialog(dialog); }
   // The rows as "rank name score" texts, joined.
   std::string Rows() {
     std::string text;
@@ -94,15 +74,10 @@ class HighScoresTest : public AppScriptTest {
   void ClickItem(int id) {
     DialogItem* item = dialog->GetItemByID(id);
     ASSERT_NE(nullptr, item) << id;
-    const int x = item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2;
-    const int y = item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2;
-    dialog->MouseDown(x, y, 1);
-    Frame();
-    dialog->MouseUp(x, y, 1);
-    for (int i = 0; i < 60; ++i) Frame();
+    DialogMouse(dialog).Click(testmouse::ItemCentre(item), testmouse::Clicking().ThenFrames(60));
   }
 
-  Listener listener;
+  RecordingListener listener;
   std::unique_ptr<TheHighScoresConfigFile> scores;
   TheHighScoresDialog* dialog = nullptr;  // the cast's
 };

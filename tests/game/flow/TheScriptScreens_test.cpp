@@ -1,11 +1,8 @@
 // Tests of the game script with its own map and journal screens: the "demo_player" switch into a new game that reaches the map, the journal and back, a screen's pictures loaded at its entry and freed once no screen holds them, the next case page made while one is read and shown without the loading picture, the heads-up journal button following the map, a search left while its scenery loads, and a demo name that breaks the name rule.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "framework/appscript/ConfigFilePlayers.h"
@@ -26,51 +23,23 @@
 #include "game/search/SceneryLoadPool.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "support/DecodeGate.h"
 #include "support/GameFixture.h"
 #include "support/RealWork.h"
+#include "support/TestMouse.h"
 
 namespace {
 
-// The game whose scenery decodes give a small blue picture, counted, and
-// held while the gate is closed (a slow decode the test lets go on).
-class GatedGame : public TheGame {
- public:
-  void Close() {
-    std::lock_guard<std::mutex> hold(lock);
-    closed = true;
-  }
-  void Open() {
-    std::lock_guard<std::mutex> hold(lock);
-    closed = false;
-    changed.notify_all();
-  }
-  bool WaitBegun(int n) {
-    std::unique_lock<std::mutex> hold(lock);
-    return changed.wait_for(hold, realwork::kLimit, [&] { return begun >= n; });
-  }
-  int Begun() {
-    std::lock_guard<std::mutex> hold(lock);
-    return begun;
-  }
-
+// The game whose scenery decodes give a small blue picture, each decode
+// through the gate.
+class GatedGame : public TheGame, public DecodeGate {
  protected:
   SDL_Surface* LoadJ2kSurface(const WString&) override {
-    {
-      std::unique_lock<std::mutex> hold(lock);
-      ++begun;
-      changed.notify_all();
-      changed.wait(hold, [&] { return !closed; });
-    }
+    Pass();
     SDL_Surface* s = SDL_CreateRGBSurface(0, 20, 20, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     if (s != nullptr) SDL_FillRect(s, nullptr, 0xFF0000FF);
     return s;
   }
-
- private:
-  std::mutex lock;
-  std::condition_variable changed;
-  bool closed = false;
-  int begun = 0;
 };
 
 class ScriptScreensTest : public GameFixture {
@@ -277,12 +246,8 @@ TEST_F(ScriptScreensTest, TheNextPageIsMadeWhileThePageIsReadAndFollowsWithoutTh
 
   CastMemberButton* go = cutscene->GetContinueButton();
   AnimationManager* scene = cutscene->GetSecondaryAnim();
-  const int x = go->GetX() + go->GetW() / 2, y = go->GetY() + go->GetH() / 2;
-  scene->MouseMove(x, y);
-  scene->MouseDown(x, y, 1);
-  clock.Advance(10);
-  game->DoIt();
-  scene->MouseUp(x, y, 1);
+  testmouse::Mouse mouse(testmouse::Calls(scene), [&] { Frame(); });
+  mouse.Click(testmouse::Centre(*go), testmouse::Clicking().MovingFirst().ThenFrames(0));
   const uint32_t clicked = ticks::Now();
   bool turned = false;
   for (int frame = 0; frame < 100 && !turned; ++frame) {

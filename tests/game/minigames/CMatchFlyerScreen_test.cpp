@@ -393,14 +393,14 @@ TEST_F(MatchFlyerTest, APickInTheFrameTheFlyerFinishesOpeningStands) {
     const size_t left = screen->GetFlyers().size();
     ASSERT_TRUE(FramesUntil([&] { return flyer->GetNextState() == 999; }, 20));
     const uint32_t asked = clock.clock().Now();
-    const int x = cage->GetX() + cage->GetW() / 2, y = cage->GetY() + cage->GetH() / 2;
-    Push(SDL_MOUSEMOTION, x, y);
+    const testmouse::Point at = testmouse::Centre(*cage);
+    mouse.MoveTo(at);
     Frames(1);
-    Push(SDL_MOUSEBUTTONDOWN, x, y);
+    mouse.Press(at);
     Frames(1);
     while (clock.clock().Now() + 10 < asked + 100) Frames(1);
     ASSERT_EQ(999, flyer->GetNextState()) << "the flyer is still opening";
-    Push(SDL_MOUSEBUTTONUP, x, y);
+    mouse.Release(at);
     Frames(1);
     ASSERT_EQ(-1, flyer->GetNextState()) << "the flyer finished opening in the click's frame";
     ASSERT_TRUE(FramesUntil([&] { return PickSettled(screen); }))
@@ -458,14 +458,14 @@ TEST_F(MatchFlyerTest, ACageClickedAsTheFlyerFinishesOpeningIsPlayed) {
     CFlyer* flyer = Current(screen);
     CCage* cage = CageOf(screen, flyer->GetPetId(), true);
     ASSERT_NE(nullptr, cage);
-    const int x = cage->GetX() + cage->GetW() / 2, y = cage->GetY() + cage->GetH() / 2;
+    const testmouse::Point at = testmouse::Centre(*cage);
     Frames(frame - 3);
-    Push(SDL_MOUSEMOTION, x, y);
+    mouse.MoveTo(at);
     Frames(1);
-    Push(SDL_MOUSEBUTTONDOWN, x, y);
+    mouse.Press(at);
     Frames(1);
     const int ends = screen->flyerEnds;
-    Push(SDL_MOUSEBUTTONUP, x, y);
+    mouse.Release(at);
     Frames(1);
     ASSERT_GE(screen->GetSelectedCage(), 0) << "frame " << frame << ": the release picks the cage";
     if (frame == endFrame) {

@@ -23,6 +23,8 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
+#include "support/TestMouse.h"
 
 // A countdown that logs the remaining time each time it is reset.
 class LoggingClock : public MiniGameCountdown {
@@ -63,11 +65,9 @@ class WidgetClock : public MiniGameClock {
 
 // The game script as far as the mini-games use it. Its mini-game switches
 // do what the real script's do: prepare the screen, its entry state, active.
-class MiniGameScript : public GameScreenServices, public MiniGameServices {
+class MiniGameScript : public ScreenOwner, public MiniGameServices {
  public:
-  explicit MiniGameScript(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  using ScreenOwner::ScreenOwner;
   CDQGameStateData* GetGameState() override { return state.get(); }
   CPetsInfo* GetPetsInfo() override { return pets.get(); }
   int GetScreenType() override { return screenType; }
@@ -99,7 +99,6 @@ class MiniGameScript : public GameScreenServices, public MiniGameServices {
     screen->SetActive(true);
   }
 
-  Framework* fw;
   std::unique_ptr<CDQGameStateData> state;
   std::unique_ptr<CPetsInfo> pets;
   CMDorsaScreen* screen = nullptr;
@@ -202,33 +201,11 @@ class MiniGameFixture : public GameFixture {
     }
     return done();
   }
-  static void Push(Uint8 type, int x, int y) {
-    SDL_Event e;
-    SDL_memset(&e, 0, sizeof e);
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<Uint16>(x);
-      e.motion.y = static_cast<Uint16>(y);
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = static_cast<Uint16>(x);
-      e.button.y = static_cast<Uint16>(y);
-    }
-    ASSERT_EQ(0, SDL_PushEvent(&e));
-  }
-  // A click by SDL mouse events, and the frames that carry it.
-  void Click(int x, int y) {
-    Push(SDL_MOUSEMOTION, x, y);
-    Frames(1);
-    Push(SDL_MOUSEBUTTONDOWN, x, y);
-    Frames(1);
-    Push(SDL_MOUSEBUTTONUP, x, y);
-    Frames(2);
-  }
+  // A click by SDL mouse events at the member's centre, and the frames
+  // that carry it.
   void ClickMember(CastMember* member) {
     ASSERT_NE(nullptr, member);
-    Click(member->GetX() + member->GetW() / 2, member->GetY() + member->GetH() / 2);
+    mouse.Click(testmouse::Centre(*member), kClick);
   }
   // Item id of a shown dialog, once it takes presses.
   void ClickDialogItem(CastMemberDialog* dialog, int id) {
@@ -240,19 +217,17 @@ class MiniGameFixture : public GameFixture {
     ASSERT_NE(nullptr, item) << "the dialog has no item " << id;
     // The first press after the dialog came up may only wake the mouse
     // tracking of its scene: press again while the dialog is still there.
-    const int x = item->GetScreenRect().GetX() + item->GetScreenRect().GetW() / 2;
-    const int y = item->GetScreenRect().GetY() + item->GetScreenRect().GetH() / 2;
+    const testmouse::Point centre = testmouse::ItemCentre(item);
     // SDL's button events do not reach a modal dialog of the script's own
     // cast while a screen's scene runs in it: its presses go to that cast.
     Cast* cast = dialog->GetCast();
     const bool scriptCast = cast == script->GetCast();
+    testmouse::Mouse inCast(testmouse::Calls(cast), [&] { Frames(1); });
     for (int tries = 0; tries < 3 && dialog->IsAttached() && !dialog->IsDetaching(); ++tries) {
       if (scriptCast) {
-        cast->MouseDown(x, y, 1);
-        Frames(1);
-        cast->MouseUp(x, y, 1);
+        inCast.Click(centre, testmouse::Clicking().ThenFrames(0));
       } else {
-        Click(x, y);
+        mouse.Click(centre, kClick);
       }
       Frames(3);
     }
@@ -319,6 +294,10 @@ class MiniGameFixture : public GameFixture {
 
   std::unique_ptr<Framework> fw;
   std::unique_ptr<MiniGameScript> script;
+  // SDL's mouse events: a move, a press and a release, a frame after each
+  // and one more.
+  static constexpr testmouse::Clicking kClick = testmouse::Clicking().MovingFirst(1).ThenFrames(2);
+  testmouse::Mouse mouse{testmouse::SdlQueue(), [this] { Frames(1); }};
 };
 
 #endif  // TESTS_GAME_MINIGAMES_MINIGAMEFIXTURE_H

@@ -29,6 +29,7 @@
 #include "support/DemoGameFixture.h"
 #include "support/FakeProcessService.h"
 #include "support/RealWork.h"
+#include "support/RecordingListener.h"
 #include "support/TestFonts.h"
 
 namespace {
@@ -391,8 +392,8 @@ TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
   // Three clicks a frame, as a quick hand's clicks come on a slow frame.
   const auto burst = [&] {
     for (int i = 0; i < 3; ++i) {
-      PushButton(SDL_MOUSEBUTTONDOWN, x, y);
-      PushButton(SDL_MOUSEBUTTONUP, x, y);
+      mouse.Press(x, y);
+      mouse.Release(x, y);
     }
     Frame();
   };
@@ -483,13 +484,7 @@ TEST_F(MatchIntroTest, TheIntroLeavesTheOpenFlyerReadable) {
 // far right of its place, and a list box is clicked in its middle line.
 TEST_F(DemoDialogsTest, TheScriptedPlayerClicksADialogsControlWhereItIsDrawn) {
   ToTheMenu();
-  struct Heard : DialogListener {
-    void DialogButtonClicked(int dialog, int item, int value) override {
-      clicks.push_back(std::to_string(dialog) + "," + std::to_string(item) + "," +
-                       std::to_string(value));
-    }
-    std::vector<std::string> clicks;
-  } heard;
+  RecordingListener heard;
   Font font(TestFontPathW(), 16);
   ASSERT_TRUE(font.IsValid());
   auto* back = new Canvas(400, 200, nullptr);
@@ -510,7 +505,8 @@ TEST_F(DemoDialogsTest, TheScriptedPlayerClicksADialogsControlWhereItIsDrawn) {
   ASSERT_NE(nullptr, list);
   dialog->Show(0, 0, 200, 150, false, 0);
   ASSERT_TRUE(Play("waitfor @dialog.5\nclick @dialog.5\nframes 10\n"));
-  EXPECT_EQ(std::vector<std::string>{"77,5,1"}, heard.clicks) << "the centred text took the click";
+  EXPECT_EQ(std::vector<std::string>{"clicked 77,5,1"}, heard.log)
+      << "the centred text took the click";
   ASSERT_TRUE(Play("click @dialog.12\nframes 10\n"));
   EXPECT_EQ(1, list->GetListBoxIndex()) << "the middle line of three";
   dialog->DetachDialog();

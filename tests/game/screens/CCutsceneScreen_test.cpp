@@ -20,17 +20,16 @@
 #include "game/state/CPetsInfo.h"
 #include "support/FlashFakeHost.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
 
 namespace {
 
 std::string U8(const WString& text) { return wstr::ToUtf8(text); }
 
 // The game script as far as the screen asks for it; it writes down what it is told.
-class Owner : public GameScreenServices {
+class Owner : public ScreenOwner {
  public:
-  explicit Owner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  using ScreenOwner::ScreenOwner;
   CPetsInfo* GetPetsInfo() override { return &pets; }
   CDQGameStateData* GetGameState() override { return state.get(); }
   void ShowLoadingSplash(bool show) override { Log(show ? "splash on" : "splash off"); }
@@ -49,7 +48,6 @@ class Owner : public GameScreenServices {
     return s;
   }
 
-  Framework* fw;
   CPetsInfo pets;
   std::unique_ptr<CDQGameStateData> state;
   bool cheat = false;

@@ -14,16 +14,15 @@
 #include "framework/core/Format.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
 
 namespace {
 
-class Owner : public GameScreenServices {
+class Owner : public ScreenOwner {
  public:
-  explicit Owner(Framework* fw) : fw(fw) {
+  explicit Owner(Framework* fw) : ScreenOwner(fw) {
     state = std::make_unique<CDQGameStateData>(this, u"", u"cfg/nostory.cfg", u"cfg/nojournal.cfg");
   }
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
   CDQGameStateData* GetGameState() override { return state.get(); }
   void ShowMap(bool refresh) override { calls.push_back(Format(u"map %d", refresh ? 1 : 0)); }
   void ShowLeftPanel(bool show) override {
@@ -40,7 +39,6 @@ class Owner : public GameScreenServices {
                                       Format(u"Text of record %d, long enough to wrap", i)});
   }
 
-  Framework* fw;
   std::unique_ptr<CDQGameStateData> state;
   std::vector<WString> calls;
 };

@@ -11,16 +11,9 @@
 #include "framework/media/Image.h"
 #include "game/screens/GameScreenServices.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
 
 namespace {
-
-class Owner : public GameScreenServices {
- public:
-  explicit Owner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
-  Framework* fw;
-};
 
 // A member that counts its deletion.
 class Counted : public CastMemberImage {
@@ -55,7 +48,7 @@ class ScreenTest : public GameFixture {
     WritePicture("images/red.png", 20, 20, 255, 0, 0);
     fw = std::make_unique<Framework>();
     ASSERT_TRUE(fw->OnInit(0, nullptr));
-    owner = std::make_unique<Owner>(fw.get());
+    owner = std::make_unique<ScreenOwner>(fw.get());
     manager = fw->GetMainManager();
   }
   void TearDown() override {
@@ -78,7 +71,7 @@ class ScreenTest : public GameFixture {
   Cast* MainCast() { return manager->GetCast(); }
 
   std::unique_ptr<Framework> fw;
-  std::unique_ptr<Owner> owner;
+  std::unique_ptr<ScreenOwner> owner;
   AnimationManager* manager = nullptr;
   // Outlive the application, which deletes what a failed test left.
   int deleted = 0, membersDeleted = 0;

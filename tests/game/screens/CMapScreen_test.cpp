@@ -18,19 +18,18 @@
 #include "game/screens/GameTimers.h"
 #include "game/state/CDQGameStateData.h"
 #include "support/GameFixture.h"
-#include "support/PressesTaken.h"
+#include "support/ScreenOwner.h"
+#include "support/TestMouse.h"
 
 namespace {
 
 using Pairs = std::vector<std::pair<WString, int>>;
 
-class Owner : public GameScreenServices {
+class Owner : public ScreenOwner {
  public:
-  explicit Owner(Framework* fw) : fw(fw) {
+  explicit Owner(Framework* fw) : ScreenOwner(fw) {
     state = std::make_unique<CDQGameStateData>(this, u"", u"cfg/nostory.cfg", u"cfg/nojournal.cfg");
   }
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
   CDQGameStateData* GetGameState() override { return state.get(); }
   bool MapDebugging() override { return mapDebugging; }
   int CountRemainingClues(const SearchLocationKey& key) override {
@@ -52,7 +51,6 @@ class Owner : public GameScreenServices {
   }
   void ShowCutscene(bool start) override { calls.push_back(Format(u"cutscene %d", start ? 1 : 0)); }
 
-  Framework* fw;
   std::unique_ptr<CDQGameStateData> state;
   bool mapDebugging = false;
   std::map<SearchLocationKey, int> clues;
@@ -428,15 +426,11 @@ TEST_F(MapTest, MouseClicksOnTheScreenReachTheTabsAndButtons) {
   List() = {{u"Bakery", 1}, {u"Harbour", 2}};
   Enter();
   // A screen that has just come ignores presses for a moment.
-  ASSERT_TRUE(UntilItTakesPresses(map->GetScreenCast(), [&] { Frames(1); }));
+  ASSERT_TRUE(testmouse::UntilItTakesPresses(map->GetScreenCast(), [&] { Frames(1); }));
   owner->calls.clear();
   // As the player's presses come from the window.
-  auto click = [&](int x, int y) {
-    fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(1);
-    fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(2);
-  };
+  testmouse::Mouse mouse(testmouse::AppCalls(fw.get()), [&] { Frames(1); });
+  auto click = [&](int x, int y) { mouse.Click(x, y, testmouse::Clicking().ThenFrames(2)); };
   click(320 + 80, 20);  // the second tab
   EXPECT_EQ(1, map->GetShownPage());
   click(200 + 20, 300 + 20);  // the harbour button on page 1

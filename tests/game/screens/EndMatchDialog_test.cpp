@@ -15,7 +15,9 @@
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
 #include "support/TestFonts.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -23,13 +25,10 @@ constexpr int kOk = EndMatchDialog::kOkItem;
 constexpr int kCancel = EndMatchDialog::kCancelItem;
 constexpr int kNext = EndMatchDialog::kNextItem;
 
-class Owner : public GameScreenServices {
+class Owner : public ScreenOwner {
  public:
-  explicit Owner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  using ScreenOwner::ScreenOwner;
   int GetScreenType() override { return type; }
-  Framework* fw;
   int type = ScreenSearch;
 };
 
@@ -86,6 +85,10 @@ class EndMatchDialogTest : public GameFixture {
       clock.Advance(10);
       fw->DoIt();
     }
+  }
+  // Presses and releases as the cast hands them on, a frame after the press.
+  testmouse::Mouse CastMouse(Cast* cast) {
+    return testmouse::Mouse(testmouse::Calls(cast), [this] { Frames(1); });
   }
   std::unique_ptr<Framework> fw;
   std::unique_ptr<Owner> owner;
@@ -160,14 +163,8 @@ TEST_F(EndMatchDialogTest, EachKindsButtonsClickedWhereTheyAreDrawnMoveItsScreen
     Frames(60);  // past the press guard and the fade-in
     DialogItem* item = dialog->GetItemByID(c.item);
     ASSERT_NE(nullptr, item);
-    const Fr::Rectangle drawn = item->GetScreenRect();
-    const int x = drawn.GetX() + drawn.GetW() / 2, y = drawn.GetY() + drawn.GetH() / 2;
-    Cast* cast = owner->GetCast();
-    cast->MouseMove(x, y);
-    cast->MouseDown(x, y, 1);
-    Frames(1);
-    cast->MouseUp(x, y, 1);
-    Frames(60);
+    CastMouse(owner->GetCast())
+        .Click(testmouse::ItemCentre(item), testmouse::Clicking().MovingFirst().ThenFrames(60));
     EXPECT_EQ(c.state, screen->GetState());
     dialog->Release();
     Frames(1);
@@ -208,11 +205,7 @@ TEST_F(EndMatchDialogTest, AFileWithoutItsOkButtonGetsADefaultOne) {
   // A press and release where the button is drawn, as the cast hands them on.
   Cast* cast = dialog->GetCast();
   ASSERT_NE(nullptr, cast);
-  cast->MouseMove(x, y);
-  cast->MouseDown(x, y, 1);
-  Frames(1);
-  cast->MouseUp(x, y, 1);
-  Frames(80);
+  CastMouse(cast).Click(x, y, testmouse::Clicking().MovingFirst().ThenFrames(80));
   EXPECT_FALSE(dialog->IsAttached()) << "OK closes it";
   EXPECT_EQ(ResultStateMatchWonOk, screen->GetState()) << "and the game goes on";
   dialog->Release();

@@ -16,16 +16,9 @@
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
 #include "support/GameFixture.h"
+#include "support/ScreenOwner.h"
 
 namespace hudtest {
-
-class Owner : public GameScreenServices {
- public:
-  explicit Owner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
-  Framework* fw;
-};
 
 // A screen that records the cues its widgets send.
 class Screen : public CMDorsaScreen {
@@ -69,7 +62,7 @@ class HudFixture : public GameFixture {
                      "[Init]\nName=DonationEffect\n[State0]\nFadeTo=0\nFadeToTime=300\n");
     fw = std::make_unique<Framework>();
     ASSERT_TRUE(fw->OnInit(0, nullptr));
-    owner = std::make_unique<Owner>(fw.get());
+    owner = std::make_unique<ScreenOwner>(fw.get());
     screen = new Screen(owner.get());
     screen->SetCast(nullptr);
   }
@@ -104,7 +97,7 @@ class HudFixture : public GameFixture {
   }
 
   std::unique_ptr<Framework> fw;
-  std::unique_ptr<Owner> owner;
+  std::unique_ptr<ScreenOwner> owner;
   Screen* screen = nullptr;
 };
 

@@ -14,7 +14,7 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/state/DeveloperSettings.h"
 #include "game/state/GameScriptState.h"
-#include "support/PressesTaken.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -114,21 +114,19 @@ class PlayTest : public SearchScreenTest {
   // manager hands them on, with a frame after each.
   void MouseClick(int x, int y) {
     // A screen that has just come ignores presses for a moment.
-    ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
-    ScriptCast()->MouseDown(x, y, 1);
-    Frames(1);
-    ScriptCast()->MouseUp(x, y, 1);
-    Frames(1);
+    ASSERT_TRUE(testmouse::UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
+    testmouse::Mouse(testmouse::Calls(ScriptCast()), [&] { Frames(1); }).Click(x, y);
   }
-  // A press and a quick release of the left button at (x, y), as the
+  // A press and a quick release of the left button at the point, as the
   // application object hands them to the screens, with a frame after each.
-  void AppClick(int x, int y) {
+  void AppClick(testmouse::Point at) {
     // A screen that has just come ignores presses for a moment.
-    ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
-    fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(1);
-    fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(1);
+    ASSERT_TRUE(testmouse::UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
+    AppMouse().Click(at);
+  }
+  // The application object's handlers, a frame each step.
+  testmouse::Mouse AppMouse() {
+    return testmouse::Mouse(testmouse::AppCalls(fw.get()), [this] { Frames(1); });
   }
   int ClockMs() { return play->state->GetClock()->GetValue(); }
   // The picture of the image key "garden_key" of an animated item (the key
@@ -275,7 +273,7 @@ TEST_F(PlayTest, ACollectionAfterTheClockRanOutWinsNothing) {
           "animation=cfg/animations/Search/Garden/ring.cfg\nimg=garden_key\nevents=ring_events\n"
           "[ring_events]\nevent:item_001_clicked=state:10\n");
     CSearchScreenItem* bell = Item(0);
-    AppClick(bell->GetX() + bell->GetW() / 2, bell->GetY() + bell->GetH() / 2);
+    AppClick(testmouse::Centre(*bell));
     ASSERT_EQ(1, bell->GetClickCount()) << lead;
     ASSERT_TRUE(FramesUntil([&] { return bell->GetState() == 11; })) << lead;
     // The request for 11 was made in this frame: 11 runs 650 ms on, and asks
@@ -306,15 +304,12 @@ TEST_F(PlayTest, AnItemAskedToCollectIsCollectedWhateverAnEventAsksInThatFrame) 
         "[ring_events]\nevent:item_001_clicked=state:10\nevent:item_002_clicked=state:20\n");
   CSearchScreenItem* bell = Item(0);
   CSearchScreenItem* other = Item(1);
-  AppClick(bell->GetX() + bell->GetW() / 2, bell->GetY() + bell->GetH() / 2);
+  AppClick(testmouse::Centre(*bell));
   ASSERT_TRUE(FramesUntil([&] {
     return bell->GetState() == ItemStateCollect && bell->GetStateDelay() > 0;
   })) << "its collection is asked for, to run in the next frame";
   // The other item's press and release, taken in that next frame.
-  const int x = other->GetX() + other->GetW() / 2, y = other->GetY() + other->GetH() / 2;
-  fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-  fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-  Frames(1);
+  AppMouse().Click(testmouse::Centre(*other), testmouse::Clicking().HeldFor(0));
   EXPECT_EQ(1, other->GetClickCount()) << "the other item's click came in that frame";
   EXPECT_EQ(u"Search.Item:item_001", bell->GetName()) << "collected";
   EXPECT_FALSE(screen->GetScreenCast()->Contains(bell)) << "it went to the cast holding the screen";
@@ -329,7 +324,7 @@ TEST_F(PlayTest, ALastClueRemovedAsTheSearchIsEnteredAgainWinsAfterTheEntry) {
                    "[State0]\nChangeState=1,200\n[State1]\nDone=1\n");
   Enter(1);
   CSearchScreenItem* item = Item(0);
-  AppClick(item->GetX() + item->GetW() / 2, item->GetY() + item->GetH() / 2);
+  AppClick(testmouse::Centre(*item));
   ASSERT_TRUE(FramesUntil([&] { return item->GetState() == 1 && item->GetStateDelay() == 200; }));
   ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == SearchStatePlay; }))
       << "in play again";

@@ -30,23 +30,21 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
-#include "support/PressesTaken.h"
 #include "support/RealWork.h"
+#include "support/ScreenOwner.h"
+#include "support/TestMouse.h"
 
 namespace {
 
 // The game script as the search screen asks it: a game state with its
 // clock, the heads-up buttons and the found pets.
-class DemoOwner : public GameScreenServices, public SearchScriptServices {
+class DemoOwner : public ScreenOwner, public SearchScriptServices {
  public:
-  explicit DemoOwner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  using ScreenOwner::ScreenOwner;
   CDQGameStateData* GetGameState() override { return state.get(); }
   int GetScreenType() override { return ScreenSearch; }
   bool HasHudButton(int) override { return true; }
   void AddFoundPet(const WString& id) override { foundPets.push_back(wstr::ToUtf8(id)); }
-  Framework* fw;
   std::unique_ptr<CDQGameStateData> state;
   std::vector<std::string> foundPets;
 };
@@ -117,7 +115,7 @@ class DemoSearchTest : public ConfigFixture {
     ASSERT_TRUE(screen->InPlay()) << "state "
                                   << statenames::Name(kSearchScreenStateNames, screen->GetState());
     // A screen that has just come ignores presses for a moment.
-    ASSERT_TRUE(UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
+    ASSERT_TRUE(testmouse::UntilItTakesPresses(screen->GetScreenCast(), [&] { Frames(1); }));
   }
   void Frames(int n, uint32_t step = 10) {
     for (int i = 0; i < n; ++i) {
@@ -127,11 +125,10 @@ class DemoSearchTest : public ConfigFixture {
   }
   // A press and a quick release of the left button at (x, y), as the
   // application object hands them to the screens, with a frame after each.
-  void MouseClick(int x, int y) {
-    fw->OnLButtonDown(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(1);
-    fw->OnLButtonUp(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
-    Frames(1);
+  void MouseClick(int x, int y) { AppMouse().Click(x, y); }
+  // The application object's handlers, a frame each step.
+  testmouse::Mouse AppMouse() {
+    return testmouse::Mouse(testmouse::AppCalls(fw.get()), [this] { Frames(1); });
   }
   // The item of the id among the screen's findable items; null when it is
   // gone (collected) or was never made.
@@ -320,11 +317,10 @@ TEST_F(DemoSearchTest, EveryListedThingWhollyUnderACoverIsCuedAndUncovered) {
           if (cover->OnPixel(x, y)) px = x, py = y;
       ASSERT_GE(px, 0) << what << ": the cover shows nowhere over it";
       // The pointer comes from a spot away from both, then over the cover.
-      fw->OnMouseMove(780, 20, 0, 0, false, false, false, false);
+      AppMouse().MoveTo(780, 20);
       Frames(3);
       const int x0 = cover->GetX(), y0 = cover->GetY();
-      fw->OnMouseMove(static_cast<unsigned short>(px), static_cast<unsigned short>(py), 0, 0,
-                      false, false, false, false);
+      AppMouse().MoveTo(px, py);
       bool stirred = false;
       for (int i = 0; i < 20 && !stirred; ++i) {
         Frames(1);

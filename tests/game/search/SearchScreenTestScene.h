@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,20 +21,19 @@
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/CSearchScreenLoadThread.h"
 #include "game/search/SceneryLoadPool.h"
+#include "support/DecodeGate.h"
 #include "support/GameFixture.h"
 #include "support/J2kWriter.h"
 #include "support/RealWork.h"
+#include "support/ScreenOwner.h"
 
 // The game script as a search screen sees it.
-class SearchOwner : public GameScreenServices {
+class SearchOwner : public ScreenOwner {
  public:
-  explicit SearchOwner(Framework* fw) : fw(fw) {}
-  Framework* GetFramework() override { return fw; }
-  Cast* GetCast() override { return fw->GetMainManager()->GetCast(); }
+  using ScreenOwner::ScreenOwner;
   bool ClueDebugging() override { return clueDebugging; }
   WString GetForcedSearchLocation() override { return forcedLocation; }
   int GetForcedSearchNumber() override { return forcedNumber; }
-  Framework* fw;
   bool clueDebugging = false;
   WString forcedLocation;
   int forcedNumber = 1;
@@ -75,45 +71,15 @@ void TearDownSearchScreen(std::unique_ptr<Screen>& screen, Frame frame) {
   frame();
 }
 
-// The game's "j2k://" pictures, as the game's application object loads them.
-// It counts the decodes begun and, while closed, holds every decode before
-// it reads its file (a picture under way that the test lets go on at will).
-class J2kUriLoader : public ImageURILoader {
+// The game's "j2k://" pictures, as the game's application object loads them,
+// each decode through the gate.
+class J2kUriLoader : public ImageURILoader, public DecodeGate {
  public:
   SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
     if (name.rfind(u"j2k://", 0) != 0) return nullptr;
-    {
-      std::unique_lock<std::mutex> hold(lock);
-      ++begun;
-      changed.notify_all();
-      changed.wait(hold, [&] { return !closed; });
-    }
+    Pass();
     return LoadJ2KAsSDLSurface(name);
   }
-  void Close() {
-    std::lock_guard<std::mutex> hold(lock);
-    closed = true;
-  }
-  void Open() {
-    std::lock_guard<std::mutex> hold(lock);
-    closed = false;
-    changed.notify_all();
-  }
-  // Waits (bounded, real time) until n decodes have begun.
-  bool WaitBegun(int n) {
-    std::unique_lock<std::mutex> hold(lock);
-    return changed.wait_for(hold, realwork::kLimit, [&] { return begun >= n; });
-  }
-  int Begun() {
-    std::lock_guard<std::mutex> hold(lock);
-    return begun;
-  }
-
- private:
-  std::mutex lock;
-  std::condition_variable changed;
-  bool closed = false;
-  int begun = 0;
 };
 
 class SearchScreenTest : public GameFixture {

@@ -22,6 +22,7 @@
 #include "game/search/SearchScreenServices.h"
 #include "support/ConfigFixture.h"
 #include "support/PngWriter.h"
+#include "support/TestMouse.h"
 
 // A search screen reduced to what scene objects ask of it; it records the
 // requests and the cues it is told.
@@ -138,11 +139,11 @@ class SearchSceneTest : public ConfigFixture {
       hostCast->EndAnimationCycle();
     }
   }
-  // A press and a quick release at (x, y) in the screen's cast.
+  // A press and a quick release (50 ms of the clock, no frame) at (x, y)
+  // in the screen's cast.
   void Click(int x, int y) {
-    screenCast->MouseDown(x, y, 1);
-    clock.Advance(50);
-    screenCast->MouseUp(x, y, 1);
+    testmouse::Mouse mouse(testmouse::Calls(screenCast.get()), [this] { clock.Advance(50); });
+    mouse.Click(x, y, testmouse::Clicking().ThenFrames(0));
   }
   // The texts the listener heard since the last call, joined by " | ".
   std::string Heard() {
