@@ -186,7 +186,8 @@ Canvas* AnimationManager::GetPaintCanvas() {
       SDL_Surface* s = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel,
                                                               f->Rmask, f->Gmask, f->Bmask, f->Amask);
       if (!s) {
-        DebugVar2(-1, u"AnimationManager: the screen buffer could not be made (%d x %d)", w, h);
+        DebugVar2(LogError, u"AnimationManager: the screen buffer could not be made (%d x %d)", w,
+                  h);
         return this;
       }
       screenBuffer_ = std::make_unique<Canvas>(s);
@@ -749,7 +750,7 @@ void AnimationManager::CreateFadeCanvas(int alpha) {
                                                f->Gmask, f->Bmask, f->Amask);
   }
   if (!s) {
-    DebugVar2(-1, u"AnimationManager: no fade canvas (%d x %d)", w, h);
+    DebugVar2(LogError, u"AnimationManager: no fade canvas (%d x %d)", w, h);
     fadeCanvas_.reset();
     if (ownCast_) ownCast_->SetFadeCanvas(nullptr);
     return;

@@ -353,7 +353,7 @@ void AnimationManager::SetScreenModeNow() {
     switchPending_ = false;
     return;
   }
-  if (GetVerbose()) DebugVar2(0, u"SET SCREEN MODE %d", requestedFullScreen_ ? 1 : 0);
+  if (GetVerbose()) DebugVar2(LogAlways, u"SET SCREEN MODE %d", requestedFullScreen_ ? 1 : 0);
   const SDL_VideoInfo* info = SDL_VideoWrapper::SDL_GetVideoInfo();
   const unsigned videoMemory = info ? info->video_mem : 0;
   bool doubleBuffer;
@@ -362,7 +362,7 @@ void AnimationManager::SetScreenModeNow() {
   } else if (requestedFullScreen_ && videoMemory < videoMemoryThreshold_) {
     doubleBuffer = false;
     if (GetVerbose()) {
-      DebugVar2(0, u"Not enough video memory -- using single buffering: %d", videoMemory);
+      DebugVar2(LogAlways, u"Not enough video memory -- using single buffering: %d", videoMemory);
     }
   } else {
     doubleBuffer = framework_ == nullptr ||
@@ -379,7 +379,7 @@ void AnimationManager::SetScreenModeNow() {
       flags = SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN;
     } else {
       flags = SDL_FULLSCREEN;
-      if (GetVerbose()) DebugVar2(0, u"Not Using Double Buffering");
+      if (GetVerbose()) DebugVar2(LogAlways, u"Not Using Double Buffering");
     }
   }
   if (script_) script_->PositionCursor();
@@ -404,7 +404,7 @@ void AnimationManager::SetScreenModeNow() {
   }
   if (!screen) {
     // The new mode failed: go back to the one that worked.
-    DebugVar2(-1, u"ERROR: could not set the screen mode %d -- keeping the previous one",
+    DebugVar2(LogError, u"ERROR: could not set the screen mode %d -- keeping the previous one",
               fullScreen_ ? 1 : 0);
     fullScreen_ = wasFullScreen;
     requestedFullScreen_ = wasFullScreen;

@@ -155,8 +155,10 @@ void Cast::EndAnimationCycle() {
     try {
       member->RemovedFromCast();
     } catch (...) {
-      DebugVar2(-2, u"WARNING: Exception in RemovedFromCast trying to use an object already deleted - 0x%x",
-                reinterpret_cast<uintptr_t>(member));
+      DebugVar2(
+          LogCaught,
+          u"WARNING: Exception in RemovedFromCast trying to use an object already deleted - 0x%x",
+          reinterpret_cast<uintptr_t>(member));
       Debug::DebugFlush();
     }
   }
@@ -180,7 +182,9 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
     try {
       delete member;
     } catch (...) {
-      DebugVar2(-2, u"WARNING: In Cast DestroyCastMembers, exception probably due to deleting an already deleted pointer. %d",
+      DebugVar2(LogCaught,
+                u"WARNING: In Cast DestroyCastMembers, exception probably due to deleting an "
+                u"already deleted pointer. %d",
                 reinterpret_cast<uintptr_t>(member));
       Debug::DebugFlush();
     }
@@ -283,7 +287,8 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
     try {
       m->Animate(m->StepTime(now));
     } catch (...) {
-      DebugVar2(-2, u"WARNING: In Cast Animate, uninitialized cast member caused an exception.  %d",
+      DebugVar2(LogCaught,
+                u"WARNING: In Cast Animate, uninitialized cast member caused an exception.  %d",
                 reinterpret_cast<uintptr_t>(m));
       Debug::DebugFlush();
     }
@@ -389,12 +394,12 @@ void Cast::BroadcastToMembers(CastMember* sender, const WString& text, const Bro
 }
 
 void Cast::Dump() {
-  DebugVar2(0, u"START Cast::Dump, Cast Name: %s, Cast Size: %d", GetName(),
+  DebugVar2(LogAlways, u"START Cast::Dump, Cast Name: %s, Cast Size: %d", GetName(),
             static_cast<int>(_members.size()));
   for (CastMember* m : _members) {
-    DebugVar2(0, u"CastMember Name: %s, visible: %d", m->GetName(), m->IsVisible() ? 1 : 0);
+    DebugVar2(LogAlways, u"CastMember Name: %s, visible: %d", m->GetName(), m->IsVisible() ? 1 : 0);
   }
-  DebugVar2(0, u"END Cast::Dump");
+  DebugVar2(LogAlways, u"END Cast::Dump");
   Debug::DebugFlush();
 }
 
@@ -548,7 +553,7 @@ void Cast::SetBackground(const WString& key) {
   _backgroundKey = key;
   ImageResource* sheet = ImageResources::Get(key);
   if (!sheet) {
-    DebugVar2(-1, u"Cast::SetBackground - no cached image for key %s", key);
+    DebugVar2(LogError, u"Cast::SetBackground - no cached image for key %s", key);
     _backgroundKey.clear();
     return;
   }
@@ -561,7 +566,8 @@ void Cast::SetBackground(const WString& key) {
 void Cast::SetBackground(const WString& movie, int frame) {
   FrameworkServices* fw = Framework();
   if (!fw || !fw->IsFlashAvailable()) {
-    if (GetVerbose()) DebugVar2(1, u"Cast::SetBackground - no Flash player for %s frame %d", movie, frame);
+    if (GetVerbose())
+      DebugVar2(LogInfo, u"Cast::SetBackground - no Flash player for %s frame %d", movie, frame);
     return;
   }
   if (flashrender::RenderBackground(movie, frame, fw->GetAppWidth(), fw->GetAppHeight())) {

@@ -118,7 +118,7 @@ void CastMember::RemovedFromCast() {
       _removeListener->Remove(this, _deleteOnRemovedFromCast);
     } catch (...) {
       if (GetDebugFlag()) {
-        DebugVar2(0, u"WARNING: Exception during RemovedFromCast - 0x%x, 0x%x",
+        DebugVar2(LogAlways, u"WARNING: Exception during RemovedFromCast - 0x%x, 0x%x",
                   reinterpret_cast<uintptr_t>(this), reinterpret_cast<uintptr_t>(_removeListener));
         Debug::DebugFlush();
       }

@@ -131,7 +131,7 @@ void CastMemberImage::DeleteImage() {
     delete _image;
   } catch (...) {
     if (GetDebugFlag()) {
-      DebugVar2(-1, u"WARNING: Caught Exception trying to delete this Image");
+      DebugVar2(LogError, u"WARNING: Caught Exception trying to delete this Image");
       Debug::DebugFlush();
     }
   }
@@ -372,7 +372,7 @@ void CastMemberImage::NewFrameSequence(const WString& text) {
     }
   }
   if (cut) {
-    DebugVar2(-1, u"ERROR: frame sequence longer than %d entries - cut", kMaxFrameSequence);
+    DebugVar2(LogError, u"ERROR: frame sequence longer than %d entries - cut", kMaxFrameSequence);
   }
   int* array = new int[frames.empty() ? 1 : frames.size()];
   for (size_t i = 0; i < frames.size(); ++i) array[i] = frames[i];
@@ -452,7 +452,7 @@ void CastMemberImage::HandleCycle() {
       f = 1.0;
     } else if (_curTime < _cycleStartTime) {
       if (GetDebugFlag()) {
-        DebugVar2(-1, u"ERROR: _curTime is < _cycleStartTime - THIS SHOULD NEVER HAPPEN");
+        DebugVar2(LogError, u"ERROR: _curTime is < _cycleStartTime - THIS SHOULD NEVER HAPPEN");
         Debug::DebugFlush();
       }
       f = 0.0;

@@ -248,28 +248,28 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     if (!Readable(twin)) {
       if (twinRequired) {
         ++errors_;
-        if (!quiet) DebugVar2(-1, u"FILE NOT FOUND!(required encrypt)! - %s", fileName);
+        if (!quiet) DebugVar2(LogError, u"FILE NOT FOUND!(required encrypt)! - %s", fileName);
         return;
       }
-      if (GetVerbose()) DebugVar2(1, u"ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twin);
+      if (GetVerbose()) DebugVar2(LogInfo, u"ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twin);
       switch (EncryptFile(fileName, twin)) {
         case EncryptResult::kOk:
           break;
         case EncryptResult::kNoPlainFile:
-          if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
+          if (!quiet) DebugVar2(LogError, u"FILE NOT FOUND! - %s", fileName);
           ++errors_;
           return;
         case EncryptResult::kWriteFailed:
           // The plain file is there but its twin cannot be written: read the
           // plain file rather than leave the configuration empty.
-          DebugVar2(-1, u"COULD NOT WRITE ENCRYPTED FILE %S: %s", File::UserPath(twin),
+          DebugVar2(LogError, u"COULD NOT WRITE ENCRYPTED FILE %S: %s", File::UserPath(twin),
                     Reason(errno));
           decipher = false;
           break;
       }
     }
     if (decipher) {
-      if (GetVerbose()) DebugVar2(1, u"READING FROM ENCRYPTED FILE %s", twin);
+      if (GetVerbose()) DebugVar2(LogInfo, u"READING FROM ENCRYPTED FILE %s", twin);
       toRead = twin;
     }
   }
@@ -279,7 +279,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   InputFile in(toRead, kEncryptionNone, kModeText);
   if (!in.Open()) {
     ++errors_;
-    if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
+    if (!quiet) DebugVar2(LogError, u"FILE NOT FOUND! - %s", fileName);
     return;
   }
   encoding_ = in.GetEncoding();
@@ -310,11 +310,11 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   if (cutLine >= 0) {
     ++errors_;
     firstDamagedLine_ = cutLine + 1;
-    DebugVar2(-1, u"%s was cut short: its last line (%d) has no line end and is left out",
+    DebugVar2(LogError, u"%s was cut short: its last line (%d) has no line end and is left out",
               fileName, cutLine + 1);
   } else if (unended >= 0) {
     unended_ = true;
-    DebugVar2(-1, u"%s may have been cut short: its last line (%d) has no line end", fileName,
+    DebugVar2(LogError, u"%s may have been cut short: its last line (%d) has no line end", fileName,
               unended + 1);
   }
   WString section, line, deciphered;
@@ -345,13 +345,13 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   }
   if (refused > 0) {
     ++errors_;
-    DebugVar2(-1, u"%s is too large: %d lines from line %d on are left out", fileName, refused,
-              firstRefused);
+    DebugVar2(LogError, u"%s is too large: %d lines from line %d on are left out", fileName,
+              refused, firstRefused);
   }
   if (damaged > 0) {
     ++errors_;
     if (firstDamagedLine_ == 0 || firstDamaged < firstDamagedLine_) firstDamagedLine_ = firstDamaged;
-    DebugVar2(-1, u"%s is damaged: %d lines from line %d on are left out", fileName, damaged,
+    DebugVar2(LogError, u"%s is damaged: %d lines from line %d on are left out", fileName, damaged,
               firstDamaged);
   }
   HandleSounds(yield_);
@@ -369,7 +369,7 @@ bool ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keep
     if (keepLines) return values_.Set(*section, line, line);
     if (StringUtils::TrimView(line).empty()) return true;
     ++badLines_;
-    if (GetVerbose()) DebugVar2(-1, u"Bad line: %s in %s", WString(line), fileName_);
+    if (GetVerbose()) DebugVar2(LogError, u"Bad line: %s in %s", WString(line), fileName_);
     return true;
   }
   size_t keyLength = eq;
@@ -395,7 +395,7 @@ MultiType ConfigFile::Find(const WString& section, const WString& key) {
   if (guard.TooDeep()) return MultiType(kDoesNotExist);
   std::u16string_view v;
   if (IsStringsConfig()) {
-    if (GetVerbose()) DebugVar2(0, u"Looking for Strings %s, %s", section, key);
+    if (GetVerbose()) DebugVar2(LogAlways, u"Looking for Strings %s, %s", section, key);
     return MultiType(Stored(section, key, &v) ? WString(v) : kDoesNotExist);
   }
   bool found = Stored(section, key, &v);
@@ -480,7 +480,7 @@ WString ConfigFile::Expand(std::u16string_view input) {
 WString ConfigFile::DefinedValue(const WString& name) {
   MultiType v = Value(u"Defines", name, -92573.0);
   if (GetVerbose() && v.GetText() == Format(u"%f", -92573.0)) {
-    DebugVar2(1, u"Defined Value: %s was not found in ConfigFile: %s", name, fileName_);
+    DebugVar2(LogInfo, u"Defined Value: %s was not found in ConfigFile: %s", name, fileName_);
   }
   return v.GetText();
 }
@@ -515,8 +515,8 @@ MultiType ConfigFile::Value(const WString& section, const WString& key, const WS
   if (v.GetText() != kDoesNotExist) return v;
   if (def == kNoDefault) {
     if (_fastFailure && reportMissing_) {
-      DebugVar2(-1, u"Missing Value for %s::[%s]%s - Default Used - %s", fileName_, section, key,
-                def);
+      DebugVar2(LogError, u"Missing Value for %s::[%s]%s - Default Used - %s", fileName_, section,
+                key, def);
     }
     return MultiType(u"0");
   }
@@ -541,7 +541,7 @@ FrPoint ConfigFile::ValueAsPoint(const WString& section, const WString& key, con
   if (comma == WString::npos || v.find(u',', comma + 1) != WString::npos) {
     ++errors_;
     if (GetVerbose()) {
-      DebugVar2(1, u"INFO: %s %s/%s does not represent a FrPoint", kind_, section, key);
+      DebugVar2(LogInfo, u"INFO: %s %s/%s does not represent a FrPoint", kind_, section, key);
     }
     return def;
   }
@@ -562,7 +562,7 @@ Color ConfigFile::ValueAsColor(const WString& section, const WString& key, const
   if (c2 == WString::npos) {
     ++errors_;
     if (GetVerbose()) {
-      DebugVar2(1, u"INFO: %s %s/%s does not represent a Color", kind_, section, key);
+      DebugVar2(LogInfo, u"INFO: %s %s/%s does not represent a Color", kind_, section, key);
     }
     return def;
   }
@@ -638,12 +638,12 @@ const char16_t* ConfigFile::CannotCarry(const WString& section, const WString& k
 
 bool ConfigFile::Write(const WString& section, const WString& key, const WString& value) {
   if (const char16_t* part = CannotCarry(section, key, value)) {
-    DebugVar2(-1, u"Write refused in %s: the %s of [%s]%s cannot be stored in the file", fileName_,
-              WString(part), section, key);
+    DebugVar2(LogError, u"Write refused in %s: the %s of [%s]%s cannot be stored in the file",
+              fileName_, WString(part), section, key);
     return false;
   }
   if (!values_.Set(section, key, value)) {
-    DebugVar2(-1, u"Write refused in %s: [%s]%s does not fit in the configuration", fileName_,
+    DebugVar2(LogError, u"Write refused in %s: [%s]%s does not fit in the configuration", fileName_,
               section, key);
     return false;
   }
@@ -729,7 +729,7 @@ bool ConfigFile::Flush() {
     const int error = errno;
     // Said once: a caller's retry and the destructor's write-back fail alike.
     if (!writeFailed_)
-      DebugVar2(-1, u"COULD NOT WRITE %S: %s", File::UserPath(target), Reason(error));
+      DebugVar2(LogError, u"COULD NOT WRITE %S: %s", File::UserPath(target), Reason(error));
     writeFailed_ = true;
     return false;
   }
@@ -741,25 +741,26 @@ bool ConfigFile::Flush() {
 bool ConfigFile::KeepDamagedCopy(const WString& damage, const WString& outcome) {
   const WString path = wstr::FromUtf8(readPath_);
   if (!fromUser_) {
-    DebugVar2(-1, u"%s %s; %s", path, damage, outcome);
+    DebugVar2(LogError, u"%s %s; %s", path, damage, outcome);
     return true;
   }
   if (platform::fs::IsLink(readPath_)) {
-    DebugVar2(-1, u"%s %s (a link: what it points to is never written); %s", path, damage, outcome);
+    DebugVar2(LogError, u"%s %s (a link: what it points to is never written); %s", path, damage,
+              outcome);
     return true;
   }
   if (platform::fs::FileSize(readPath_) <= 0) {
-    DebugVar2(-1, u"%s %s (it is empty); %s", path, damage, outcome);
+    DebugVar2(LogError, u"%s %s (it is empty); %s", path, damage, outcome);
     return true;
   }
   const std::string kept = readPath_ + ".damaged";
   if (!platform::fs::CopyFile(readPath_, kept)) {
     const int error = errno;
-    DebugVar2(-1, u"%s %s and could not be kept as %S (%s): it is not written over; %s", path,
+    DebugVar2(LogError, u"%s %s and could not be kept as %S (%s): it is not written over; %s", path,
               damage, kept, Reason(error), outcome);
     return false;
   }
-  DebugVar2(-1, u"%s %s: kept as %S; %s", path, damage, kept, outcome);
+  DebugVar2(LogError, u"%s %s: kept as %S; %s", path, damage, kept, outcome);
   return true;
 }
 

@@ -36,7 +36,7 @@ std::vector<std::string> SplitPath(const WString& path) {
 
 void LogCode(const char16_t* fmt, int32_t code) {
   Debug log(u"Registry");
-  log.DebugVar2(0, fmt, code);
+  log.DebugVar2(LogAlways, fmt, code);
 }
 
 // Opens a key: its values, or the error code why it does not open.

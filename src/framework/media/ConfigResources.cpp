@@ -52,7 +52,7 @@ void PrepareSounds(ConfigFile& config, bool yield) {
   auto add = [&](const WString& name, Sound* sound) {
     prepared.sounds[name] = sound;  // a later declaration of the name wins
     prepared.owned.emplace_back(sound);
-    if (config.GetVerbose()) config.DebugVar2(1, u"Prepared Sound: %s", name);
+    if (config.GetVerbose()) config.DebugVar2(LogInfo, u"Prepared Sound: %s", name);
     if (yield && sound->IsValid()) ticks::Delay(1);
   };
 
@@ -74,13 +74,13 @@ void PrepareSounds(ConfigFile& config, bool yield) {
         add(Format(u"%s%d", name, n), sound);
         any = true;
       }
-      if (!any) config.DebugVar2(-1, u"Missing 'Group' Sound file(s) %s", file);
+      if (!any) config.DebugVar2(LogError, u"Missing 'Group' Sound file(s) %s", file);
       continue;
     }
     const bool delayed = StartsWith(key, u"DELAY_");
     const WString name = delayed ? key.substr(6) : key;
     if (!media::CanOpen(file)) {
-      config.DebugVar2(-1, u"Missing Sound file %s", file);
+      config.DebugVar2(LogError, u"Missing Sound file %s", file);
       continue;
     }
     Sound* sound = Sound::LoadSound(file, delayed);

@@ -84,7 +84,7 @@ bool Font::Init(const WString& file, int size, int style) {
   // a "%" in a name would be read as a conversion.
   if (!path.empty() && size > 0 && TTF_WasInit()) font_ = Acquire(path, size, style);
   if (!font_) {
-    DebugVar2(-1, u"Cannot create %s font of size: %d", file, size);
+    DebugVar2(LogError, u"Cannot create %s font of size: %d", file, size);
     return false;
   }
   path_ = path;

@@ -254,7 +254,7 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFo
   }
   if (!loaded) {
     Debug log(u"Canvas::LoadImgCompatibleToSurface");
-    log.DebugVar2(-1, u"Surface is null!! %s", name);
+    log.DebugVar2(LogError, u"Surface is null!! %s", name);
     return nullptr;
   }
   if (!format) return loaded;
