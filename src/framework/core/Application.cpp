@@ -57,7 +57,7 @@ Application::Application() : MessageHandler() {
     quit = true;
     quitCode = -1;
   } else if (SDL_Init(kStartedSubsystems) < 0) {
-    DebugVar2(LogError, u"Failed to Init SDL: %S", SDL_GetError());
+    DebugVar2(LogError, u"SDL could not be started (%S); the game ends", SDL_GetError());
     quit = true;
     quitCode = -1;
   } else {
@@ -131,7 +131,8 @@ void Application::OnExit() {
     if (quitCode == 0) {
       DebugVar2(LogAlways, u"Exiting with code ");
     } else {
-      DebugVar2(LogError, u"Exiting (Possibly Abnormally) with code %d", quitCode);
+      DebugVar2(LogError, u"Exiting with code %d, not 0: the game may have ended on an error",
+                quitCode);
     }
   }
 }

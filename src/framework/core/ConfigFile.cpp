@@ -248,28 +248,30 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     if (!Readable(twin)) {
       if (twinRequired) {
         ++errors_;
-        if (!quiet) DebugVar2(LogError, u"FILE NOT FOUND!(required encrypt)! - %s", fileName);
+        if (!quiet)
+          DebugVar2(LogError, u"%se: not found (%s is read from it alone); the defaults are used",
+                    fileName, fileName);
         return;
       }
-      if (GetVerbose()) DebugVar2(LogInfo, u"ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twin);
+      if (GetVerbose()) DebugVar2(LogInfo, u"%s: not found; it is made from %s", twin, fileName);
       switch (EncryptFile(fileName, twin)) {
         case EncryptResult::kOk:
           break;
         case EncryptResult::kNoPlainFile:
-          if (!quiet) DebugVar2(LogError, u"FILE NOT FOUND! - %s", fileName);
+          if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
           ++errors_;
           return;
         case EncryptResult::kWriteFailed:
           // The plain file is there but its twin cannot be written: read the
           // plain file rather than leave the configuration empty.
-          DebugVar2(LogError, u"COULD NOT WRITE ENCRYPTED FILE %S: %s", File::UserPath(twin),
-                    Reason(errno));
+          DebugVar2(LogError, u"%S could not be written (%s); %s is read instead",
+                    File::UserPath(twin), Reason(errno), fileName);
           decipher = false;
           break;
       }
     }
     if (decipher) {
-      if (GetVerbose()) DebugVar2(LogInfo, u"READING FROM ENCRYPTED FILE %s", twin);
+      if (GetVerbose()) DebugVar2(LogInfo, u"%s: read from %s", fileName, twin);
       toRead = twin;
     }
   }
@@ -279,7 +281,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   InputFile in(toRead, kEncryptionNone, kModeText);
   if (!in.Open()) {
     ++errors_;
-    if (!quiet) DebugVar2(LogError, u"FILE NOT FOUND! - %s", fileName);
+    if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
     return;
   }
   encoding_ = in.GetEncoding();
@@ -369,7 +371,9 @@ bool ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keep
     if (keepLines) return values_.Set(*section, line, line);
     if (StringUtils::TrimView(line).empty()) return true;
     ++badLines_;
-    if (GetVerbose()) DebugVar2(LogError, u"Bad line: %s in %s", WString(line), fileName_);
+    if (GetVerbose())
+      DebugVar2(LogError, u"%s: the line \"%s\" has no \"=\"; it is skipped", fileName_,
+                WString(line));
     return true;
   }
   size_t keyLength = eq;
@@ -515,8 +519,7 @@ MultiType ConfigFile::Value(const WString& section, const WString& key, const WS
   if (v.GetText() != kDoesNotExist) return v;
   if (def == kNoDefault) {
     if (_fastFailure && reportMissing_) {
-      DebugVar2(LogError, u"Missing Value for %s::[%s]%s - Default Used - %s", fileName_, section,
-                key, def);
+      DebugVar2(LogError, u"%s: no value for [%s]%s; 0 is used", fileName_, section, key);
     }
     return MultiType(u"0");
   }
@@ -541,7 +544,8 @@ FrPoint ConfigFile::ValueAsPoint(const WString& section, const WString& key, con
   if (comma == WString::npos || v.find(u',', comma + 1) != WString::npos) {
     ++errors_;
     if (GetVerbose()) {
-      DebugVar2(LogInfo, u"INFO: %s %s/%s does not represent a FrPoint", kind_, section, key);
+      DebugVar2(LogInfo, u"%s: [%s]%s \"%s\" is no point (x,y); the default is used", fileName_,
+                section, key, v);
     }
     return def;
   }
@@ -562,7 +566,8 @@ Color ConfigFile::ValueAsColor(const WString& section, const WString& key, const
   if (c2 == WString::npos) {
     ++errors_;
     if (GetVerbose()) {
-      DebugVar2(LogInfo, u"INFO: %s %s/%s does not represent a Color", kind_, section, key);
+      DebugVar2(LogInfo, u"%s: [%s]%s \"%s\" is no colour (r,g,b); the default is used", fileName_,
+                section, key, v);
     }
     return def;
   }
@@ -729,7 +734,8 @@ bool ConfigFile::Flush() {
     const int error = errno;
     // Said once: a caller's retry and the destructor's write-back fail alike.
     if (!writeFailed_)
-      DebugVar2(LogError, u"COULD NOT WRITE %S: %s", File::UserPath(target), Reason(error));
+      DebugVar2(LogError, u"%S could not be written (%s); the changes stay unsaved",
+                File::UserPath(target), Reason(error));
     writeFailed_ = true;
     return false;
   }

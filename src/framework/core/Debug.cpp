@@ -325,11 +325,10 @@ void Debug::CloseDebugFile() {
     std::sort(numbers.begin(), numbers.end());
     for (int n : numbers) {
       ++left;
-      reporter.DebugVar2(LogAlways, u"Object Not Cleaned UP: %d-%s", n, s.registry[n]);
+      reporter.DebugVar2(LogAlways, u"Object %d-%s was not destroyed", n, s.registry[n]);
     }
     if (left > 0) {
-      reporter.DebugVar2(LogAlways, u"You Left %d objects not cleaned up - out of %d objects used",
-                         left, total);
+      reporter.DebugVar2(LogAlways, u"%d of the %d objects used were not destroyed", left, total);
     } else {
       reporter.DebugVar2(LogAlways, u"Total objects used - %d", total);
     }

@@ -324,7 +324,7 @@ int WebUpdater::OnExecute() {
     size_t start = at + 4;
     payload_ = start < reply.size() ? reply.substr(start) : std::string();
     response_ = Debug::S2WS(payload_);
-    if (verbose) DebugVar2(LogInfo, u"WEB UPDATER GOT RESPONSE 2 %S", ForLog(payload_));
+    if (verbose) DebugVar2(LogInfo, u"Web reply: %S", ForLog(payload_));
   }
   return 1;
 }

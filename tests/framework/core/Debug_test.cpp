@@ -103,7 +103,8 @@ TEST(Debug, ErrorLinesReachTheErrorSinkWithOrWithoutALog) {
   std::vector<std::string> lines;
   Debug::SetErrorSink([&lines](const std::string& line) { lines.push_back(line); });
   Debug font(u"Font");
-  font.DebugVar2(LogError, u"Cannot create %s font of size: %d", WString(u"missing.ttf"), 16);
+  font.DebugVar2(LogError, u"%s: the font of size %d could not be made", WString(u"missing.ttf"),
+                 16);
   font.DebugVar2(LogCaught, u"caught %S", "it");
   font.DebugVar2(LogAlways, u"an ordinary line");
   font.DebugVar2(LogInfo, u"a detail line");
@@ -111,7 +112,7 @@ TEST(Debug, ErrorLinesReachTheErrorSinkWithOrWithoutALog) {
   font.DebugVar2(LogError, u"to standard error, not to the list");
   ASSERT_EQ(2u, lines.size());
   const std::string prefix = wstr::ToUtf8(font.GetFullName()) + ": ";
-  EXPECT_EQ(prefix + "Cannot create missing.ttf font of size: 16", lines[0]);
+  EXPECT_EQ(prefix + "missing.ttf: the font of size 16 could not be made", lines[0]);
   EXPECT_EQ(prefix + "caught it", lines[1]);
 }
 
@@ -119,11 +120,12 @@ TEST_F(DebugLog, ErrorLinesGoToTheLogAndTheErrorSink) {
   std::vector<std::string> lines;
   Debug::SetErrorSink([&lines](const std::string& line) { lines.push_back(line); });
   Debug d(u"Cfg");
-  d.DebugVar2(LogError, u"FILE NOT FOUND! - %s", WString(u"cfg/x.cfg"));
+  d.DebugVar2(LogError, u"%s: not found; the defaults are used", WString(u"cfg/x.cfg"));
   Debug::SetErrorSink(nullptr);
   ASSERT_EQ(1u, lines.size());
-  EXPECT_EQ(wstr::ToUtf8(d.GetFullName()) + ": FILE NOT FOUND! - cfg/x.cfg", lines[0]);
-  EXPECT_TRUE(Has(Log(), "FILE NOT FOUND! - cfg/x.cfg"));
+  EXPECT_EQ(wstr::ToUtf8(d.GetFullName()) + ": cfg/x.cfg: not found; the defaults are used",
+            lines[0]);
+  EXPECT_TRUE(Has(Log(), "cfg/x.cfg: not found; the defaults are used"));
 }
 
 TEST_F(DebugLog, OpensTheLogAndWritesTheBanner) {
@@ -206,8 +208,8 @@ TEST_F(DebugLog, ExitReportListsObjectsNotCleanedUp) {
   Debug::CloseDebugFile();
   EXPECT_EQ(Debug::GetLogFile(), nullptr);
   std::string log = Get(user_ / "debug.txt");
-  EXPECT_TRUE(Has(log, wstr::Narrow(Format(u"Object Not Cleaned UP: %d-Leaky", n)))) << log;
-  EXPECT_TRUE(Has(log, "You Left ")) << log;
+  EXPECT_TRUE(Has(log, wstr::Narrow(Format(u"Object %d-Leaky was not destroyed", n)))) << log;
+  EXPECT_TRUE(Has(log, " objects used were not destroyed")) << log;
   delete leaked;
 }
 
