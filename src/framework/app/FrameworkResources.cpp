@@ -109,7 +109,8 @@ AnimationManagerApi* Framework::CreateAnimationManager(bool fullScreen) {
                                                        16, flags);
   }
   if (screen == nullptr) {
-    DebugVar2(LogAlways, u"Could not create primary Video Surface.");
+    DebugVar2(LogAlways, u"The video mode %d x %d could not be set (%S); no window is opened",
+              GetAppWidth(), GetAppHeight(), SDL_GetError());
     Debug::DebugFlush();
     return nullptr;
   }
@@ -144,7 +145,8 @@ void Framework::SetTitle(const WString& caption, const WString& iconFile) {
   if (iconFile.empty()) return;
   SDL_Surface* icon = IMG_Load(File::ReadPath(iconFile).c_str());
   if (icon == nullptr) {
-    DebugVar2(LogAlways, u"Could not load the window icon %s", iconFile);
+    DebugVar2(LogAlways, u"%s: the window icon could not be loaded (%S); the window has none",
+              iconFile, IMG_GetError());
     return;
   }
   SDL_WM_SetIcon(icon, nullptr);

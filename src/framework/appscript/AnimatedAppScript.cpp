@@ -205,7 +205,10 @@ void AnimatedAppScript::AddKeyframeChange(int frame, int code, const WString& ar
       KeyframeChange& change = **it;
       if (change.sprite != sprite || change.code != code) continue;
       if (change.argument == argument) return;
-      if (GetDebugFlag()) DebugVar2(LogInfo, u"DELETING DUPLICATE FRAME!! %d", code);
+      if (GetDebugFlag())
+        DebugVar2(LogInfo,
+                  u"frame%05d-%05d: change %d is given twice; the one with \"%s\" is dropped",
+                  frame, sprite, code, change.argument);
       // Only the loaded copy loses the key: the file is never written back.
       if (animConfig_)
         animConfig_->DeleteKey(Format(u"frame%05d-%05d", frame, sprite), change.argument);

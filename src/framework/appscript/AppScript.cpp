@@ -551,7 +551,9 @@ void AppScript::DoStateConnect() {
     if (earlyUpdate_ && webReply_.find(u"oof*") != WString::npos) ShowUpdaterDialog(webReply_);
     failed = !webCheckSucceeded_;
     if (multiplayer && failed) {
-      if (GetVerbose()) DebugVar2(LogAlways, u"NETWORK CONNECTION FAILURE = %s", status);
+      if (GetVerbose())
+        DebugVar2(LogAlways, u"The web check failed (%s); the connection-problem dialog is shown",
+                  status);
       SetFullScreen(false);
       if (Cast* cast = GetCast()) cast->ForceDialogsDispose(false);
       DeleteConnectDialogs();

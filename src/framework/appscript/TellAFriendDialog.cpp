@@ -160,7 +160,9 @@ bool TellAFriendDialog::Send(AppScriptFrameworkServices* framework) {
     } else {
       Thread* earlier = framework->GetWebUpdater();
       if (earlier != nullptr && earlier->IsRunning())
-        DebugVar2(LogAlways, u"Send E-Mail Failed! An earlier web request was still running");
+        DebugVar2(LogAlways,
+                  u"Tell a friend: an earlier web request was still running; the mail's request "
+                  u"replaces it");
       framework->CreateNewWebUpdater(WebUpdater::kModeTellAFriend, from, to);
       sent_ = true;
     }

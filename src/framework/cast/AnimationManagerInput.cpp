@@ -362,7 +362,10 @@ void AnimationManager::SetScreenModeNow() {
   } else if (requestedFullScreen_ && videoMemory < videoMemoryThreshold_) {
     doubleBuffer = false;
     if (GetVerbose()) {
-      DebugVar2(LogAlways, u"Not enough video memory -- using single buffering: %d", videoMemory);
+      DebugVar2(LogAlways,
+                u"Video memory of %u KB is below videomemthreshold (%u KB): full screen is "
+                u"single-buffered",
+                videoMemory, videoMemoryThreshold_);
     }
   } else {
     doubleBuffer = framework_ == nullptr ||
@@ -404,8 +407,8 @@ void AnimationManager::SetScreenModeNow() {
   }
   if (!screen) {
     // The new mode failed: go back to the one that worked.
-    DebugVar2(LogError, u"ERROR: could not set the screen mode %d -- keeping the previous one",
-              fullScreen_ ? 1 : 0);
+    DebugVar2(LogError, u"The %s mode %d x %d could not be set (%S); the previous mode is kept",
+              fullScreen_ ? u"full-screen" : u"window", w, h, SDL_GetError());
     fullScreen_ = wasFullScreen;
     requestedFullScreen_ = wasFullScreen;
     screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen_, w, h, bits == 16 ? 16 : 32,

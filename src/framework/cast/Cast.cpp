@@ -155,10 +155,10 @@ void Cast::EndAnimationCycle() {
     try {
       member->RemovedFromCast();
     } catch (...) {
-      DebugVar2(
-          LogCaught,
-          u"WARNING: Exception in RemovedFromCast trying to use an object already deleted - 0x%x",
-          reinterpret_cast<uintptr_t>(member));
+      DebugVar2(LogCaught,
+                u"A member failed while told of its removal (0x%x, perhaps deleted already); the "
+                u"others are told all the same",
+                reinterpret_cast<uintptr_t>(member));
       Debug::DebugFlush();
     }
   }
@@ -183,8 +183,8 @@ void Cast::DestroyCastMembers(AppScriptServices* script) {
       delete member;
     } catch (...) {
       DebugVar2(LogCaught,
-                u"WARNING: In Cast DestroyCastMembers, exception probably due to deleting an "
-                u"already deleted pointer. %d",
+                u"A member failed while it was deleted (0x%x, perhaps deleted already); the others "
+                u"are deleted all the same",
                 reinterpret_cast<uintptr_t>(member));
       Debug::DebugFlush();
     }
@@ -288,7 +288,8 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
       m->Animate(m->StepTime(now));
     } catch (...) {
       DebugVar2(LogCaught,
-                u"WARNING: In Cast Animate, uninitialized cast member caused an exception.  %d",
+                u"A member failed while it animated (0x%x, perhaps not set up); the others animate "
+                u"all the same",
                 reinterpret_cast<uintptr_t>(m));
       Debug::DebugFlush();
     }
@@ -553,7 +554,8 @@ void Cast::SetBackground(const WString& key) {
   _backgroundKey = key;
   ImageResource* sheet = ImageResources::Get(key);
   if (!sheet) {
-    DebugVar2(LogError, u"Cast::SetBackground - no cached image for key %s", key);
+    DebugVar2(LogError,
+              u"Cast::SetBackground: no picture is loaded for %s; the cast has no background", key);
     _backgroundKey.clear();
     return;
   }

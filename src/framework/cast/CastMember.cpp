@@ -118,7 +118,8 @@ void CastMember::RemovedFromCast() {
       _removeListener->Remove(this, _deleteOnRemovedFromCast);
     } catch (...) {
       if (GetDebugFlag()) {
-        DebugVar2(LogAlways, u"WARNING: Exception during RemovedFromCast - 0x%x, 0x%x",
+        DebugVar2(LogAlways,
+                  u"Member 0x%x: its removal listener 0x%x failed; the listener is forgotten",
                   reinterpret_cast<uintptr_t>(this), reinterpret_cast<uintptr_t>(_removeListener));
         Debug::DebugFlush();
       }

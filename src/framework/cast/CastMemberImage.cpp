@@ -131,7 +131,8 @@ void CastMemberImage::DeleteImage() {
     delete _image;
   } catch (...) {
     if (GetDebugFlag()) {
-      DebugVar2(LogError, u"WARNING: Caught Exception trying to delete this Image");
+      DebugVar2(LogError, u"%s: its picture failed while it was deleted; the picture is forgotten",
+                GetName());
       Debug::DebugFlush();
     }
   }
@@ -372,7 +373,10 @@ void CastMemberImage::NewFrameSequence(const WString& text) {
     }
   }
   if (cut) {
-    DebugVar2(LogError, u"ERROR: frame sequence longer than %d entries - cut", kMaxFrameSequence);
+    DebugVar2(
+        LogError,
+        u"%s: the frame sequence is longer than %d frames; the frames after them are left out",
+        GetName(), kMaxFrameSequence);
   }
   int* array = new int[frames.empty() ? 1 : frames.size()];
   for (size_t i = 0; i < frames.size(); ++i) array[i] = frames[i];
@@ -452,7 +456,10 @@ void CastMemberImage::HandleCycle() {
       f = 1.0;
     } else if (_curTime < _cycleStartTime) {
       if (GetDebugFlag()) {
-        DebugVar2(LogError, u"ERROR: _curTime is < _cycleStartTime - THIS SHOULD NEVER HAPPEN");
+        DebugVar2(
+            LogError,
+            u"%s: the time %u lies before the cycle's start %u; the cycle is taken as just begun",
+            GetName(), _curTime, _cycleStartTime);
         Debug::DebugFlush();
       }
       f = 0.0;

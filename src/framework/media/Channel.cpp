@@ -68,7 +68,10 @@ bool Channel::FadeIn(Sound* sound, int ms, int loops, int ticks, CueListener* li
 
 bool Channel::Start(Sound* sound, int fadeMs, int loops, int ticks, CueListener* listener,
                     const WString& cueName, int cueState, int cueDelay) {
-  if (cueListener_ && GetVerbose()) DebugVar2(LogError, u"Channel::_cue is overwritten");
+  if (cueListener_ && GetVerbose())
+    DebugVar2(LogError,
+              u"Channel %d: the cue of the sound played before is dropped for the new one",
+              number_);
   cueListener_ = listener;
   cueName_ = cueName;
   cueState_ = cueState;

@@ -74,13 +74,17 @@ void PrepareSounds(ConfigFile& config, bool yield) {
         add(Format(u"%s%d", name, n), sound);
         any = true;
       }
-      if (!any) config.DebugVar2(LogError, u"Missing 'Group' Sound file(s) %s", file);
+      if (!any)
+        config.DebugVar2(
+            LogError, u"%s: [sounds]%s: none of %s1.ogg to %s%d.ogg opens; the group has no sounds",
+            config.GetFileName(), key, file, file, Sound::kFamilySize);
       continue;
     }
     const bool delayed = StartsWith(key, u"DELAY_");
     const WString name = delayed ? key.substr(6) : key;
     if (!media::CanOpen(file)) {
-      config.DebugVar2(LogError, u"Missing Sound file %s", file);
+      config.DebugVar2(LogError, u"%s: [sounds]%s: %s not found; the sound is not made",
+                       config.GetFileName(), key, file);
       continue;
     }
     Sound* sound = Sound::LoadSound(file, delayed);

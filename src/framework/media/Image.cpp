@@ -17,7 +17,7 @@ Image::Image(const WString& file, SDL_PixelFormat* format) {
     Init(sheet, 0, 0);
   } else {
     delete sheet;
-    if (GetVerbose()) DebugVar2(LogError, u"Image Init Failed - %s", file);
+    if (GetVerbose()) DebugVar2(LogError, u"%s: no picture; the image is empty", file);
   }
   if (GetVerbose()) DebugVar2(LogDetail, u"Leaving Constructor");
 }

@@ -344,9 +344,13 @@ void ImageResource::BlitInto(Image* image, int x, int y) {
   int w = image->GetCanvas()->GetW(), h = image->GetCanvas()->GetH();
   if (GetVerbose()) {
     if (x + w > GetW())
-      DebugVar2(LogError, u"BlitInto Failed Width Too big %d > %d", x + w, GetW());
+      DebugVar2(LogError,
+                u"BlitInto: the picture reaches x %d, past the sheet's width %d; it is cut there",
+                x + w, GetW());
     if (y + h > GetH())
-      DebugVar2(LogError, u"BlitInto Failed Width Too big %d > %d", y + h, GetH());
+      DebugVar2(LogError,
+                u"BlitInto: the picture reaches y %d, past the sheet's height %d; it is cut there",
+                y + h, GetH());
   }
   Blit(*image->GetCanvas(), x, y);
 }

@@ -149,7 +149,7 @@ void AssetManager::LockAsset(const WString& key) {
       return;
     }
   }
-  DebugVar2(LogAlways, u"Attempt to lock asset that has not been loaded,  %s", key);
+  DebugVar2(LogAlways, u"%s: not loaded, so it is not locked", key);
 }
 
 void AssetManager::UnlockAsset(const WString& key) {

@@ -37,8 +37,8 @@ TextSurface::TextSurface(const WString& text, Font* font, const Color& colour, i
     return;
   }
   if (GetDebugFlag()) {
-    DebugVar2(LogError, u"_textSurfaceOrig or _textSurface is NULL, GetError returns: %S",
-              SDL_GetError());
+    DebugVar2(LogError, u"The text \"%s\" could not be drawn (%S); it is not shown", text,
+              TTF_GetError());
   }
   Debug::DebugFlush();
   surface_.reset();
