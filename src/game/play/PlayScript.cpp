@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -93,7 +95,7 @@ std::unique_ptr<PlayScript> PlayScript::FromFile(const std::string& path, PlayWo
   Debug log(u"PlayScript");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    log.DebugVar2(LogError, u"Play script %S could not be read", path);
+    log.DebugVar2(LogError, u"Play script %S could not be read (%S)", path, std::strerror(errno));
     return nullptr;
   }
   std::stringstream text;
