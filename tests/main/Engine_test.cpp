@@ -139,7 +139,7 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
     const char* message;
   } cases[] = {
       {"no display", nullptr, "", "No display: the game needs a graphical desktop"},
-      {"a video driver that does not exist", "nosuchdriver", "", "Failed to Init SDL"},
+      {"a video driver that does not exist", "nosuchdriver", "", "SDL could not be started"},
       {"a display that names no server", nullptr, DisplayWithoutAServer(),
        "Application: SDL initialization failed."},
       {"a display name that is none", nullptr, "nonsense",

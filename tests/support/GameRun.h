@@ -162,7 +162,7 @@ inline std::vector<std::string> BadLines(const std::string& log) {
     std::string lower = line;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* sign : {"missing value", "could not be found", "not found",
+    for (const char* sign : {"no value for [", "could not be found", "not found",
                              "addresssanitizer", "runtime error:", "leaksanitizer"}) {
       if (lower.find(sign) != std::string::npos) {
         bad.push_back(line);

@@ -334,7 +334,9 @@ bool Framework::OnInit(int argc, char** argv) {
   framesBeforeAudio_ = 0;
   Audio::Defer([this] { StartAudio(); });
   if (!TTF_WasInit() && TTF_Init() != 0) {
-    if (GetVerbose()) DebugVar2(-1, u"Could not initialize TTF system");
+    if (GetVerbose())
+      DebugVar2(LogError, u"The font system could not be started (%S); the game ends",
+                TTF_GetError());
     return false;
   }
   {
@@ -352,12 +354,15 @@ bool Framework::OnInit(int argc, char** argv) {
 
 void Framework::StartAudio() {
   if (!Audio::Open(GetAudioBufferSize(), 22050, 0x8010, 2)) {
-    if (GetVerbose()) DebugVar2(-1, u"Failed to Open Audio");
+    if (GetVerbose())
+      DebugVar2(LogError, u"The audio device could not be opened (%S); the game runs without sound",
+                mixer::Loaded() ? Mix_GetError() : mixer::LoadError());
     Music::MusicOff();
   }
   const int channels = gameCfg_->audiochannels > 0 ? gameCfg_->audiochannels : GetNumAudioChannels();
   if (Channel::Allocate(channels) < channels && GetVerbose())
-    DebugVar2(-1, u"Could not Allocate all requested sound channels. Some may have initialized");
+    DebugVar2(LogError, u"%d of the %d sound channels asked for were made; the sounds share them",
+              Channel::ChannelCount(), channels);
   // What was set and asked for while the device waited.
   mixer::Volume(-1, Sound::GetSystemVolume());
   Music::StartPending();
@@ -390,8 +395,10 @@ void Framework::DeleteWebUpdater() {
   while (webUpdater_->IsRunning()) {
     if (ticks::Now() - start > kWebUpdaterWaitMs) {
       if (GetVerbose())
-        DebugVar2(0, u"Web Updater Did not Quit Properly! Please check the readme.rtf for "
-                     u"information about disabling your personal firewall.");
+        DebugVar2(LogAlways,
+                  u"The web updater did not end within %d ms (a personal firewall may hold its "
+                  u"connection); it is not waited for",
+                  kWebUpdaterWaitMs);
       break;
     }
     ticks::Delay(20);

@@ -93,12 +93,12 @@ void Framework::CreateRegisteredFonts(ConfigFile* file) {
 
 AnimationManagerApi* Framework::CreateAnimationManager(bool fullScreen) {
   if (const SDL_VideoInfo* info = SDL_VideoWrapper::SDL_GetVideoInfo()) {
-    DebugVar2(0, u"Hardware Surfaces available: %d", static_cast<int>(info->hw_available));
-    DebugVar2(0, u"Video memory available: %d", static_cast<int>(info->video_mem));
-    DebugVar2(0, u"Best supported Display Mode: BitsPP: %d",
+    DebugVar2(LogAlways, u"Hardware Surfaces available: %d", static_cast<int>(info->hw_available));
+    DebugVar2(LogAlways, u"Video memory available: %d", static_cast<int>(info->video_mem));
+    DebugVar2(LogAlways, u"Best supported Display Mode: BitsPP: %d",
               info->vfmt ? static_cast<int>(info->vfmt->BitsPerPixel) : 0);
   }
-  DebugVar2(0, u"Session ID %d", sessionId_);
+  DebugVar2(LogAlways, u"Session ID %d", sessionId_);
   const unsigned flags = fullScreen ? SDL_FULLSCREEN : 0;
   SDL_Surface* screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen, GetAppWidth(),
                                                                   GetAppHeight(), 32, flags);
@@ -109,23 +109,24 @@ AnimationManagerApi* Framework::CreateAnimationManager(bool fullScreen) {
                                                        16, flags);
   }
   if (screen == nullptr) {
-    DebugVar2(0, u"Could not create primary Video Surface.");
+    DebugVar2(LogAlways, u"The video mode %d x %d could not be set (%S); no window is opened",
+              GetAppWidth(), GetAppHeight(), SDL_GetError());
     Debug::DebugFlush();
     return nullptr;
   }
   // Rectangles test "on screen" against the mode's size (the game's picture).
   Fr::Rectangle::SetScreenWH(GetAppWidth(), GetAppHeight());
   const SDL_PixelFormat* f = screen->format;
-  DebugVar2(0, u"fullScreen set: %d", (screen->flags & SDL_FULLSCREEN) ? 1 : 0);
-  DebugVar2(0, u"doublebuf set: %d", (screen->flags & SDL_DOUBLEBUF) ? 1 : 0);
-  DebugVar2(0, u"hwsurface set: %d", (screen->flags & SDL_HWSURFACE) ? 1 : 0);
-  DebugVar2(0, u"Display format: BitsPerPixel: %d", static_cast<int>(f->BitsPerPixel));
-  DebugVar2(0, u"Display format: Rmask: %u Gmask: %u Bmask: %u Amask: %u", f->Rmask, f->Gmask,
-            f->Bmask, f->Amask);
+  DebugVar2(LogAlways, u"fullScreen set: %d", (screen->flags & SDL_FULLSCREEN) ? 1 : 0);
+  DebugVar2(LogAlways, u"doublebuf set: %d", (screen->flags & SDL_DOUBLEBUF) ? 1 : 0);
+  DebugVar2(LogAlways, u"hwsurface set: %d", (screen->flags & SDL_HWSURFACE) ? 1 : 0);
+  DebugVar2(LogAlways, u"Display format: BitsPerPixel: %d", static_cast<int>(f->BitsPerPixel));
+  DebugVar2(LogAlways, u"Display format: Rmask: %u Gmask: %u Bmask: %u Amask: %u", f->Rmask,
+            f->Gmask, f->Bmask, f->Amask);
   Debug::DebugFlush();
   ManagerFactory factory = managerFactory_;
   if (factory == nullptr) {
-    DebugVar2(0, u"No animation manager can be made.");
+    DebugVar2(LogAlways, u"No animation manager can be made.");
     return nullptr;
   }
   return factory(this, screen, (screen->flags & SDL_FULLSCREEN) != 0);
@@ -144,7 +145,8 @@ void Framework::SetTitle(const WString& caption, const WString& iconFile) {
   if (iconFile.empty()) return;
   SDL_Surface* icon = IMG_Load(File::ReadPath(iconFile).c_str());
   if (icon == nullptr) {
-    DebugVar2(0, u"Could not load the window icon %s", iconFile);
+    DebugVar2(LogAlways, u"%s: the window icon could not be loaded (%S); the window has none",
+              iconFile, IMG_GetError());
     return;
   }
   SDL_WM_SetIcon(icon, nullptr);
@@ -170,7 +172,7 @@ void Framework::HideCursor() {
 
 void Framework::CreateCursors(ConfigFileSplash* splash, Cast* cast) {
   if (splash == nullptr || cast == nullptr) {
-    DebugVar2(0, u"CreateCursors: no splash settings or no cast - no cursor made");
+    DebugVar2(LogAlways, u"CreateCursors: no splash settings or no cast - no cursor made");
     return;
   }
   const bool perPixel = splash->cursorsUsePerPixelAlpha;

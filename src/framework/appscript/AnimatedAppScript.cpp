@@ -76,7 +76,7 @@ bool ParseKeyframeSection(const WString& section, int* frame, int* sprite) {
 AnimatedAppScript::AnimatedAppScript(AppScriptFrameworkServices* framework, GameTime* gameTime)
     : AppScript(framework, gameTime) {
   SetName(u"AnimatedAppScript");
-  if (GetDebugFlag()) DebugVar2(1, u"AnimatedAppScript Constructor called");
+  if (GetDebugFlag()) DebugVar2(LogInfo, u"AnimatedAppScript Constructor called");
 }
 
 AnimatedAppScript::~AnimatedAppScript() {
@@ -168,7 +168,7 @@ void AnimatedAppScript::BeginAnimation(const WString& file, bool slowLoad) {
     return;
   }
   if (animConfig_->frameMillis <= 0) {
-    DebugVar2(0, u"Splash animation off: framemillis is %d", animConfig_->frameMillis);
+    DebugVar2(LogAlways, u"Splash animation off: framemillis is %d", animConfig_->frameMillis);
     animationOn_ = false;
     return;
   }
@@ -177,7 +177,7 @@ void AnimatedAppScript::BeginAnimation(const WString& file, bool slowLoad) {
     int frame = 0;
     int sprite = 0;
     if (!ParseKeyframeSection(section, &frame, &sprite)) {
-      DebugVar2(0, u"Keyframe section skipped: %s has no sprite number", section);
+      DebugVar2(LogAlways, u"Keyframe section skipped: %s has no sprite number", section);
       continue;
     }
     for (const WString& key : animConfig_->GetKeysInSection(section)) {
@@ -205,7 +205,10 @@ void AnimatedAppScript::AddKeyframeChange(int frame, int code, const WString& ar
       KeyframeChange& change = **it;
       if (change.sprite != sprite || change.code != code) continue;
       if (change.argument == argument) return;
-      if (GetDebugFlag()) DebugVar2(1, u"DELETING DUPLICATE FRAME!! %d", code);
+      if (GetDebugFlag())
+        DebugVar2(LogInfo,
+                  u"frame%05d-%05d: change %d is given twice; the one with \"%s\" is dropped",
+                  frame, sprite, code, change.argument);
       // Only the loaded copy loses the key: the file is never written back.
       if (animConfig_)
         animConfig_->DeleteKey(Format(u"frame%05d-%05d", frame, sprite), change.argument);
@@ -430,7 +433,7 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       animMusic_.reset();
       auto music = std::make_unique<Music>(f.Text(0));
       if (!music->IsValid()) {
-        DebugVar2(0, u"Splash music not played: %s could not be loaded", f.Text(0));
+        DebugVar2(LogAlways, u"Splash music not played: %s could not be loaded", f.Text(0));
         break;
       }
       animMusic_ = std::move(music);
@@ -477,7 +480,7 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       if (sound && (sound->IsValid() || sound->Init())) {
         sound->Play(f.Int(1), nullptr);
       } else {
-        DebugVar2(0, u"Splash sound not played: %s could not be loaded", name);
+        DebugVar2(LogAlways, u"Splash sound not played: %s could not be loaded", name);
       }
       break;
     }

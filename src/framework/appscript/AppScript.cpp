@@ -259,8 +259,8 @@ void AppScript::PollThread(std::unique_ptr<Thread>& thread, const char16_t* fail
                            const char16_t* loaded) {
   if (!thread || thread->IsRunning()) return;
   const int result = thread->GetReturnValue();
-  if (result < 0) DebugVar2(1, failed, result);
-  if (result >= 1) DebugVar2(1, loaded, result);
+  if (result < 0) DebugVar2(LogInfo, failed, result);
+  if (result >= 1) DebugVar2(LogInfo, loaded, result);
   thread.reset();
 }
 
@@ -466,7 +466,7 @@ void AppScript::DoStateInit() {
 void AppScript::CheckProcessorDetail() {
   ConfigFileGame* game = GameConfig();
   const int mhz = cpuspeed::EstimateMhz(1);
-  if (GetVerbose()) DebugVar2(0, u"System MHz = %d", mhz);
+  if (GetVerbose()) DebugVar2(LogAlways, u"System MHz = %d", mhz);
   const int threshold = framework_ != nullptr ? framework_->GetCPUThreshold() : 400;
   const cpuspeed::DetailChoice choice =
       cpuspeed::ChooseDetail(mhz, threshold, game != nullptr ? game->cpusbthreshold : 0);
@@ -551,7 +551,9 @@ void AppScript::DoStateConnect() {
     if (earlyUpdate_ && webReply_.find(u"oof*") != WString::npos) ShowUpdaterDialog(webReply_);
     failed = !webCheckSucceeded_;
     if (multiplayer && failed) {
-      if (GetVerbose()) DebugVar2(0, u"NETWORK CONNECTION FAILURE = %s", status);
+      if (GetVerbose())
+        DebugVar2(LogAlways, u"The web check failed (%s); the connection-problem dialog is shown",
+                  status);
       SetFullScreen(false);
       if (Cast* cast = GetCast()) cast->ForceDialogsDispose(false);
       DeleteConnectDialogs();

@@ -85,7 +85,7 @@ void AppScript::ShowPlayAsDialog(int /*unused*/) {
   PlayAsDialog* dialog = NewPlayAsDialog(config, cast);
   dialogs_[kPlayAsSlot] = dialog;
   if (!dialog->Init(config, u"dialog")) {
-    DebugVar2(-1, u"The play-as dialog has no box in cfg/dplayas.cfg: not opened");
+    DebugVar2(LogError, u"The play-as dialog has no box in cfg/dplayas.cfg: not opened");
     DeleteMember(dialogs_[kPlayAsSlot]);
     return;
   }
@@ -109,7 +109,7 @@ void AppScript::ShowOptions() {
                                    GetTellAFriendConfig(), cast, kDialogOptions, nullptr, nullptr);
   dialogs_[kOptionsSlot] = dialog;
   if (!dialog->Init(config, u"dialog")) {
-    DebugVar2(-1, u"The options dialog has no box in cfg/doptions.cfg: not opened");
+    DebugVar2(LogError, u"The options dialog has no box in cfg/doptions.cfg: not opened");
     DeleteMember(dialogs_[kOptionsSlot]);
     return;
   }

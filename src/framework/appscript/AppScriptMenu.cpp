@@ -324,12 +324,12 @@ void AppScript::ShowURL(const WString& url) {
   // Links come from the web reply and the distributor's file: only web
   // pages are opened, whatever else they name.
   if (!platform::IsWebLink(link)) {
-    DebugVar2(-1, u"Not opening a link that is not http or https (%d characters)",
+    DebugVar2(LogError, u"Not opening a link that is not http or https (%d characters)",
               static_cast<int>(link.size()));
     return;
   }
   if (!platform::SystemProcesses()->OpenLink(link))
-    DebugVar2(-1, u"The browser could not be started for a link");
+    DebugVar2(LogError, u"The browser could not be started for a link");
 }
 
 // --- the standard dialogs ---------------------------------------------------------------------
@@ -420,9 +420,11 @@ void AppScript::DialogButtonClicked(int dialog, int item, int /*n*/) {
       if (yes && !platform::IsWebLink(wstr::ToUtf8(updateLink_))) {
         // The link comes from the web reply: the updater gets nothing else
         // than a web page's address.
-        DebugVar2(-1, u"Not starting the update: its link is no http or https link of at most "
-                      u"%d characters (%d characters)",
-                  static_cast<int>(platform::kMaxWebLinkLength), static_cast<int>(updateLink_.size()));
+        DebugVar2(LogError,
+                  u"Not starting the update: its link is no http or https link of at most "
+                  u"%d characters (%d characters)",
+                  static_cast<int>(platform::kMaxWebLinkLength),
+                  static_cast<int>(updateLink_.size()));
       } else if (yes) {
         WString version = Debug::GetProductVersion();
         version.erase(std::remove(version.begin(), version.end(), u'.'), version.end());
@@ -557,7 +559,7 @@ bool AppScript::SetPlayAsNamesFromSave(const WString& path) {
   if (players == nullptr) return false;
   players->savedGameTag.clear();
   if (!named.valid) {
-    DebugVar2(-1, u"The saved game named on the command line has no player name");
+    DebugVar2(LogError, u"The saved game named on the command line has no player name");
     return false;
   }
   players->savedGameTag = named.tag;

@@ -47,14 +47,14 @@ ConfigFilePlayers::ConfigFilePlayers(const WString& fileName)
       const int number = Value(kPlayers, name, 0).ToInt();
       if (number >= nextNumber && number < kMaxNumber) nextNumber = number + 1;
     }
-    DebugVar2(-1, u"%s: [info] n \"%s\" is not a player number from 1 to %d; %d is used",
+    DebugVar2(LogError, u"%s: [info] n \"%s\" is not a player number from 1 to %d; %d is used",
               fileName, Value(kInfo, u"n", WString()).GetText(), kMaxNumber, nextNumber);
   }
   currentPlayer = Value(kInfo, u"curplayer", WString()).GetText();
   if (!currentPlayer.empty() && !IsTypedName(currentPlayer)) {
     // It would become a file name: refused like a typed name, so the
     // player is chosen again.
-    DebugVar2(-1, u"%s: the current player \"%s\" breaks the name rule; no player is chosen",
+    DebugVar2(LogError, u"%s: the current player \"%s\" breaks the name rule; no player is chosen",
               fileName, currentPlayer);
     currentPlayer.clear();
   }
@@ -62,7 +62,8 @@ ConfigFilePlayers::ConfigFilePlayers(const WString& fileName)
   currentRating = Value(kInfo, u"curplayerrating", WString()).GetText();
   currentPlayerId = currentPlayer.empty() ? 0 : Value(kInfo, u"curplayerid", 0).ToInt();
   if (currentPlayerId < 0) {
-    DebugVar2(-1, u"%s: [info] curplayerid %d is below 0; 0 is used", fileName, currentPlayerId);
+    DebugVar2(LogError, u"%s: [info] curplayerid %d is below 0; 0 is used", fileName,
+              currentPlayerId);
     currentPlayerId = 0;
   }
 }
@@ -85,7 +86,7 @@ const std::vector<WString>& ConfigFilePlayers::GetSortedPlayers() {
   std::list<std::pair<WString, int>> descending;
   for (const WString& name : GetKeysInSection(kPlayers)) {
     if (!IsTypedName(name)) {
-      DebugVar2(0, u"Player name skipped: it breaks the name rule - %s", name);
+      DebugVar2(LogAlways, u"Player name skipped: it breaks the name rule - %s", name);
       continue;
     }
     const int number = Value(kPlayers, name, 0).ToInt();
@@ -100,7 +101,7 @@ const std::vector<WString>& ConfigFilePlayers::GetSortedPlayers() {
 
 void ConfigFilePlayers::AddPlayer(const WString& name) {
   if (!IsTypedName(name)) {
-    DebugVar2(-1, u"AddPlayer refused a name that breaks the name rule - %s", name);
+    DebugVar2(LogError, u"AddPlayer refused a name that breaks the name rule - %s", name);
     return;
   }
   Write(kPlayers, name, nextNumber);
@@ -128,7 +129,7 @@ void ConfigFilePlayers::AddRating(const WString& name, int rating) {
 bool ConfigFilePlayers::DeletePlayer(const WString& name) {
   if (!ValueExists(kPlayers, name)) return false;
   if (!IsTypedName(name)) {
-    DebugVar2(-1, u"DeletePlayer refused a name that breaks the name rule - %s", name);
+    DebugVar2(LogError, u"DeletePlayer refused a name that breaks the name rule - %s", name);
     return false;
   }
   DeleteKey(kPlayers, name);

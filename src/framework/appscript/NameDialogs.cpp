@@ -49,7 +49,7 @@ template <class Kind>
 std::unique_ptr<Kind> LoadControl(ConfigFile* file, const WString& section) {
   auto control = std::make_unique<Kind>();
   if (!control->Load(file, section)) {
-    file->DebugVar2(1, u"The delete-name layout has no usable [%s]", section);
+    file->DebugVar2(LogInfo, u"The delete-name layout has no usable [%s]", section);
   }
   return control;
 }

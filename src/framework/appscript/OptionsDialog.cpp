@@ -57,8 +57,8 @@ ConfigFileHighDetailDialog::ConfigFileHighDetailDialog(const WString& fileName, 
     : ConfigFile(fileName, parent, threaded),
       bodyText(std::make_unique<ControlTextBox>()),
       okButton(std::make_unique<ControlButton>()) {
-  if (!bodyText->Load(this, u"bodytext")) DebugVar2(1, u"The high-detail layout has no text");
-  if (!okButton->Load(this, u"okbutton")) DebugVar2(1, u"The high-detail layout has no OK");
+  if (!bodyText->Load(this, u"bodytext")) DebugVar2(LogInfo, u"The high-detail layout has no text");
+  if (!okButton->Load(this, u"okbutton")) DebugVar2(LogInfo, u"The high-detail layout has no OK");
 }
 
 ConfigFileHighDetailDialog::~ConfigFileHighDetailDialog() = default;

@@ -199,7 +199,7 @@ void PlayAsDialog::OpenEnterNameDialog() {
   if (script_ == nullptr) return;
   ConfigFileEnterNameDialog* cfg = script_->GetEnterNameConfig();
   if (cfg == nullptr) {
-    DebugVar2(-1, u"No enter-name layout: no player can be added");
+    DebugVar2(LogError, u"No enter-name layout: no player can be added");
     return;
   }
   script_->SetChildDialog(AppScript::kChildEnterName, nullptr);
@@ -220,7 +220,7 @@ void PlayAsDialog::OpenDeleteNameDialog(const WString& name) {
   if (script_ == nullptr) return;
   ConfigFileDeleteNameDialog* cfg = script_->GetDeleteNameConfig();
   if (cfg == nullptr) {
-    DebugVar2(-1, u"No delete-name layout: no player can be deleted");
+    DebugVar2(LogError, u"No delete-name layout: no player can be deleted");
     return;
   }
   script_->SetChildDialog(AppScript::kChildDeleteName, nullptr);

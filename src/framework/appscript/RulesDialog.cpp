@@ -38,7 +38,7 @@ ConfigFileRulesDialog::ConfigFileRulesDialog(const WString& fileName, ConfigFile
   // A page count below 1 would leave the dialog without a page to show.
   pages = std::max(1, Required(*this, u"background", u"pages"));
   if (pages > kMaxPages) {
-    DebugVar2(-1, u"%s: [background] pages=%d is more than a rules book holds - %d used",
+    DebugVar2(LogError, u"%s: [background] pages=%d is more than a rules book holds - %d used",
               fileName, pages, kMaxPages);
     pages = kMaxPages;
   }

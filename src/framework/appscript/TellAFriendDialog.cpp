@@ -155,11 +155,14 @@ bool TellAFriendDialog::Send(AppScriptFrameworkServices* framework) {
     // the addresses do not leave the machine when it may not.
     ConfigFileVendor* vendor = framework->GetVendorConfig();
     if (vendor != nullptr && !vendor->canConnect) {
-      DebugVar2(0, u"Tell a friend: the distributor's settings allow no network; nothing was sent");
+      DebugVar2(LogAlways,
+                u"Tell a friend: the distributor's settings allow no network; nothing was sent");
     } else {
       Thread* earlier = framework->GetWebUpdater();
       if (earlier != nullptr && earlier->IsRunning())
-        DebugVar2(0, u"Send E-Mail Failed! An earlier web request was still running");
+        DebugVar2(LogAlways,
+                  u"Tell a friend: an earlier web request was still running; the mail's request "
+                  u"replaces it");
       framework->CreateNewWebUpdater(WebUpdater::kModeTellAFriend, from, to);
       sent_ = true;
     }

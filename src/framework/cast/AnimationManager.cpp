@@ -186,7 +186,10 @@ Canvas* AnimationManager::GetPaintCanvas() {
       SDL_Surface* s = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel,
                                                               f->Rmask, f->Gmask, f->Bmask, f->Amask);
       if (!s) {
-        DebugVar2(-1, u"AnimationManager: the screen buffer could not be made (%d x %d)", w, h);
+        DebugVar2(LogError,
+                  u"AnimationManager: the %d x %d screen buffer could not be made (%S); frames are "
+                  u"drawn on the screen itself",
+                  w, h, SDL_GetError());
         return this;
       }
       screenBuffer_ = std::make_unique<Canvas>(s);
@@ -749,7 +752,10 @@ void AnimationManager::CreateFadeCanvas(int alpha) {
                                                f->Gmask, f->Bmask, f->Amask);
   }
   if (!s) {
-    DebugVar2(-1, u"AnimationManager: no fade canvas (%d x %d)", w, h);
+    DebugVar2(LogError,
+              u"AnimationManager: the %d x %d fade canvas could not be made (%S); the screen "
+              u"changes without a fade",
+              w, h, own && w > 0 && h > 0 ? SDL_GetError() : "no screen surface or size");
     fadeCanvas_.reset();
     if (ownCast_) ownCast_->SetFadeCanvas(nullptr);
     return;

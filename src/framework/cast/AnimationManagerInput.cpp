@@ -353,7 +353,7 @@ void AnimationManager::SetScreenModeNow() {
     switchPending_ = false;
     return;
   }
-  if (GetVerbose()) DebugVar2(0, u"SET SCREEN MODE %d", requestedFullScreen_ ? 1 : 0);
+  if (GetVerbose()) DebugVar2(LogAlways, u"SET SCREEN MODE %d", requestedFullScreen_ ? 1 : 0);
   const SDL_VideoInfo* info = SDL_VideoWrapper::SDL_GetVideoInfo();
   const unsigned videoMemory = info ? info->video_mem : 0;
   bool doubleBuffer;
@@ -362,7 +362,10 @@ void AnimationManager::SetScreenModeNow() {
   } else if (requestedFullScreen_ && videoMemory < videoMemoryThreshold_) {
     doubleBuffer = false;
     if (GetVerbose()) {
-      DebugVar2(0, u"Not enough video memory -- using single buffering: %d", videoMemory);
+      DebugVar2(LogAlways,
+                u"Video memory of %u KB is below videomemthreshold (%u KB): full screen is "
+                u"single-buffered",
+                videoMemory, videoMemoryThreshold_);
     }
   } else {
     doubleBuffer = framework_ == nullptr ||
@@ -379,7 +382,7 @@ void AnimationManager::SetScreenModeNow() {
       flags = SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN;
     } else {
       flags = SDL_FULLSCREEN;
-      if (GetVerbose()) DebugVar2(0, u"Not Using Double Buffering");
+      if (GetVerbose()) DebugVar2(LogAlways, u"Not Using Double Buffering");
     }
   }
   if (script_) script_->PositionCursor();
@@ -404,8 +407,8 @@ void AnimationManager::SetScreenModeNow() {
   }
   if (!screen) {
     // The new mode failed: go back to the one that worked.
-    DebugVar2(-1, u"ERROR: could not set the screen mode %d -- keeping the previous one",
-              fullScreen_ ? 1 : 0);
+    DebugVar2(LogError, u"The %s mode %d x %d could not be set (%S); the previous mode is kept",
+              fullScreen_ ? u"full-screen" : u"window", w, h, SDL_GetError());
     fullScreen_ = wasFullScreen;
     requestedFullScreen_ = wasFullScreen;
     screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen_, w, h, bits == 16 ? 16 : 32,

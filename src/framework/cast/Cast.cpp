@@ -275,7 +275,7 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
     try {
       m->Animate(m->StepTime(now));
     } catch (...) {
-      DebugVar2(-2,
+      DebugVar2(LogCaught,
                 u"In Cast Animate, the animation step of member 0x%x threw a C++ exception; the "
                 u"pass goes on",
                 reinterpret_cast<uintptr_t>(m));
@@ -383,12 +383,12 @@ void Cast::BroadcastToMembers(CastMember* sender, const WString& text, const Bro
 }
 
 void Cast::Dump() {
-  DebugVar2(0, u"START Cast::Dump, Cast Name: %s, Cast Size: %d", GetName(),
+  DebugVar2(LogAlways, u"START Cast::Dump, Cast Name: %s, Cast Size: %d", GetName(),
             static_cast<int>(_members.size()));
   for (CastMember* m : _members) {
-    DebugVar2(0, u"CastMember Name: %s, visible: %d", m->GetName(), m->IsVisible() ? 1 : 0);
+    DebugVar2(LogAlways, u"CastMember Name: %s, visible: %d", m->GetName(), m->IsVisible() ? 1 : 0);
   }
-  DebugVar2(0, u"END Cast::Dump");
+  DebugVar2(LogAlways, u"END Cast::Dump");
   Debug::DebugFlush();
 }
 
@@ -542,7 +542,8 @@ void Cast::SetBackground(const WString& key) {
   _backgroundKey = key;
   ImageResource* sheet = ImageResources::Get(key);
   if (!sheet) {
-    DebugVar2(-1, u"Cast::SetBackground - no cached image for key %s", key);
+    DebugVar2(LogError,
+              u"Cast::SetBackground: no picture is loaded for %s; the cast has no background", key);
     _backgroundKey.clear();
     return;
   }
@@ -555,7 +556,8 @@ void Cast::SetBackground(const WString& key) {
 void Cast::SetBackground(const WString& movie, int frame) {
   FrameworkServices* fw = Framework();
   if (!fw || !fw->IsFlashAvailable()) {
-    if (GetVerbose()) DebugVar2(1, u"Cast::SetBackground - no Flash player for %s frame %d", movie, frame);
+    if (GetVerbose())
+      DebugVar2(LogInfo, u"Cast::SetBackground - no Flash player for %s frame %d", movie, frame);
     return;
   }
   if (flashrender::RenderBackground(movie, frame, fw->GetAppWidth(), fw->GetAppHeight())) {

@@ -120,7 +120,7 @@ void CastMember::RemovedFromCast() {
       _removeListener->Remove(this, _deleteOnRemovedFromCast);
     } catch (...) {
       if (GetDebugFlag()) {
-        DebugVar2(0,
+        DebugVar2(LogAlways,
                   u"RemovedFromCast: the remove listener 0x%x of member 0x%x threw a C++ exception "
                   u"and is forgotten",
                   reinterpret_cast<uintptr_t>(_removeListener), reinterpret_cast<uintptr_t>(this));

@@ -74,13 +74,15 @@ void CastMemberAnimationManager::InitScene() {
   const int w = _sceneImage ? _sceneImage->GetW() : 0;
   const int h = _sceneImage ? _sceneImage->GetH() : 0;
   if (w <= 0 || h <= 0) {
-    DebugVar2(-1, u"Sub-scene without a picture or size: %s", _imageName);
+    DebugVar2(LogError, u"Sub-scene %s has no picture or no size; it is not drawn", _imageName);
     return;
   }
   // 3: the scene surface with the background drawn on it.
   SDL_Surface* surface = CreateSurface(w, h, nullptr);
   if (!surface) {
-    DebugVar2(-1, u"Sub-scene surface of %d x %d could not be made", w, h);
+    DebugVar2(LogError,
+              u"Sub-scene %s: the %d x %d surface could not be made (%S); it is not drawn",
+              _imageName, w, h, SDL_GetError());
     return;
   }
   _sceneW = w;
@@ -167,7 +169,9 @@ void CastMemberAnimationManager::RestoreSceneSurface() {
   if (manager == nullptr || manager->GetSurface() != nullptr || _sceneW <= 0 || _sceneH <= 0) return;
   SDL_Surface* surface = CreateSurface(_sceneW, _sceneH, nullptr);
   if (surface == nullptr) {
-    DebugVar2(-1, u"Sub-scene surface of %d x %d could not be made", _sceneW, _sceneH);
+    DebugVar2(LogError,
+              u"Sub-scene %s: the %d x %d surface could not be made again (%S); it is not drawn",
+              _imageName, _sceneW, _sceneH, SDL_GetError());
     return;
   }
   DrawSceneStart(surface);

@@ -176,9 +176,9 @@ void CastMemberFlash::SetFlashVariablesFromCfgSection(ConfigFile* config, const 
     text += flashplayer::VariablePair(key, static_cast<WString>(config->Value(section, key, u"NoDefault")));
   Debug log;
   if (flashplayer::SendWideText(_window, platform::kFpcmPutFlashVarsW, text))
-    log.DebugVar2(1, u"Parameters to the CastMemberFlash sent successfully - %s", text);
+    log.DebugVar2(LogInfo, u"Parameters to the CastMemberFlash sent successfully - %s", text);
   else
-    log.DebugVar2(1, u"Failed to send parameters to the CastMemberFlash - %s", text);
+    log.DebugVar2(LogInfo, u"Failed to send parameters to the CastMemberFlash - %s", text);
 }
 
 // --- playback ------------------------------------------------------------------------------
@@ -312,7 +312,8 @@ void CastMemberFlash::CopyUpdatedRectFromFlashPlayer() {
       info.bitsPerPixel == 32 && info.widthBytes == info.width * 4)
     CopyUpdatedRectsFromUpsideDownDIB(info.bits, info.width, info.height);
   else if (info.bits != nullptr)
-    DebugVar2(-1, u"CastMemberFlash: player bitmap of %d bits per pixel ignored", info.bitsPerPixel);
+    DebugVar2(LogError, u"CastMemberFlash: player bitmap of %d bits per pixel ignored",
+              info.bitsPerPixel);
   platform::Flash().DeleteBitmap(record.bitmap);
 }
 
@@ -322,7 +323,8 @@ void CastMemberFlash::CopyUpdatedRectsFromUpsideDownDIB(const void* bits, int wi
   Canvas* canvas = image ? image->GetCanvas() : nullptr;
   SDL_Surface* surface = canvas ? canvas->GetSurface() : nullptr;
   if (!surface) return;
-  if (image->GetDebugFlag()) DebugVar2(2, u"GetCanvas - _canvas = %d", canvas->GetObjectNumber());
+  if (image->GetDebugFlag())
+    DebugVar2(LogDetail, u"GetCanvas - _canvas = %d", canvas->GetObjectNumber());
   for (const Fr::Rectangle& r : _updateRects) {
     if (!flashplayer::CopyBottomUp(surface, bits, width, height, r.GetX(), r.GetY(), r.GetW(),
                                    r.GetH()))
@@ -346,7 +348,7 @@ WString CastMemberFlash::FlashCallFunctionEx(const WString& name,
   if (!Ready()) return WString();
   WString reply;
   if (!flashplayer::CallFunction(_window, flashplayer::InvokeRequest(name, arguments), &reply)) {
-    DebugVar2(1, u"FlashCallFunction - failed?");
+    DebugVar2(LogInfo, u"FlashCallFunction - failed?");
     return WString();
   }
   return reply;

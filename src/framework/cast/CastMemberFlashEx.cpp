@@ -130,9 +130,9 @@ void CastMemberFlashEx::ReleaseHooks() {
 void CastMemberFlashEx::SetFlashVariablesFromString(const WString& text) {
   Debug log;
   if (flashplayer::SendWideText(GetPlayerWindow(), platform::kFpcmPutFlashVarsW, text))
-    log.DebugVar2(1, u"Parameters to the CastMemberFlash sent successfully - %s", text);
+    log.DebugVar2(LogInfo, u"Parameters to the CastMemberFlash sent successfully - %s", text);
   else
-    log.DebugVar2(1, u"Failed to send parameters to the CastMemberFlash - %s", text);
+    log.DebugVar2(LogInfo, u"Failed to send parameters to the CastMemberFlash - %s", text);
 }
 
 // --- the list --------------------------------------------------------------------------------

@@ -365,7 +365,10 @@ void CastMemberImage::NewFrameSequence(const WString& text) {
     }
   }
   if (cut) {
-    DebugVar2(-1, u"ERROR: frame sequence longer than %d entries - cut", kMaxFrameSequence);
+    DebugVar2(
+        LogError,
+        u"%s: the frame sequence is longer than %d frames; the frames after them are left out",
+        GetName(), kMaxFrameSequence);
   }
   int* array = new int[frames.empty() ? 1 : frames.size()];
   for (size_t i = 0; i < frames.size(); ++i) array[i] = frames[i];
@@ -445,7 +448,10 @@ void CastMemberImage::HandleCycle() {
       f = 1.0;
     } else if (_curTime < _cycleStartTime) {
       if (GetDebugFlag()) {
-        DebugVar2(-1, u"ERROR: _curTime is < _cycleStartTime - THIS SHOULD NEVER HAPPEN");
+        DebugVar2(
+            LogError,
+            u"%s: the time %u lies before the cycle's start %u; the cycle is taken as just begun",
+            GetName(), _curTime, _cycleStartTime);
         Debug::DebugFlush();
       }
       f = 0.0;

@@ -113,7 +113,7 @@ void CastMemberImage::DeleteAnimationResources() {
 
 int CastMemberImage::PopState() {
   if (_stateStack.empty()) {
-    if (GetVerbose()) DebugVar2(1, u"PopState: the state stack of %s is empty", _animName);
+    if (GetVerbose()) DebugVar2(LogInfo, u"PopState: the state stack of %s is empty", _animName);
     return -1;
   }
   const int n = _stateStack.back();
@@ -124,7 +124,8 @@ int CastMemberImage::PopState() {
 void CastMemberImage::PopChangeState(int delayMs) {
   // An empty stack requests nothing: the chain stays where it is.
   if (_stateStack.empty()) {
-    if (GetVerbose()) DebugVar2(1, u"PopChangeState: the state stack of %s is empty", _animName);
+    if (GetVerbose())
+      DebugVar2(LogInfo, u"PopChangeState: the state stack of %s is empty", _animName);
     return;
   }
   const int n = PopState();
@@ -429,7 +430,7 @@ CueListener* CastMemberImage::SoundCueListener(int* loops) {
   if (ReadInt(_currentSection, u"SoundCue", 0) == 0) return nullptr;
   if (_soundCueState == kUnset) return this;
   if (TraceOn()) {
-    DebugVar2(0,
+    DebugVar2(LogAlways,
               u"ANIMATION TRACE: Name:%s, Number:%7d, NOTICE: A SoundCue was ignored because "
               u"there is a pending SoundCueState in effect.",
               _animName, GetNumber());
@@ -721,7 +722,7 @@ const WString* CastMemberImage::KeySection(const WString& section, const WString
 
 void CastMemberImage::TraceValue(const WString& section, const WString& key,
                                  const WString& value) {
-  DebugVar2(0, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%s",
+  DebugVar2(LogAlways, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%s",
             _animName, GetNumber(), section, key, value);
 }
 

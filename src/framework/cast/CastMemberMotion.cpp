@@ -68,7 +68,9 @@ void CastMember::MoveTo(int x, int y, uint32_t ms, const double* table, float mu
 double CastMember::GetMoveToPercentageDone() {
   if (_curTime < _move.start) {
     if (GetDebugFlag()) {
-      DebugVar2(-1, u"ERROR: _curTime is < _moveToStartTime - THIS SHOULD NEVER HAPPEN");
+      DebugVar2(LogError,
+                u"%s: the time %u lies before the move's start %u; the move is taken as just begun",
+                GetName(), _curTime, _move.start);
       Debug::DebugFlush();
     }
     return 0.0;
@@ -133,7 +135,9 @@ void CastMember::HandleMove() {
   }
   // The timed move.
   if (_curTime < _move.start && GetDebugFlag()) {
-    DebugVar2(-1, u"ERROR: _curTime is < _moveToStartTime - THIS SHOULD NEVER HAPPEN");
+    DebugVar2(LogError,
+              u"%s: the time %u lies before the move's start %u; the move is taken as just begun",
+              GetName(), _curTime, _move.start);
     Debug::DebugFlush();
   }
   const double f = _move.Progress(_curTime);

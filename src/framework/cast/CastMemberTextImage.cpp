@@ -241,8 +241,9 @@ void CastMemberTextImage::TakeSheet(ImageResource* sheet) {
   SetImageResource(sheet, 0, 0, true);
   if (!_autoSize) SetDimensions(_width, GetH());
   if (Image* image = GetImage()) {
-    if (image->GetDebugFlag()) image->DebugVar2(2, u"GetCanvas - _canvas = %d",
-                                            static_cast<int>(image->GetCanvas() != nullptr));
+    if (image->GetDebugFlag())
+      image->DebugVar2(LogDetail, u"GetCanvas - _canvas = %d",
+                       static_cast<int>(image->GetCanvas() != nullptr));
     if (Canvas* canvas = image->GetCanvas()) canvas->ClearColorKey();
   }
   Repaint();

@@ -162,7 +162,8 @@ void CastMemberTooltip::CreateImage() {
   SetImageResource(sheet, 0, 0, false);
   if (Image* image = GetImage()) {
     if (image->GetDebugFlag()) {
-      image->DebugVar2(2, u"GetCanvas - _canvas = %d", static_cast<int>(image->GetCanvas() != nullptr));
+      image->DebugVar2(LogDetail, u"GetCanvas - _canvas = %d",
+                       static_cast<int>(image->GetCanvas() != nullptr));
     }
     if (Canvas* canvas = image->GetCanvas()) canvas->ClearColorKey();
   }

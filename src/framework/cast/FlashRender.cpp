@@ -127,7 +127,7 @@ int QueryNumber(const WString& query, const WString& key, int def) {
 SDL_Surface* SWFHelperLoadAsSDLSurface(const WString& name) {
   if (!flashplayer::Available()) return nullptr;
   if (!flashplayer::OnMainThread()) {
-    Log().DebugVar2(1, u"SWFHelperLoadAsSDLSurface - %s refused off the main thread", name);
+    Log().DebugVar2(LogInfo, u"SWFHelperLoadAsSDLSurface - %s refused off the main thread", name);
     return nullptr;
   }
   const size_t at = name.find(kPrefix);
@@ -160,20 +160,21 @@ SDL_Surface* SWFHelperLoadAsSDLSurface(const WString& name) {
   if (frameW <= 0) frameW = 80;
   if (frameH <= 0) frameH = 60;
   if (frameW > kMaxStripSide || frameH > kMaxStripSide) {
-    Log().DebugVar2(-1, u"SWFHelperLoadAsSDLSurface - frames of %d x %d are too large", frameW,
-                    frameH);
+    Log().DebugVar2(LogError, u"SWFHelperLoadAsSDLSurface - frames of %d x %d are too large",
+                    frameW, frameH);
     return nullptr;
   }
   const platform::FlashWindow window = flashplayer::CreateWindow(0, 0, frameW, frameH);
   if (window == 0) return nullptr;
   if (!flashplayer::SendText(window, platform::kFpcmPutFlashVars, flashplayer::Narrow(variables)))
-    Log().DebugVar2(1, u"Failed to send parameters to the SWFHelperLoadAsSDLSurface - %s", query);
+    Log().DebugVar2(LogInfo, u"Failed to send parameters to the SWFHelperLoadAsSDLSurface - %s",
+                    query);
   if (!flashplayer::SendText(window, platform::kFpcmPutWMode, "Transparent"))
-    Log().DebugVar2(1, u"FPCM_PUT_WMODE - failed?");
+    Log().DebugVar2(LogInfo, u"FPCM_PUT_WMODE - failed?");
   flashplayer::SendText(window, platform::kFpcmPutMovie, flashplayer::MoviePath(file));
   flashplayer::SendInt(window, platform::kFpcmPutQuality, 1);
   if (!flashplayer::SendText(window, platform::kFpcmPutAllowScriptAccess, "always"))
-    Log().DebugVar2(1, u"FPCM_PUT_ALLOWSCRIPTACCESS - failed?");
+    Log().DebugVar2(LogInfo, u"FPCM_PUT_ALLOWSCRIPTACCESS - failed?");
   int32_t count = 0;
   if (!flashplayer::QueryInt(window, platform::kFpcmTotalFrames, &count) || count == 1) {
     count = QueryNumber(query, u"frames=", 1);
@@ -184,7 +185,8 @@ SDL_Surface* SWFHelperLoadAsSDLSurface(const WString& name) {
   const int64_t stripW = row ? static_cast<int64_t>(count) * frameW : frameW;
   const int64_t stripH = row ? frameH : static_cast<int64_t>(count) * frameH;
   if (stripW > kMaxStripSide || stripH > kMaxStripSide || stripW * stripH > kMaxStripPixels) {
-    Log().DebugVar2(-1, u"SWFHelperLoadAsSDLSurface - %d frames of %d x %d do not fit a strip",
+    Log().DebugVar2(LogError,
+                    u"SWFHelperLoadAsSDLSurface - %d frames of %d x %d do not fit a strip",
                     static_cast<int>(count), frameW, frameH);
     flashplayer::DestroyWindow(window);
     return nullptr;
@@ -201,15 +203,15 @@ SDL_Surface* SWFHelperLoadAsSDLSurface(const WString& name) {
   for (int i = 0; i < count; ++i) {
     const std::string vars = "frame=" + std::to_string(i) + "&frames=" + std::to_string(count);
     if (!flashplayer::SendText(window, platform::kFpcmPutFlashVars, vars))
-      Log().DebugVar2(1, u"FPCM_PUT_FLASHVARS - failed?");
+      Log().DebugVar2(LogInfo, u"FPCM_PUT_FLASHVARS - failed?");
     if (!flashplayer::SendInt(window, platform::kFpcmGotoFrame, i))
-      Log().DebugVar2(2, u"FPCM_GOTOFRAME - failed?");
+      Log().DebugVar2(LogDetail, u"FPCM_GOTOFRAME - failed?");
     if (hasCall && !call.empty()) {
       const WString request = flashplayer::InvokeRequest(call, {});
       WString reply;
       if (!flashplayer::CallFunction(window, request, &reply)) {
-        Log().DebugVar2(2, u"_FlashCallFunctionEx_ - failed?");
-        Log().DebugVar2(2, u"%s", request);
+        Log().DebugVar2(LogDetail, u"_FlashCallFunctionEx_ - failed?");
+        Log().DebugVar2(LogDetail, u"%s", request);
       }
     }
     platform::FlashBitmapRecord record;

@@ -51,12 +51,13 @@ Application::Application() : MessageHandler() {
   // taken away from outside ends the game as closing it does.
   platform::InstallWindowErrorHandler();
   if (!driverChosen && !platform::DisplayNamed()) {
-    DebugVar2(-1, u"No display: the game needs a graphical desktop (DISPLAY is not set). "
-                  u"To run it without one, choose a video driver with SDL_VIDEODRIVER.");
+    DebugVar2(LogError,
+              u"No display: the game needs a graphical desktop (DISPLAY is not set). "
+              u"To run it without one, choose a video driver with SDL_VIDEODRIVER.");
     quit = true;
     quitCode = -1;
   } else if (SDL_Init(kStartedSubsystems) < 0) {
-    DebugVar2(-1, u"Failed to Init SDL: %S", SDL_GetError());
+    DebugVar2(LogError, u"SDL could not be started (%S); the game ends", SDL_GetError());
     quit = true;
     quitCode = -1;
   } else {
@@ -64,9 +65,10 @@ Application::Application() : MessageHandler() {
     char driver[64] = {0};
     const std::string name = SDL_VideoDriverName(driver, sizeof driver) ? driver : "";
     if (!driverChosen && !platform::IsDesktopVideoDriver(name)) {
-      DebugVar2(-1, u"No display: SDL found no desktop to open the window on (only the \"%S\" "
-                    u"video driver). Start the game on a desktop, or choose a video driver with "
-                    u"SDL_VIDEODRIVER.",
+      DebugVar2(LogError,
+                u"No display: SDL found no desktop to open the window on (only the \"%S\" "
+                u"video driver). Start the game on a desktop, or choose a video driver with "
+                u"SDL_VIDEODRIVER.",
                 name);
       quit = true;
       quitCode = -1;
@@ -127,9 +129,10 @@ void Application::OnExit() {
   }
   if (GetVerbose()) {
     if (quitCode == 0) {
-      DebugVar2(0, u"Exiting with code ");
+      DebugVar2(LogAlways, u"Exiting with code ");
     } else {
-      DebugVar2(-1, u"Exiting (Possibly Abnormally) with code %d", quitCode);
+      DebugVar2(LogError, u"Exiting with code %d, not 0: the game may have ended on an error",
+                quitCode);
     }
   }
 }

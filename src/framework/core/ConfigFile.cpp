@@ -246,16 +246,18 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     if (!source.exists) {
       if (twinRequired) {
         ++errors_;
-        if (!quiet) DebugVar2(-1, u"FILE NOT FOUND!(required encrypt)! - %s", fileName);
+        if (!quiet)
+          DebugVar2(LogError, u"%se: not found (%s is read from it alone); the defaults are used",
+                    fileName, fileName);
         return;
       }
-      if (GetVerbose()) DebugVar2(1, u"ENCRYPTED FILE NOT FOUND! ENCRYPTING...%s", twin);
+      if (GetVerbose()) DebugVar2(LogInfo, u"%s: not found; it is made from %s", twin, fileName);
       switch (EncryptFile(fileName, twin)) {
         case EncryptResult::kOk:
           source = File::Place(twin, File::kForReading);  // the twin just written
           break;
         case EncryptResult::kNoPlainFile:
-          if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
+          if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
           ++errors_;
           return;
         case EncryptResult::kWriteFailed: {
@@ -263,14 +265,14 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
           // plain file rather than leave the configuration empty. The reason
           // is taken before the twin's place is looked up for the message.
           const int error = errno;
-          DebugVar2(-1, u"COULD NOT WRITE ENCRYPTED FILE %S: %s", File::UserPath(twin),
-                    Reason(error));
+          DebugVar2(LogError, u"%S could not be written (%s); %s is read instead",
+                    File::UserPath(twin), Reason(error), fileName);
           decipher = false;
           break;
         }
       }
     }
-    if (decipher && GetVerbose()) DebugVar2(1, u"READING FROM ENCRYPTED FILE %s", twin);
+    if (decipher && GetVerbose()) DebugVar2(LogInfo, u"%s: read from %s", fileName, twin);
   }
   if (!decipher) source = File::Place(fileName, File::kForReading);
 
@@ -279,7 +281,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   InputFile in(source, kEncryptionNone, kModeText);
   if (!in.Open()) {
     ++errors_;
-    if (!quiet) DebugVar2(-1, u"FILE NOT FOUND! - %s", fileName);
+    if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
     return;
   }
   encoding_ = in.GetEncoding();
@@ -309,11 +311,11 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   if (cutLine >= 0) {
     ++errors_;
     firstDamagedLine_ = cutLine + 1;
-    DebugVar2(-1, u"%s was cut short: its last line (%d) has no line end and is left out",
+    DebugVar2(LogError, u"%s was cut short: its last line (%d) has no line end and is left out",
               fileName, cutLine + 1);
   } else if (unended >= 0) {
     unended_ = true;
-    DebugVar2(-1, u"%s may have been cut short: its last line (%d) has no line end", fileName,
+    DebugVar2(LogError, u"%s may have been cut short: its last line (%d) has no line end", fileName,
               unended + 1);
   }
   WString section, line, deciphered;
@@ -344,13 +346,13 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   }
   if (refused > 0) {
     ++errors_;
-    DebugVar2(-1, u"%s is too large: %d lines from line %d on are left out", fileName, refused,
-              firstRefused);
+    DebugVar2(LogError, u"%s is too large: %d lines from line %d on are left out", fileName,
+              refused, firstRefused);
   }
   if (damaged > 0) {
     ++errors_;
     if (firstDamagedLine_ == 0 || firstDamaged < firstDamagedLine_) firstDamagedLine_ = firstDamaged;
-    DebugVar2(-1, u"%s is damaged: %d lines from line %d on are left out", fileName, damaged,
+    DebugVar2(LogError, u"%s is damaged: %d lines from line %d on are left out", fileName, damaged,
               firstDamaged);
   }
   HandleSounds(yield_);
@@ -368,7 +370,9 @@ bool ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keep
     if (keepLines) return values_.Set(*section, line, line);
     if (StringUtils::TrimView(line).empty()) return true;
     ++badLines_;
-    if (GetVerbose()) DebugVar2(-1, u"Bad line: %s in %s", WString(line), fileName_);
+    if (GetVerbose())
+      DebugVar2(LogError, u"%s: the line \"%s\" has no \"=\"; it is skipped", fileName_,
+                WString(line));
     return true;
   }
   size_t keyLength = eq;
@@ -394,7 +398,7 @@ MultiType ConfigFile::Find(const WString& section, const WString& key) {
   if (guard.TooDeep()) return MultiType(kDoesNotExist);
   std::u16string_view v;
   if (IsStringsConfig()) {
-    if (GetVerbose()) DebugVar2(0, u"Looking for Strings %s, %s", section, key);
+    if (GetVerbose()) DebugVar2(LogAlways, u"Looking for Strings %s, %s", section, key);
     return MultiType(Stored(section, key, &v) ? WString(v) : kDoesNotExist);
   }
   bool found = Stored(section, key, &v);
@@ -479,7 +483,7 @@ WString ConfigFile::Expand(std::u16string_view input) {
 WString ConfigFile::DefinedValue(const WString& name) {
   MultiType v = Value(u"Defines", name, -92573.0);
   if (GetVerbose() && v.GetText() == Format(u"%f", -92573.0)) {
-    DebugVar2(1, u"Defined Value: %s was not found in ConfigFile: %s", name, fileName_);
+    DebugVar2(LogInfo, u"Defined Value: %s was not found in ConfigFile: %s", name, fileName_);
   }
   return v.GetText();
 }
@@ -514,8 +518,7 @@ MultiType ConfigFile::Value(const WString& section, const WString& key, const WS
   if (v.GetText() != kDoesNotExist) return v;
   if (def == kNoDefault) {
     if (_fastFailure && reportMissing_) {
-      DebugVar2(-1, u"Missing Value for %s::[%s]%s - Default Used - %s", fileName_, section, key,
-                def);
+      DebugVar2(LogError, u"%s: no value for [%s]%s; 0 is used", fileName_, section, key);
     }
     return MultiType(u"0");
   }
@@ -540,7 +543,8 @@ FrPoint ConfigFile::ValueAsPoint(const WString& section, const WString& key, con
   if (comma == WString::npos || v.find(u',', comma + 1) != WString::npos) {
     ++errors_;
     if (GetVerbose()) {
-      DebugVar2(1, u"INFO: %s %s/%s does not represent a FrPoint", kind_, section, key);
+      DebugVar2(LogInfo, u"%s: [%s]%s \"%s\" is no point (x,y); the default is used", fileName_,
+                section, key, v);
     }
     return def;
   }
@@ -561,7 +565,8 @@ Color ConfigFile::ValueAsColor(const WString& section, const WString& key, const
   if (c2 == WString::npos) {
     ++errors_;
     if (GetVerbose()) {
-      DebugVar2(1, u"INFO: %s %s/%s does not represent a Color", kind_, section, key);
+      DebugVar2(LogInfo, u"%s: [%s]%s \"%s\" is no colour (r,g,b); the default is used", fileName_,
+                section, key, v);
     }
     return def;
   }
@@ -637,12 +642,12 @@ const char16_t* ConfigFile::CannotCarry(const WString& section, const WString& k
 
 bool ConfigFile::Write(const WString& section, const WString& key, const WString& value) {
   if (const char16_t* part = CannotCarry(section, key, value)) {
-    DebugVar2(-1, u"Write refused in %s: the %s of [%s]%s cannot be stored in the file", fileName_,
-              WString(part), section, key);
+    DebugVar2(LogError, u"Write refused in %s: the %s of [%s]%s cannot be stored in the file",
+              fileName_, WString(part), section, key);
     return false;
   }
   if (!values_.Set(section, key, value)) {
-    DebugVar2(-1, u"Write refused in %s: [%s]%s does not fit in the configuration", fileName_,
+    DebugVar2(LogError, u"Write refused in %s: [%s]%s does not fit in the configuration", fileName_,
               section, key);
     return false;
   }
@@ -728,7 +733,8 @@ bool ConfigFile::Flush() {
     const int error = errno;
     // Said once: a caller's retry and the destructor's write-back fail alike.
     if (!writeFailed_)
-      DebugVar2(-1, u"COULD NOT WRITE %S: %s", File::UserPath(target), Reason(error));
+      DebugVar2(LogError, u"%S could not be written (%s); the changes stay unsaved",
+                File::UserPath(target), Reason(error));
     writeFailed_ = true;
     return false;
   }
@@ -740,25 +746,26 @@ bool ConfigFile::Flush() {
 bool ConfigFile::KeepDamagedCopy(const WString& damage, const WString& outcome) {
   const WString path = wstr::FromUtf8(readPath_);
   if (!fromUser_) {
-    DebugVar2(-1, u"%s %s; %s", path, damage, outcome);
+    DebugVar2(LogError, u"%s %s; %s", path, damage, outcome);
     return true;
   }
   if (platform::fs::IsLink(readPath_)) {
-    DebugVar2(-1, u"%s %s (a link: what it points to is never written); %s", path, damage, outcome);
+    DebugVar2(LogError, u"%s %s (a link: what it points to is never written); %s", path, damage,
+              outcome);
     return true;
   }
   if (platform::fs::FileSize(readPath_) <= 0) {
-    DebugVar2(-1, u"%s %s (it is empty); %s", path, damage, outcome);
+    DebugVar2(LogError, u"%s %s (it is empty); %s", path, damage, outcome);
     return true;
   }
   const std::string kept = readPath_ + ".damaged";
   if (!platform::fs::CopyFile(readPath_, kept)) {
     const int error = errno;
-    DebugVar2(-1, u"%s %s and could not be kept as %S (%s): it is not written over; %s", path,
+    DebugVar2(LogError, u"%s %s and could not be kept as %S (%s): it is not written over; %s", path,
               damage, kept, Reason(error), outcome);
     return false;
   }
-  DebugVar2(-1, u"%s %s: kept as %S; %s", path, damage, kept, outcome);
+  DebugVar2(LogError, u"%s %s: kept as %S; %s", path, damage, kept, outcome);
   return true;
 }
 

@@ -104,7 +104,8 @@ class ConfigFile : public Debug {
   // The raw lookup with fallbacks and macros; kDoesNotExist when nothing is found.
   MultiType Find(const WString& section, const WString& key);
   // The value, or the default. "NoDefault" reads as "0" and is reported
-  // ("Missing Value for ...") once the global configuration is loaded.
+  // ("FILE: no value for [SECTION]KEY; 0 is used") once the global
+  // configuration is loaded.
   MultiType Value(const WString& section, const WString& key, const WString& def);
   MultiType Value(const WString& section, const WString& key, const char16_t* def);
   // A number default is written with "%f".

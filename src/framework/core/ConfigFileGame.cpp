@@ -52,7 +52,7 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   auto number = [&](const char16_t* key, int def) {
     const MultiType value = Value(s, key, def);
     if (StartsWithNumber(value.GetText())) return value;
-    DebugVar2(-1, u"game.cfg: [game]%s=%s is not a number - %d used", WString(key),
+    DebugVar2(LogError, u"game.cfg: [game]%s=%s is not a number - %d used", WString(key),
               value.GetText(), def);
     return MultiType(static_cast<double>(def));
   };
@@ -61,8 +61,8 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   auto ranged = [&](const char16_t* key, int def, int low, int high) {
     const int value = num(key, def);
     if (value >= low && value <= high) return value;
-    DebugVar2(-1, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key), value,
-              low, high, def);
+    DebugVar2(LogError, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key),
+              value, low, high, def);
     return def;
   };
   // A number outside its range is brought to the nearer end, with an error line.
@@ -70,8 +70,8 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
     const int value = num(key, def);
     if (value >= low && value <= high) return value;
     const int bound = value < low ? low : high;
-    DebugVar2(-1, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key), value,
-              low, high, bound);
+    DebugVar2(LogError, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key),
+              value, low, high, bound);
     return bound;
   };
 
@@ -86,7 +86,7 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   cputhreshold = clamped(u"cputhreshold", 400, 0, kMaxCpuMhz);
   appbytesperpixel = num(u"appbytesperpixel", 32);
   if (appbytesperpixel != 16 && appbytesperpixel != 32) {
-    DebugVar2(-1, u"game.cfg: [game]appbytesperpixel=%d is neither 16 nor 32 - 32 used",
+    DebugVar2(LogError, u"game.cfg: [game]appbytesperpixel=%d is neither 16 nor 32 - 32 used",
               appbytesperpixel);
     appbytesperpixel = 32;
   }
@@ -108,7 +108,7 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   framerate = num(u"framerate", kDefaultFrameRate);
   if (framerate != 0 && (framerate < kMinFrameRate || framerate > kMaxFrameRate)) {
     const int bound = framerate < kMinFrameRate ? kMinFrameRate : kMaxFrameRate;
-    DebugVar2(-1, u"game.cfg: [game]framerate=%d lies outside %d to %d - %d used", framerate,
+    DebugVar2(LogError, u"game.cfg: [game]framerate=%d lies outside %d to %d - %d used", framerate,
               kMinFrameRate, kMaxFrameRate, bound);
     framerate = bound;
   }

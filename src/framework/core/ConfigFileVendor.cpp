@@ -36,7 +36,7 @@ void ConfigFileVendor::ReportMissingName() {
   } else {
     why = u"it has no such line";
   }
-  DebugVar2(-1, u"%s gives no distributor name ([vendor] name): %s", GetFileName(), why);
+  DebugVar2(LogError, u"%s gives no distributor name ([vendor] name): %s", GetFileName(), why);
 }
 
 void ConfigFileVendor::ReadLink(const WString& section, Link* link) {

@@ -119,10 +119,11 @@ void Debug::Init(const WString& name) {
     s.counter = objectNumber_ + 1;
     s.registry[objectNumber_] = name.empty() ? WString(u"noname") : name;
     id_ = Format(u"%d", objectNumber_);
-    logLevel_ = 0;
+    logLevel_ = LogAlways;
     debugFlag_ = true;
   }
-  if (created) DebugVar2(0, u"%S %sopened.", wstr::Narrow(fileName), opened ? u"" : u"not ");
+  if (created)
+    DebugVar2(LogAlways, u"%S %sopened.", wstr::Narrow(fileName), opened ? u"" : u"not ");
 }
 
 void Debug::SetName(const WString& name) {
@@ -137,12 +138,12 @@ WString Debug::GetFullName() const {
   return u"(" + name_ + u":" + pos_ + u":" + size_ + u":" + id_ + u")";
 }
 
-void Debug::SetLogLevel(int level) {
+void Debug::SetLogLevel(LogLevel level) {
   Lock g;
   logLevel_ = level;
 }
 
-int Debug::GetLogLevel() const {
+LogLevel Debug::GetLogLevel() const {
   Lock g;
   return logLevel_;
 }
@@ -171,12 +172,12 @@ void Debug::DebugOff(bool alsoSwitch) {
 
 // --- logging ---------------------------------------------------------------------
 
-bool Debug::OkToLog(int level) const {
+bool Debug::OkToLog(LogLevel level) const {
   // Called under the log lock.
   DebugStatics& s = S();
   if (!s.logFile.load()) return false;
   if (forced_) return true;
-  if (level > 0 && level >= logLevel_) return false;
+  if (level > LogAlways && level >= logLevel_) return false;
   return s.loggingSwitch && debugFlag_;
 }
 
@@ -185,9 +186,9 @@ void Debug::SetErrorSink(ErrorSink sink) {
   S().errorSink = std::move(sink);
 }
 
-void Debug::DebugVar2(int level, const WString& fmt, const DebugArgs& args) {
+void Debug::DebugVar2(LogLevel level, const WString& fmt, const DebugArgs& args) {
   DebugStatics& s = S();
-  if (level < 0) {
+  if (level < LogAlways) {
     // Errors reach standard error whatever the log settings.
     Lock g;
     const std::string line =
@@ -204,9 +205,9 @@ void Debug::DebugVar2(int level, const WString& fmt, const DebugArgs& args) {
   Lock g;
   if (!OkToLog(level)) return;
   WString buffer;
-  if (level < 0 && sourceLine_ != 0) {
-    buffer = Format(u"\n\n----> Code: %d   File: %s   Line: %d\n\n***Error***      ", level,
-                    sourceFile_, sourceLine_);
+  if (level < LogAlways && sourceLine_ != 0) {
+    buffer = Format(u"\n\n----> Code: %d   File: %s   Line: %d\n\n***Error***      ",
+                    static_cast<int>(level), sourceFile_, sourceLine_);
     sourceLine_ = 0;
   }
   buffer += FormatArgs(fmt, args.args, args.count);
@@ -214,12 +215,12 @@ void Debug::DebugVar2(int level, const WString& fmt, const DebugArgs& args) {
   DebugFinal(buffer);
 }
 
-void Debug::WriteLine(int level, const WString& text) {
+void Debug::WriteLine(LogLevel level, const WString& text) {
   // Called under the log lock with a log file present.
   DebugStatics& s = S();
   LogFile* lf = s.logFile.load();
   if (!lf) return;
-  if (level < 0) {
+  if (level < LogAlways) {
     s.fastFailure = false;
     lf->ErrLine(level, GetFullName() + u": " + text);
   } else {
@@ -232,7 +233,7 @@ void Debug::DebugOut(const WString& text) {
   if (!s.logFile.load()) return;
   Lock g;
   if (!s.logFile.load() || !s.loggingSwitch || !debugFlag_) return;
-  WriteLine(0, text);
+  WriteLine(LogAlways, text);
 }
 
 void Debug::DebugOut(const WString& text, int value) { DebugOut(Format(u"%s %d", text, value)); }
@@ -289,7 +290,7 @@ WString Debug::S2WS(const std::string& text) { return wstr::WidenSigned(text); }
 
 void Debug::DebugCatch(const WString& text) {
   Debug d;
-  d.DebugVar2(-2, u"%s", text);
+  d.DebugVar2(LogCaught, u"%s", text);
 }
 
 void Debug::DebugFlush() {
@@ -324,13 +325,12 @@ void Debug::CloseDebugFile() {
     std::sort(numbers.begin(), numbers.end());
     for (int n : numbers) {
       ++left;
-      reporter.DebugVar2(0, u"Object Not Cleaned UP: %d-%s", n, s.registry[n]);
+      reporter.DebugVar2(LogAlways, u"Object %d-%s was not destroyed", n, s.registry[n]);
     }
     if (left > 0) {
-      reporter.DebugVar2(0, u"You Left %d objects not cleaned up - out of %d objects used", left,
-                         total);
+      reporter.DebugVar2(LogAlways, u"%d of the %d objects used were not destroyed", left, total);
     } else {
-      reporter.DebugVar2(0, u"Total objects used - %d", total);
+      reporter.DebugVar2(LogAlways, u"Total objects used - %d", total);
     }
     delete s.logFile.exchange(nullptr);
   }

@@ -11,6 +11,19 @@
 
 class LogFile;
 
+// The level of a log line (Debug::DebugVar2). The two error levels put the
+// line in the log framed and on the error sink; LogAlways lines are written
+// whenever the object logs; the optional levels only when below the object's
+// log level (Debug::SetLogLevel) or for a forced object.
+enum LogLevel : int {
+  LogCaught = -2,  // an exception caught and survived (framed twice over)
+  LogError = -1,   // a failure or a fault of the data, and what is done instead
+  LogAlways = 0,   // the run's set-up, dumps and reports, failures for the log alone
+  LogInfo = 1,     // optional: a step left out or done another way, an object's life
+  LogDetail = 2,   // optional: the steps of an operation
+  LogTrace = 3,    // optional: the finest steps, inside a frame's work
+};
+
 // A captured argument list handed from DebugVar2 to its worker.
 struct DebugArgs {
   const FormatArg* args;
@@ -55,8 +68,11 @@ class Debug {
   int GetObjectNumber() const { return objectNumber_; }
 
   // --- flags (under the log lock) -------------------------------------------
-  void SetLogLevel(int level);
-  int GetLogLevel() const;
+  // Optional lines are written when their level is below this one: LogAlways,
+  // the level after construction, writes none of them; LogTrace writes
+  // LogInfo and LogDetail lines.
+  void SetLogLevel(LogLevel level);
+  LogLevel GetLogLevel() const;
   void SetDebugFlag(bool on);
   bool GetDebugFlag() const;
   // Set / clear the debug flag; with alsoSwitch also the process-wide switch.
@@ -70,18 +86,19 @@ class Debug {
 
   // --- logging --------------------------------------------------------------
   // The main call: a 16-bit printf-style format ("%s" 16-bit text, "%S" 8-bit).
-  // Level below 0 is an error (-1 ordinary, -2 a caught exception), 0 is
-  // always written, a level above 0 only when below the object's log level.
+  // LogError and LogCaught (a caught exception) are errors, LogAlways lines
+  // are always written, an optional level only when below the object's log
+  // level.
   // Error lines also go to the error sink (standard error) whatever the log
   // settings, with or without a log file: a player who has no log still
   // learns of a missing font, picture or configuration.
   template <typename... A>
-  void DebugVar2(int level, const WString& fmt, const A&... a) {
+  void DebugVar2(LogLevel level, const WString& fmt, const A&... a) {
     const FormatArg list[] = {FormatArg(a)..., FormatArg()};
     DebugVar2(level, fmt, DebugArgs{list, sizeof...(A)});
   }
   // The worker: carries out one formatted log line.
-  void DebugVar2(int level, const WString& fmt, const DebugArgs& args);
+  void DebugVar2(LogLevel level, const WString& fmt, const DebugArgs& args);
 
   // Prefix and text, when the logging switch, the debug flag and a log file
   // are all there (no level or forced test).
@@ -93,7 +110,7 @@ class Debug {
   // With the verbose flag set, logs "label - x, y, w, h" at the given level.
   // Takes any rectangle with public x, y, w, h (Fr::Rectangle).
   template <typename Rect>
-  void DebugRect(int level, const WString& label, const Rect& r) {
+  void DebugRect(LogLevel level, const WString& label, const Rect& r) {
     if (!verbose_) return;
     DebugVar2(level, u"%s - %d, %d, %d, %d", label, static_cast<int>(r.x),
               static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h));
@@ -118,7 +135,7 @@ class Debug {
   static WString S2WS(const std::string& text);
 
   // --- statics ----------------------------------------------------------------
-  // Logs the text at level -2 through a temporary object.
+  // Logs the text at LogCaught through a temporary object.
   static void DebugCatch(const WString& text);
   // Closes and reopens the log file for appending (under the lock).
   static void DebugFlush();
@@ -168,8 +185,8 @@ class Debug {
 
  private:
   void Init(const WString& name);
-  bool OkToLog(int level) const;
-  void WriteLine(int level, const WString& text);
+  bool OkToLog(LogLevel level) const;
+  void WriteLine(LogLevel level, const WString& text);
 
   std::string narrowText_;
   WString wideText_;
@@ -182,7 +199,7 @@ class Debug {
   int sourceLine_ = 0;
   int objectNumber_ = 0;
   bool debugFlag_ = true;
-  int logLevel_ = 0;
+  LogLevel logLevel_ = LogAlways;
   bool forced_ = false;
   bool verbose_ = false;
 };

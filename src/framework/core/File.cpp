@@ -65,7 +65,7 @@ bool NameAllowed(const WString& name, const char16_t* operation, bool allowAbsol
   const bool absolute = File::IsAbsolute(name);
   if (absolute ? allowAbsolute : File::StaysInside(name)) return true;
   Debug log(u"File");
-  log.DebugVar2(-1, u"File::%s refused %s: %s", WString(operation), name,
+  log.DebugVar2(LogError, u"File::%s refused %s: %s", WString(operation), name,
                 WString(absolute ? u"absolute name" : u"the name climbs out of its folder"));
   return false;
 }
@@ -166,7 +166,7 @@ std::string FindUserFolder(FileStatics& s) {
 void SayShared(const std::string& shared) {
   if (shared.empty()) return;
   Debug log(u"File");
-  log.DebugVar2(-1,
+  log.DebugVar2(LogError,
                 u"The folder %S, where the game keeps the player's files, is not yours "
                 u"alone: other users may change or replace them. Make it yours only "
                 u"(chmod go-w).",

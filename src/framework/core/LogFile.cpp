@@ -22,9 +22,9 @@ bool LogFile::OutLine(const WString& text) {
   return WriteLine(text, true) && ok;
 }
 
-bool LogFile::ErrLine(int level, const WString& text) {
+bool LogFile::ErrLine(LogLevel level, const WString& text) {
   bool ok = true;
-  if (level == -2) {
+  if (level == LogCaught) {
     for (int i = 0; i < 5; ++i) ok = WriteLine(WString(u"***CATCH-ERROR***"), true) && ok;
     ok = WriteLine(WString(), true) && ok;
   }

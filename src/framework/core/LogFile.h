@@ -2,6 +2,7 @@
 #ifndef FRAMEWORK_CORE_LOGFILE_H
 #define FRAMEWORK_CORE_LOGFILE_H
 
+#include "framework/core/Debug.h"
 #include "framework/core/OutputFile.h"
 
 // A plain ANSI OutputFile that starts empty at construction (opened with
@@ -12,10 +13,10 @@ class LogFile : public OutputFile {
   explicit LogFile(const WString& fileName);
 
   bool OutLine(const WString& text);
-  // The error frame: for level -2 first five "***CATCH-ERROR***" lines and an
+  // The error frame: for LogCaught first five "***CATCH-ERROR***" lines and an
   // empty one; then "***ERROR******", "", "***ERROR***", the time-stamped
   // text, "", "***ERROR******", ""; then a flush.
-  bool ErrLine(int level, const WString& text);
+  bool ErrLine(LogLevel level, const WString& text);
 
  private:
   bool WriteTime();

@@ -34,9 +34,9 @@ std::vector<std::string> SplitPath(const WString& path) {
   return parts;
 }
 
-void LogCode(const char16_t* fmt, int32_t code) {
+void LogCode(const char16_t* fmt, const WString& path, int32_t code) {
   Debug log(u"Registry");
-  log.DebugVar2(0, fmt, code);
+  log.DebugVar2(LogAlways, fmt, path, code);
 }
 
 // Opens a key: its values, or the error code why it does not open.
@@ -93,7 +93,8 @@ bool Registry::SetKey(const WString& path, bool create) {
   if (create) return CreateKey(path);
   lastError_ = OpenKey(root_, path, nullptr);
   if (lastError_ != kRegistrySuccess) {
-    LogCode(u"Error SK %d", lastError_);
+    LogCode(u"SetKey: the key %s does not open (error %d); the current key stays", path,
+            lastError_);
     return false;
   }
   path_ = path;
@@ -103,7 +104,7 @@ bool Registry::SetKey(const WString& path, bool create) {
 bool Registry::KeyExists(const WString& path, HKEY root) {
   int32_t code = OpenKey(root ? root : root_, path, nullptr);
   if (code != kRegistrySuccess) {
-    LogCode(u"Error KE %d", code);
+    LogCode(u"KeyExists: the key %s does not open (error %d)", path, code);
     return false;
   }
   return true;

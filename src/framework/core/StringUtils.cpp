@@ -208,5 +208,5 @@ WString StringUtils::FormatNum(int number, const std::locale& locale) {
 
 void StringUtils::ReportNoFont() {
   Debug log(u"StringUtils");
-  log.DebugVar2(-1, u"WordWrap: no font to measure with - no lines");
+  log.DebugVar2(LogError, u"WordWrap: no font to measure with - no lines");
 }

@@ -43,7 +43,7 @@ bool TextFileUnicode::OpenIn(bool quiet) {
   if (state_ != kClosed) {
     if (!quiet) {
       DebugSet(__FILE__, __LINE__);
-      DebugVar2(-1, u"OpenIn failed - already open");
+      DebugVar2(LogError, u"%s: already open; it is not opened for reading", fileName_);
     }
     return false;
   }
@@ -51,7 +51,7 @@ bool TextFileUnicode::OpenIn(bool quiet) {
   if (!File::ReadWholeFile(fileName_, bytes)) {
     if (!quiet) {
       DebugSet(__FILE__, __LINE__);
-      DebugVar2(-1, u"OpenIn failed - fopen returned NULL");
+      DebugVar2(LogError, u"%s: not found or not readable; nothing is read", fileName_);
     }
     return false;
   }
@@ -76,7 +76,7 @@ bool TextFileUnicode::OpenIn(bool quiet) {
 }
 
 bool TextFileUnicode::GetLine(WString& line) {
-  if (GetVerbose()) DebugVar2(2, u"TextFileUnicode - GetLine");
+  if (GetVerbose()) DebugVar2(LogDetail, u"TextFileUnicode - GetLine");
   if (state_ != kReading || position_ >= chars_.size()) return false;
   size_t end = chars_.find(u'\n', position_);
   if (end == WString::npos) end = chars_.size();
@@ -89,7 +89,7 @@ bool TextFileUnicode::OpenOut(int characterMode) {
   mode_ = characterMode;
   if (state_ != kClosed) {
     DebugSet(__FILE__, __LINE__);
-    DebugVar2(-1, u"OpenOut failed - already open");
+    DebugVar2(LogError, u"%s: already open; it is not opened for writing", fileName_);
     return false;
   }
   std::string path = File::WritePath(fileName_);

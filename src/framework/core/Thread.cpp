@@ -35,7 +35,7 @@ bool Thread::Start() {
   if (thread_ != nullptr) {
     // The previous run: reap it when its work is over, refuse otherwise.
     if (!finished_) {
-      DebugVar2(0, u"Thread %s: previous run has not ended; not started", GetName());
+      DebugVar2(LogAlways, u"Thread %s: previous run has not ended; not started", GetName());
       return false;
     }
     SDL_WaitThread(thread_, nullptr);
@@ -51,7 +51,7 @@ bool Thread::Start() {
   if (thread_ == nullptr) {
     finished_ = true;
     running_ = false;
-    DebugVar2(0, u"Thread %s: could not create the thread - %S", GetName(), SDL_GetError());
+    DebugVar2(LogAlways, u"Thread %s: could not create the thread - %S", GetName(), SDL_GetError());
     return false;
   }
   // Some SDL builds know the id only once the thread runs; it sets it then.
@@ -123,7 +123,7 @@ bool Thread::WaitFinished(uint32_t timeoutMs) {
 void Thread::WaitForEnd() {
   if (thread_ == nullptr) return;
   if (!WaitFinished(kSlowEndMs)) {
-    DebugVar2(0, u"Thread %s still running after %d ms; waiting for it to end", GetName(),
+    DebugVar2(LogAlways, u"Thread %s still running after %d ms; waiting for it to end", GetName(),
               static_cast<int>(kSlowEndMs));
   }
   SDL_WaitThread(thread_, nullptr);

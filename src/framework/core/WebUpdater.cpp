@@ -205,7 +205,7 @@ void WebUpdater::Fail(const WString& status, const WString& logText) {
     replyReceived_ = false;
     status_ = status;
   }
-  if (GetVerbose()) DebugVar2(1, u"%s", logText);
+  if (GetVerbose()) DebugVar2(LogInfo, u"%s", logText);
 }
 
 int WebUpdater::OnExecute() {
@@ -230,11 +230,11 @@ int WebUpdater::OnExecute() {
   if (verbose) {
     // The tell-a-friend request holds addresses the player typed: not logged.
     if (mode_ == kModeTellAFriend) {
-      DebugVar2(1, u"Request: tell a friend (%d bytes)", static_cast<int>(request.size()));
+      DebugVar2(LogInfo, u"Request: tell a friend (%d bytes)", static_cast<int>(request.size()));
     } else {
-      DebugVar2(1, u"Request: %S", ForLog(request));
+      DebugVar2(LogInfo, u"Request: %S", ForLog(request));
     }
-    DebugVar2(1, u"Connect to updater server.");
+    DebugVar2(LogInfo, u"Connect to updater server.");
   }
 
   // Deleting the updater (or Stop) clears the running flag: that cancels.
@@ -311,7 +311,7 @@ int WebUpdater::OnExecute() {
   if (reply.find("DGU*ok") != std::string::npos) {
     if (verbose && mode_ == kModeTellAFriend) {
       // The addresses stay out of the log.
-      DebugVar2(0, u"Mail successfully sent.");
+      DebugVar2(LogAlways, u"Mail successfully sent.");
     }
     return 1;
   }
@@ -324,7 +324,7 @@ int WebUpdater::OnExecute() {
     size_t start = at + 4;
     payload_ = start < reply.size() ? reply.substr(start) : std::string();
     response_ = Debug::S2WS(payload_);
-    if (verbose) DebugVar2(1, u"WEB UPDATER GOT RESPONSE 2 %S", ForLog(payload_));
+    if (verbose) DebugVar2(LogInfo, u"Web reply: %S", ForLog(payload_));
   }
   return 1;
 }
@@ -433,13 +433,14 @@ bool AutoUpdater::HandleUpdateNew(const WString& address) {
   // it stays one argument (so it can never be read as an option).
   const std::string link = wstr::ToUtf8(address);
   if (!platform::IsWebLink(link)) {
-    log.DebugVar2(-1, u"The updater is not started for an address that is no http or https link "
-                      u"(%d characters).",
+    log.DebugVar2(LogError,
+                  u"The updater is not started for an address that is no http or https link "
+                  u"(%d characters).",
                   static_cast<int>(link.size()));
     return false;
   }
   if (platform::SystemProcesses()->StartProgram(program, {link})) return true;
-  log.DebugVar2(-1, u"The updater program could not be started.");
+  log.DebugVar2(LogError, u"The updater program could not be started.");
   return false;
 }
 

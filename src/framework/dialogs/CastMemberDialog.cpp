@@ -501,7 +501,7 @@ void CastMemberDialog::CheckArrows() {
       const int thumb = 100 - scroll * 100 / range;
       sliderItem_->SetSliderValue(thumb);
       sliderItem_->SetDirty();
-      DebugVar2(0, u"Range: %d   pos: %d   thumbPos: %d", range, scroll, thumb);
+      DebugVar2(LogAlways, u"Range: %d   pos: %d   thumbPos: %d", range, scroll, thumb);
     }
     for (DialogItem* item : {upArrow_, downArrow_, sliderItem_}) {
       if (item) item->SetDirty();

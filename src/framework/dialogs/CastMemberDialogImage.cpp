@@ -36,7 +36,7 @@ void CastMemberDialogImage::Clear() {
 void CastMemberDialogImage::Show(int /*unused*/, int autoClose, int x, int y, bool top,
                                  int /*unusedToo*/) {
   if (!backImage_ || backImage_->GetW() <= 0 || backImage_->GetH() <= 0) {
-    DebugVar2(-1, u"DialogImage %d: no back image, the dialog is not shown", GetID());
+    DebugVar2(LogError, u"DialogImage %d: no back image, the dialog is not shown", GetID());
     return;
   }
   if (shown_ && IsAttached()) return;

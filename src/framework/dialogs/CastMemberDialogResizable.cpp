@@ -255,7 +255,8 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
   ControlBackground* background = GetBackground();
   Image* tiles = Tiles();
   if (!tiles) {
-    DebugVar2(-1, u"Dialog section [%s]: no background control with a tile picture - not built",
+    DebugVar2(LogError,
+              u"Dialog section [%s]: no background control with a tile picture - not built",
               section);
     return false;
   }
@@ -313,8 +314,8 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
 void CastMemberDialogResizable::Bound(const char16_t* what, int& value, int low, int high) {
   if (value >= low && value <= high) return;
   const int bounded = std::max(low, std::min(value, high));
-  DebugVar2(-1, u"Dialog section [%s]: %s %d is out of range, %d is used", section_, WString(what),
-            value, bounded);
+  DebugVar2(LogError, u"Dialog section [%s]: %s %d is out of range, %d is used", section_,
+            WString(what), value, bounded);
   value = bounded;
 }
 
@@ -360,7 +361,7 @@ void CastMemberDialogResizable::CalculateTextDims(int& width, int& height) {
     wordStart = end + 1;
   }
   if (GetDebugFlag() && (cut || (!lastBroke && lines + lastSegmentLines > maxLines_))) {
-    DebugVar2(1, u"Text in CastMemberDialogResizable exceeded space to provided");
+    DebugVar2(LogInfo, u"Text in CastMemberDialogResizable exceeded space to provided");
   }
   const Dimension all = font->TextDim(text_);
   width = all.GetW() + textOffset_.x;

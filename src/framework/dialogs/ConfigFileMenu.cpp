@@ -98,7 +98,7 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
   animationCount = Required(u"animations", u"num");
   int animationsToRead = animationCount;
   if (animationsToRead > kMaxAnimations) {
-    DebugVar2(-1, u"[animations] num=%d is more than %d: only %d are made", animationCount,
+    DebugVar2(LogError, u"[animations] num=%d is more than %d: only %d are made", animationCount,
               kMaxAnimations, kMaxAnimations);
     animationsToRead = kMaxAnimations;
   }

@@ -66,7 +66,7 @@ Control* Control::CreateControlFromConfig(ConfigFile* file, const WString& secti
 
 void Control::AddTo(CastMemberDialog* /*dialog*/) {
   Debug log(u"Control");
-  log.DebugVar2(-1, u"Control::AddTo virtual function called");
+  log.DebugVar2(LogError, u"Control::AddTo virtual function called");
 }
 
 bool Control::Load(ConfigFile* file, const WString& section) {

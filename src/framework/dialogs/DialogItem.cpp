@@ -686,12 +686,12 @@ void DialogItem::PinAdjust(int left, int right, int top, int bottom, int extraTo
   if (pin_ & 0x01) x_ = noMargins_ ? 0 : left;
   if (pin_ & 0x02) {
     x_ = W - frameW_ - (noMargins_ ? 0 : right);
-    if (noMargins_ && GetDebugFlag()) DebugVar2(1, u"PIN RIGHT NO-M %d", x_);
+    if (noMargins_ && GetDebugFlag()) DebugVar2(LogInfo, u"PIN RIGHT NO-M %d", x_);
   }
   if (pin_ & 0x04) y_ = noMargins_ ? 0 : top + extraTop;
   if (pin_ & 0x08) {
     y_ = H - frameH_ - (noMargins_ ? 0 : bottom + extraBottom);
-    if (noMargins_ && GetDebugFlag()) DebugVar2(1, u"PIN BOTTOM NO-M %d", y_);
+    if (noMargins_ && GetDebugFlag()) DebugVar2(LogInfo, u"PIN BOTTOM NO-M %d", y_);
   }
   SetDirty();
 }

@@ -803,26 +803,26 @@ SDL_Surface* Canvas::Get32Surface() {
 void Canvas::DumpSurface(SDL_Rect* rect, SDL_Surface* s) {
   if (!GetVerbose() || !s) return;
   SDL_PixelFormat* f = s->format;
-  DebugVar2(0, u"Rmask = %d", f->Rmask);
-  DebugVar2(0, u"Gmask = %d", f->Gmask);
-  DebugVar2(0, u"Bmask = %d", f->Bmask);
-  DebugVar2(0, u"Amask = %d", f->Amask);
-  DebugVar2(0, u"Rshift = %d", f->Rshift);
-  DebugVar2(0, u"Gshift = %d", f->Gshift);
-  DebugVar2(0, u"Bshift = %d", f->Bshift);
-  DebugVar2(0, u"Ashift = %d", f->Ashift);
-  DebugVar2(0, u"Rloss = %d", f->Rloss);
-  DebugVar2(0, u"Gloss = %d", f->Gloss);
-  DebugVar2(0, u"Bloss = %d", f->Bloss);
-  DebugVar2(0, u"Aloss = %d", f->Aloss);
-  DebugVar2(0, u"colorkey = %d", f->colorkey);
-  DebugVar2(0, u"alpha = %d", f->alpha);
+  DebugVar2(LogAlways, u"Rmask = %d", f->Rmask);
+  DebugVar2(LogAlways, u"Gmask = %d", f->Gmask);
+  DebugVar2(LogAlways, u"Bmask = %d", f->Bmask);
+  DebugVar2(LogAlways, u"Amask = %d", f->Amask);
+  DebugVar2(LogAlways, u"Rshift = %d", f->Rshift);
+  DebugVar2(LogAlways, u"Gshift = %d", f->Gshift);
+  DebugVar2(LogAlways, u"Bshift = %d", f->Bshift);
+  DebugVar2(LogAlways, u"Ashift = %d", f->Ashift);
+  DebugVar2(LogAlways, u"Rloss = %d", f->Rloss);
+  DebugVar2(LogAlways, u"Gloss = %d", f->Gloss);
+  DebugVar2(LogAlways, u"Bloss = %d", f->Bloss);
+  DebugVar2(LogAlways, u"Aloss = %d", f->Aloss);
+  DebugVar2(LogAlways, u"colorkey = %d", f->colorkey);
+  DebugVar2(LogAlways, u"alpha = %d", f->alpha);
   if (!rect || f->BytesPerPixel != 4) return;
   for (int row = 0; row < rect->h; ++row)
     for (int col = 0; col < rect->w; ++col) {
       int x = rect->x + col, y = rect->y + row;
       if (x < 0 || y < 0 || x >= s->w || y >= s->h) continue;
       Uint8* p = reinterpret_cast<Uint8*>(Pixel32(s, x, y));
-      DebugVar2(0, u"Pixel = %d, %d, %d, %d, %d, %d", row, col, p[0], p[1], p[2], p[3]);
+      DebugVar2(LogAlways, u"Pixel = %d, %d, %d, %d, %d, %d", row, col, p[0], p[1], p[2], p[3]);
     }
 }

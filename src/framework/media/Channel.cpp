@@ -27,7 +27,7 @@ ChannelFlags& FlagsOf(int number) {
 // Optional trace lines of the class, written through a temporary object and
 // only while the verbose switch is on.
 template <typename... A>
-void Trace(int level, const char16_t* fmt, const A&... args) {
+void Trace(LogLevel level, const char16_t* fmt, const A&... args) {
   if (!Debug::GetUseDebugVar()) return;
   Debug d(u"Channel");
   d.DebugVar2(level, fmt, args...);
@@ -56,19 +56,22 @@ bool Channel::IsMarkedPaused() const { return FlagsOf(number_).paused.load(); }
 
 bool Channel::Play(Sound* sound, int loops, int ticks, CueListener* listener,
                    const WString& cueName, int cueState, int cueDelay) {
-  if (GetVerbose()) DebugVar2(2, u"Channel::Play()");
+  if (GetVerbose()) DebugVar2(LogDetail, u"Channel::Play()");
   return Start(sound, -1, loops, ticks, listener, cueName, cueState, cueDelay);
 }
 
 bool Channel::FadeIn(Sound* sound, int ms, int loops, int ticks, CueListener* listener,
                      const WString& cueName, int cueState, int cueDelay) {
-  if (GetVerbose()) DebugVar2(2, u"Channel::FadeIn()");
+  if (GetVerbose()) DebugVar2(LogDetail, u"Channel::FadeIn()");
   return Start(sound, std::max(ms, 0), loops, ticks, listener, cueName, cueState, cueDelay);
 }
 
 bool Channel::Start(Sound* sound, int fadeMs, int loops, int ticks, CueListener* listener,
                     const WString& cueName, int cueState, int cueDelay) {
-  if (cueListener_ && GetVerbose()) DebugVar2(-1, u"Channel::_cue is overwritten");
+  if (cueListener_ && GetVerbose())
+    DebugVar2(LogError,
+              u"Channel %d: the cue of the sound played before is dropped for the new one",
+              number_);
   cueListener_ = listener;
   cueName_ = cueName;
   cueState_ = cueState;
@@ -93,10 +96,11 @@ bool Channel::Start(Sound* sound, int fadeMs, int loops, int ticks, CueListener*
   SDL_UnlockAudio();
 
   if (started != -1) {
-    if (GetVerbose()) DebugVar2(2, u"   Playing %s on channel %d", sound->GetFileName(), number_);
+    if (GetVerbose())
+      DebugVar2(LogDetail, u"   Playing %s on channel %d", sound->GetFileName(), number_);
     return true;
   }
-  if (GetVerbose()) DebugVar2(2, u"   Failed.");
+  if (GetVerbose()) DebugVar2(LogDetail, u"   Failed.");
   return false;
 }
 
@@ -153,12 +157,14 @@ bool Channel::DeliverCue(bool trace) {
   cueState_ = -1;
   cueDelay_ = 1;
   if (state < 0) {
-    if (trace) Trace(2, u"Channel::CheckSoundEndCues() - Channel %d (0x%08x) general cue", number_, listener);
+    if (trace)
+      Trace(LogDetail, u"Channel::CheckSoundEndCues() - Channel %d (0x%08x) general cue", number_,
+            listener);
     listener->Cue(nullptr, kSoundFinishedCue, name);
   } else {
     if (trace) {
-      Trace(2, u"Channel::CheckSoundEndCues() - Channel %d (0x%08x) cuing to state %d", number_,
-            listener, state);
+      Trace(LogDetail, u"Channel::CheckSoundEndCues() - Channel %d (0x%08x) cuing to state %d",
+            number_, listener, state);
     }
     listener->ChangeStateSound(state, delay);
   }
@@ -166,7 +172,7 @@ bool Channel::DeliverCue(bool trace) {
 }
 
 int Channel::Allocate(int count) {
-  Trace(2, u"Channel::Allocate( channelCount = %d )", count);
+  Trace(LogDetail, u"Channel::Allocate( channelCount = %d )", count);
   count = std::min(count, kMaxChannels);
   const int allocated = count >= 1 ? std::min(mixer::AllocateChannels(count), kMaxChannels) : 0;
   std::vector<Channel*>& list = List();
@@ -207,7 +213,7 @@ Channel* Channel::GetChannel(int n) {
     }
   }
   if (n >= 0 && n < static_cast<int>(list.size())) return list[static_cast<size_t>(n)];
-  Trace(2, u"Channel::GetChannel( channel = %d ) - Invalid channel number", n);
+  Trace(LogDetail, u"Channel::GetChannel( channel = %d ) - Invalid channel number", n);
   return NullChannel();
 }
 
@@ -221,24 +227,24 @@ void Channel::CheckSoundEndCues() {
 }
 
 void Channel::StopChannel(int n) {
-  Trace(2, u"Channel::StopChannel( channelNum = %d )", n);
+  Trace(LogDetail, u"Channel::StopChannel( channelNum = %d )", n);
   if (n < 0 || n >= ChannelCount()) return;
   Channel* c = List()[static_cast<size_t>(n)];
   if (c->IsMarkedPlaying() || c->IsMarkedPaused()) {
-    Trace(2, u"   Stopping channel %d", n);
+    Trace(LogDetail, u"   Stopping channel %d", n);
     c->Stop();
   }
 }
 
 void Channel::FadeOutChannel(int n, int ms) {
-  Trace(2, u"Channel::FadeOutChannel( channelNum = %d, time = %d )", n, ms);
+  Trace(LogDetail, u"Channel::FadeOutChannel( channelNum = %d, time = %d )", n, ms);
   if (n < 0 || n >= ChannelCount()) return;
   Channel* c = List()[static_cast<size_t>(n)];
   if (c->IsMarkedPaused()) {
-    Trace(2, u"   Stopping channel %d instead of fading out because channel was paused", n);
+    Trace(LogDetail, u"   Stopping channel %d instead of fading out because channel was paused", n);
     c->Stop();
   } else if (c->IsMarkedPlaying()) {
-    Trace(2, u"   Fading channel out %d", n);
+    Trace(LogDetail, u"   Fading channel out %d", n);
     c->FadeOut(ms);
   }
 }
@@ -248,24 +254,24 @@ void Channel::PauseAll() { mixer::Pause(-1); }
 void Channel::ResumeAll() { mixer::Resume(-1); }
 
 void Channel::FadeAll(int ms) {
-  Trace(2, u"Channel::FadeAll( ms = %d )", ms);
+  Trace(LogDetail, u"Channel::FadeAll( ms = %d )", ms);
   std::vector<Channel*>& list = List();
   for (size_t i = 0; i < list.size(); ++i) {
     Channel* c = list[i];
     if (c->IsMarkedPaused()) {
       c->Stop();
     } else if (c->IsMarkedPlaying()) {
-      Trace(2, u"   Fading out channel %d", c->number_);
+      Trace(LogDetail, u"   Fading out channel %d", c->number_);
       mixer::FadeOutChannel(c->number_, ms);
     }
   }
 }
 
 void Channel::DetachCueListener(CueListener* listener) {
-  Trace(2, u"Channel::DetachCueListener( cue = 0x%08x )", listener);
+  Trace(LogDetail, u"Channel::DetachCueListener( cue = 0x%08x )", listener);
   auto detach = [listener](Channel* c) {
     if (c->cueListener_ && (listener == nullptr || c->cueListener_ == listener)) {
-      Trace(2, u"   Detaching cue listener from channel %d", c->number_);
+      Trace(LogDetail, u"   Detaching cue listener from channel %d", c->number_);
       c->cueListener_ = nullptr;
       c->cueName_.clear();
       c->cueState_ = -1;
@@ -277,14 +283,14 @@ void Channel::DetachCueListener(CueListener* listener) {
 }
 
 bool Channel::AllStopped() {
-  Trace(2, u"Channel::AllStopped()");
+  Trace(LogDetail, u"Channel::AllStopped()");
   for (Channel* c : List()) {
     if (c->IsMarkedPlaying() || c->IsMarkedPaused()) {
-      Trace(2, u"   Channel %d is still playing or is paused", c->number_);
+      Trace(LogDetail, u"   Channel %d is still playing or is paused", c->number_);
       return false;
     }
   }
-  Trace(2, u"   All stopped.");
+  Trace(LogDetail, u"   All stopped.");
   return true;
 }
 
@@ -298,7 +304,7 @@ void Channel::DeleteGlobals() {
 }
 
 void Channel::OnChannelFinished(int n) {
-  Trace(2, u"Channel %d is done", n);
+  Trace(LogDetail, u"Channel %d is done", n);
   if (n < 0 || n >= kMaxChannels) return;
   g_flags[n].playing.store(false);
   g_flags[n].paused.store(false);

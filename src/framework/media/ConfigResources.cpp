@@ -52,7 +52,7 @@ void PrepareSounds(ConfigFile& config, bool yield) {
   auto add = [&](const WString& name, Sound* sound) {
     prepared.sounds[name] = sound;  // a later declaration of the name wins
     prepared.owned.emplace_back(sound);
-    if (config.GetVerbose()) config.DebugVar2(1, u"Prepared Sound: %s", name);
+    if (config.GetVerbose()) config.DebugVar2(LogInfo, u"Prepared Sound: %s", name);
     if (yield && sound->IsValid()) ticks::Delay(1);
   };
 
@@ -74,7 +74,10 @@ void PrepareSounds(ConfigFile& config, bool yield) {
         add(Format(u"%s%d", name, n), sound);
         any = true;
       }
-      if (!any) config.DebugVar2(-1, u"Missing 'Group' Sound file(s) %s", file);
+      if (!any)
+        config.DebugVar2(
+            LogError, u"%s: [sounds]%s: none of %s1.ogg to %s%d.ogg opens; the group has no sounds",
+            config.GetFileName(), key, file, file, Sound::kFamilySize);
       continue;
     }
     const bool delayed = StartsWith(key, u"DELAY_");
@@ -82,7 +85,8 @@ void PrepareSounds(ConfigFile& config, bool yield) {
     // Placed once: the file checked here is the one every load reads.
     const FileLocation at = media::PlaceMediaFile(file);
     if (!media::CanOpen(at)) {
-      config.DebugVar2(-1, u"Missing Sound file %s", file);
+      config.DebugVar2(LogError, u"%s: [sounds]%s: %s not found; the sound is not made",
+                       config.GetFileName(), key, file);
       continue;
     }
     Sound* sound = Sound::LoadSound(at, delayed);

@@ -84,7 +84,8 @@ bool Font::Init(const WString& file, int size, int style) {
   // a "%" in a name would be read as a conversion.
   if (!path.empty() && size > 0 && TTF_WasInit()) font_ = Acquire(path, size, style);
   if (!font_) {
-    DebugVar2(-1, u"Cannot create %s font of size: %d", file, size);
+    DebugVar2(LogError, u"%s: the font of size %d could not be made (%S); its texts are not drawn",
+              file, size, TTF_WasInit() ? TTF_GetError() : "the font system is not started");
     return false;
   }
   path_ = path;

@@ -8,7 +8,7 @@
 
 Image::Image(const WString& file, SDL_PixelFormat* format) {
   SetName(u"Image-1-" + file);
-  if (GetVerbose()) DebugVar2(1, u"Constructor");
+  if (GetVerbose()) DebugVar2(LogInfo, u"Constructor");
   ImageResource* sheet = new ImageResource(file, 1, 1, format, true, false);
   sheet->AllowImageDelete(true);
   if (sheet->HoldsSurface()) {
@@ -17,9 +17,9 @@ Image::Image(const WString& file, SDL_PixelFormat* format) {
     Init(sheet, 0, 0);
   } else {
     delete sheet;
-    if (GetVerbose()) DebugVar2(-1, u"Image Init Failed - %s", file);
+    if (GetVerbose()) DebugVar2(LogError, u"%s: no picture; the image is empty", file);
   }
-  if (GetVerbose()) DebugVar2(2, u"Leaving Constructor");
+  if (GetVerbose()) DebugVar2(LogDetail, u"Leaving Constructor");
 }
 
 Image::Image(const WString& key, bool allowDelete) {
@@ -61,7 +61,7 @@ Image::Image(Canvas* canvas) : canvas_(canvas), precut_(true) {
 Image::Image(Canvas* canvas, const Fr::Rectangle&) : Image(canvas) {}
 
 Image::~Image() {
-  if (GetVerbose()) DebugVar2(1, u"Destructor");
+  if (GetVerbose()) DebugVar2(LogInfo, u"Destructor");
   ReleaseCanvas();
   if (sheet_ && sheet_->AllowImageDelete() && !castMemberCopy_) delete sheet_;
   sheet_ = nullptr;
@@ -85,7 +85,7 @@ void Image::ReleaseCanvas() {
 
 void Image::Init(ImageResource* sheet, int column, int row) {
   if (GetVerbose())
-    DebugVar2(1, u"Init ImageResource = %d, column = %d, row = %d", sheet, column, row);
+    DebugVar2(LogInfo, u"Init ImageResource = %d, column = %d, row = %d", sheet, column, row);
   // A canvas cut for an earlier initialisation is not leaked.
   ReleaseCanvas();
   sheet_ = sheet;
@@ -120,7 +120,7 @@ void Image::Init(ImageResource* sheet, int column, int row) {
   alpha_ = 255;
   useRLE_ = false;
   if (canvas_ && CanShare()) ShowShared();
-  if (GetVerbose()) DebugVar2(2, u"Leaving Init");
+  if (GetVerbose()) DebugVar2(LogDetail, u"Leaving Init");
 }
 
 bool Image::SharesOwnSheet() const {
@@ -223,7 +223,7 @@ bool Image::SetFrame(int column, int row) {
 }
 
 bool Image::NextFrame() {
-  if (GetVerbose()) DebugVar2(2, u"NextFrame");
+  if (GetVerbose()) DebugVar2(LogDetail, u"NextFrame");
   if (!canvas_ || !sheet_) return false;
   if (CanShare()) return sheet_->StepFrame(column_, row_, true) && ShowShared();
   bool ok = sheet_->NextFrame(canvas_, column_, row_);
@@ -232,7 +232,7 @@ bool Image::NextFrame() {
 }
 
 bool Image::PrevFrame() {
-  if (GetVerbose()) DebugVar2(2, u"PrevFrame");
+  if (GetVerbose()) DebugVar2(LogDetail, u"PrevFrame");
   if (!canvas_ || !sheet_) return false;
   if (CanShare()) return sheet_->StepFrame(column_, row_, false) && ShowShared();
   bool ok = sheet_->PrevFrame(canvas_, column_, row_);
@@ -335,7 +335,8 @@ bool Image::BlitInto(Image* source, int x, int y) {
 }
 
 void Image::UseTransparency(bool transparent, bool rle) {
-  if (GetVerbose()) DebugVar2(3, u"UseTransparency - transparent = %d, useRLE = %d", transparent, rle);
+  if (GetVerbose())
+    DebugVar2(LogTrace, u"UseTransparency - transparent = %d, useRLE = %d", transparent, rle);
   useRLE_ = rle;
   // A colour key is the view's own: it goes on an own copy.
   if (transparent && shared_) {
@@ -347,7 +348,7 @@ void Image::UseTransparency(bool transparent, bool rle) {
 }
 
 void Image::UseTransparency(Color& color, bool rle) {
-  if (GetVerbose()) DebugVar2(3, u"UseTransparency - color, useRLE = %d", rle);
+  if (GetVerbose()) DebugVar2(LogTrace, u"UseTransparency - color, useRLE = %d", rle);
   useRLE_ = rle;
   if (shared_) {
     shareFinished_ = false;

@@ -255,7 +255,8 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFo
   }
   if (!loaded) {
     Debug log(u"Canvas::LoadImgCompatibleToSurface");
-    log.DebugVar2(-1, u"Surface is null!! %s", name);
+    log.DebugVar2(LogError, u"%s: the picture could not be loaded (%S); it is not shown", name,
+                  IMG_GetError());
     return nullptr;
   }
   if (!format) return loaded;

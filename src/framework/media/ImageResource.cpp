@@ -32,7 +32,7 @@ ImageResource::ImageResource(const WString& file, int columns, int rows, SDL_Pix
                              bool transparency, bool rle)
     : Canvas(file, format), format_(format) {
   SetName(Format(u"%s-%s-%d-%d", u"ImageResource", file, columns, rows));
-  if (GetVerbose()) DebugVar2(1, u"Constructor-1");
+  if (GetVerbose()) DebugVar2(LogInfo, u"Constructor-1");
   transparency_ = format == PerPixelFormat() ? false : transparency;
   SetRLEWanted(rle);
   SDL_Surface* s = GetSurface();
@@ -44,18 +44,18 @@ ImageResource::ImageResource(const WString& file, int columns, int rows, SDL_Pix
   }
   precut_ = useNewSetFrame;
   InitResource(columns, rows);
-  if (GetVerbose()) DebugVar2(1, u"Leaving Constructor-1");
+  if (GetVerbose()) DebugVar2(LogInfo, u"Leaving Constructor-1");
 }
 
 ImageResource::ImageResource(int columns, int rows, int frameW, int frameH, SDL_PixelFormat* format,
                              bool allowPrecut)
     : Canvas(columns * frameW, rows * frameH, format), format_(format) {
   SetName(Format(u"%s-%d-%d", u"ImageResource-Blank", columns, rows));
-  if (GetVerbose()) DebugVar2(1, u"Constructor-2");
+  if (GetVerbose()) DebugVar2(LogInfo, u"Constructor-2");
   transparency_ = format != PerPixelFormat();
   precut_ = useNewSetFrame && allowPrecut;
   InitResource(columns, rows);
-  if (GetVerbose()) DebugVar2(1, u"Leaving Constructor-2");
+  if (GetVerbose()) DebugVar2(LogInfo, u"Leaving Constructor-2");
 }
 
 ImageResource::ImageResource(ImageResource& other)
@@ -68,7 +68,7 @@ ImageResource::ImageResource(ImageResource& other)
 }
 
 ImageResource::~ImageResource() {
-  if (GetVerbose()) DebugVar2(1, u"Destructor");
+  if (GetVerbose()) DebugVar2(LogInfo, u"Destructor");
   DeleteFrames();
   for (Shared& s : shared_) delete s.frame;
   shared_.clear();
@@ -81,7 +81,7 @@ void ImageResource::DeleteFrames() {
 }
 
 void ImageResource::AllowImageDelete(bool allow) {
-  if (GetVerbose()) DebugVar2(1, u"AllowImageDelete(%d)", allow ? 1 : 0);
+  if (GetVerbose()) DebugVar2(LogInfo, u"AllowImageDelete(%d)", allow ? 1 : 0);
   allowImageDelete_ = allow;
 }
 
@@ -91,7 +91,7 @@ bool ImageResource::GridFits(int columns, int rows) {
 }
 
 void ImageResource::InitResource(int columns, int rows) {
-  if (GetVerbose()) DebugVar2(1, u"InitResource");
+  if (GetVerbose()) DebugVar2(LogInfo, u"InitResource");
   DeleteFrames();
   PixelsChanged();
   columns_ = columns;
@@ -99,7 +99,7 @@ void ImageResource::InitResource(int columns, int rows) {
   if (!GridFits(columns, rows)) {
     // No frames: a sheet of fewer than one or of too many frames fails.
     if (columns >= 1 && rows >= 1) {
-      DebugVar2(-1, u"ImageResource: a grid of %d x %d frames is refused", columns, rows);
+      DebugVar2(LogError, u"ImageResource: a grid of %d x %d frames is refused", columns, rows);
     }
     frameCount_ = 0;
     SetHoldsSurface(false);
@@ -127,7 +127,7 @@ void ImageResource::FrameSource(int column, int row) {
 
 Canvas* ImageResource::GetNewFrame(int column, int row, int mode, bool mirrorH, bool mirrorV,
                                    int perPixelAlpha) {
-  if (GetVerbose()) DebugVar2(1, u"GetNewFrame column = %d, row = %d", column, row);
+  if (GetVerbose()) DebugVar2(LogInfo, u"GetNewFrame column = %d, row = %d", column, row);
   if (!HoldsSurface() || !GetSurface()) return nullptr;
   if (frameCount_ == 1 && !IsPerPixelFormat()) return this;
   Canvas* frame;
@@ -166,7 +166,7 @@ bool ImageResource::CopyFrameInto(Canvas* target, int& column, int& row) {
 
 bool ImageResource::SetFrame(Canvas* target, int& column, int& row, bool mirrorH, bool mirrorV) {
   if (GetVerbose())
-    DebugVar2(1, u"SetFrame canvas = %d, column = %d, row = %d %d", target, column, row,
+    DebugVar2(LogInfo, u"SetFrame canvas = %d, column = %d, row = %d %d", target, column, row,
               IsPerPixelFormat() ? 1 : 0);
   if (!HoldsSurface() || !GetSurface() || !target ||
       (frameCount_ == 1 && !IsPerPixelFormat() && !mirrorH && !mirrorV)) {
@@ -175,15 +175,15 @@ bool ImageResource::SetFrame(Canvas* target, int& column, int& row, bool mirrorH
   }
   if (column < 0 || column >= columns_) {
     if (GetVerbose()) {
-      DebugVar2(3, u"ImageResource::SetFrame Column Out of Range %d", column);
-      DebugVar2(3, u"ImageResource::SetFrame MaxColumns");
+      DebugVar2(LogTrace, u"ImageResource::SetFrame Column Out of Range %d", column);
+      DebugVar2(LogTrace, u"ImageResource::SetFrame MaxColumns");
     }
     column = 0;
   }
   if (row < 0 || row >= rows_) {
     if (GetVerbose()) {
-      DebugVar2(3, u"ImageResource::SetFrame Row Out of Range %d", row);
-      DebugVar2(3, u"ImageResource::SetFrame MaxRows %d", rows_);
+      DebugVar2(LogTrace, u"ImageResource::SetFrame Row Out of Range %d", row);
+      DebugVar2(LogTrace, u"ImageResource::SetFrame MaxRows %d", rows_);
     }
     row = 0;
   }
@@ -222,13 +222,15 @@ void ImageResource::ClampFrame(int& column, int& row) const {
 }
 
 bool ImageResource::NextFrame(Canvas* target, int& column, int& row) {
-  if (GetVerbose()) DebugVar2(1, u"NextFrame canvas = %d, column = %d, row = %d", target, column, row);
+  if (GetVerbose())
+    DebugVar2(LogInfo, u"NextFrame canvas = %d, column = %d, row = %d", target, column, row);
   if (!StepFrame(column, row, true)) return false;
   return SetFrame(target, column, row, false, false);
 }
 
 bool ImageResource::PrevFrame(Canvas* target, int& column, int& row) {
-  if (GetVerbose()) DebugVar2(1, u"PrevFrame canvas = %d, column = %d, row = %d", target, column, row);
+  if (GetVerbose())
+    DebugVar2(LogInfo, u"PrevFrame canvas = %d, column = %d, row = %d", target, column, row);
   if (!StepFrame(column, row, false)) return false;
   return SetFrame(target, column, row, false, false);
 }
@@ -344,8 +346,14 @@ void ImageResource::BlitInto(Image* image, int x, int y) {
   PixelsChanged();
   int w = image->GetCanvas()->GetW(), h = image->GetCanvas()->GetH();
   if (GetVerbose()) {
-    if (x + w > GetW()) DebugVar2(-1, u"BlitInto Failed Width Too big %d > %d", x + w, GetW());
-    if (y + h > GetH()) DebugVar2(-1, u"BlitInto Failed Width Too big %d > %d", y + h, GetH());
+    if (x + w > GetW())
+      DebugVar2(LogError,
+                u"BlitInto: the picture reaches x %d, past the sheet's width %d; it is cut there",
+                x + w, GetW());
+    if (y + h > GetH())
+      DebugVar2(LogError,
+                u"BlitInto: the picture reaches y %d, past the sheet's height %d; it is cut there",
+                y + h, GetH());
   }
   Blit(*image->GetCanvas(), x, y);
 }
@@ -366,8 +374,8 @@ ImageResource* ImageResource::FromDeclaration(const WString& value) {
   if ((columns >= 1 && rows >= 1) && !GridFits(columns, rows)) {
     // Refused before the picture is even read.
     Debug log(u"ImageResource");
-    log.DebugVar2(-1, u"ImageResource: the declaration %s asks for %d x %d frames - refused", value,
-                  columns, rows);
+    log.DebugVar2(LogError, u"ImageResource: the declaration %s asks for %d x %d frames - refused",
+                  value, columns, rows);
     return nullptr;
   }
   SDL_PixelFormat* format = nullptr;

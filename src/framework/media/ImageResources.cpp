@@ -24,7 +24,7 @@ struct ListGuard {
 
 void Asset::Delete() {
   Debug log(u"Asset");
-  log.DebugVar2(-1, u"Asset::Delete() virtual function call");
+  log.DebugVar2(LogError, u"Asset::Delete() virtual function call");
   Debug::DebugFlush();
   data = nullptr;
 }
@@ -149,7 +149,7 @@ void AssetManager::LockAsset(const WString& key) {
       return;
     }
   }
-  DebugVar2(0, u"Attempt to lock asset that has not been loaded,  %s", key);
+  DebugVar2(LogAlways, u"%s: not loaded, so it is not locked", key);
 }
 
 void AssetManager::UnlockAsset(const WString& key) {
@@ -166,7 +166,7 @@ int AssetManager::ReferenceCountAsset(const WString& key) {
 }
 
 void AssetManager::PurgeAssets(const WString& section) {
-  if (GetVerbose()) DebugVar2(1, u"Number of assets before purge = %d", CachedCount());
+  if (GetVerbose()) DebugVar2(LogInfo, u"Number of assets before purge = %d", CachedCount());
   std::list<WString> keys;
   {
     ListGuard guard;
@@ -190,18 +190,18 @@ void AssetManager::PurgeAssets(const WString& section) {
     SDL_VideoWrapper::SDL_Delay(1);
   }
   if (GetVerbose()) {
-    if (failed > 0) DebugVar2(1, u"Number of assets that failed to purge = %d", failed);
-    DebugVar2(1, u"Number of assets after purge = %d", CachedCount());
+    if (failed > 0) DebugVar2(LogInfo, u"Number of assets that failed to purge = %d", failed);
+    DebugVar2(LogInfo, u"Number of assets after purge = %d", CachedCount());
   }
 }
 
 void AssetManager::DebugDumpAssets() {
-  DebugVar2(0, u"List of loaded assets: ");
+  DebugVar2(LogAlways, u"List of loaded assets: ");
   if (GetVerbose()) {
     Guard g(mutex_);
-    for (auto& entry : assets_) DebugVar2(0, u"--%s--", entry.first);
+    for (auto& entry : assets_) DebugVar2(LogAlways, u"--%s--", entry.first);
   }
-  DebugVar2(0, u"End list of loaded assets.");
+  DebugVar2(LogAlways, u"End list of loaded assets.");
   Debug::DebugFlush();
 }
 

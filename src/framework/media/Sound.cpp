@@ -112,7 +112,7 @@ int Sound::Play(const WString& name, int loops, CueListener* listener, int cueSt
   Sound* sound = GetSound(name);
   if (!sound) {
     Debug d(u"Sound");
-    d.DebugVar2(2, u"Sound not found - %s", name);
+    d.DebugVar2(LogDetail, u"Sound not found - %s", name);
     return -1;
   }
   Init(name);

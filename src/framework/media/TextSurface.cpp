@@ -19,7 +19,7 @@ bool Packed(const SDL_Surface* s) {
 TextSurface::TextSurface(const WString& text, Font* font, const Color& colour, int alpha, int spacing)
     : Debug(u"Text Surface"), srcRect_(0, 0, 0, 0), dstRect_(0, 0, 0, 0) {
   if (text.empty()) {
-    if (GetDebugFlag()) DebugVar2(1, u"TextSurface called with empty wstring.");
+    if (GetDebugFlag()) DebugVar2(LogInfo, u"TextSurface called with empty wstring.");
     return;
   }
   SDL_Color c;
@@ -37,7 +37,8 @@ TextSurface::TextSurface(const WString& text, Font* font, const Color& colour, i
     return;
   }
   if (GetDebugFlag()) {
-    DebugVar2(-1, u"_textSurfaceOrig or _textSurface is NULL, GetError returns: %S", SDL_GetError());
+    DebugVar2(LogError, u"The text \"%s\" could not be drawn (%S); it is not shown", text,
+              TTF_GetError());
   }
   Debug::DebugFlush();
   surface_.reset();

@@ -58,7 +58,7 @@ int CLeftPanelConfigFile::VehicleSlots() {
   const int n = Value(u"UIElements", u"vehicleslots", 0).ToInt();
   // A broken count gives no slots rather than a flood of members.
   if (n < 0 || n > 64) {
-    DebugVar2(1, u"vehicleslots=%d is out of range (0 to 64): no pet slots", n);
+    DebugVar2(LogInfo, u"vehicleslots=%d is out of range (0 to 64): no pet slots", n);
     return 0;
   }
   return n;
@@ -93,7 +93,7 @@ void CVehicleNode::SetPet(const WString& id) {
   CPetsInfo* pets = script_ != nullptr ? script_->GetPetsInfo() : nullptr;
   const WString thumb = pets != nullptr ? pets->GetPetThumbImageById(id) : WString();
   if (thumb.empty()) {
-    DebugVar2(1, u"The pet \"%s\" has no thumb picture", id);
+    DebugVar2(LogInfo, u"The pet \"%s\" has no thumb picture", id);
   } else {
     SetImageResource(thumb);
   }

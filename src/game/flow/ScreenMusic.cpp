@@ -98,7 +98,7 @@ void ScreenMusic::PlayScreenMusic(const WString& key, ConfigFile* music, TheConf
   }
   const WString track = music != nullptr ? music->Value(section, u"music", u"").GetText() : WString();
   if (track.empty()) {
-    DebugVar2(2, u"No music for the screen \"%s\"", section);
+    DebugVar2(LogDetail, u"No music for the screen \"%s\"", section);
     StopMusic();
     return;
   }
@@ -116,7 +116,7 @@ void ScreenMusic::PlayMusic(const WString& track, int loops) {
     track_ = kPlaying;
     failedInRow_ = 0;
   } else {
-    DebugVar2(1, u"The music \"%s\" could not be played", track);
+    DebugVar2(LogInfo, u"The music \"%s\" could not be played", track);
     track_ = kDone;  // done once: a playlist goes on to its next track
     ++failedInRow_;
   }

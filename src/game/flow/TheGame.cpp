@@ -86,7 +86,8 @@ bool TheGame::OnInit(int argc, char** argv) {
   const char* playScript = std::getenv("FW_PLAY_SCRIPT");
   if (playScript != nullptr && *playScript != '\0') {
     if (driverMaker_ == nullptr) {
-      DebugVar2(-1, u"FW_PLAY_SCRIPT is set, but this program has no scripted player");
+      DebugVar2(LogError,
+                u"FW_PLAY_SCRIPT is set, but this program has no scripted player; the game ends");
     } else {
       driver_ = driverMaker_(this, playScript);
     }

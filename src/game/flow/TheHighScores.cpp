@@ -92,7 +92,7 @@ void TheHighScoresConfigFile::ReadScores() {
     if (std::isfinite(score) && std::fabs(score) <= kMaxScore) {
       entry.score = static_cast<int>(score);
     } else {
-      DebugVar2(-1, u"High scores: sc%d \"%s\" is not a score from -%d to %d; 0 is used", n,
+      DebugVar2(LogError, u"High scores: sc%d \"%s\" is not a score from -%d to %d; 0 is used", n,
                 stored.GetText(), kMaxScore, kMaxScore);
       entry.score = 0;
     }
@@ -110,7 +110,8 @@ void TheHighScoresConfigFile::ClearScores() {
     const WString key = u"sc_" + name;
     if (name.find_first_of(u"=[#\r\n") != WString::npos ||
         CannotCarry(u"games", key, u"0") != nullptr) {
-      DebugVar2(1, u"High scores: entry %d's name cannot be a key; its sc_ key is not written", n);
+      DebugVar2(LogInfo,
+                u"High scores: entry %d's name cannot be a key; its sc_ key is not written", n);
       continue;
     }
     Write(u"games", key, 0);

@@ -310,7 +310,7 @@ void TheScript::ButtonClicked(int id, int value) {
   if (id == kMenuButtonQuit) {
     PlaySelect();
     if (!ShowQuitDialog()) {
-      DebugVar2(1, u"There is no quit dialog: the game quits");
+      DebugVar2(LogInfo, u"There is no quit dialog: the game quits");
       ChangeState(AppStateQuitRequested);
     }
     return;
@@ -517,7 +517,7 @@ PlayAsDialog* TheScript::NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* c
 
 void TheScript::ShowHighScoresDialog() {
   if (!highScoreConfig_) {
-    DebugVar2(1, u"No high scores outside a game: the high-score dialog is not opened");
+    DebugVar2(LogInfo, u"No high scores outside a game: the high-score dialog is not opened");
     return;
   }
   OpenHighScoresDialog();
@@ -646,7 +646,8 @@ void TheScript::WaitOnGameResources() {
   // The load is finite; a thread cannot be killed, and what it writes must
   // outlive it, so the wait goes on, noted every few seconds.
   while (!thread->WaitFinished(5000))
-    DebugVar2(1, u"The game resources are still loading: waiting for them before the teardown");
+    DebugVar2(LogInfo,
+              u"The game resources are still loading: waiting for them before the teardown");
 }
 
 void TheScript::CountGamePlayed() {
@@ -691,7 +692,7 @@ CMDorsaScreen* TheScript::NewScreen(int type) {
 void TheScript::StartDemoGame(const WString& name) {
   ConfigFilePlayers* players = GetPlayers();
   if (players == nullptr || !ConfigFilePlayers::IsTypedName(name)) {
-    DebugVar2(1, u"demo_player \"%s\" is no player name: the menu waits", name);
+    DebugVar2(LogInfo, u"demo_player \"%s\" is no player name: the menu waits", name);
     return;
   }
   WString found = players->ContainsPlayer(name);
@@ -776,7 +777,7 @@ bool TheScript::SwitchScreen(int type, bool prepare) {
   CMDorsaScreen*& screen = screens_[type];
   if (screen == nullptr) screen = CreateScreen(type);
   if (screen == nullptr) {
-    DebugVar2(1, u"There is no screen of type %d: the story goes on", type);
+    DebugVar2(LogInfo, u"There is no screen of type %d: the story goes on", type);
     RequestStoryAdvance();
     return false;
   }
@@ -869,8 +870,8 @@ void TheScript::EnterSearchScreen() {
           : GetSearchScreen(pendingSearch_.location, pendingSearch_.number, pendingSearch_.replay);
   currentSearch_ = screen;
   if (screen == nullptr) {
-    DebugVar2(1, u"There is no search screen for %s %d: the story goes on", pendingSearch_.location,
-              pendingSearch_.number);
+    DebugVar2(LogInfo, u"There is no search screen for %s %d: the story goes on",
+              pendingSearch_.location, pendingSearch_.number);
     RequestStoryAdvance();
     return;
   }
@@ -1074,8 +1075,8 @@ WString TheScript::GetSaveFileName() {
   WString name = app_ != nullptr ? app_->GetPlayerName() : WString();
   if (!name.empty() && name[0] == u' ') name.erase(0, 1);
   if (!ConfigFilePlayers::IsTypedName(name) || IsReservedSaveName(name)) {
-    DebugVar2(1, u"The player name \"%s\" makes no saved-game file name: the game is not saved",
-              name);
+    DebugVar2(LogInfo,
+              u"The player name \"%s\" makes no saved-game file name: the game is not saved", name);
     return WString();
   }
   if (GetGameVariant() == 2) name += u"_ext";
@@ -1172,7 +1173,7 @@ bool TheScript::PlayAsDialogClosed(bool chosen, const WString& name) {
 
 void TheScript::DeletedPlayer(const WString& name) {
   if (!ConfigFilePlayers::IsTypedName(name)) {
-    DebugVar2(1, u"The player \"%s\" breaks the name rule: nothing is deleted", name);
+    DebugVar2(LogInfo, u"The player \"%s\" breaks the name rule: nothing is deleted", name);
     return;
   }
   lastDeletedPlayer_ = name;

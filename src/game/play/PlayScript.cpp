@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -93,14 +95,14 @@ std::unique_ptr<PlayScript> PlayScript::FromFile(const std::string& path, PlayWo
   Debug log(u"PlayScript");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    log.DebugVar2(-1, u"Play script %S could not be read", path);
+    log.DebugVar2(LogError, u"Play script %S could not be read (%S)", path, std::strerror(errno));
     return nullptr;
   }
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
   std::unique_ptr<PlayScript> script = FromText(text.str(), world, &error);
-  if (!script) log.DebugVar2(-1, u"Play script %S: %S", path, error);
+  if (!script) log.DebugVar2(LogError, u"Play script %S: %S", path, error);
   return script;
 }
 
@@ -186,7 +188,7 @@ void PlayScript::GiveUp(const Step& step, const std::string& why) {
   if (jitter_)
     message += "; jitter seed " + std::to_string(seed_) + " (FW_PLAY_JITTER=" +
                std::to_string(seed_) + " plays it again)";
-  DebugVar2(-1, u"%S", message);
+  DebugVar2(LogError, u"%S", message);
   // On standard output too, after the lines that led there, for the one who
   // reads the run's output alone.
   Report("failed: " + message);

@@ -424,7 +424,7 @@ void GamePlayWorld::Fail(const std::string& /*message*/) {
                  std::to_string(match->GetCurrentFlyer()) + " of " +
                  std::to_string(match->GetFlyers().size());
       }
-      log.DebugVar2(-1, u"The active screen is in state %d%S", screen->GetState(), detail);
+      log.DebugVar2(LogError, u"The active screen is in state %d%S", screen->GetState(), detail);
     }
   }
   Application::Quit(kScriptFailedCode);
@@ -543,7 +543,8 @@ std::unique_ptr<FrameDriver> ScriptedPlayer::FromFile(TheGame* game, const std::
     const unsigned long seed = std::strtoul(jitter, &end, 10);
     if (*end != '\0') {
       Debug log(u"PlayWorld");
-      log.DebugVar2(-1, u"FW_PLAY_JITTER \"%S\" is no seed (a whole number)", std::string(jitter));
+      log.DebugVar2(LogError, u"FW_PLAY_JITTER \"%S\" is no seed (a whole number)",
+                    std::string(jitter));
       return nullptr;
     }
     player->script_->SetJitter(static_cast<uint32_t>(seed));

@@ -256,7 +256,7 @@ bool CCutsceneScreen::PlayNextItem() {
   playList_.erase(playList_.begin());
   const Item item = ParseItem(text);
   if (item.kind == Item::kUnknown) {
-    DebugVar2(1, u"The cut-scene item \"%s\" is of no known kind: skipped", text);
+    DebugVar2(LogInfo, u"The cut-scene item \"%s\" is of no known kind: skipped", text);
     // Skipped like a movie that cannot play: a list that runs out so hands
     // control back to the story.
     if (PlayNextItem()) return true;
@@ -276,7 +276,7 @@ bool CCutsceneScreen::PlayNextItem() {
 bool CCutsceneScreen::PlayMovieItem(const WString& file) {
   bool playable = File::Exists(file);
   if (playable && !flashplayer::Available()) {
-    DebugVar2(1, u"There is no Flash player: the movie %s is skipped", file);
+    DebugVar2(LogInfo, u"There is no Flash player: the movie %s is skipped", file);
     playable = false;
   }
   if (!playable || !movie_) {
@@ -319,7 +319,7 @@ void CCutsceneScreen::BuildCasePage(const WString& petId, bool closed) {
   CPetsInfo* pets = GetScript() ? GetScript()->GetPetsInfo() : nullptr;
   const WString picture = pets ? pets->GetPetFullImageById(petId) : WString();
   if (picture.empty()) {
-    DebugVar2(1, u"The case-file page of the unknown pet \"%s\" has no flyer", petId);
+    DebugVar2(LogInfo, u"The case-file page of the unknown pet \"%s\" has no flyer", petId);
   } else {
     const FrPoint at = Pos(u"flyer_image", FrPoint(0, 0));
     CastMemberImage* first = Slide(picture, at, 200, -600, 1000, 100);

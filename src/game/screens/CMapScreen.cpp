@@ -195,8 +195,8 @@ void CMapScreen::CreateObjects() {
 
   int pages = layout.Value(u"Pages", u"Count", 0).ToInt();
   if (pages > kMaxPages) {
-    DebugVar2(1, u"%s: %d pages, at most %d are built (more would share button ids)", layoutFile_,
-              pages, kMaxPages);
+    DebugVar2(LogInfo, u"%s: %d pages, at most %d are built (more would share button ids)",
+              layoutFile_, pages, kMaxPages);
     pages = kMaxPages;
   }
   const FrPoint pagePos = layout.ValueAsPoint(u"Map", u"PagePos", FrPoint(0, 0));
@@ -387,11 +387,12 @@ void CMapScreen::UpdateFromState() {
         if (EnableSearch(map->locations[i].first, map->locations[i].second)) {
           ++i;
         } else if (damagedLayout) {
-          DebugVar2(-1, u"%s is damaged: the search %s %d stays in the level without its button",
+          DebugVar2(LogError,
+                    u"%s is damaged: the search %s %d stays in the level without its button",
                     layout_->GetFileName(), map->locations[i].first, map->locations[i].second);
           ++i;
         } else {
-          DebugVar2(1, u"The map has no closed search %s %d: it leaves the level",
+          DebugVar2(LogInfo, u"The map has no closed search %s %d: it leaves the level",
                     map->locations[i].first, map->locations[i].second);
           map->locations.erase(map->locations.begin() + static_cast<long>(i));
         }

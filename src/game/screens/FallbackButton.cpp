@@ -62,7 +62,8 @@ DialogItem* AddIfMissing(CastMemberDialogResizable* dialog, Font* font, int id, 
   if (dialog == nullptr || dialog->GetItemByID(id) != nullptr) return nullptr;
   Image* image = Picture(font, label);
   if (image == nullptr) {
-    dialog->DebugVar2(-1, u"%s: the dialog has no button %d, and none can be drawn without a font",
+    dialog->DebugVar2(LogError,
+                      u"%s: the dialog has no button %d, and none can be drawn without a font",
                       where, id);
     return nullptr;
   }
@@ -81,8 +82,8 @@ DialogItem* AddIfMissing(CastMemberDialogResizable* dialog, Font* font, int id, 
     return nullptr;
   }
   item->SetMustDestroyImage(true);
-  dialog->DebugVar2(-1, u"%s: the dialog has no button %d; a \"%s\" button is added", where, id,
-                    label);
+  dialog->DebugVar2(LogError, u"%s: the dialog has no button %d; a \"%s\" button is added", where,
+                    id, label);
   dialog->RepaintAll(nullptr);
   return item;
 }

@@ -25,7 +25,7 @@ CPenalizerCfgFile::CPenalizerCfgFile(const WString& fileName) : ConfigFile(fileN
   // The period is counted in milliseconds: it stays within the hour.
   if (period < 0 || period > kMaxPeriodSeconds) {
     const int bound = period < 0 ? 0 : kMaxPeriodSeconds;
-    DebugVar2(-1, u"%s: [Main]AcceptableWrongClickPeriod=%d lies outside 0 to %d - %d used",
+    DebugVar2(LogError, u"%s: [Main]AcceptableWrongClickPeriod=%d lies outside 0 to %d - %d used",
               fileName, period, kMaxPeriodSeconds, bound);
     period = bound;
   }

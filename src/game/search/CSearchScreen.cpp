@@ -92,7 +92,7 @@ WString CSearchScreen::BuildDataPath(const WString& name, bool scriptFolder) {
   // The folder, the location and the name are data: together they may not
   // leave the game folder.
   if (!File::StaysInside(path)) {
-    DebugVar2(-1, u"A search's data path leaves the game folder: %s - not used", path);
+    DebugVar2(LogError, u"A search's data path leaves the game folder: %s - not used", path);
     return WString();
   }
   if (scriptFolder) return path;
@@ -117,7 +117,7 @@ void CSearchScreen::LoadSearch(const WString& /*location*/, int /*number*/, bool
   ElementList elements;
   int count = layout->Value(u"elements", u"elements", -1).ToInt();
   if (count > kMaxElements) {
-    DebugVar2(-1, u"%s: [elements] elements=%d is more than a scene holds - %d used",
+    DebugVar2(LogError, u"%s: [elements] elements=%d is more than a scene holds - %d used",
               layout->GetFileName(), count, kMaxElements);
     count = kMaxElements;
   }
@@ -184,8 +184,9 @@ bool CSearchScreen::NamesSection(const WString& key, ConfigFile* searches) {
 void CSearchScreen::AddRequiredItems(ElementList& elements, ConfigFile* searches,
                                      const WString& spec, int depth) {
   if (depth >= kMaxSectionDepth) {
-    DebugVar2(0, u"Sections of the searches nest deeper than %d at %s: a section names itself "
-                 u"or an ancestor",
+    DebugVar2(LogAlways,
+              u"Sections of the searches nest deeper than %d at %s: a section names itself "
+              u"or an ancestor",
               kMaxSectionDepth, spec);
     return;
   }
@@ -208,8 +209,9 @@ void CSearchScreen::AddRequiredItems(ElementList& elements, ConfigFile* searches
 void CSearchScreen::RemoveExcludedItems(ElementList& elements, ConfigFile* searches,
                                         const WString& spec, int depth) {
   if (depth >= kMaxSectionDepth) {
-    DebugVar2(0, u"Sections of the searches nest deeper than %d at %s: a section names itself "
-                 u"or an ancestor",
+    DebugVar2(LogAlways,
+              u"Sections of the searches nest deeper than %d at %s: a section names itself "
+              u"or an ancestor",
               kMaxSectionDepth, spec);
     return;
   }

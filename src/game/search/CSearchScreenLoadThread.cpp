@@ -30,8 +30,8 @@ CSearchScreenLoadThread::~CSearchScreenLoadThread() {
   pool.Cancel(this);
   if (!pool.Wait(this, kSlowEndMs)) {
     Debug log(u"CSearchScreenLoadThread");
-    log.DebugVar2(0, u"A scenery decode of %s still runs after %d ms; waiting for it", desc_.path,
-                  static_cast<int>(kSlowEndMs));
+    log.DebugVar2(LogAlways, u"A scenery decode of %s still runs after %d ms; waiting for it",
+                  desc_.path, static_cast<int>(kSlowEndMs));
     while (!pool.Wait(this, kSlowEndMs)) {
     }
   }

@@ -156,7 +156,7 @@ bool WriteDiagnosticsReport(const WString& fileName, GameScreenServices* script)
     bytes += c;
   }
   if (!File::IsSafeComponent(fileName) || !File::ReplaceFile(fileName, bytes.data(), bytes.size())) {
-    diagnostics.DebugVar2(1, u"The diagnostics report \"%s\" could not be written", fileName);
+    diagnostics.DebugVar2(LogInfo, u"The diagnostics report \"%s\" could not be written", fileName);
     return false;
   }
   return true;

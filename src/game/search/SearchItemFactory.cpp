@@ -82,7 +82,8 @@ void CSimpleItemFactory::Create() {
     } else if (searchspecials::Maker maker = searchspecials::Find(special)) {
       item = maker(screen_, key, x, y, screen_->NextPriority(), id, items_);
     } else {
-      DebugVar2(0, u"No special item class %s for %s", special, id);
+      DebugVar2(LogAlways, u"%s: [%s] special=%s names no item class; the item is left out",
+                items_->GetFileName(), id, special);
     }
   } else {
     const WString path = screen_->BuildDataPath(Text(layout_, element_, u"img", u""), false);

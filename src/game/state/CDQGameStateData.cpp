@@ -131,7 +131,7 @@ WString CDQGameStateData::LevelSection(int level) const { return Format(u"Level%
 int CDQGameStateData::LevelsCount() {
   const int count = story_->Value(u"Main", u"LevelsCount", ConfigFile::kNoDefault).ToInt();
   if (count > kMaxLevels) {
-    DebugVar2(1, u"LevelsCount %d is above %d: %d levels are played", count, kMaxLevels,
+    DebugVar2(LogInfo, u"LevelsCount %d is above %d: %d levels are played", count, kMaxLevels,
               kMaxLevels);
     return kMaxLevels;
   }
@@ -169,7 +169,7 @@ void CDQGameStateData::AdvanceStory() {
   bool again = true;
   for (int steps = 0; again; ++steps) {
     if (steps >= kMaxStorySteps) {
-      DebugVar2(1, u"The story did not come to rest after %d steps", steps);
+      DebugVar2(LogInfo, u"The story did not come to rest after %d steps", steps);
       break;
     }
     again = StoryStep();
@@ -256,7 +256,7 @@ bool CDQGameStateData::StoryStep() {
       return false;
     }
     default:
-      DebugVar2(1, u"Level state %d has no story step", levelState_);
+      DebugVar2(LogInfo, u"Level state %d has no story step", levelState_);
       return false;
   }
 }
@@ -336,7 +336,7 @@ bool CDQGameStateData::LevelSearches(int level, std::vector<std::pair<WString, i
     const std::vector<WString> parts =
         SplitAt(story_->Value(section, Format(u"SearchLocation%d", i), u""), u",");
     if (parts.size() != 2) {
-      DebugVar2(1, u"%s: SearchLocation%d is not \"location,number\": the level set-up stops",
+      DebugVar2(LogInfo, u"%s: SearchLocation%d is not \"location,number\": the level set-up stops",
                 section, i);
       return false;
     }
@@ -494,14 +494,14 @@ void CDQGameStateData::Load(const WString& path) {
     int value = 0;
     if (ParseWholeNumber(text, &value) && value >= lo && value <= hi) return value;
     damaged = true;
-    DebugVar2(-1, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %d is used", path,
+    DebugVar2(LogError, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %d is used", path,
               section, key, text, lo, hi, def);
     return def;
   };
   auto count = [&](const char16_t* section) {
     const int n = bounded(section, u"Count", 0, 0, INT_MAX);
     if (n > kMaxSavedCount) {
-      DebugVar2(-1, u"%s: [%s] Count %d is above %d; %d entries are read", path, section, n,
+      DebugVar2(LogError, u"%s: [%s] Count %d is above %d; %d entries are read", path, section, n,
                 kMaxSavedCount, kMaxSavedCount);
       return kMaxSavedCount;
     }
@@ -518,7 +518,7 @@ void CDQGameStateData::Load(const WString& path) {
   level_ = bounded(u"Main", u"Level", 0, -1, levels > 0 ? levels : kMaxLevels);
   const bool levelDamaged = damaged;
   if (level_ < 0) {
-    DebugVar2(-1,
+    DebugVar2(LogError,
               u"%s: [Main] Level \"-1\" is the game's end, no level to play; the game "
               u"returns to the menu and starts over",
               path);
@@ -537,7 +537,7 @@ void CDQGameStateData::Load(const WString& path) {
     const std::vector<WString> parts = SplitAt(value, u",");
     int number = 0;
     if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number)) {
-      DebugVar2(-1, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path, j, value);
+      DebugVar2(LogError, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path, j, value);
       continue;
     }
     if (script_ != nullptr) script_->LoadSearchScreen(SearchLocationKey(parts[0], number, false));
@@ -550,7 +550,7 @@ void CDQGameStateData::Load(const WString& path) {
 bool CDQGameStateData::SaveToFile(const WString& path) {
   if (script_ != nullptr && script_->MapDebugging()) return true;
   if (path.empty()) {
-    DebugVar2(1, u"The game is not saved: it has no file name");
+    DebugVar2(LogInfo, u"The game is not saved: it has no file name");
     return false;
   }
   ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true);
@@ -580,7 +580,7 @@ bool CDQGameStateData::SaveToFile(const WString& path) {
   for (size_t k = 0; k < journal_->records.size(); ++k)
     file.Write(u"Journal", Format(u"Record%d", static_cast<int>(k)), journal_->records[k].id);
   if (!file.Flush()) {
-    DebugVar2(1, u"The game could not be saved to %s", path);
+    DebugVar2(LogInfo, u"The game could not be saved to %s", path);
     return false;
   }
   return true;

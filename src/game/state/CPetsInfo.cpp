@@ -33,7 +33,8 @@ void CPetsInfo::Load(const WString& fileName) {
   ConfigFile file(fileName, false);
   int count = file.Value(u"Pets", u"Count", u"0").ToInt();
   if (count > kMaxPets) {
-    DebugVar2(1, u"%s: Count %d is above %d: %d pets are read", fileName, count, kMaxPets, kMaxPets);
+    DebugVar2(LogInfo, u"%s: Count %d is above %d: %d pets are read", fileName, count, kMaxPets,
+              kMaxPets);
     count = kMaxPets;
   }
   for (int i = 0; i < count; ++i) {

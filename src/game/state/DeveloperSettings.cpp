@@ -21,8 +21,8 @@ int QuibHack(ConfigFileGame* settings) {
   static int told = kQuibNone;
   if (told != value) {
     told = value;
-    settings->DebugVar2(-1, u"quib_hack %d is not 0, 666, 777 or 888: the game runs as with 0",
-                        value);
+    settings->DebugVar2(LogError,
+                        u"quib_hack %d is not 0, 666, 777 or 888: the game runs as with 0", value);
   }
   return kQuibNone;
 }

@@ -228,7 +228,7 @@ TEST_F(TellAFriendDialogTest, ASendReachesTheServerWithTrimmedAddressesEncodedOn
   Debug::CloseDebugFile();
   Debug::AllowDebugDotText(false);
   const std::string log = ReadUserFile("debug.txt");
-  EXPECT_NE(std::string::npos, log.find("Send E-Mail Failed!")) << log;
+  EXPECT_NE(std::string::npos, log.find("an earlier web request was still running")) << log;
   EXPECT_EQ(std::string::npos, log.find("there.example")) << log;
   EXPECT_EQ(std::string::npos, log.find("home.example")) << log;
 }

@@ -385,7 +385,8 @@ TEST_F(CastTest, TheAnimateGuardFollowsTheGameSetting) {
       Debug::SetErrorSink(nullptr);
       EXPECT_EQ(1u, near->animated.size()) << "the pass goes on after the failure";
       ASSERT_EQ(1u, errors.size());
-      EXPECT_NE(std::string::npos, errors[0].find("In Cast Animate")) << errors[0];
+      EXPECT_NE(std::string::npos, errors[0].find("A member failed while it animated"))
+          << errors[0];
     } else {
       EXPECT_THROW(cast.Animate(10, false, 0), std::runtime_error);
       EXPECT_TRUE(near->animated.empty()) << "the member after the failure was not reached";

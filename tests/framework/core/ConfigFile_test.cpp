@@ -378,9 +378,7 @@ TEST_F(ConfigFileTest, MissingValueWithNoDefaultIsReportedOnceGlobalsAreLoaded) 
   Debug::CloseDebugFile();
   Debug::AllowDebugDotText(false);
   std::string log = ReadUserFile("debug.txt");
-  EXPECT_NE(std::string::npos,
-            log.find("Missing Value for cfg/none.cfg::[sec]key - Default Used - NoDefault"))
-      << log;
+  EXPECT_NE(std::string::npos, log.find("cfg/none.cfg: no value for [sec]key; 0 is used")) << log;
 }
 
 TEST_F(ConfigFileTest, GlobalConfigurationsComeFromTheProgramFolderOnly) {
@@ -656,9 +654,10 @@ TEST_F(ConfigFileTest, FailedFlushKeepsTheChangedFlagAndTheOldFile) {
   auto said = [&] {
     size_t n = 0;
     for (const std::string& line : errors) {
-      if (line.find("COULD NOT WRITE") == std::string::npos) continue;
+      if (line.find("could not be written") == std::string::npos) continue;
       ++n;
-      EXPECT_NE(std::string::npos, line.find(path + ": Is a directory")) << line;
+      EXPECT_NE(std::string::npos, line.find(path + " could not be written (Is a directory)"))
+          << line;
     }
     return n;
   };

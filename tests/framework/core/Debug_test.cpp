@@ -92,7 +92,7 @@ TEST(Debug, NoLogFileUnlessAllowedAndVendorSet) {
   File::SetVendor(u"Tarvel");
   Debug b;
   EXPECT_EQ(Debug::GetLogFile(), nullptr);
-  b.DebugVar2(0, u"nothing happens %d", 1);
+  b.DebugVar2(LogAlways, u"nothing happens %d", 1);
   File::ResetForTesting();
 }
 
@@ -103,15 +103,16 @@ TEST(Debug, ErrorLinesReachTheErrorSinkWithOrWithoutALog) {
   std::vector<std::string> lines;
   Debug::SetErrorSink([&lines](const std::string& line) { lines.push_back(line); });
   Debug font(u"Font");
-  font.DebugVar2(-1, u"Cannot create %s font of size: %d", WString(u"missing.ttf"), 16);
-  font.DebugVar2(-2, u"caught %S", "it");
-  font.DebugVar2(0, u"an ordinary line");
-  font.DebugVar2(1, u"a detail line");
+  font.DebugVar2(LogError, u"%s: the font of size %d could not be made", WString(u"missing.ttf"),
+                 16);
+  font.DebugVar2(LogCaught, u"caught %S", "it");
+  font.DebugVar2(LogAlways, u"an ordinary line");
+  font.DebugVar2(LogInfo, u"a detail line");
   Debug::SetErrorSink(nullptr);
-  font.DebugVar2(-1, u"to standard error, not to the list");
+  font.DebugVar2(LogError, u"to standard error, not to the list");
   ASSERT_EQ(2u, lines.size());
   const std::string prefix = wstr::ToUtf8(font.GetFullName()) + ": ";
-  EXPECT_EQ(prefix + "Cannot create missing.ttf font of size: 16", lines[0]);
+  EXPECT_EQ(prefix + "missing.ttf: the font of size 16 could not be made", lines[0]);
   EXPECT_EQ(prefix + "caught it", lines[1]);
 }
 
@@ -119,11 +120,12 @@ TEST_F(DebugLog, ErrorLinesGoToTheLogAndTheErrorSink) {
   std::vector<std::string> lines;
   Debug::SetErrorSink([&lines](const std::string& line) { lines.push_back(line); });
   Debug d(u"Cfg");
-  d.DebugVar2(-1, u"FILE NOT FOUND! - %s", WString(u"cfg/x.cfg"));
+  d.DebugVar2(LogError, u"%s: not found; the defaults are used", WString(u"cfg/x.cfg"));
   Debug::SetErrorSink(nullptr);
   ASSERT_EQ(1u, lines.size());
-  EXPECT_EQ(wstr::ToUtf8(d.GetFullName()) + ": FILE NOT FOUND! - cfg/x.cfg", lines[0]);
-  EXPECT_TRUE(Has(Log(), "FILE NOT FOUND! - cfg/x.cfg"));
+  EXPECT_EQ(wstr::ToUtf8(d.GetFullName()) + ": cfg/x.cfg: not found; the defaults are used",
+            lines[0]);
+  EXPECT_TRUE(Has(Log(), "cfg/x.cfg: not found; the defaults are used"));
 }
 
 TEST_F(DebugLog, OpensTheLogAndWritesTheBanner) {
@@ -144,18 +146,18 @@ TEST_F(DebugLog, OpensTheLogAndWritesTheBanner) {
 
 TEST_F(DebugLog, LevelGatingAndSwitches) {
   Debug d(u"Obj");
-  d.DebugVar2(1, u"level1-before");
-  d.DebugVar2(0, u"level0");
-  d.SetLogLevel(3);
-  d.DebugVar2(1, u"level1");
-  d.DebugVar2(2, u"level2");
-  d.DebugVar2(3, u"level3");
+  d.DebugVar2(LogInfo, u"level1-before");
+  d.DebugVar2(LogAlways, u"level0");
+  d.SetLogLevel(LogTrace);
+  d.DebugVar2(LogInfo, u"level1");
+  d.DebugVar2(LogDetail, u"level2");
+  d.DebugVar2(LogTrace, u"level3");
   d.DebugOff();
-  d.DebugVar2(0, u"flag-off");
+  d.DebugVar2(LogAlways, u"flag-off");
   d.DebugOn();
   d.DebugOff(true);
   Debug other(u"Other");
-  other.DebugVar2(0, u"switch-off");
+  other.DebugVar2(LogAlways, u"switch-off");
   d.DebugOn(true);
   d.DebugOut(u"out", 5);
   std::string log = Log();
@@ -171,8 +173,8 @@ TEST_F(DebugLog, ForcedObjectIgnoresFlagAndSwitch) {
   EXPECT_TRUE(forced.IsForced());
   EXPECT_FALSE(plain.IsForced());
   forced.DebugOff(true);
-  forced.DebugVar2(5, u"forced-line");
-  plain.DebugVar2(0, u"plain-line");
+  forced.DebugVar2(LogTrace, u"forced-line");
+  plain.DebugVar2(LogAlways, u"plain-line");
   forced.DebugOn(true);
   std::string log = Log();
   EXPECT_TRUE(Has(log, "forced-line")) << log;
@@ -184,8 +186,8 @@ TEST_F(DebugLog, DebugSetPrefixesOnlyTheNextErrorLine) {
   Debug d(u"E");
   d.SetShortName(u"E");
   d.DebugSet("x", 42);
-  d.DebugVar2(-1, u"first %s", u"error");
-  d.DebugVar2(-1, u"second");
+  d.DebugVar2(LogError, u"first %s", u"error");
+  d.DebugVar2(LogError, u"second");
   std::string log = Log();
   EXPECT_TRUE(Has(log, "***ERROR******\r\n\r\n***ERROR***\r\n         7: (E): \n\n----> Code: -1   "
                        "File: x   Line: 42\n\n***Error***      first error\r\n\r\n***ERROR******\r\n"))
@@ -206,8 +208,8 @@ TEST_F(DebugLog, ExitReportListsObjectsNotCleanedUp) {
   Debug::CloseDebugFile();
   EXPECT_EQ(Debug::GetLogFile(), nullptr);
   std::string log = Get(user_ / "debug.txt");
-  EXPECT_TRUE(Has(log, wstr::Narrow(Format(u"Object Not Cleaned UP: %d-Leaky", n)))) << log;
-  EXPECT_TRUE(Has(log, "You Left ")) << log;
+  EXPECT_TRUE(Has(log, wstr::Narrow(Format(u"Object %d-Leaky was not destroyed", n)))) << log;
+  EXPECT_TRUE(Has(log, " objects used were not destroyed")) << log;
   delete leaked;
 }
 

@@ -32,9 +32,9 @@ TEST_F(LogFileTest, LinesCarryTheTickPrefix) {
 TEST_F(LogFileTest, ErrorFrames) {
   ScopedFakeTicks clock(5);
   struct {
-    int level;
+    LogLevel level;
     int lines;
-  } cases[] = {{-1, 7}, {-2, 13}};
+  } cases[] = {{LogError, 7}, {LogCaught, 13}};
   for (auto& c : cases) {
     {
       LogFile log(u"err.txt");

@@ -229,7 +229,7 @@ TEST_F(ResizableTest, ATextPastMaxlinesIsCutAfterTheBreakThatPassesItAndLogged) 
   EXPECT_EQ(std::string::npos, log.Text().find("exceeded space"));
 
   auto* loud = new Probe(cast);
-  loud->SetLogLevel(2);
+  loud->SetLogLevel(LogDetail);
   ASSERT_TRUE(loud->Init(file.get(), u"dialog"));
   EXPECT_EQ(11, loud->GetTextItemCount());
   EXPECT_NE(std::string::npos,

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,38 @@ TEST_F(FontTest, AFontThatFailsToOpenMeasuresNothing) {
     EXPECT_EQ(0, d.GetW());
     EXPECT_EQ(0, d.GetH());
     font->SetStyle(1);  // nothing to set
+  }
+}
+
+// The error line of a font that cannot be made names the file and size and
+// gives the reason: SDL_ttf's, or that the font system is not started.
+TEST_F(FontTest, AFontThatCannotBeMadeIsReportedWithItsReason) {
+  std::vector<std::string> lines;
+  Debug::SetErrorSink([&lines](const std::string& line) { lines.push_back(line); });
+  { Font missing(u"no/such/font.ttf", 12); }
+  TTF_Quit();
+  { Font early(kSans, 14); }
+  ASSERT_EQ(0, TTF_Init()) << TTF_GetError();  // for TearDown
+  Debug::SetErrorSink(nullptr);
+  const struct {
+    std::string said;
+    std::string reason;
+  } cases[] = {
+      {"no/such/font.ttf: the font of size 12 could not be made (", "no/such/font.ttf"},
+      {wstr::ToUtf8(kSans) + ": the font of size 14 could not be made (",
+       "the font system is not started"},
+  };
+  ASSERT_EQ(2u, lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const size_t at = line.find(cases[i].said);
+    ASSERT_NE(std::string::npos, at) << "expected \"" << cases[i].said << "\" in: " << line;
+    const size_t close = line.rfind("); its texts are not drawn");
+    ASSERT_NE(std::string::npos, close) << line;
+    const std::string reason =
+        line.substr(at + cases[i].said.size(), close - at - cases[i].said.size());
+    EXPECT_NE(std::string::npos, reason.find(cases[i].reason))
+        << "expected the reason to hold \"" << cases[i].reason << "\", got \"" << reason << "\"";
   }
 }
 

@@ -220,9 +220,12 @@ TEST_F(ImageLoadingTest, CompatibleLoadsConvertAndMissingFilesGiveNull) {
   Debug::CloseDebugFile();
   Debug::AllowDebugDotText(false);
   std::string log = Get(user_ / "debug.txt");
-  size_t first = log.find("Surface is null!! images/none.bmp");
-  EXPECT_NE(first, std::string::npos) << log;
-  EXPECT_EQ(log.find("Surface is null!!", first + 1), std::string::npos) << "one error line";
+  const std::string said = "images/none.bmp: the picture could not be loaded (";
+  size_t first = log.find(said);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.substr(first + said.size(), 1), ")") << "with the loader's reason: " << log;
+  EXPECT_EQ(log.find("could not be loaded", first + said.size()), std::string::npos)
+      << "one error line";
   Canvas* c = Canvas::LoadImgCompatible(u"images/e.bmp", fmt->format);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetName(), u"Canvas::LoadImgCompatible");
