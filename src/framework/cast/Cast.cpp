@@ -276,8 +276,8 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
       m->Animate(m->StepTime(now));
     } catch (...) {
       DebugVar2(LogCaught,
-                u"In Cast Animate, the animation step of member 0x%x threw a C++ exception; the "
-                u"pass goes on",
+                u"A member failed while it animated: its step (0x%x) threw a C++ exception; the "
+                u"others animate all the same",
                 reinterpret_cast<uintptr_t>(m));
       Debug::DebugFlush();
     }
