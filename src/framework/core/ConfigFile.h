@@ -44,7 +44,7 @@ class ConfigFile : public Debug {
 
   // Switches, in order: yield (the preparing of resources waits 1 ms per
   // item), plain (never enciphered), twin required (no twin: error, stay
-  // empty), quiet when missing (no "FILE NOT FOUND" lines), keep lines
+  // empty), quiet when missing (no "not found" error lines), keep lines
   // without "=" (stored as section + "/" + line with the line as value).
   explicit ConfigFile(const WString& fileName, bool yield = false, bool plain = false,
                       bool twinRequired = false, bool quiet = false,
