@@ -756,16 +756,36 @@ SDL_Surface* ClipToSize(SDL_Surface* surface) {
   return surface;
 }
 
+// Whether a pixel of a 32-bit surface without an alpha channel is the key,
+// as both SDL implementations compare it in a keyed blit: all 32 bits.
+bool AnyPixelIsKey(const SDL_Surface* surface) {
+  const Uint32 key = surface->format->colorkey;
+  const auto* row = static_cast<const Uint8*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
+    const auto* pixels = reinterpret_cast<const Uint32*>(row);
+    for (int x = 0; x < surface->w; ++x) {
+      if (pixels[x] == key) return true;
+    }
+  }
+  return false;
+}
+
 // SDL_gfx hands its 32-bit results over keyed (its corners) and blending at
 // full alpha; one without an alpha channel is shown keyed alone, as an opaque
 // picture at full alpha is (Canvas::AlphaFlags): the same pixels, where
 // sdl12-compat blends a keyed surface pixel by pixel, some twenty times
-// slower, and classic SDL 1.2 rounds a blend at full alpha a shade off.
+// slower, and classic SDL 1.2 rounds a blend at full alpha a shade off. Its
+// key is run-length encoded at the first blit, a pass over the whole picture
+// in that frame; a result in which no pixel is the key (a zoom without a
+// turn has no corners) paints the same without it, as a plain copy.
 SDL_Surface* Zoomed(SDL_Surface* surface) {
   ClipToSize(surface);
   if (surface && surface->format->Amask == 0 && (surface->flags & SDL_SRCALPHA) &&
       surface->format->alpha == SDL_ALPHA_OPAQUE)
     ::SDL_SetAlpha(surface, (surface->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0, SDL_ALPHA_OPAQUE);
+  if (surface && surface->format->Amask == 0 && surface->format->BytesPerPixel == 4 &&
+      (surface->flags & SDL_SRCCOLORKEY) && !SDL_MUSTLOCK(surface) && !AnyPixelIsKey(surface))
+    ::SDL_SetColorKey(surface, 0, 0);
   return surface;
 }
 

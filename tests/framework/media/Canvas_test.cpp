@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/core/Rand15.h"
 #include "framework/core/SDL_VideoWrapper.h"
@@ -378,6 +379,60 @@ TEST_F(CanvasTest, ZoomedOpaquePicturesPaintAsAPlainCopy) {
     } else {
       EXPECT_EQ(z->w * z->h, exact) << "copied";
     }
+    SDL_FreeSurface(z);
+  }
+  SDL_FreeSurface(screenLike);
+}
+
+// SDL_gfx keys its 32-bit results; the key of a zoom without an alpha
+// channel stays only while a pixel is the key (it would run-length encode
+// the whole picture at its first blit), and either way the zoom paints the
+// same: its pixels, with those that are the key left out.
+TEST_F(CanvasTest, AZoomedOpaquePictureKeepsItsKeyOnlyWhileAPixelIsTheKey) {
+  SDL_Surface* screenLike = Make32(1, 1);
+  struct Case {
+    const char* name;
+    bool keyPixels;  // a block of pixels whose 32 bits are the key SDL_gfx sets (0)
+    float angle;
+  } cases[] = {{"a zoom of colours", false, 0.0f},
+               {"a zoom with key pixels", true, 0.0f},
+               {"a turn (key corners)", false, 30.0f}};
+  for (const Case& k : cases) {
+    Canvas c(8, 6, screenLike->format);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) {
+        Color v(static_cast<Uint8>(30 * x + 7), 90, 200, 255);
+        c.SetPixel(x, y, v);
+      }
+    if (k.keyPixels)
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) SetRaw(c.GetSurface(), x, y, 0);
+    SDL_Surface* z = c.SuperZoomSurface(k.angle, 2.0f, 2.0f, false);
+    ASSERT_NE(z, nullptr) << k.name;
+    // What the keyed zoom paints over white, read before a blit encodes it.
+    std::vector<Color> want;
+    int keyed = 0;
+    for (int y = 0; y < z->h; ++y)
+      for (int x = 0; x < z->w; ++x) {
+        const bool key = Raw(z, x, y) == 0;
+        keyed += key ? 1 : 0;
+        want.push_back(key ? Color(250, 250, 250, 255) : Canvas::GetPixel(z, x, y));
+      }
+    EXPECT_EQ(keyed > 0, (z->flags & SDL_SRCCOLORKEY) != 0)
+        << k.name << ": " << keyed << " pixels are the key";
+    EXPECT_EQ(k.keyPixels || k.angle != 0.0f, keyed > 0) << k.name;
+    Canvas target(z->w, z->h, screenLike->format);
+    target.Clear(Color(250, 250, 250, 255));
+    SDL_Rect dst{0, 0, 0, 0};
+    ASSERT_EQ(0, SDL_UpperBlit(z, nullptr, target.GetSurface(), &dst));
+    int wrong = 0;
+    for (int y = 0; y < z->h; ++y)
+      for (int x = 0; x < z->w; ++x) {
+        const Color& w = want[static_cast<size_t>(y * z->w + x)];
+        const Color got = target.GetPixel(x, y);
+        wrong += w.GetR() != got.GetR() || w.GetG() != got.GetG() || w.GetB() != got.GetB();
+      }
+    EXPECT_EQ(0, wrong) << k.name << ": pixels painted otherwise than the keyed zoom";
     SDL_FreeSurface(z);
   }
   SDL_FreeSurface(screenLike);
