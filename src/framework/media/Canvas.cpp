@@ -292,6 +292,22 @@ bool Canvas::AddDirtyRect(const Fr::Rectangle& rect, bool force) {
   return true;
 }
 
+void Canvas::AddOnScreenDirtyRects(const std::vector<Fr::Rectangle>& rects) {
+  dirty_.reserve(dirty_.size() + rects.size());
+  const int width = GetW(), height = GetH();
+  for (const Fr::Rectangle& rect : rects) {
+    if (!rect.OnScreen()) continue;
+    Fr::Rectangle r = rect;
+    // On the screen already: the rule's own screen test passes.
+    if (!ClipDirty(r, true, offscreenDirty_, width, height)) continue;
+    if (!dirty_.empty() && dirty_.back().QuickIntersects(r)) {
+      dirty_.back() += r;
+      continue;
+    }
+    dirty_.push_back(r);
+  }
+}
+
 bool Canvas::AddDirtyRect(Fr::Rectangle* r, bool force) {
   if (!r || !AddDirtyRect(*r, force)) return false;
   delete r;
@@ -322,7 +338,7 @@ void Canvas::UpdateRects() {
     const int width = surface_->w, height = surface_->h;
     updateRects_.clear();
     bool whole = false;
-    for (Fr::Rectangle& r : dirty_) {
+    for (const Fr::Rectangle& r : dirty_) {
       if (IsWholeSurfaceEntry(r)) {
         whole = true;
         break;
@@ -334,8 +350,11 @@ void Canvas::UpdateRects() {
       if (y > height - 1) y = height - 1;
       if (x + w >= width) w = width - x;
       if (y + h >= height) h = height - y;
-      r.Set(x, y, w, h);
-      if (w > 0 && h > 0) updateRects_.push_back(*r.SdlRect());
+      // Inside the surface: an SDL rectangle holds the values as they are
+      // (the list is cleared below, so its entries are not clipped in place).
+      if (w > 0 && h > 0)
+        updateRects_.push_back(SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y),
+                                        static_cast<Uint16>(w), static_cast<Uint16>(h)});
     }
     if (whole) updateRects_.push_back(SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)});
     // One update for all: each rectangle still counts as one screen update.
