@@ -78,6 +78,36 @@ TEST_F(CanvasTest, DirtyRectanglesOutsideAreRefusedUnlessForcedOrAllowed) {
   }
 }
 
+// A frame's list taken in one pass lists what one AddDirtyRect per area on
+// the screen lists: the same refusals, cuts and merges into the last entry,
+// in the same order, with off-screen areas allowed or not.
+TEST_F(CanvasTest, OnScreenAreasTakenInOnePassListWhatOneCallPerAreaLists) {
+  const std::vector<Fr::Rectangle> areas = {
+      {10, 10, 10, 10},   {15, 15, 10, 10},                   // appended
+      {25, 15, 5, 5},                                         // merged into the last
+      {-5, 500, 20, 200},                                     // cut
+      {850, 10, 20, 20},  {10, -30, 20, 20}, {10, 10, 0, 5},  // off the screen, above, empty
+      {0, 590, 20, 20},   {19, 600, 5, 5},                    // the last row, below it
+      {300, 300, 4, 4}};
+  auto text = [](const std::vector<Fr::Rectangle>& list) {
+    std::string s;
+    for (const Fr::Rectangle& r : list)
+      s += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+           std::to_string(r.h) + "; ";
+    return s;
+  };
+  for (const bool allow : {false, true}) {
+    Canvas each(1000, 1000, Canvas::PerPixelFormat()), once(1000, 1000, Canvas::PerPixelFormat());
+    each.EnableOffscreenDirtyRects(allow);
+    once.EnableOffscreenDirtyRects(allow);
+    for (const Fr::Rectangle& r : areas)
+      if (r.OnScreen()) each.AddDirtyRect(r, false);
+    once.AddOnScreenDirtyRects(areas);
+    EXPECT_EQ(text(each.GetDirtyRects()), text(once.GetDirtyRects()))
+        << "off-screen allowed " << allow;
+  }
+}
+
 TEST_F(CanvasTest, WholeSurfaceDirtyEntryUpdatesTheWholeSurfaceAndEndsTheWalk) {
   SDL_VideoWrapper::SetHostMode(true);
   SDL_Surface* screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(false, 100, 80, 32, 0);
