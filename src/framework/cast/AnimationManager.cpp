@@ -435,7 +435,8 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
 
   // 2. The cast's own rectangles. One still at its first of two paints is
   // new: the frame is more than a repeat.
-  repeatsOnly_ = !fullRepaintPending_;
+  repeatsOnly_ = !fullRepaintPending_ && !newAreas_;
+  newAreas_ = false;
   if (!fullRepaintPending_) {
     const std::vector<Fr::Rectangle>& listed = cast->GetDirtyRects();
     for (const Fr::Rectangle& r : listed) {
