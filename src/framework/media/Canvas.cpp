@@ -687,13 +687,29 @@ void Canvas::TransformPerPixelAlpha(Canvas* target) {
   SDL_Surface* t = target->surface_.get();
   if (scale < 0 || scale > 254 || t->format->BitsPerPixel != 32 || !t->format->Amask) return;
   SDL_PixelFormat* f = t->format;
+  const Uint32 amask = f->Amask;
+  const Uint8 ashift = f->Ashift;
   Lock(t);
-  for (int y = 0; y < t->h; ++y)
-    for (int x = 0; x < t->w; ++x) {
-      Uint32* p = Pixel32(t, x, y);
-      Uint32 a = (*p & f->Amask) >> f->Ashift;
-      if (a > 0) *p = (*p & ~f->Amask) | (((static_cast<Uint32>(scale) * a / 255) << f->Ashift) & f->Amask);
+  if ((amask >> ashift) == 0xFF) {
+    // An alpha byte: each of its values scaled once, then looked up (a fade
+    // step scales every pixel of a frame; alpha 0 stays 0).
+    Uint32 scaled[256];
+    for (Uint32 a = 0; a < 256; ++a)
+      scaled[a] = ((static_cast<Uint32>(scale) * a / 255) << ashift) & amask;
+    for (int y = 0; y < t->h; ++y) {
+      Uint32* row = Pixel32(t, 0, y);
+      for (int x = 0; x < t->w; ++x)
+        row[x] = (row[x] & ~amask) | scaled[(row[x] & amask) >> ashift];
     }
+  } else {
+    for (int y = 0; y < t->h; ++y)
+      for (int x = 0; x < t->w; ++x) {
+        Uint32* p = Pixel32(t, x, y);
+        Uint32 a = (*p & amask) >> ashift;
+        if (a > 0)
+          *p = (*p & ~amask) | (((static_cast<Uint32>(scale) * a / 255) << ashift) & amask);
+      }
+  }
   Unlock(t);
 }
 

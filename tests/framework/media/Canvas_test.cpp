@@ -491,6 +491,30 @@ TEST_F(CanvasTest, FrameCopiesMirrorAndCheckTheirBounds) {
   EXPECT_EQ(Raw(frame.GetSurface(), 0, 0) >> 24, 255u * 128 / 255);
 }
 
+// A frame copied at a per-pixel alpha below 255 has every pixel's alpha
+// scaled (scale x alpha / 255, rounded down), its colour bits untouched, for
+// every alpha a pixel can hold.
+TEST_F(CanvasTest, AFrameCopyScalesEveryAlphaAndKeepsTheColour) {
+  Canvas sheet(16, 16, Canvas::PerPixelFormat());
+  for (Uint32 a = 0; a < 256; ++a)
+    SetRaw(sheet.GetSurface(), static_cast<int>(a % 16), static_cast<int>(a / 16),
+           (a << 24) | 0x00123456u | a);
+  for (const int scale : {0, 1, 77, 128, 254}) {
+    Canvas frame(16, 16, Canvas::PerPixelFormat());
+    frame.SetPerPixelAlpha(scale);
+    SDL_Rect all{0, 0, 16, 16};
+    ASSERT_TRUE(sheet.CopyFrame(&all, &frame, false, false));
+    int wrong = 0;
+    for (Uint32 a = 0; a < 256; ++a) {
+      const Uint32 got =
+          Raw(frame.GetSurface(), static_cast<int>(a % 16), static_cast<int>(a / 16));
+      const Uint32 want = ((static_cast<Uint32>(scale) * a / 255) << 24) | 0x00123456u | a;
+      wrong += got != want ? 1 : 0;
+    }
+    EXPECT_EQ(0, wrong) << "scale " << scale;
+  }
+}
+
 TEST_F(CanvasTest, EmptyFramesCopyNothing) {
   // A 0-wide canvas has no pixel memory at all: the copies touch none of it.
   Canvas empty(0, 2, Canvas::PerPixelFormat());
