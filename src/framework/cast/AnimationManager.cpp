@@ -448,14 +448,15 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
       // The main screen takes those on the screen, in one pass.
       paint->AddOnScreenDirtyRects(listed);
     } else {
+      const bool offscreenAreas = OffscreenDirtyRectsEnabled();
+      const int appW = framework_ ? framework_->GetAppWidth() : 800;
+      const int appH = framework_ ? framework_->GetAppHeight() : 600;
       for (const Fr::Rectangle& r : listed) {
-        if (OffscreenDirtyRectsEnabled()) {
+        if (offscreenAreas) {
           addToPaint(r, true);
           continue;
         }
         const int x = r.x, y = r.y, w = r.w, h = r.h;
-        const int appW = framework_ ? framework_->GetAppWidth() : 800;
-        const int appH = framework_ ? framework_->GetAppHeight() : 600;
         const bool inside = x < dimension_.GetW() && y < dimension_.GetH() && x + screenX_ < appW &&
                             y + screenY_ < appH && x + w > 0 && y + h > 0 && x + w + screenX_ > 0 &&
                             y + h + screenY_ > 0 && w > 0 && h > 0;

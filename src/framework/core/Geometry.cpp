@@ -152,16 +152,9 @@ Rectangle Rectangle::operator-(const Dimension& d) const {
 }
 
 Rectangle Rectangle::UnionOf(const Rectangle& a, const Rectangle& b) {
-  Rectangle r;
-  const long long left = std::min(a.x, b.x);
-  const long long top = std::min(a.y, b.y);
-  const long long right = std::max(a.x + a.w, b.x + b.w);
-  const long long bottom = std::max(a.y + a.h, b.y + b.h);
-  if (right - left > 0 && bottom - top > 0) {
-    r.Set(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-          static_cast<int>(bottom - top));
-    r.repaint_ = std::max(a.repaint_, b.repaint_);
-  }
+  Rectangle r(a);  // repaint count 2
+  r.Union(b);
+  if (!r.IsEmpty()) r.repaint_ = std::max(a.repaint_, b.repaint_);
   return r;
 }
 
@@ -177,8 +170,6 @@ Rectangle Rectangle::IntersectionOf(const Rectangle& a, const Rectangle& b) {
   }
   return r;
 }
-
-void Rectangle::Union(const Rectangle& r) { *this = UnionOf(*this, r); }
 
 void Rectangle::Intersect(const Rectangle& r) { *this = IntersectionOf(*this, r); }
 

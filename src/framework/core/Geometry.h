@@ -168,7 +168,17 @@ class Rectangle {
   Rectangle operator+(const Rectangle& r) const { return UnionOf(*this, r); }
   Rectangle operator-(const Rectangle& r) const { return IntersectionOf(*this, r); }
   // Take the union's (intersection's) x, y, w, h; the repaint count stays.
-  void Union(const Rectangle& r);
+  void Union(const Rectangle& r) {
+    const int left = x < r.x ? x : r.x;
+    const int top = y < r.y ? y : r.y;
+    const int right = x + w > r.x + r.w ? x + w : r.x + r.w;
+    const int bottom = y + h > r.y + r.h ? y + h : r.y + r.h;
+    if (right - left > 0 && bottom - top > 0) {
+      Set(left, top, right - left, bottom - top);
+    } else {
+      x = y = w = h = 0;
+    }
+  }
   void Intersect(const Rectangle& r);
   Rectangle& operator+=(const Rectangle& r) { Union(r); return *this; }
   Rectangle& operator-=(const Rectangle& r) { Intersect(r); return *this; }
