@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -379,29 +380,48 @@ TEST_F(CanvasTest, ZoomAndRotation) {
   EXPECT_EQ('r', colour(c.GetSurface(), 0, 0));
 }
 
+namespace {
+
+// A canvas of 8 x 6 in the format, each column its own colour, at the alpha.
+std::unique_ptr<Canvas> Columns(SDL_PixelFormat* format, Uint8 alpha) {
+  auto c = std::make_unique<Canvas>(8, 6, format);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      Color v(static_cast<Uint8>(30 * x + 7), 90, 200, alpha);
+      c->SetPixel(x, y, v);
+    }
+  return c;
+}
+
+// The picture blitted onto a white canvas of its size in the format; null
+// when the blit fails.
+std::unique_ptr<Canvas> OverWhite(SDL_Surface* picture, SDL_PixelFormat* format) {
+  auto target = std::make_unique<Canvas>(picture->w, picture->h, format);
+  target->Clear(Color(250, 250, 250, 255));
+  SDL_Rect dst{0, 0, 0, 0};
+  if (SDL_UpperBlit(picture, nullptr, target->GetSurface(), &dst) != 0) return nullptr;
+  return target;
+}
+
+}  // namespace
+
 // A zoomed picture without an alpha channel is shown as a plain copy, as the
 // picture itself is at full alpha: over any colour it paints exactly its
 // pixels. One with an alpha channel still blends.
 TEST_F(CanvasTest, ZoomedOpaquePicturesPaintAsAPlainCopy) {
   SDL_Surface* screenLike = Make32(1, 1);
   for (const bool perPixel : {false, true}) {
-    Canvas c(8, 6, perPixel ? Canvas::PerPixelFormat() : screenLike->format);
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 8; ++x) {
-        Color v(static_cast<Uint8>(30 * x + 7), 90, 200, 120);
-        c.SetPixel(x, y, v);
-      }
-    SDL_Surface* z = c.SuperZoomSurface(0, 1.5f, 1.5f, true);
+    std::unique_ptr<Canvas> c =
+        Columns(perPixel ? Canvas::PerPixelFormat() : screenLike->format, 120);
+    SDL_Surface* z = c->SuperZoomSurface(0, 1.5f, 1.5f, true);
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(perPixel, (z->flags & SDL_SRCALPHA) != 0) << "per-pixel " << perPixel;
-    Canvas target(z->w, z->h, screenLike->format);
-    target.Clear(Color(250, 250, 250, 255));
-    SDL_Rect dst{0, 0, 0, 0};
-    ASSERT_EQ(0, SDL_UpperBlit(z, nullptr, target.GetSurface(), &dst));
+    std::unique_ptr<Canvas> target = OverWhite(z, screenLike->format);
+    ASSERT_NE(nullptr, target) << "the blit failed";
     int exact = 0;
     for (int y = 0; y < z->h; ++y)
       for (int x = 0; x < z->w; ++x) {
-        const Color a = Canvas::GetPixel(z, x, y), b = target.GetPixel(x, y);
+        const Color a = Canvas::GetPixel(z, x, y), b = target->GetPixel(x, y);
         exact += a.GetR() == b.GetR() && a.GetG() == b.GetG() && a.GetB() == b.GetB();
       }
     if (perPixel) {
@@ -428,16 +448,11 @@ TEST_F(CanvasTest, AZoomedOpaquePictureKeepsItsKeyOnlyWhileAPixelIsTheKey) {
                {"a zoom with key pixels", true, 0.0f},
                {"a turn (key corners)", false, 30.0f}};
   for (const Case& k : cases) {
-    Canvas c(8, 6, screenLike->format);
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 8; ++x) {
-        Color v(static_cast<Uint8>(30 * x + 7), 90, 200, 255);
-        c.SetPixel(x, y, v);
-      }
+    std::unique_ptr<Canvas> c = Columns(screenLike->format, 255);
     if (k.keyPixels)
       for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) SetRaw(c.GetSurface(), x, y, 0);
-    SDL_Surface* z = c.SuperZoomSurface(k.angle, 2.0f, 2.0f, false);
+        for (int x = 0; x < 4; ++x) SetRaw(c->GetSurface(), x, y, 0);
+    SDL_Surface* z = c->SuperZoomSurface(k.angle, 2.0f, 2.0f, false);
     ASSERT_NE(z, nullptr) << k.name;
     // What the keyed zoom paints over white, read before a blit encodes it.
     std::vector<Color> want;
@@ -451,15 +466,13 @@ TEST_F(CanvasTest, AZoomedOpaquePictureKeepsItsKeyOnlyWhileAPixelIsTheKey) {
     EXPECT_EQ(keyed > 0, (z->flags & SDL_SRCCOLORKEY) != 0)
         << k.name << ": " << keyed << " pixels are the key";
     EXPECT_EQ(k.keyPixels || k.angle != 0.0f, keyed > 0) << k.name;
-    Canvas target(z->w, z->h, screenLike->format);
-    target.Clear(Color(250, 250, 250, 255));
-    SDL_Rect dst{0, 0, 0, 0};
-    ASSERT_EQ(0, SDL_UpperBlit(z, nullptr, target.GetSurface(), &dst));
+    std::unique_ptr<Canvas> target = OverWhite(z, screenLike->format);
+    ASSERT_NE(nullptr, target) << "the blit failed";
     int wrong = 0;
     for (int y = 0; y < z->h; ++y)
       for (int x = 0; x < z->w; ++x) {
         const Color& w = want[static_cast<size_t>(y * z->w + x)];
-        const Color got = target.GetPixel(x, y);
+        const Color got = target->GetPixel(x, y);
         wrong += w.GetR() != got.GetR() || w.GetG() != got.GetG() || w.GetB() != got.GetB();
       }
     EXPECT_EQ(0, wrong) << k.name << ": pixels painted otherwise than the keyed zoom";
