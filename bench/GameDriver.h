@@ -107,7 +107,7 @@ class SkipClock : public TickSource {
   void Delay(uint32_t ms) override {
     if (skipping_ && std::this_thread::get_id() == main_) {
       skipped_ += ms;
-      std::this_thread::yield();
+      if (yielding_) std::this_thread::yield();
     } else {
       const Clock::time_point start = Clock::now();
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -118,12 +118,16 @@ class SkipClock : public TickSource {
   double MainSleptMs() const { return mainSleptMs_; }
   void Skip(uint32_t ms) { skipped_ += ms; }
   void SetSkipping(bool on) { skipping_ = on; }
+  // Off: a skipped sleep returns at once, without yielding the core, so that
+  // a timed frame holds no system call for the pause it skips.
+  void SetYielding(bool on) { yielding_ = on; }
 
  private:
   Clock::time_point start_;
   std::thread::id main_;
   std::atomic<uint32_t> skipped_{0};
   std::atomic<bool> skipping_{true};
+  bool yielding_ = true;
   double mainSleptMs_ = 0;
 };
 

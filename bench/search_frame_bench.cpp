@@ -26,7 +26,7 @@ bool recording = false;
 bool listBlits = false;
 std::vector<SDL_Rect> shownNow;
 int blitsNow = 0;
-double blitPixelsNow = 0, blitNsNow = 0;
+double blitPixelsNow = 0, blitNsNow = 0, updateNsNow = 0;
 
 template <class Fn>
 Fn Real(const char* name) {
@@ -50,7 +50,10 @@ extern "C" DECLSPEC void SDLCALL SDL_UpdateRects(SDL_Surface* screen, int numrec
   if (recording) shownNow.insert(shownNow.end(), rects, rects + numrects);
   for (int i = 0; listBlits && i < numrects; ++i)
     std::fprintf(stderr, "update %d,%d: %dx%d\n", rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+  const Clock::time_point start = Clock::now();
   RealUpdateRects()(screen, numrects, rects);
+  if (recording)
+    updateNsNow += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 extern "C" DECLSPEC int SDLCALL SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect,
                                               SDL_Surface* dst, SDL_Rect* dstrect) {
@@ -155,13 +158,15 @@ void Run(benchmark::State& state, const Scene& scene, int frames) {
   for (int i = 0; i < 10; ++i) game->Frame(kStepMs);
 
   const int hx = hint->GetX() + hint->GetW() / 2, hy = hint->GetY() + hint->GetH() / 2;
-  std::vector<double> times, withSparkles, raw, rects, pixels, blits, blitPixels, blitUs;
+  std::vector<double> times, withSparkles, raw, rects, pixels, blits, blitPixels, blitUs, updateUs;
   // The frames that take the hint (its release) and those whose clock shows
   // another second.
   std::vector<double> hintFrames, secondFrames;
   std::vector<std::vector<SDL_Rect>> shown;
   int bursts = 0, clockChanges = 0;
   bool pressed = false;
+  // The settings' pause after each frame is skipped without a system call.
+  game->clock.SetYielding(false);
   for (auto _ : state) {
     int lastClock = clock->GetDisplayedTime();
     for (int i = 0; i < frames; ++i) {
@@ -177,7 +182,7 @@ void Run(benchmark::State& state, const Scene& scene, int frames) {
       }
       shownNow.clear();
       blitsNow = 0;
-      blitPixelsNow = blitNsNow = 0;
+      blitPixelsNow = blitNsNow = updateNsNow = 0;
       game->clock.Skip(kStepMs);
       listBlits = scene.sparkles && i == frames / 2 && std::getenv("FW_BENCH_BLITS") != nullptr;
       recording = true;
@@ -192,6 +197,7 @@ void Run(benchmark::State& state, const Scene& scene, int frames) {
       blits.push_back(blitsNow);
       blitPixels.push_back(blitPixelsNow);
       blitUs.push_back(blitNsNow / 1000.0);
+      updateUs.push_back(updateNsNow / 1000.0);
       const int now = clock->GetDisplayedTime();
       if (now != lastClock) ++clockChanges;
       if (released) hintFrames.push_back(us);
@@ -200,6 +206,7 @@ void Run(benchmark::State& state, const Scene& scene, int frames) {
     }
     state.SetIterationTime(Quantile(times, 0.5) / 1e6);
   }
+  game->clock.SetYielding(true);
 
   SDL_Surface* screen = SDL_GetVideoSurface();
   SDL_Surface* copy = SDL_ConvertSurface(screen, screen->format, SDL_SWSURFACE);
@@ -217,7 +224,9 @@ void Run(benchmark::State& state, const Scene& scene, int frames) {
     }
   }
   SDL_FreeSurface(copy);
+  int shownFrames = 0;
   for (const std::vector<SDL_Rect>& list : shown) {
+    if (!list.empty()) ++shownFrames;
     double px = 0;
     for (const SDL_Rect& r : list) px += static_cast<double>(r.w) * r.h;
     rects.push_back(static_cast<double>(list.size()));
@@ -237,7 +246,9 @@ void Run(benchmark::State& state, const Scene& scene, int frames) {
   state.counters["blits"] = Quantile(blits, 0.5);
   state.counters["blit_px"] = Quantile(blitPixels, 0.5);
   state.counters["blit_us"] = Quantile(blitUs, 0.5);
+  state.counters["update_us"] = Quantile(updateUs, 0.5);
   state.counters["clock_ticks"] = clockChanges;
+  state.counters["shown_frames"] = shownFrames;
   if (scene.clock) state.counters["second_us"] = Quantile(secondFrames, 0.5);
   if (scene.sparkles) {
     state.counters["bursts"] = bursts;

@@ -93,12 +93,11 @@ run("${MKIMAGE}" "${OUT}/images/icon.png" sheet 32 1 220 120 40)
 run("${MKIMAGE}" "${OUT}/images/button.png" button 160 44 60 110 200)
 run("${MKIMAGE}" "${OUT}/images/panel.png" panel 240 160 40 50 90)
 run("${MKIMAGE}" "${OUT}/images/orb.png" sheet 32 8 140 210 255)
-# The game's splash: the animation's two backgrounds, its sprites, the two
-# splash pages, the missing-file picture and the window icon.
+# The game's splash: the animation's two backgrounds, its sprites, the
+# splash page, the missing-file picture and the window icon.
 run("${MKIMAGE}" "${OUT}/images/splash_anim.png" splash 800 600 120 70 170 glass)
 run("${MKIMAGE}" "${OUT}/images/splash_anim2.png" splash 800 600 40 130 140 rays)
 run("${MKIMAGE}" "${OUT}/images/splash_page1.png" splash 800 600 190 140 60 dots)
-run("${MKIMAGE}" "${OUT}/images/splash_page2.png" splash 800 600 60 90 190 glass)
 run("${MKIMAGE}" "${OUT}/images/splash_star.png" star 64 8 255 210 90)
 run("${MKIMAGE}" "${OUT}/images/splash_orb.png" sheet 64 8 120 190 255)
 run("${MKIMAGE}" "${OUT}/images/no_file_indicator.png" missing 64 64)

@@ -117,6 +117,11 @@ void AnimatedAppScript::DoState(int state) {
   AppScript::DoState(state);
   switch (state) {
     case AppStateSplashLoad:
+      // From now on, after the first splash frame, the scene pictures are
+      // made on their own thread, ahead of the frames of their commands.
+      if (animationOn_ && scenePictures_ && Framework() != nullptr &&
+          Framework()->AllowLoadingThread())
+        scenePictures_->Start();
       if (animationOn_) {
         ChangeState(AppStateSplashAnimFrame);
       } else {
@@ -162,6 +167,7 @@ void AnimatedAppScript::DoScript(uint32_t now) {
 
 void AnimatedAppScript::BeginAnimation(const WString& file, bool slowLoad) {
   currentFrame_ = 0;
+  scenePictures_.reset();
   animConfig_ = std::make_unique<SpriteRunnerConfigFile>(file);
   if (animConfig_->background == u"0") {
     animationOn_ = false;
@@ -194,6 +200,32 @@ void AnimatedAppScript::BeginAnimation(const WString& file, bool slowLoad) {
     images_.push_back(std::make_unique<Image>(sheet, 0, 0, false, false));
     if (slowLoad) ticks::Delay(5);
   }
+  PlanScenePictures();
+}
+
+void AnimatedAppScript::PlanScenePictures() {
+  scenePictures_ = std::make_unique<SplashPictures>(&AppScript::LoadImage);
+  // The file shown, command by command, in the order the frames run them.
+  WString shown = animConfig_->background;
+  const int limit = FrameLimit();
+  for (const auto& [frame, changes] : keyframes_) {
+    if (frame < 1 || frame >= limit) continue;  // a frame the clock never runs
+    for (const std::unique_ptr<KeyframeChange>& change : changes) {
+      if (change->code == 93 || change->code == 95) {
+        shown = BackgroundName(change->argument);
+        scenePictures_->AddPicture(shown);
+      } else if (change->code == 97) {
+        // Only of a picture made ahead: the first background is loaded with
+        // the first splash frame.
+        scenePictures_->AddZoom(shown, Fields(change->argument).Float(0));
+      }
+    }
+  }
+}
+
+Image* AnimatedAppScript::ScenePicture(const WString& name) {
+  Image* made = scenePictures_ ? scenePictures_->TakePicture(name) : nullptr;
+  return made != nullptr ? made : LoadImage(name);
 }
 
 void AnimatedAppScript::AddKeyframeChange(int frame, int code, const WString& argument,
@@ -292,6 +324,7 @@ void AnimatedAppScript::ResetGlobalAnimationDefaults() {
   if (animConfig_ && animConfig_->background != u"0")
     background = LoadImage(animConfig_->background);
   SetSplashPageImage(background);
+  if (background != nullptr) sceneBackgroundName_ = animConfig_->background;
   if (cast == nullptr) return;
   if (animConfig_)
     cast->SetBackgroundOffset(animConfig_->backgroundOffset, animConfig_->backgroundColor);
@@ -408,8 +441,10 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       if (!BackgroundCommandMayRun(code, argument)) break;
       AnimationManager* manager = Manager();
       Image* previous = GetSplashPageImage();
-      Image* image = LoadImage(BackgroundName(argument));
+      const WString name = BackgroundName(argument);
+      Image* image = ScenePicture(name);
       SetSplashPageImage(image);
+      sceneBackgroundName_ = name;
       if (manager == nullptr) {
         // No screen to fade on: the picture is simply replaced.
         if (previous != nullptr) DeleteKeptPicture(previous);
@@ -447,8 +482,10 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
     case kSplashBackground: {
       if (!BackgroundCommandMayRun(code, argument)) break;
       DeleteSplashPageImage();
-      Image* image = LoadImage(BackgroundName(argument));
+      const WString name = BackgroundName(argument);
+      Image* image = ScenePicture(name);
       SetSplashPageImage(image);
+      sceneBackgroundName_ = name;
       if (cast != nullptr) cast->SetBackground(image);
       break;
     }
@@ -470,9 +507,22 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
       subtitle_->Show();
       break;
     }
-    case kSplashZoomBackground:
-      if (cast != nullptr) cast->ZoomBackground(f.Float(0), f.Int(1), f.Int(2));
+    case kSplashZoomBackground: {
+      if (cast == nullptr) break;
+      // A copy made ahead is taken only for the picture the script shows,
+      // which is of the file it was made of.
+      Image* shown = cast->GetBackground();
+      SDL_Surface* made = nullptr;
+      if (scenePictures_ && shown != nullptr && shown == GetSplashPageImage() &&
+          !sceneBackgroundName_.empty())
+        made = scenePictures_->TakeZoom(sceneBackgroundName_, f.Float(0));
+      if (made != nullptr) {
+        cast->UseZoomedBackground(made, f.Int(1), f.Int(2));
+      } else {
+        cast->ZoomBackground(f.Float(0), f.Int(1), f.Int(2));
+      }
       break;
+    }
     case kSplashSound: {
       const WString name = f.Text(0);
       std::unique_ptr<Sound>& sound = sounds_[name];
@@ -546,6 +596,7 @@ void AnimatedAppScript::CleanUpAnimation(int fade) {
   keyframes_.clear();
   animMusic_.reset();
   waitingCommands_.clear();
+  scenePictures_.reset();
   DeleteSplashPageImage();
 }
 
@@ -589,6 +640,7 @@ void AnimatedAppScript::DeleteKeptPicture(Image* image) {
 }
 
 void AnimatedAppScript::DeleteSplashPageImage() {
+  sceneBackgroundName_.clear();
   Image* image = GetSplashPageImage();
   if (image == nullptr || !CrossFadeRunning() || transition_->GetImage() != image) {
     AppScript::DeleteSplashPageImage();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/appscript/AppScript.h"
+#include "framework/appscript/SplashPictures.h"
 #include "framework/appscript/SpriteRunnerConfigFile.h"
 
 class CastMemberImage;
@@ -45,12 +46,17 @@ enum SplashCommandCode {
 // codes 0 to 10 (show, hide and fades, alpha, priority, moves, scaling,
 // rotation, looping, frame sequences, mirroring, smoothing); on the scene,
 // 93 to 98 (background cross-fade, music, background, subtitle, background
-// zoom, sound). Then state 4 leads to the splash pages (state 6).
+// zoom, sound). Then state 4 leads to the splash pages (state 6). The
+// pictures of the background commands and the zoomed copies of the zoom
+// commands that follow them are made ahead on a thread of their own from
+// state 2 on (SplashPictures, while loading threads are allowed); a command
+// whose picture or copy is not ready makes it itself.
 //
 // Ownership: the script owns the animation file, the keyframe commands, the
 // sounds, the animation music and, until a sprite takes it, each sprite's
 // picture; each sprite owns its picture (so a picture lives exactly as long
-// as its sprite) and belongs to its cast, as does the subtitle. The
+// as its sprite) and belongs to its cast, as does the subtitle; the pictures
+// made ahead are the script's until a command takes them. The
 // background picture is AppScript's splash page image; a cross-fade keeps
 // the picture it fades to alive until it has ended, and background commands
 // that come while it runs wait for its end. Main thread only.
@@ -68,14 +74,16 @@ class AnimatedAppScript : public AppScript {
   void DeleteSplashObjects() override;
 
   // --- the animation's own operations -------------------------------------------------
-  // Reads the file, its keyframe commands and the sprites' pictures; a
-  // background of "0" or a "framemillis" of 0 or less turns the animation off
-  // (no sprites, no commands). slowLoad pauses 5 ms per command and picture.
+  // Reads the file, its keyframe commands and the sprites' pictures, and
+  // notes the scene pictures to make ahead; a background of "0" or a
+  // "framemillis" of 0 or less turns the animation off (no sprites, no
+  // commands). slowLoad pauses 5 ms per command and picture.
   virtual void BeginAnimation(const WString& file, bool slowLoad);
   // fade: sounds and music fade out first (the thread pauses while they
   // still sound, up to 500 ms, 1 s with music).
-  // Then the sprites leave their cast, and sounds, pictures, commands, the
-  // file, the music, the subtitle and the background picture go.
+  // Then the sprites leave their cast, and sounds, pictures (with those made
+  // ahead, once their thread has stopped), commands, the file, the music,
+  // the subtitle and the background picture go.
   virtual void CleanUpAnimation(int fade);
   // One command. sprite may be null: the sprite commands (0 to 10) then do
   // nothing; the scene commands (93 to 98) never use it. Fields are the
@@ -107,6 +115,9 @@ class AnimatedAppScript : public AppScript {
   int GetCurrentFrame() const { return currentFrame_; }
   bool AnimationOn() const { return animationOn_; }
   ScreenTransitionCrossFade* GetCrossFade() const { return transition_.get(); }
+  // The scene pictures made ahead (null before the animation is read and
+  // after its clean-up).
+  const SplashPictures* GetScenePictures() const { return scenePictures_.get(); }
   static bool SplashAnimationPending() { return splashAnimationPending_; }
 
  protected:
@@ -123,6 +134,11 @@ class AnimatedAppScript : public AppScript {
   bool CrossFadeRunning() const;
   void DeleteKeptPicture(Image* image);
   WString BackgroundName(const WString& argument) const;
+  // The pictures the background commands of the frames that run will show,
+  // and the zooms that follow each of them, to be made ahead.
+  void PlanScenePictures();
+  // The picture of the file as made ahead, or loaded now when it is not ready.
+  Image* ScenePicture(const WString& name);
 
   std::unique_ptr<SpriteRunnerConfigFile> animConfig_;
   std::map<int, std::vector<std::unique_ptr<KeyframeChange>>> keyframes_;
@@ -139,6 +155,10 @@ class AnimatedAppScript : public AppScript {
   Image* transitionPrevious_ = nullptr;
   std::vector<Image*> keptPictures_;
   std::vector<std::pair<int, WString>> waitingCommands_;
+  std::unique_ptr<SplashPictures> scenePictures_;
+  // The file of the splash page image while a command of the animation set
+  // it (empty otherwise): what a zoom made ahead must have been made of.
+  WString sceneBackgroundName_;
 
   static bool splashAnimationPending_;
 };

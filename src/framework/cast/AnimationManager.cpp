@@ -234,20 +234,30 @@ namespace {
 // The working storage of the merge, kept per thread so that a frame merges
 // without allocating once it has grown to the list.
 struct MergeScratch {
-  // A bucket's entry: the rectangle's index and its place at the pass's
-  // start, so that a bucket is read as one run of memory.
-  struct Entry {
-    uint32_t index;
-    int16_t x, y, w, h;
+  // A rectangle's edges in full width (x, y, x + w, y + h), read as one run
+  // of memory: two touch exactly when their rectangles do.
+  struct Box {
+    int32_t x0, y0, x1, y1;
   };
-  std::vector<uint32_t> start, fill;
-  std::vector<Entry> members;
-  // The bucket range of each rectangle at the pass's start.
+  // A bucket's entry: a rectangle that stays (its index), and the bucket's
+  // next entry (-1: none).
+  struct Link {
+    uint32_t index;
+    int32_t next;
+  };
+  std::vector<Box> boxes;
+  // Per rectangle: the first and last bucket column and row it covers.
   std::vector<uint16_t> cells;
+  // Per bucket: its first entry (-1: none).
+  std::vector<int32_t> head;
+  std::vector<Link> links;
   // Per rectangle: merged away, grown in this pass, asking in this pass.
   std::vector<uint8_t> gone, grew, query;
-  std::vector<uint32_t> seen;
 };
+
+MergeScratch::Box BoxOf(const Fr::Rectangle& r) {
+  return MergeScratch::Box{r.x, r.y, r.x + r.w, r.y + r.h};
+}
 
 MergeScratch& Scratch() {
   static thread_local MergeScratch scratch;
@@ -262,12 +272,17 @@ constexpr size_t kFewAsking = 4;
 
 void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
   if (v.size() < 2) return;
-  // The result is that of merging touching pairs until no pair touches (the
-  // groups that end up merged do not depend on the order of the merges). A
-  // grid of buckets finds the candidates of each rectangle, so a scattered
-  // list costs about linear time per pass instead of every pair. A pair
-  // that did not touch cannot touch in a later pass unless one of the two
-  // grew, so each later pass asks only from the rectangles that grew.
+  // The result is that of merging touching pairs until no pair touches (for
+  // areas with a size, the only ones a dirty list holds, the groups that end
+  // up merged, and so their boxes, do not depend on the order of the merges;
+  // the order of the list may). A grid of buckets finds the candidates of each rectangle,
+  // so a scattered list costs about linear time per pass instead of every
+  // pair: in one sweep each rectangle is tested against the rectangles before
+  // it that stay, in the buckets it covers, and is either taken over by the
+  // first it touches or entered in those buckets itself. A pair that did not
+  // touch cannot touch in a later pass unless one of the two grew, so a pass
+  // follows only when a rectangle grew, and with few of those it tests them
+  // alone against every other rectangle.
   // (The working arrays are reached through local pointers: a store through
   // a byte array may otherwise alias every other array and field.)
   MergeScratch& m = Scratch();
@@ -297,79 +312,95 @@ void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
         }
       }
     } else {
+      m.boxes.resize(n);
+      MergeScratch::Box* const boxes = m.boxes.data();
       int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
       for (size_t i = 0; i < n; ++i) {
-        const Fr::Rectangle& r = rects[i];
-        minX = std::min(minX, static_cast<int>(r.x));
-        minY = std::min(minY, static_cast<int>(r.y));
-        maxX = std::max(maxX, r.x + r.w);
-        maxY = std::max(maxY, r.y + r.h);
+        const MergeScratch::Box b = BoxOf(rects[i]);
+        boxes[i] = b;
+        // (A negative size spans backwards.)
+        minX = std::min({minX, b.x0, b.x1});
+        minY = std::min({minY, b.y0, b.y1});
+        maxX = std::max({maxX, b.x0, b.x1});
+        maxY = std::max({maxY, b.y0, b.y1});
       }
-      // About one bucket per rectangle, a power of two of at least 8 pixels,
-      // at most 256 buckets a side.
+      // About four buckets per rectangle (so that most hold none or one, and
+      // a walk of a bucket seldom follows a link), a power of two of at least
+      // 8 pixels, at most 256 buckets a side.
       const long long extentW = maxX - minX + 1, extentH = maxY - minY + 1;
+      const double area = static_cast<double>(extentW * extentH) / static_cast<double>(4 * n);
       const long long wanted = std::max<long long>(
-          {static_cast<long long>(std::sqrt(static_cast<double>(extentW * extentH) /
-                                            static_cast<double>(n))) + 1,
-           extentW / 256 + 1, extentH / 256 + 1});
+          {static_cast<long long>(std::sqrt(area)) + 1, extentW / 256 + 1, extentH / 256 + 1});
       int shift = 3;
       while ((1LL << shift) < wanted) ++shift;
       const int gw = static_cast<int>(extentW >> shift) + 1;
       const int gh = static_cast<int>(extentH >> shift) + 1;
-      auto cellX = [&](int x) { return x <= minX ? 0 : std::min((x - minX) >> shift, gw - 1); };
-      auto cellY = [&](int y) { return y <= minY ? 0 : std::min((y - minY) >> shift, gh - 1); };
-      // Buckets as one flat array: start[c] .. start[c + 1] in members.
+      // Each box lies within the extent: its buckets need no clamp. The
+      // entries are counted first, so that the links are one array.
       m.cells.resize(n * 4);
-      m.start.assign(static_cast<size_t>(gw) * gh + 1, 0);
       uint16_t* const cells = m.cells.data();
-      uint32_t* const start = m.start.data();
+      size_t entries = 0;
       for (size_t i = 0; i < n; ++i) {
-        const Fr::Rectangle& r = rects[i];
+        const MergeScratch::Box& b = boxes[i];
         uint16_t* c = &cells[i * 4];
-        c[0] = static_cast<uint16_t>(cellX(r.x));
-        c[1] = static_cast<uint16_t>(cellX(r.x + r.w));
-        c[2] = static_cast<uint16_t>(cellY(r.y));
-        c[3] = static_cast<uint16_t>(cellY(r.y + r.h));
-        for (int cy = c[2]; cy <= c[3]; ++cy)
-          for (int cx = c[0]; cx <= c[1]; ++cx) ++start[static_cast<size_t>(cy) * gw + cx + 1];
+        c[0] = static_cast<uint16_t>((std::min(b.x0, b.x1) - minX) >> shift);
+        c[1] = static_cast<uint16_t>((std::max(b.x0, b.x1) - minX) >> shift);
+        c[2] = static_cast<uint16_t>((std::min(b.y0, b.y1) - minY) >> shift);
+        c[3] = static_cast<uint16_t>((std::max(b.y0, b.y1) - minY) >> shift);
+        entries += static_cast<size_t>(c[1] - c[0] + 1) * (c[3] - c[2] + 1);
       }
-      const size_t cellCount = m.start.size();
-      for (size_t c = 1; c < cellCount; ++c) start[c] += start[c - 1];
-      m.fill.assign(m.start.begin(), m.start.end() - 1);
-      m.members.resize(start[cellCount - 1]);
-      uint32_t* const fill = m.fill.data();
-      MergeScratch::Entry* const members = m.members.data();
+      m.head.assign(static_cast<size_t>(gw) * gh, -1);
+      m.links.resize(entries);
+      int32_t* const head = m.head.data();
+      MergeScratch::Link* const links = m.links.data();
+      int32_t used = 0;
+      // The first rectangle before i that stays, touches a and is entered in
+      // the bucket; -1 when none.
+      auto touching = [&](const MergeScratch::Box& a, size_t bucket) {
+        for (int32_t k = head[bucket]; k >= 0; k = links[k].next) {
+          const MergeScratch::Box& b = boxes[links[k].index];
+          if (a.x0 <= b.x1 && a.y0 <= b.y1 && a.x1 >= b.x0 && a.y1 >= b.y0)
+            return static_cast<int32_t>(links[k].index);
+        }
+        return int32_t{-1};
+      };
+      auto enter = [&](uint32_t owner, size_t bucket) {
+        links[used] = MergeScratch::Link{owner, head[bucket]};
+        head[bucket] = used++;
+      };
       for (size_t i = 0; i < n; ++i) {
+        const MergeScratch::Box a = boxes[i];
         const uint16_t* c = &cells[i * 4];
-        const Fr::Rectangle& r = rects[i];
-        const MergeScratch::Entry e{static_cast<uint32_t>(i), r.x, r.y, r.w, r.h};
-        for (int cy = c[2]; cy <= c[3]; ++cy)
-          for (int cx = c[0]; cx <= c[1]; ++cx) members[fill[static_cast<size_t>(cy) * gw + cx]++] = e;
-      }
-      m.seen.assign(n, UINT32_MAX);
-      uint32_t* const seen = m.seen.data();
-      for (size_t i = 0; i < n; ++i) {
-        if (!query[i] || gone[i]) continue;
-        Fr::Rectangle& a = rects[i];
-        // The buckets of a as it stood; what it reaches after growing is
-        // found in the next pass. An entry's place may be older than its
-        // rectangle (one that grew in this pass): a touch missed so is found
-        // in the next pass, from the one that grew.
-        const uint16_t* c = &cells[i * 4];
-        for (int cy = c[2]; cy <= c[3]; ++cy) {
-          for (int cx = c[0]; cx <= c[1]; ++cx) {
-            const size_t cell = static_cast<size_t>(cy) * gw + cx;
-            for (uint32_t k = start[cell]; k < start[cell + 1]; ++k) {
-              const MergeScratch::Entry& e = members[k];
-              const uint32_t j = e.index;
-              if (j == i || gone[j] || seen[j] == i) continue;
-              seen[j] = static_cast<uint32_t>(i);
-              if (!(a.x <= e.x + e.w && a.y <= e.y + e.h && a.x + a.w >= e.x && a.y + a.h >= e.y)) continue;
-              Absorb(a, rects[j], grew[i]);
-              gone[j] = 1;
-              merged = true;
-            }
-          }
+        // Most areas lie in one bucket.
+        const bool one = c[0] == c[1] && c[2] == c[3];
+        const size_t only = static_cast<size_t>(c[2]) * gw + c[0];
+        // Two rectangles that touch share a point, and so a bucket.
+        int32_t into = -1;
+        if (one) {
+          into = touching(a, only);
+        } else {
+          for (int cy = c[2]; cy <= c[3] && into < 0; ++cy)
+            for (int cx = c[0]; cx <= c[1] && into < 0; ++cx)
+              into = touching(a, static_cast<size_t>(cy) * gw + cx);
+        }
+        uint32_t owner = static_cast<uint32_t>(i);
+        if (into >= 0) {
+          uint8_t grown = 0;
+          Absorb(rects[into], rects[i], grown);
+          gone[i] = 1;
+          merged = true;
+          // Inside the one that took it over: its buckets learn nothing new.
+          if (!grown) continue;
+          grew[into] = 1;
+          boxes[into] = BoxOf(rects[into]);
+          owner = static_cast<uint32_t>(into);
+        }
+        // What touches this area later finds the rectangle that now holds it.
+        if (one) {
+          enter(owner, only);
+        } else {
+          for (int cy = c[2]; cy <= c[3]; ++cy)
+            for (int cx = c[0]; cx <= c[1]; ++cx) enter(owner, static_cast<size_t>(cy) * gw + cx);
         }
       }
     }
@@ -407,18 +438,28 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
 
   // 2. The cast's own rectangles. One still at its first of two paints is
   // new: the frame is more than a repeat.
-  repeatsOnly_ = !fullRepaintPending_;
+  repeatsOnly_ = !fullRepaintPending_ && !newAreas_;
+  newAreas_ = false;
   if (!fullRepaintPending_) {
-    for (const Fr::Rectangle& r : cast->GetDirtyRects()) {
-      if (r.GetRepaintCount() >= 2) repeatsOnly_ = false;
-      if (main_) {
-        if (r.OnScreen()) addToPaint(r, false);
-      } else if (OffscreenDirtyRectsEnabled()) {
-        addToPaint(r, true);
-      } else {
+    const std::vector<Fr::Rectangle>& listed = cast->GetDirtyRects();
+    for (const Fr::Rectangle& r : listed) {
+      if (r.GetRepaintCount() < 2) continue;
+      repeatsOnly_ = false;
+      break;
+    }
+    if (main_) {
+      // The main screen takes those on the screen, in one pass.
+      paint->AddOnScreenDirtyRects(listed);
+    } else {
+      const bool offscreenAreas = OffscreenDirtyRectsEnabled();
+      const int appW = framework_ ? framework_->GetAppWidth() : 800;
+      const int appH = framework_ ? framework_->GetAppHeight() : 600;
+      for (const Fr::Rectangle& r : listed) {
+        if (offscreenAreas) {
+          addToPaint(r, true);
+          continue;
+        }
         const int x = r.x, y = r.y, w = r.w, h = r.h;
-        const int appW = framework_ ? framework_->GetAppWidth() : 800;
-        const int appH = framework_ ? framework_->GetAppHeight() : 600;
         const bool inside = x < dimension_.GetW() && y < dimension_.GetH() && x + screenX_ < appW &&
                             y + screenY_ < appH && x + w > 0 && y + h > 0 && x + w + screenX_ > 0 &&
                             y + h + screenY_ > 0 && w > 0 && h > 0;

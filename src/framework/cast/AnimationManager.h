@@ -127,8 +127,13 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // Moves the dirty areas of the cast and its members into the paint canvas
   // and merges touching ones. Notes whether every area only repeats what the
   // last frame painted (the second frame of a double-buffered area, no
-  // member dirty, no full repaint).
+  // member dirty, no full repaint, no new areas noted).
   void ProcessDirtyRects(bool offscreenBuffer);
+  // What ProcessDirtyRects last noted.
+  bool RepeatsOnly() const { return repeatsOnly_; }
+  // Areas given to the paint canvas from outside the cast (a sub-scene's
+  // repaint) hold new pixels: the next frame is more than a repeat.
+  void NoteNewAreas() { newAreas_ = true; }
   // The merge of touching rectangles, in place: touching ones become their
   // bounding box until no two touch; the kept ones stay in list order. No
   // allocation once the thread's working storage has grown to the list.
@@ -398,6 +403,7 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // from frame to frame.
   std::vector<CastMember*> collecting_;
   bool repeatsOnly_ = false;
+  bool newAreas_ = false;
   // The pixels of a repeating frame's areas before its paint, kept from
   // frame to frame.
   std::vector<Uint8> shownPixels_;

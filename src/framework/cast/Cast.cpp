@@ -628,12 +628,20 @@ void Cast::ZoomBackground(float zoom, int x, int y) {
   }
   // Without a background there is nothing to zoom.
   if (!_background || !_background->GetCanvas()) return;
-  SDL_Surface* zoomed = _background->GetCanvas()->SuperZoomSurface(0.0f, zoom, zoom, true);
+  UseZoomedBackground(ZoomedCopy(_background, zoom), x, y);
+}
+
+void Cast::UseZoomedBackground(SDL_Surface* zoomed, int x, int y) {
   ReleaseZoomedBackground();
   _zoomedBackground.reset(zoomed);
   _zoomSourceX = x;
   _zoomSourceY = y;
   AskFullRepaint();
+}
+
+SDL_Surface* Cast::ZoomedCopy(Image* picture, float zoom) {
+  Canvas* canvas = picture ? picture->GetCanvas() : nullptr;
+  return canvas ? canvas->SuperZoomSurface(0.0f, zoom, zoom, true) : nullptr;
 }
 
 void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {

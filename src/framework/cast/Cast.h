@@ -161,6 +161,12 @@ class Cast : public Debug {
   void SetBackgroundOffset(int rows, const Color& color);
   // A zoomed copy drawn instead of the background; a zoom of 1.0 ends it.
   void ZoomBackground(float zoom, int x, int y);
+  // ZoomBackground with the copy made ahead (ZoomedCopy of the current
+  // background at that zoom), which the cast takes over.
+  void UseZoomedBackground(SDL_Surface* zoomed, int x, int y);
+  // The copy ZoomBackground draws for the picture at the zoom (the caller's;
+  // null without a picture). Any thread, while no other touches the picture.
+  static SDL_Surface* ZoomedCopy(Image* picture, float zoom);
   SDL_Surface* GetZoomedBackground() const { return _zoomedBackground.get(); }
   // Paints the background into one rectangle of the canvas (under a clip).
   void PaintBackground(Canvas* canvas, Fr::Rectangle* rect);

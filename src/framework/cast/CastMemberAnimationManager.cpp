@@ -326,4 +326,8 @@ void CastMemberAnimationManager::SceneRendered() {
                                        static_cast<int>(s * r.w + 2), static_cast<int>(s * r.h + 2)),
                          false);
   }
+  // A scene frame with something new repainted new pixels: the parent need
+  // not compare them with what it showed (a scene that only repeats its last
+  // frame leaves the parent to find that nothing changed).
+  if (!inner->GetDirtyRects().empty() && !inner->RepeatsOnly()) parent->NoteNewAreas();
 }

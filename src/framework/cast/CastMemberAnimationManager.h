@@ -75,7 +75,8 @@ class CastMemberAnimationManager : public CastMemberImage {
   // The cast of the outermost scene.
   virtual Cast* GetTopmostCast();
   // Reports the secondary manager's dirty rectangles, scaled, to the parent
-  // manager (not while rotated). Called by the secondary manager's Render.
+  // manager (not while rotated), as new areas unless the scene's frame only
+  // repeated its last one. Called by the secondary manager's Render.
   virtual void SceneRendered();
   // In a cast and visible.
   virtual bool Active();

@@ -12,14 +12,6 @@ int SatInt(long long v) {
   return static_cast<int>(v);
 }
 
-// Every value stored into a rectangle field passes here: out-of-range
-// results stop at the 16-bit limits instead of wrapping around.
-int16_t Clamp16(long long v) {
-  if (v > INT16_MAX) return INT16_MAX;
-  if (v < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(v);
-}
-
 Uint8 AddSat(Uint8 a, Uint8 b) { return static_cast<Uint8>(std::min(255, a + b)); }
 Uint8 SubSat(Uint8 a, Uint8 b) { return static_cast<Uint8>(std::max(0, a - b)); }
 
@@ -89,34 +81,13 @@ namespace Fr {
 int Rectangle::screenW_ = 0;
 int Rectangle::screenH_ = 0;
 
-Rectangle::Rectangle(int nx, int ny, int nw, int nh)
-    : x(Clamp16(nx)), y(Clamp16(ny)), w(Clamp16(nw)), h(Clamp16(nh)) {}
-
-Rectangle::Rectangle(const Rectangle& other)
-    : x(other.x), y(other.y), w(other.w), h(other.h), repaint_(2) {}
-
 Rectangle::Rectangle(const SDL_Rect& r)
     : x(r.x), y(r.y), w(Clamp16(r.w)), h(Clamp16(r.h)) {}
-
-Rectangle& Rectangle::operator=(const Rectangle& other) {
-  x = other.x;
-  y = other.y;
-  w = other.w;
-  h = other.h;
-  return *this;
-}
 
 void Rectangle::SetX(int nx) { x = Clamp16(nx); }
 void Rectangle::SetY(int ny) { y = Clamp16(ny); }
 void Rectangle::SetW(int nw) { w = Clamp16(nw); }
 void Rectangle::SetH(int nh) { h = Clamp16(nh); }
-
-void Rectangle::SetRepaintCount(int count) { repaint_ = Clamp16(count); }
-
-int Rectangle::DecRepaintCount() {
-  if (repaint_ > 0) --repaint_;
-  return repaint_;
-}
 
 SDL_Rect* Rectangle::SdlRect() {
   sdl_.x = x;
@@ -126,13 +97,6 @@ SDL_Rect* Rectangle::SdlRect() {
   sdl_.w = static_cast<Uint16>(std::max<int16_t>(w, 0));
   sdl_.h = static_cast<Uint16>(std::max<int16_t>(h, 0));
   return &sdl_;
-}
-
-void Rectangle::Set(int nx, int ny, int nw, int nh) {
-  x = Clamp16(nx);
-  y = Clamp16(ny);
-  w = Clamp16(nw);
-  h = Clamp16(nh);
 }
 
 void Rectangle::SetPoint(int nx, int ny) {
@@ -188,16 +152,9 @@ Rectangle Rectangle::operator-(const Dimension& d) const {
 }
 
 Rectangle Rectangle::UnionOf(const Rectangle& a, const Rectangle& b) {
-  Rectangle r;
-  const long long left = std::min(a.x, b.x);
-  const long long top = std::min(a.y, b.y);
-  const long long right = std::max(a.x + a.w, b.x + b.w);
-  const long long bottom = std::max(a.y + a.h, b.y + b.h);
-  if (right - left > 0 && bottom - top > 0) {
-    r.Set(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-          static_cast<int>(bottom - top));
-    r.repaint_ = std::max(a.repaint_, b.repaint_);
-  }
+  Rectangle r(a);  // repaint count 2
+  r.Union(b);
+  if (!r.IsEmpty()) r.repaint_ = std::max(a.repaint_, b.repaint_);
   return r;
 }
 
@@ -213,8 +170,6 @@ Rectangle Rectangle::IntersectionOf(const Rectangle& a, const Rectangle& b) {
   }
   return r;
 }
-
-void Rectangle::Union(const Rectangle& r) { *this = UnionOf(*this, r); }
 
 void Rectangle::Intersect(const Rectangle& r) { *this = IntersectionOf(*this, r); }
 
@@ -244,10 +199,6 @@ bool Rectangle::Intersects(const Rectangle& a, const Rectangle& b, int aLeft, in
   return AxisOverlaps(ax, aw, bx, bw) && AxisOverlaps(ay, ah, by, bh);
 }
 
-bool Rectangle::QuickIntersects(const Rectangle& b) const {
-  return x <= b.x + b.w && b.x <= x + w && y <= b.y + b.h && b.y <= y + h;
-}
-
 FrPoint Rectangle::Clip(const FrPoint& p) const {
   long long cx = std::max<long long>(p.x, x);
   if (cx >= x + w) cx = x + w - 1;
@@ -259,10 +210,6 @@ FrPoint Rectangle::Clip(const FrPoint& p) const {
 FrPoint Rectangle::Wrap(const FrPoint& p) const {
   if (w <= 0 || h <= 0) return FrPoint(0, 0);
   return FrPoint(static_cast<int>(WrapAxis(p.x, x, w)), static_cast<int>(WrapAxis(p.y, y, h)));
-}
-
-bool Rectangle::OnScreen() const {
-  return x < screenW_ && y < screenH_ && x + w > 0 && y + h > 0 && w > 0 && h > 0;
 }
 
 void Rectangle::SetScreenWH(int width, int height) {

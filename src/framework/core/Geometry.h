@@ -85,12 +85,19 @@ namespace Fr {
 class Rectangle {
  public:
   Rectangle() = default;
-  Rectangle(int nx, int ny, int nw, int nh);
+  Rectangle(int nx, int ny, int nw, int nh)
+      : x(Clamp16(nx)), y(Clamp16(ny)), w(Clamp16(nw)), h(Clamp16(nh)) {}
   // Copies x, y, w, h; the repaint count starts at 2.
-  Rectangle(const Rectangle& other);
+  Rectangle(const Rectangle& other) : x(other.x), y(other.y), w(other.w), h(other.h), repaint_(2) {}
   Rectangle(const SDL_Rect& r);  // sizes above 32767 clamp
   // Copies x, y, w, h; the repaint count of this rectangle stays.
-  Rectangle& operator=(const Rectangle& other);
+  Rectangle& operator=(const Rectangle& other) {
+    x = other.x;
+    y = other.y;
+    w = other.w;
+    h = other.h;
+    return *this;
+  }
   virtual ~Rectangle() = default;
 
   int GetX() const { return x; }
@@ -106,9 +113,12 @@ class Rectangle {
   void SetH(int nh);
 
   int GetRepaintCount() const { return repaint_; }
-  void SetRepaintCount(int count);
+  void SetRepaintCount(int count) { repaint_ = Clamp16(count); }
   // Lowers the repaint count by one (not below 0) and returns the new count.
-  int DecRepaintCount();
+  int DecRepaintCount() {
+    if (repaint_ > 0) --repaint_;
+    return repaint_;
+  }
 
   // The position as a point.
   operator FrPoint() const { return FrPoint(x, y); }
@@ -120,7 +130,12 @@ class Rectangle {
   SDL_Rect* SdlRect();
 
   // Sets the four fields; the repaint count stays.
-  void Set(int nx, int ny, int nw, int nh);
+  void Set(int nx, int ny, int nw, int nh) {
+    x = Clamp16(nx);
+    y = Clamp16(ny);
+    w = Clamp16(nw);
+    h = Clamp16(nh);
+  }
   // Set the position (not an offset).
   void Move(int nx, int ny) { SetPoint(nx, ny); }
   void Move(const FrPoint& p) { SetPoint(p.x, p.y); }
@@ -153,7 +168,17 @@ class Rectangle {
   Rectangle operator+(const Rectangle& r) const { return UnionOf(*this, r); }
   Rectangle operator-(const Rectangle& r) const { return IntersectionOf(*this, r); }
   // Take the union's (intersection's) x, y, w, h; the repaint count stays.
-  void Union(const Rectangle& r);
+  void Union(const Rectangle& r) {
+    const int left = x < r.x ? x : r.x;
+    const int top = y < r.y ? y : r.y;
+    const int right = x + w > r.x + r.w ? x + w : r.x + r.w;
+    const int bottom = y + h > r.y + r.h ? y + h : r.y + r.h;
+    if (right - left > 0 && bottom - top > 0) {
+      Set(left, top, right - left, bottom - top);
+    } else {
+      x = y = w = h = 0;
+    }
+  }
   void Intersect(const Rectangle& r);
   Rectangle& operator+=(const Rectangle& r) { Union(r); return *this; }
   Rectangle& operator-=(const Rectangle& r) { Intersect(r); return *this; }
@@ -180,7 +205,9 @@ class Rectangle {
     return Intersects(*this, b, aLeft, aTop, aRight, aBottom, bLeft, bTop, bRight, bBottom);
   }
   // Edges inclusive: rectangles that only touch count as intersecting.
-  bool QuickIntersects(const Rectangle& b) const;
+  bool QuickIntersects(const Rectangle& b) const {
+    return x <= b.x + b.w && b.x <= x + w && y <= b.y + b.h && b.y <= y + h;
+  }
 
   // The nearest point inside (for an empty rectangle, x - 1 / y - 1 rules as
   // computed).
@@ -190,7 +217,9 @@ class Rectangle {
   FrPoint Wrap(const FrPoint& p) const;
 
   // x < screen width, y < screen height, x + w > 0, y + h > 0, w > 0, h > 0.
-  bool OnScreen() const;
+  bool OnScreen() const {
+    return x < screenW_ && y < screenH_ && x + w > 0 && y + h > 0 && w > 0 && h > 0;
+  }
   static void SetScreenWH(int width, int height);
   static int GetScreenW() { return screenW_; }
   static int GetScreenH() { return screenH_; }
@@ -207,6 +236,14 @@ class Rectangle {
   int16_t h = 0;
 
  private:
+  // Every value stored into a field passes here: out-of-range values stop
+  // at the 16-bit limits instead of wrapping around.
+  static int16_t Clamp16(long long v) {
+    if (v > INT16_MAX) return INT16_MAX;
+    if (v < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(v);
+  }
+
   int16_t repaint_ = 2;
 
   static int screenW_;

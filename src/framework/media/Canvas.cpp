@@ -292,6 +292,22 @@ bool Canvas::AddDirtyRect(const Fr::Rectangle& rect, bool force) {
   return true;
 }
 
+void Canvas::AddOnScreenDirtyRects(const std::vector<Fr::Rectangle>& rects) {
+  dirty_.reserve(dirty_.size() + rects.size());
+  const int width = GetW(), height = GetH();
+  for (const Fr::Rectangle& rect : rects) {
+    if (!rect.OnScreen()) continue;
+    Fr::Rectangle r = rect;
+    // On the screen already: the rule's own screen test passes.
+    if (!ClipDirty(r, true, offscreenDirty_, width, height)) continue;
+    if (!dirty_.empty() && dirty_.back().QuickIntersects(r)) {
+      dirty_.back() += r;
+      continue;
+    }
+    dirty_.push_back(r);
+  }
+}
+
 bool Canvas::AddDirtyRect(Fr::Rectangle* r, bool force) {
   if (!r || !AddDirtyRect(*r, force)) return false;
   delete r;
@@ -322,7 +338,7 @@ void Canvas::UpdateRects() {
     const int width = surface_->w, height = surface_->h;
     updateRects_.clear();
     bool whole = false;
-    for (Fr::Rectangle& r : dirty_) {
+    for (const Fr::Rectangle& r : dirty_) {
       if (IsWholeSurfaceEntry(r)) {
         whole = true;
         break;
@@ -334,8 +350,11 @@ void Canvas::UpdateRects() {
       if (y > height - 1) y = height - 1;
       if (x + w >= width) w = width - x;
       if (y + h >= height) h = height - y;
-      r.Set(x, y, w, h);
-      if (w > 0 && h > 0) updateRects_.push_back(*r.SdlRect());
+      // Inside the surface: an SDL rectangle holds the values as they are
+      // (the list is cleared below, so its entries are not clipped in place).
+      if (w > 0 && h > 0)
+        updateRects_.push_back(SDL_Rect{static_cast<Sint16>(x), static_cast<Sint16>(y),
+                                        static_cast<Uint16>(w), static_cast<Uint16>(h)});
     }
     if (whole) updateRects_.push_back(SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)});
     // One update for all: each rectangle still counts as one screen update.
@@ -668,13 +687,29 @@ void Canvas::TransformPerPixelAlpha(Canvas* target) {
   SDL_Surface* t = target->surface_.get();
   if (scale < 0 || scale > 254 || t->format->BitsPerPixel != 32 || !t->format->Amask) return;
   SDL_PixelFormat* f = t->format;
+  const Uint32 amask = f->Amask;
+  const Uint8 ashift = f->Ashift;
   Lock(t);
-  for (int y = 0; y < t->h; ++y)
-    for (int x = 0; x < t->w; ++x) {
-      Uint32* p = Pixel32(t, x, y);
-      Uint32 a = (*p & f->Amask) >> f->Ashift;
-      if (a > 0) *p = (*p & ~f->Amask) | (((static_cast<Uint32>(scale) * a / 255) << f->Ashift) & f->Amask);
+  if ((amask >> ashift) == 0xFF) {
+    // An alpha byte: each of its values scaled once, then looked up (a fade
+    // step scales every pixel of a frame; alpha 0 stays 0).
+    Uint32 scaled[256];
+    for (Uint32 a = 0; a < 256; ++a)
+      scaled[a] = ((static_cast<Uint32>(scale) * a / 255) << ashift) & amask;
+    for (int y = 0; y < t->h; ++y) {
+      Uint32* row = Pixel32(t, 0, y);
+      for (int x = 0; x < t->w; ++x)
+        row[x] = (row[x] & ~amask) | scaled[(row[x] & amask) >> ashift];
     }
+  } else {
+    for (int y = 0; y < t->h; ++y)
+      for (int x = 0; x < t->w; ++x) {
+        Uint32* p = Pixel32(t, x, y);
+        Uint32 a = (*p & amask) >> ashift;
+        if (a > 0)
+          *p = (*p & ~amask) | (((static_cast<Uint32>(scale) * a / 255) << ashift) & amask);
+      }
+  }
   Unlock(t);
 }
 
@@ -756,16 +791,36 @@ SDL_Surface* ClipToSize(SDL_Surface* surface) {
   return surface;
 }
 
+// Whether a pixel of a 32-bit surface without an alpha channel is the key,
+// as both SDL implementations compare it in a keyed blit: all 32 bits.
+bool AnyPixelIsKey(const SDL_Surface* surface) {
+  const Uint32 key = surface->format->colorkey;
+  const auto* row = static_cast<const Uint8*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y, row += surface->pitch) {
+    const auto* pixels = reinterpret_cast<const Uint32*>(row);
+    for (int x = 0; x < surface->w; ++x) {
+      if (pixels[x] == key) return true;
+    }
+  }
+  return false;
+}
+
 // SDL_gfx hands its 32-bit results over keyed (its corners) and blending at
 // full alpha; one without an alpha channel is shown keyed alone, as an opaque
 // picture at full alpha is (Canvas::AlphaFlags): the same pixels, where
 // sdl12-compat blends a keyed surface pixel by pixel, some twenty times
-// slower, and classic SDL 1.2 rounds a blend at full alpha a shade off.
+// slower, and classic SDL 1.2 rounds a blend at full alpha a shade off. Its
+// key is run-length encoded at the first blit, a pass over the whole picture
+// in that frame; a result in which no pixel is the key (a zoom without a
+// turn has no corners) paints the same without it, as a plain copy.
 SDL_Surface* Zoomed(SDL_Surface* surface) {
   ClipToSize(surface);
   if (surface && surface->format->Amask == 0 && (surface->flags & SDL_SRCALPHA) &&
       surface->format->alpha == SDL_ALPHA_OPAQUE)
     ::SDL_SetAlpha(surface, (surface->flags & SDL_RLEACCELOK) ? SDL_RLEACCEL : 0, SDL_ALPHA_OPAQUE);
+  if (surface && surface->format->Amask == 0 && surface->format->BytesPerPixel == 4 &&
+      (surface->flags & SDL_SRCCOLORKEY) && !SDL_MUSTLOCK(surface) && !AnyPixelIsKey(surface))
+    ::SDL_SetColorKey(surface, 0, 0);
   return surface;
 }
 

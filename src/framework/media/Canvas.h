@@ -67,6 +67,10 @@ class Canvas : public Debug {
   // or merged into the last rectangle, and then the caller keeps (deletes) r.
   bool AddDirtyRect(Fr::Rectangle* r, bool force = false);
   bool AddDirtyRect(short x, short y, short w, short h, bool force = false);
+  // Canvas::AddDirtyRect(r, false) for each of the rectangles that lies on
+  // the screen (Fr::Rectangle::OnScreen), in order, in one pass: a frame's
+  // list of hundreds of areas without a call for each.
+  void AddOnScreenDirtyRects(const std::vector<Fr::Rectangle>& rects);
   virtual void ClearDirtyRects();
   // Removes the listed rectangle r points at (or, for one not in the list,
   // the first entry equal to it); deletes r when del is set and r is not an

@@ -1,20 +1,61 @@
-// Tests of the keyframed splash animation: the frame clock's limits, duplicate keys, the command table, the guards on bad data and the background cross-fade.
+// Tests of the keyframed splash animation: the frame clock's limits, duplicate keys, the command table, the guards on bad data, the background cross-fade and the scene pictures made ahead.
 #include "framework/appscript/AnimatedAppScript.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "framework/appscript/AppScriptTestEnv.h"
+#include "framework/core/File.h"
 #include "framework/core/TickSource.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/cast/ScreenTransition.h"
 #include "framework/media/Image.h"
+#include "framework/media/ImageLoadHooks.h"
 #include "SoundGen.h"
 
 namespace {
 
 using Script = Recorded<AnimatedAppScript>;
+
+// Loads "counted://FILE" from the program folder and notes each load: the
+// thread that made it and the test's frame number at the time.
+class CountedLoader : public ImageURILoader {
+ public:
+  struct Load {
+    Uint32 thread;
+    int frame;
+  };
+  explicit CountedLoader(const std::atomic<int>* frame) : frame_(frame) {
+    imagehooks::SetURILoader(this);
+  }
+  ~CountedLoader() override { imagehooks::SetURILoader(nullptr); }
+  bool IsValidForLoadURI(const WString& name) override { return name.rfind(kPrefix, 0) == 0; }
+  SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      loads_.push_back({SDL_ThreadID(), frame_->load()});
+    }
+    const WString file = name.substr(std::char_traits<char16_t>::length(kPrefix));
+    return IMG_Load(File::ProgramPath(file).c_str());
+  }
+  std::vector<Load> TakeLoads() {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::vector<Load> loads;
+    loads.swap(loads_);
+    return loads;
+  }
+
+ private:
+  static constexpr const char16_t* kPrefix = u"counted://";
+  const std::atomic<int>* frame_;
+  std::mutex lock_;
+  std::vector<Load> loads_;
+};
 
 class SplashAnimation : public AppScriptTest {
  protected:
@@ -63,6 +104,15 @@ class SplashAnimation : public AppScriptTest {
   }
   CastMemberImage* Sprite(Script& s, size_t i = 0) {
     return i < s.GetSprites().size() ? s.GetSprites()[i] : nullptr;
+  }
+  // Every pixel of the screen.
+  std::vector<uint32_t> Screen() {
+    SDL_Surface* screen = App().manager->GetSurface();
+    std::vector<uint32_t> pixels(static_cast<size_t>(screen->w) * screen->h);
+    for (int y = 0; y < screen->h; ++y)
+      std::memcpy(&pixels[static_cast<size_t>(y) * screen->w],
+                  static_cast<uint8_t*>(screen->pixels) + y * screen->pitch, screen->w * 4u);
+    return pixels;
   }
 };
 
@@ -391,6 +441,113 @@ TEST_F(SplashAnimation, ACrossFadeThatHasNotBegunIsCalledOffByANewPage) {
   EXPECT_EQ(nullptr, App().manager->GetScreenTransition());
   for (int i = 0; i < 10; ++i) Frame(20);
   EXPECT_TRUE(Shows(10, 20, 30)) << Rgb(Pixel(2, 2));
+}
+
+// The pictures of the background commands and the zoomed copies that follow
+// them are made ahead on a thread of their own from the splash's second state
+// on: the cross-fade's frame finds its picture made (loaded once, on that
+// thread, before the frame) and the zoom's frame its copy, and every frame of
+// the animation shows what it shows when both are made at their command, as
+// they are without loading threads.
+TEST_F(SplashAnimation, SceneCommandsFindTheirPicturesMadeAheadAndTheFramesStayTheSame) {
+  // A picture whose every pixel differs, so that a zoom of another picture,
+  // factor or place shows.
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 6), 90, 255});
+  ASSERT_TRUE(testpng::Write((program_ / "images/pattern.png").string(), 40, 40, rgba, true));
+  // 100 ms frames: the cross-fade at frame 3 (200 ms, for 1 s), the zoom at
+  // frame 5, while it runs; the clock ends at 900 ms, the animation at 1400 ms.
+  WriteAnimation("seconds=1\nframemillis=100",
+                 "[frame00003-00000]\ncounted://images/pattern.png=93\n"
+                 "[frame00005-00000]\n2.0,6,4=97\n");
+  std::atomic<int> frame{0};
+  CountedLoader loader(&frame);
+  const Uint32 mainThread = SDL_ThreadID();
+  struct Run {
+    std::vector<std::vector<uint32_t>> screens;
+    std::vector<CountedLoader::Load> loads;
+    int crossFadeFrame = -1;  // the frame that ran the animation's frame 3
+    bool zoomWasReady = false;
+    bool zoomMadeAheadShown = false;
+  };
+  auto play = [&](bool threads) {
+    Run run;
+    App().threads = threads;
+    frame = 0;
+    auto script = Start();
+    EXPECT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashLoad); }));
+    const SplashPictures* made = script->GetScenePictures();
+    EXPECT_NE(nullptr, made);
+    if (made == nullptr) return run;
+    EXPECT_TRUE(realwork::StepUntil([&] { return made->AllMade(); }, [] { SDL_Delay(1); }));
+    const WString name = u"counted://images/pattern.png";
+    while (!script->Reached(AppStateSplashNextPage) && frame < 400) {
+      const int animationFrame = script->GetCurrentFrame();
+      const SDL_Surface* ready = made->PeekZoom(name, 2.0f);
+      ++frame;
+      Frame(10);
+      if (animationFrame < 3 && script->GetCurrentFrame() >= 3) run.crossFadeFrame = frame;
+      if (animationFrame < 5 && script->GetCurrentFrame() >= 5) {
+        run.zoomWasReady = ready != nullptr;
+        run.zoomMadeAheadShown =
+            ready != nullptr && script->GetCast()->GetZoomedBackground() == ready;
+      }
+      run.screens.push_back(Screen());
+    }
+    EXPECT_TRUE(script->Reached(AppStateSplashNextPage));
+    run.loads = loader.TakeLoads();
+    script.reset();
+    app.reset();
+    return run;
+  };
+  const Run ahead = play(true);
+  const Run atCommand = play(false);
+
+  ASSERT_EQ(1u, ahead.loads.size()) << "the picture is loaded once";
+  EXPECT_NE(mainThread, ahead.loads[0].thread) << "made on a thread of its own";
+  EXPECT_LT(ahead.loads[0].frame, ahead.crossFadeFrame)
+      << "made before the cross-fade's frame " << ahead.crossFadeFrame;
+  EXPECT_TRUE(ahead.zoomWasReady && ahead.zoomMadeAheadShown)
+      << "the zoom's frame shows the copy made ahead";
+  // Without loading threads the commands make both, as before.
+  ASSERT_EQ(1u, atCommand.loads.size());
+  EXPECT_EQ(mainThread, atCommand.loads[0].thread);
+  EXPECT_EQ(atCommand.crossFadeFrame, atCommand.loads[0].frame) << "loaded in the command's frame";
+  EXPECT_FALSE(atCommand.zoomWasReady);
+
+  ASSERT_EQ(atCommand.screens.size(), ahead.screens.size()) << "the same course of frames";
+  ASSERT_GT(ahead.screens.size(), 100u);
+  // The frames that differ, and the pixels that differ in the first of them.
+  size_t framesDiffering = 0, firstFrame = 0, pixelsDiffering = 0;
+  for (size_t i = 0; i < ahead.screens.size(); ++i) {
+    const std::vector<uint32_t>& a = ahead.screens[i];
+    const std::vector<uint32_t>& b = atCommand.screens[i];
+    size_t differ = 0;
+    for (size_t p = 0; p < a.size(); ++p) differ += a[p] != b[p] ? 1 : 0;
+    if (differ == 0) continue;
+    if (framesDiffering++ == 0) {
+      firstFrame = i + 1;
+      pixelsDiffering = differ;
+    }
+  }
+  EXPECT_EQ(0u, framesDiffering) << "from frame " << firstFrame << " (" << pixelsDiffering
+                                 << " pixels in it)";
+}
+
+// A clean-up while the pictures are made stops their thread, waits for it
+// and deletes what was made (the sanitizer build finds a leak).
+TEST_F(SplashAnimation, ACleanUpBeforeTheCommandsDeletesWhatWasMadeAhead) {
+  WriteAnimation("seconds=2\nframemillis=100",
+                 "[frame00009-00000]\nimages/other.png=93\n[frame00011-00000]\n3.0,0,0=97\n");
+  App().threads = true;
+  auto script = Start();
+  ASSERT_TRUE(RunUntil([&] { return script->Reached(AppStateSplashLoad); }));
+  ASSERT_NE(nullptr, script->GetScenePictures());
+  script->DeleteSplashObjects();
+  EXPECT_EQ(nullptr, script->GetScenePictures());
+  EXPECT_EQ(nullptr, script->GetCast()->GetZoomedBackground());
 }
 
 }  // namespace

@@ -160,6 +160,12 @@ TEST(MergeDirtyRectsTest, MergedAreaIsTheBoundingBoxAndNoPairTouchesAfterwards) 
     if (big(gen) == 0) rects.emplace_back(x - 6, y - 6, 16, 16);
   }
   ExpectMerged(rects, "repeated and nested areas");
+  // Dense: most areas merge, and the boxes reach further areas in later
+  // passes.
+  rects.clear();
+  std::uniform_int_distribution<int> near(0, 200), small(1, 12);
+  for (int i = 0; i < 400; ++i) rects.emplace_back(near(gen), near(gen), small(gen), small(gen));
+  ExpectMerged(rects, "dense");
 
   rects = {{0, 0, 10, 10}, {5, 30, 10, 10}, {8, 9, 2, 25}};
   AnimationManager::MergeDirtyRects(rects);

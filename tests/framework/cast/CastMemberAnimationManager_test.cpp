@@ -238,6 +238,44 @@ TEST_F(SubSceneTest, WhatTheScenePaintsReachesTheParentsScreen) {
   EXPECT_EQ("90,90,90", Rgb(main->GetPixel(125, 125))) << "nothing left at full-size places";
 }
 
+// A scene frame with something new makes its parent's frame more than a
+// repeat (the parent does not keep and compare the pixels of those areas);
+// one that only repeats its last frame leaves the parent's comparison, and
+// pixels it left unchanged are not shown. Every step shows the scene's
+// colour on the parent's screen.
+TEST_F(SubSceneTest, NewPixelsOfTheSceneMakeTheParentsFrameMoreThanARepeat) {
+  auto* sub =
+      new CastMemberAnimationManager(&fw, main->GetCast(), Dimension(200, 100), 100, 100, 5, false);
+  sub->Show();
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  for (int i = 0; i < 5; ++i) Frame(inner);
+  auto* dot = new ColorMember(inner->GetCast(), 20, 20, 10, 10, 1, Color(255, 0, 0, 255));
+  for (int i = 0; i < 4; ++i) Frame(inner);
+  SDL_Surface* const before = SDL_VideoWrapper::_stored_LastVideoSurface;
+  SDL_VideoWrapper::_stored_LastVideoSurface = main->GetSurface();  // its updates are counted
+  struct Step {
+    const char* what;
+    Uint8 blue;  // the dot's new blue, 0: left as it is
+    bool repeats, shown;
+  };
+  const Step steps[] = {{"a new colour in the scene", 200, false, true},
+                        {"the scene's second paint", 0, true, false},
+                        {"nothing to paint", 0, true, false},
+                        {"another colour", 90, false, true}};
+  for (const Step& step : steps) {
+    if (step.blue != 0) {
+      dot->color = Color(0, 0, step.blue, 255);
+      dot->Repaint();
+    }
+    SDL_VideoWrapper::GetUpdateCount(true);
+    Frame(inner);
+    EXPECT_EQ(step.repeats, main->RepeatsOnly()) << step.what;
+    EXPECT_EQ(step.shown, SDL_VideoWrapper::GetUpdateCount(true) > 0) << step.what;
+    EXPECT_EQ(Rgb(dot->color), Rgb(main->GetPixel(125, 125))) << step.what;
+  }
+  SDL_VideoWrapper::_stored_LastVideoSurface = before;
+}
+
 // A scene over a transparent picture is keyed by the colour of its top-left
 // pixel, and the key gives the same picture on every SDL 1.2: the frame of
 // that colour shows what lies behind, the inside shows the picture.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/Rand15.h"
 #include "framework/core/SDL_VideoWrapper.h"
@@ -74,6 +76,36 @@ TEST_F(CanvasTest, DirtyRectanglesOutsideAreRefusedUnlessForcedOrAllowed) {
     bool kept = c.AddDirtyRect(r, k.force);
     EXPECT_EQ(kept, k.accepted) << k.x << "," << k.y << " force " << k.force << " allow " << k.allow;
     if (!kept) delete r;
+  }
+}
+
+// A frame's list taken in one pass lists what one AddDirtyRect per area on
+// the screen lists: the same refusals, cuts and merges into the last entry,
+// in the same order, with off-screen areas allowed or not.
+TEST_F(CanvasTest, OnScreenAreasTakenInOnePassListWhatOneCallPerAreaLists) {
+  const std::vector<Fr::Rectangle> areas = {
+      {10, 10, 10, 10},   {15, 15, 10, 10},                   // appended
+      {25, 15, 5, 5},                                         // merged into the last
+      {-5, 500, 20, 200},                                     // cut
+      {850, 10, 20, 20},  {10, -30, 20, 20}, {10, 10, 0, 5},  // off the screen, above, empty
+      {0, 590, 20, 20},   {19, 600, 5, 5},                    // the last row, below it
+      {300, 300, 4, 4}};
+  auto text = [](const std::vector<Fr::Rectangle>& list) {
+    std::string s;
+    for (const Fr::Rectangle& r : list)
+      s += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+           std::to_string(r.h) + "; ";
+    return s;
+  };
+  for (const bool allow : {false, true}) {
+    Canvas each(1000, 1000, Canvas::PerPixelFormat()), once(1000, 1000, Canvas::PerPixelFormat());
+    each.EnableOffscreenDirtyRects(allow);
+    once.EnableOffscreenDirtyRects(allow);
+    for (const Fr::Rectangle& r : areas)
+      if (r.OnScreen()) each.AddDirtyRect(r, false);
+    once.AddOnScreenDirtyRects(areas);
+    EXPECT_EQ(text(each.GetDirtyRects()), text(once.GetDirtyRects()))
+        << "off-screen allowed " << allow;
   }
 }
 
@@ -348,29 +380,48 @@ TEST_F(CanvasTest, ZoomAndRotation) {
   EXPECT_EQ('r', colour(c.GetSurface(), 0, 0));
 }
 
+namespace {
+
+// A canvas of 8 x 6 in the format, each column its own colour, at the alpha.
+std::unique_ptr<Canvas> Columns(SDL_PixelFormat* format, Uint8 alpha) {
+  auto c = std::make_unique<Canvas>(8, 6, format);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      Color v(static_cast<Uint8>(30 * x + 7), 90, 200, alpha);
+      c->SetPixel(x, y, v);
+    }
+  return c;
+}
+
+// The picture blitted onto a white canvas of its size in the format; null
+// when the blit fails.
+std::unique_ptr<Canvas> OverWhite(SDL_Surface* picture, SDL_PixelFormat* format) {
+  auto target = std::make_unique<Canvas>(picture->w, picture->h, format);
+  target->Clear(Color(250, 250, 250, 255));
+  SDL_Rect dst{0, 0, 0, 0};
+  if (SDL_UpperBlit(picture, nullptr, target->GetSurface(), &dst) != 0) return nullptr;
+  return target;
+}
+
+}  // namespace
+
 // A zoomed picture without an alpha channel is shown as a plain copy, as the
 // picture itself is at full alpha: over any colour it paints exactly its
 // pixels. One with an alpha channel still blends.
 TEST_F(CanvasTest, ZoomedOpaquePicturesPaintAsAPlainCopy) {
   SDL_Surface* screenLike = Make32(1, 1);
   for (const bool perPixel : {false, true}) {
-    Canvas c(8, 6, perPixel ? Canvas::PerPixelFormat() : screenLike->format);
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 8; ++x) {
-        Color v(static_cast<Uint8>(30 * x + 7), 90, 200, 120);
-        c.SetPixel(x, y, v);
-      }
-    SDL_Surface* z = c.SuperZoomSurface(0, 1.5f, 1.5f, true);
+    std::unique_ptr<Canvas> c =
+        Columns(perPixel ? Canvas::PerPixelFormat() : screenLike->format, 120);
+    SDL_Surface* z = c->SuperZoomSurface(0, 1.5f, 1.5f, true);
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(perPixel, (z->flags & SDL_SRCALPHA) != 0) << "per-pixel " << perPixel;
-    Canvas target(z->w, z->h, screenLike->format);
-    target.Clear(Color(250, 250, 250, 255));
-    SDL_Rect dst{0, 0, 0, 0};
-    ASSERT_EQ(0, SDL_UpperBlit(z, nullptr, target.GetSurface(), &dst));
+    std::unique_ptr<Canvas> target = OverWhite(z, screenLike->format);
+    ASSERT_NE(nullptr, target) << "the blit failed";
     int exact = 0;
     for (int y = 0; y < z->h; ++y)
       for (int x = 0; x < z->w; ++x) {
-        const Color a = Canvas::GetPixel(z, x, y), b = target.GetPixel(x, y);
+        const Color a = Canvas::GetPixel(z, x, y), b = target->GetPixel(x, y);
         exact += a.GetR() == b.GetR() && a.GetG() == b.GetG() && a.GetB() == b.GetB();
       }
     if (perPixel) {
@@ -378,6 +429,53 @@ TEST_F(CanvasTest, ZoomedOpaquePicturesPaintAsAPlainCopy) {
     } else {
       EXPECT_EQ(z->w * z->h, exact) << "copied";
     }
+    SDL_FreeSurface(z);
+  }
+  SDL_FreeSurface(screenLike);
+}
+
+// SDL_gfx keys its 32-bit results; the key of a zoom without an alpha
+// channel stays only while a pixel is the key (it would run-length encode
+// the whole picture at its first blit), and either way the zoom paints the
+// same: its pixels, with those that are the key left out.
+TEST_F(CanvasTest, AZoomedOpaquePictureKeepsItsKeyOnlyWhileAPixelIsTheKey) {
+  SDL_Surface* screenLike = Make32(1, 1);
+  struct Case {
+    const char* name;
+    bool keyPixels;  // a block of pixels whose 32 bits are the key SDL_gfx sets (0)
+    float angle;
+  } cases[] = {{"a zoom of colours", false, 0.0f},
+               {"a zoom with key pixels", true, 0.0f},
+               {"a turn (key corners)", false, 30.0f}};
+  for (const Case& k : cases) {
+    std::unique_ptr<Canvas> c = Columns(screenLike->format, 255);
+    if (k.keyPixels)
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) SetRaw(c->GetSurface(), x, y, 0);
+    SDL_Surface* z = c->SuperZoomSurface(k.angle, 2.0f, 2.0f, false);
+    ASSERT_NE(z, nullptr) << k.name;
+    // What the keyed zoom paints over white, read before a blit encodes it.
+    std::vector<Color> want;
+    int keyed = 0;
+    for (int y = 0; y < z->h; ++y)
+      for (int x = 0; x < z->w; ++x) {
+        const bool key = Raw(z, x, y) == 0;
+        keyed += key ? 1 : 0;
+        want.push_back(key ? Color(250, 250, 250, 255) : Canvas::GetPixel(z, x, y));
+      }
+    EXPECT_EQ(keyed > 0, (z->flags & SDL_SRCCOLORKEY) != 0)
+        << k.name << ": " << keyed << " pixels are the key";
+    EXPECT_EQ(k.keyPixels || k.angle != 0.0f, keyed > 0) << k.name;
+    std::unique_ptr<Canvas> target = OverWhite(z, screenLike->format);
+    ASSERT_NE(nullptr, target) << "the blit failed";
+    int wrong = 0;
+    for (int y = 0; y < z->h; ++y)
+      for (int x = 0; x < z->w; ++x) {
+        const Color& w = want[static_cast<size_t>(y * z->w + x)];
+        const Color got = target->GetPixel(x, y);
+        wrong += w.GetR() != got.GetR() || w.GetG() != got.GetG() || w.GetB() != got.GetB();
+      }
+    EXPECT_EQ(0, wrong) << k.name << ": pixels painted otherwise than the keyed zoom";
     SDL_FreeSurface(z);
   }
   SDL_FreeSurface(screenLike);
@@ -404,6 +502,30 @@ TEST_F(CanvasTest, FrameCopiesMirrorAndCheckTheirBounds) {
   frame.SetPerPixelAlpha(128);
   ASSERT_TRUE(sheet.CopyFrame(&r, &frame, false, false));
   EXPECT_EQ(Raw(frame.GetSurface(), 0, 0) >> 24, 255u * 128 / 255);
+}
+
+// A frame copied at a per-pixel alpha below 255 has every pixel's alpha
+// scaled (scale x alpha / 255, rounded down), its colour bits untouched, for
+// every alpha a pixel can hold.
+TEST_F(CanvasTest, AFrameCopyScalesEveryAlphaAndKeepsTheColour) {
+  Canvas sheet(16, 16, Canvas::PerPixelFormat());
+  for (Uint32 a = 0; a < 256; ++a)
+    SetRaw(sheet.GetSurface(), static_cast<int>(a % 16), static_cast<int>(a / 16),
+           (a << 24) | 0x00123456u | a);
+  for (const int scale : {0, 1, 77, 128, 254}) {
+    Canvas frame(16, 16, Canvas::PerPixelFormat());
+    frame.SetPerPixelAlpha(scale);
+    SDL_Rect all{0, 0, 16, 16};
+    ASSERT_TRUE(sheet.CopyFrame(&all, &frame, false, false));
+    int wrong = 0;
+    for (Uint32 a = 0; a < 256; ++a) {
+      const Uint32 got =
+          Raw(frame.GetSurface(), static_cast<int>(a % 16), static_cast<int>(a / 16));
+      const Uint32 want = ((static_cast<Uint32>(scale) * a / 255) << 24) | 0x00123456u | a;
+      wrong += got != want ? 1 : 0;
+    }
+    EXPECT_EQ(0, wrong) << "scale " << scale;
+  }
 }
 
 TEST_F(CanvasTest, EmptyFramesCopyNothing) {
