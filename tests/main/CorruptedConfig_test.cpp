@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -261,6 +262,27 @@ double ChildProcessorSeconds() {
   return seconds;
 }
 
+// The time in nanoseconds that each thread of the programs this thread
+// started, and that still run, has spent running or ready to run and waiting
+// for a core (the first two fields of its schedstat), by thread id: a game
+// sitting idle adds little to it, a game starved of cores by a busy machine
+// as much as the clock. Empty where /proc does not say.
+std::map<long, long long> ChildRunnableNanoseconds() {
+  std::ifstream children("/proc/thread-self/children");
+  std::map<long, long long> byThread;
+  for (long pid = 0; children >> pid;) {
+    std::error_code ec;
+    for (const fs::directory_entry& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+      std::istringstream fields(ReadBytes(task.path() / "schedstat"));
+      long long running = 0, waiting = 0;
+      if (fields >> running >> waiting)
+        byThread[std::atol(task.path().filename().c_str())] = running + waiting;
+    }
+  }
+  return byThread;
+}
+
 // A run that neither ends nor uses the processor is killed after this.
 constexpr int kHungMs = 15 * 60 * 1000;
 
@@ -271,18 +293,27 @@ constexpr int kHungMs = 15 * 60 * 1000;
 // waits for the player where no run expects it), or 40 s on once the
 // damaged file's error line is there and only the steady point is missing.
 // An undamaged run of a route without a marker has no steady point: it is
-// stopped once the game has had 5 s of processor time (well past its
-// start-up, where SIGTERM would find no handler yet), or after 8 s where the
-// processor time cannot be read.
+// stopped once the game has had 2.5 s of processor time (well past its
+// start-up, where SIGTERM would find no handler yet, and past the entry of
+// any route's screen) and then sits idle: for 3 s its threads ran or waited
+// for a core less than a quarter of the time (a game starved by a busy
+// machine waits for a core all the time, so it is never taken as idle).
+// Without that reading it is stopped at 5 s of processor time, and after 8 s
+// where the processor time cannot be read either.
 struct RunProgress {
   long long ms = 0;              // since the start
   double processorSeconds = -1;  // the game's so far; negative: not known
   bool errorSeen = false;        // a line names the damaged file
   bool markerSeen = false;       // the route's marker file was made or replaced
   long long steadyMs = -1;       // when the steady point's settling ends; -1: not reached
+  double busyShare = -1;  // of the last 3 s, running or waiting for a core; negative: not known
 
   bool Stop(bool wholeFolderWithoutMarker) const {
-    if (wholeFolderWithoutMarker) return processorSeconds < 0 ? ms >= 8000 : processorSeconds >= 5;
+    if (wholeFolderWithoutMarker) {
+      if (processorSeconds < 0) return ms >= 8000;
+      const bool idle = busyShare >= 0 && busyShare < 0.25;
+      return processorSeconds >= 5 || (processorSeconds >= 2.5 && idle);
+    }
     if (steadyMs >= 0) return ms >= steadyMs;
     return processorSeconds >= 60 || (errorSeen && ms >= 40000);
   }
@@ -349,11 +380,33 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
   const std::string named = ReadName(file);
   RunProgress progress;
   int polls = 0;
+  // The game's threads' time running or waiting for a core, summed from
+  // one look to the next over the threads seen both times (a thread that
+  // ended takes its time with it), and the sum as it stood over the last
+  // seconds.
+  std::map<long, long long> lastByThread;
+  long long runnableNs = 0;
+  std::deque<std::pair<long long, long long>> runnable;  // (ms, runnableNs)
   options.stopWhen = [&] {
     progress.ms = ms(start);
     if (++polls % 10 == 0) {
       const double processor = ChildProcessorSeconds();
       if (processor >= 0) progress.processorSeconds = processor;
+      const std::map<long, long long> byThread = ChildRunnableNanoseconds();
+      if (!byThread.empty()) {
+        for (const auto& [thread, ns] : byThread) {
+          const auto was = lastByThread.find(thread);
+          runnableNs += std::max(0LL, ns - (was == lastByThread.end() ? 0 : was->second));
+        }
+        lastByThread = byThread;
+        runnable.emplace_back(progress.ms, runnableNs);
+        while (runnable.size() > 1 && progress.ms - runnable[1].first >= 3000)
+          runnable.pop_front();
+        const long long span = progress.ms - runnable.front().first;
+        if (span >= 3000)
+          progress.busyShare = static_cast<double>(runnableNs - runnable.front().second) /
+                               (static_cast<double>(span) * 1e6);
+      }
       if (!file.empty() && !progress.errorSeen)
         progress.errorSeen = ReadBytes(options.errorFile).find(named) != std::string::npos;
       if (!route.marker.empty() && !progress.markerSeen) {
@@ -629,6 +682,7 @@ TEST(CorruptedConfigFiles, ARunStopsAtItsSteadyPointOrAtTheGamesOwnBounds) {
     long long steadyMs;
     bool wholeFolderWithoutMarker;
     bool stop;
+    double busyShare = -1;
   };
   const Case cases[] = {
       {"busy: 45 s on, 8 s of processor time, no error line", 45000, 8, false, -1, false, false},
@@ -644,6 +698,12 @@ TEST(CorruptedConfigFiles, ARunStopsAtItsSteadyPointOrAtTheGamesOwnBounds) {
       {"the whole folder without a marker, past its start", 6000, 5, false, -1, true, true},
       {"the same where the processor time is not known", 7999, -1, false, -1, true, false},
       {"... and after a while on the clock", 8000, -1, false, -1, true, true},
+      {"the whole folder without a marker, past its start and idle", 20000, 2.6, false, -1, true,
+       true, 0.05},
+      {"... starved by a busy machine: waiting for a core", 20000, 2.6, false, -1, true, false,
+       0.9},
+      {"... idle, but its start-up not yet past", 20000, 2.4, false, -1, true, false, 0.05},
+      {"... past its start, how idle not yet known", 20000, 2.6, false, -1, true, false, -1},
   };
   for (const Case& c : cases) {
     RunProgress progress;
@@ -651,6 +711,7 @@ TEST(CorruptedConfigFiles, ARunStopsAtItsSteadyPointOrAtTheGamesOwnBounds) {
     progress.processorSeconds = c.processorSeconds;
     progress.errorSeen = c.errorSeen;
     progress.steadyMs = c.steadyMs;
+    progress.busyShare = c.busyShare;
     EXPECT_EQ(c.stop, progress.Stop(c.wholeFolderWithoutMarker)) << c.what;
   }
 }
