@@ -211,10 +211,10 @@ void AnimatedAppScript::PlanScenePictures() {
   for (const auto& [frame, changes] : keyframes_) {
     if (frame < 1 || frame >= limit) continue;  // a frame the clock never runs
     for (const std::unique_ptr<KeyframeChange>& change : changes) {
-      if (change->code == 93 || change->code == 95) {
+      if (change->code == kSplashCrossFade || change->code == kSplashBackground) {
         shown = BackgroundName(change->argument);
         scenePictures_->AddPicture(shown);
-      } else if (change->code == 97) {
+      } else if (change->code == kSplashZoomBackground) {
         // Only of a picture made ahead: the first background is loaded with
         // the first splash frame.
         scenePictures_->AddZoom(shown, Fields(change->argument).Float(0));
