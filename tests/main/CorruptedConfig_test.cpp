@@ -239,15 +239,22 @@ void LinkGameFolder(const fs::path& to) {
   }
 }
 
-// The processor time (user and system) in seconds that the programs this
-// thread started, and that still run, have used; negative where /proc does
-// not say.
-double ChildProcessorSeconds() {
+// The programs this thread started that still run (empty where /proc does
+// not say).
+std::vector<long> ChildPids() {
+  std::ifstream list("/proc/thread-self/children");
+  std::vector<long> pids;
+  for (long pid = 0; list >> pid;) pids.push_back(pid);
+  return pids;
+}
+
+// The processor time (user and system) in seconds that the children have
+// used; negative where /proc does not say.
+double ChildProcessorSeconds(const std::vector<long>& children) {
   // /proc counts in clock ticks of 1/100 s (Linux's USER_HZ).
   const double ticks = 100;
-  std::ifstream children("/proc/thread-self/children");
   double seconds = -1;
-  for (long pid = 0; children >> pid;) {
+  for (long pid : children) {
     const std::string stat = ReadBytes("/proc/" + std::to_string(pid) + "/stat");
     const size_t name = stat.rfind(')');
     if (name == std::string::npos) continue;
@@ -262,15 +269,14 @@ double ChildProcessorSeconds() {
   return seconds;
 }
 
-// The time in nanoseconds that each thread of the programs this thread
-// started, and that still run, has spent running or ready to run and waiting
-// for a core (the first two fields of its schedstat), by thread id: a game
-// sitting idle adds little to it, a game starved of cores by a busy machine
-// as much as the clock. Empty where /proc does not say.
-std::map<long, long long> ChildRunnableNanoseconds() {
-  std::ifstream children("/proc/thread-self/children");
+// The time in nanoseconds that each thread of the children has spent
+// running or ready to run and waiting for a core (the first two fields of
+// its schedstat), by thread id: a game sitting idle adds little to it, a
+// game starved of cores by a busy machine as much as the clock. Empty where
+// /proc does not say.
+std::map<long, long long> ChildRunnableNanoseconds(const std::vector<long>& children) {
   std::map<long, long long> byThread;
-  for (long pid = 0; children >> pid;) {
+  for (long pid : children) {
     std::error_code ec;
     for (const fs::directory_entry& task :
          fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
@@ -390,9 +396,10 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
   options.stopWhen = [&] {
     progress.ms = ms(start);
     if (++polls % 10 == 0) {
-      const double processor = ChildProcessorSeconds();
+      const std::vector<long> children = ChildPids();
+      const double processor = ChildProcessorSeconds(children);
       if (processor >= 0) progress.processorSeconds = processor;
-      const std::map<long, long long> byThread = ChildRunnableNanoseconds();
+      const std::map<long, long long> byThread = ChildRunnableNanoseconds(children);
       if (!byThread.empty()) {
         for (const auto& [thread, ns] : byThread) {
           const auto was = lastByThread.find(thread);
