@@ -516,7 +516,10 @@ TEST_F(ManagerTest, ASlowLoopRepaintsItsAreaAtItsOwnRateAndAnIdleFrameShowsNothi
     int frames;
   };
   for (const Span span : {Span{"looping", 60}, Span{"stopped", 60}}) {
-    if (std::string(span.what) == "stopped") sparkle->StopLooping(sparkle->GetFrame());
+    if (std::string(span.what) == "stopped") {
+      sparkle->StopLooping(sparkle->GetFrame());
+      Frame(*m);  // the stop repaints the frame it keeps
+    }
     const AnimationManager::FrameCounts before = m->GetFrameCounts();
     int changes = 0;
     for (int frame = 0, last = sparkle->GetFrame(); frame < span.frames; ++frame) {

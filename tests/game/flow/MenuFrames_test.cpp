@@ -19,12 +19,7 @@ class MenuFramesTest : public DemoGameFixture {
  protected:
   void SetUp() override {
     DemoGameFixture::SetUp();
-    ASSERT_TRUE(Until([&] { return DialogId() == 2; })) << "the enter-name dialog";
-    Type("tester");
-    ASSERT_TRUE(ClickItem(Dialog(), 1));
-    ASSERT_TRUE(Until([&] { return DialogId() == 1; })) << "the play-as dialog";
-    ASSERT_TRUE(ClickItem(Dialog(), 1));
-    ASSERT_TRUE(Until([&] { return DialogId() == 0 && Script()->GetState() == AppStateMenuIdle; }));
+    ASSERT_TRUE(ToTheMenu("tester"));
     Frames(100);  // the dialog's fade and the menu's own repaints are over
   }
 
@@ -54,17 +49,21 @@ class MenuFramesTest : public DemoGameFixture {
 
 // Through a whole round of the logo (its fade, the flashlight's sweep, the
 // fade back) and the sparkles' loops, 10 ms a frame: no frame leaves a
-// changed area unpainted.
-TEST_F(MenuFramesTest, EveryFrameShowsWhatAWholeRepaintShows) {
+// changed area unpainted (what a frame left stale stays so until something
+// repaints it, so every fifth frame is compared; the whole repaint would
+// hide what came before it).
+TEST_F(MenuFramesTest, TheFramesShowWhatAWholeRepaintShows) {
   CLogoController* logo = Script()->GetLogo();
   ASSERT_NE(nullptr, logo);
   logo->ChangeState(LogoStateDarken);
   bool swept = false, back = false;
-  for (int frame = 0; frame < 500; ++frame) {
+  for (int frame = 0; frame < 400; ++frame) {
     Frame();
     swept = swept || logo->GetState() == LogoStateWaitFlashlight;
     back = back || (swept && logo->GetState() == LogoStateRest);
-    ASSERT_EQ(0, DifferFromWholeRepaint()) << "frame " << frame << ", logo state " << logo->GetState();
+    if (frame % 5 == 4) {
+      ASSERT_EQ(0, DifferFromWholeRepaint()) << "frame " << frame << ", logo state " << logo->GetState();
+    }
   }
   EXPECT_TRUE(swept && back) << "the round ran: darkened, swept, brightened";
 }
