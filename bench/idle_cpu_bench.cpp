@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,25 @@ std::string PlayScript(bool search, const std::string& shot) {
   return script + "shot " + shot + "\n";
 }
 
+// The game's own frame counts (FW_FRAME_COUNTS, written by the scripted
+// player about once a second): when they were written (monotonic ms), then
+// frames, painted frames, rectangles and pixels, shown frames, rectangles
+// and pixels. False when there are none (a build without them).
+struct FrameCounts {
+  double ms = 0;
+  double v[7] = {0, 0, 0, 0, 0, 0, 0};
+};
+
+bool ReadFrameCounts(const std::string& file, FrameCounts* out) {
+  std::ifstream in(file);
+  FrameCounts c;
+  if (!(in >> c.ms)) return false;
+  for (double& v : c.v)
+    if (!(in >> v)) return false;
+  *out = c;
+  return true;
+}
+
 // One run: the game started on its own X server with a private home and
 // played to the screen by the scripted player (the splash left out), left
 // alone for settleMs, then the processor time of the game and of the X
@@ -51,6 +71,10 @@ void BM_Idle(benchmark::State& state, GameFolder folder, bool compat, bool searc
     return;
   }
   double game = 0, xserver = 0, load = 0;
+  // Per second over the measured time: frames, painted frames and pixels,
+  // shown frames and pixels (none without the game's counts).
+  bool counted = false;
+  double rate[7] = {0, 0, 0, 0, 0, 0, 0};
   for (auto _ : state) {
     benchproc::PrivateHome home(folder.dir, {"splashbypass=1"});
     benchproc::XServer x;
@@ -65,6 +89,8 @@ void BM_Idle(benchmark::State& state, GameFolder folder, bool compat, bool searc
     env.insert(env.end(), {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11",
                            "FW_PLAY_SCRIPT=" + script});
     env.push_back("LD_PRELOAD=" + (compat ? benchproc::CompatLibrary() : std::string()));
+    const std::string counts = home.Path("counts.txt");
+    env.push_back("FW_FRAME_COUNTS=" + counts);
     const std::string log = home.Path("game.log");
     const pid_t pid = benchproc::Spawn(folder.dir + "/engine", {}, folder.dir,
                                        benchproc::Environment(env), log);
@@ -81,8 +107,12 @@ void BM_Idle(benchmark::State& state, GameFolder folder, bool compat, bool searc
     if (there) benchproc::SleepMs(settleMs);
     const double g0 = CpuSeconds(pid), x0 = CpuSeconds(x.Pid());
     const long long t0 = benchproc::MonotonicNs();
+    FrameCounts c0, c1;
+    const bool before = ReadFrameCounts(counts, &c0);
     if (there) benchproc::SleepMs(measureMs);
     const double g1 = CpuSeconds(pid), x1 = CpuSeconds(x.Pid());
+    counted = before && ReadFrameCounts(counts, &c1) && c1.ms > c0.ms;
+    for (int i = 0; counted && i < 7; ++i) rate[i] = (c1.v[i] - c0.v[i]) * 1000.0 / (c1.ms - c0.ms);
     const double seconds = static_cast<double>(benchproc::MonotonicNs() - t0) / 1e9;
     load = benchproc::LoadAverage();
     if (!shots.empty()) {
@@ -104,6 +134,13 @@ void BM_Idle(benchmark::State& state, GameFolder folder, bool compat, bool searc
   state.counters["xserver_pct"] = xserver;
   state.counters["total_pct"] = game + xserver;
   state.counters["load"] = load;
+  if (counted) {
+    state.counters["frames_s"] = rate[0];
+    state.counters["painted_s"] = rate[1];
+    state.counters["painted_kpx_s"] = rate[3] / 1000.0;
+    state.counters["shown_s"] = rate[4];
+    state.counters["shown_kpx_s"] = rate[6] / 1000.0;
+  }
 }
 
 }  // namespace

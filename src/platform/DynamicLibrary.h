@@ -20,6 +20,9 @@ class DynamicLibrary {
   // Opens the library (closing one opened before); false when it cannot be
   // opened, and Error() then says why.
   bool Open(const std::string& name);
+  // The same for a library the process has already loaded; false, and
+  // nothing loaded, when it has not.
+  bool OpenLoaded(const std::string& name);
   bool IsOpen() const { return handle_ != nullptr; }
   // The address of a symbol of the library; null when it has none (or
   // nothing is open).

@@ -108,6 +108,22 @@ class DemoGameFixture : public ConfigFixture {
     mouse.Click(testmouse::ItemCentre(item), kClick);
     return ::testing::AssertionSuccess();
   }
+  // The first start's dialogs to the idle menu: a new player named (lower
+  // case letters), the play-as dialog's OK.
+  ::testing::AssertionResult ToTheMenu(const std::string& player) {
+    if (!Until([&] { return DialogId() == 2; }))
+      return ::testing::AssertionFailure() << "no enter-name dialog";
+    Type(player);
+    ::testing::AssertionResult named = ClickItem(Dialog(), 1);
+    if (!named) return named;
+    if (!Until([&] { return DialogId() == 1; }))
+      return ::testing::AssertionFailure() << "no play-as dialog";
+    ::testing::AssertionResult chosen = ClickItem(Dialog(), 1);
+    if (!chosen) return chosen;
+    if (!Until([&] { return DialogId() == 0 && Script()->GetState() == AppStateMenuIdle; }))
+      return ::testing::AssertionFailure() << "the menu never came idle";
+    return ::testing::AssertionSuccess();
+  }
   // A key press and release with its character, then a frame.
   void Key(SDLKey key, unsigned short unicode) {
     for (Uint8 type : {Uint8(SDL_KEYDOWN), Uint8(SDL_KEYUP)}) {

@@ -32,8 +32,9 @@ namespace {
 const Color kShadowBlack(0, 0, 0, 255);
 constexpr int kShadowAlpha = 64;
 // The beat of the menu's animations, steps a second: at the default 60
-// frames a second their changes fall on every other frame.
-constexpr int kMenuAnimationSteps = 30;
+// frames a second their changes fall on every other frame, and while the
+// menu is otherwise at rest its frames come on this beat.
+constexpr int kMenuAnimationSteps = AnimationManager::kRestingBeatsPerSecond;
 
 // The slots of the dialogs the script opens itself.
 constexpr int kUpdateSlot = 3;

@@ -129,6 +129,10 @@ bool AnimationManager::GetDoubleBuffered() {
   return doubleBuffered_;
 }
 
+bool AnimationManager::PagesFlip() {
+  return GetDoubleBuffered() && GetPaintCanvas() != this;
+}
+
 SDL_PixelFormat* AnimationManager::GetPaintPixelFormat() {
   Canvas* paint = GetPaintCanvas();
   return paint && paint->GetSurface() ? paint->GetSurface()->format : nullptr;
@@ -160,9 +164,24 @@ bool paceWithoutDisplay = false;
 
 void AnimationManager::PaceWithoutDisplay(bool on) { paceWithoutDisplay = on; }
 
-void AnimationManager::EndShownFrame(int leastSleepMs) {
+void AnimationManager::EndShownFrame(int leastSleepMs, bool showed) {
+  if (!showed) {
+    shownInRow_ = 0;
+    resting_ = true;
+  } else {
+    if (shownInRow_ < 2) ++shownInRow_;
+    if (shownInRow_ >= 2 || inputSeen_) resting_ = false;
+  }
+  inputSeen_ = false;
   if (paceWithoutDisplay || SDL_VideoWrapper::ShowsOnDisplay()) {
-    pacer_.EndFrame(FrameRate(), leastSleepMs);
+    const int rate = FrameRate();
+    if (resting_ && rate > kRestingBeatsPerSecond) {
+      // The frame clock now: this frame's time and what has passed since.
+      const uint32_t now = frameTime_ + (ticks::Now() - frameTicks_);
+      pacer_.EndRestingFrame(now, kRestingBeatsPerSecond, leastSleepMs);
+    } else {
+      pacer_.EndFrame(rate, leastSleepMs);
+    }
   } else if (leastSleepMs > 0) {
     // Nothing looks at these frames: only the least sleep, so that tests
     // and the scripted player run at full speed.
@@ -431,10 +450,13 @@ void AnimationManager::ProcessDirtyRects(bool offscreenBuffer) {
     }
   };
 
-  // 1. The page-flipping mode of the screen.
+  // 1. The page-flipping mode of the screen: only a screen whose pages flip
+  // (full screen, painted through the screen buffer) needs each area in two
+  // frames. A window's surface keeps what was painted, so an area is
+  // repainted once, in the frame it changed.
   AnimationManager* root = this;
   for (int guard = 0; root->ownerManager_ && guard < 64; ++guard) root = root->ownerManager_;
-  const bool d = root->GetDoubleBuffered();
+  const bool d = root->PagesFlip();
 
   // 2. The cast's own rectangles. One still at its first of two paints is
   // new: the frame is more than a repeat.
@@ -552,11 +574,27 @@ void AnimationManager::DropUnchangedAreas() {
 
 // --- the frame ------------------------------------------------------------------------
 
+namespace {
+
+// Adds the rectangles of a frame's list to a count: one frame when any.
+void CountAreas(const std::vector<Fr::Rectangle>& rects, uint64_t& frames, uint64_t& count,
+                uint64_t& pixels) {
+  if (rects.empty()) return;
+  ++frames;
+  count += rects.size();
+  for (const Fr::Rectangle& r : rects) {
+    if (r.w > 0 && r.h > 0) pixels += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
+  }
+}
+
+}  // namespace
+
 void AnimationManager::DoIt() {
   if (!AllowedToRun()) return;
   ++frameCounter_;
   if (main_ || !ownerManager_) {
     frameTime_ = static_cast<uint32_t>(gameTime_->Time());
+    frameTicks_ = ticks::Now();
   } else {
     frameTime_ = ownerManager_->GetFrameTime();
   }
@@ -589,6 +627,9 @@ void AnimationManager::DoIt() {
   if (!currentCast_) return;
 
   DoFades();
+  // The player's presses and moves: what follows them moves at full rate.
+  if (!mouseEvents_.empty()) inputSeen_ = true;
+  for (const EventQueue& queue : padEvents_) inputSeen_ = inputSeen_ || !queue.empty();
   ProcessJoystickEvents();
   ProcessMouseEvents();
   CountWarpFrames();
@@ -604,6 +645,7 @@ void AnimationManager::DoIt() {
 
 void AnimationManager::Render() {
   if (!AllowedToRun()) return;
+  ++counts_.frames;
   Canvas* paint = GetPaintCanvas();
   if (currentCast_) {
     Cast* cast = currentCast_;
@@ -615,6 +657,7 @@ void AnimationManager::Render() {
     const bool compare = main_ && !offscreen && repeatsOnly_ && !rects.empty();
     if (compare) NoteShownPixels();
     cast->MarkMoreDirty(rects);
+    CountAreas(rects, counts_.paintedFrames, counts_.paintedRects, counts_.paintedPixels);
     cast->PaintBackground(paint, rects);
 
     // A full-screen movie covers the members unless it plays at level 2,
@@ -641,17 +684,28 @@ void AnimationManager::Render() {
         SDL_VideoWrapper::SDL_UpperBlit(paint->GetSurface(), &src, screen, &dst);
       }
       Flip();
+      // A flip shows the whole screen.
+      if (screen != nullptr) {
+        ++counts_.shownFrames;
+        ++counts_.shownRects;
+        counts_.shownPixels += static_cast<uint64_t>(screen->w) * static_cast<uint64_t>(screen->h);
+      }
       paint->ClearDirtyRects();
-      if (main_) EndShownFrame(0);
+      if (main_) EndShownFrame(0, true);
     } else if (main_) {
       if (compare) DropUnchangedAreas();
+      const bool shows = !GetDirtyRects().empty();
+      CountAreas(GetDirtyRects(), counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
       UpdateRects();
-      EndShownFrame(WindowsDelay());
+      EndShownFrame(WindowsDelay(), shows);
     } else {
       // A sub-scene reports what it repainted to the scene it lies in
       // (not while a full-screen movie plays in it).
       auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_);
-      if (host && !movie) host->SceneRendered();
+      if (host && !movie) {
+        CountAreas(rects, counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
+        host->SceneRendered();
+      }
       Canvas::ClearDirtyRects();
     }
     cast->EndAnimationCycle();

@@ -90,6 +90,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   int GetScreenY() const { return screenY_; }
   bool GetDoubleBuffered();
   void SetDoubleBuffered(bool on) { doubleBuffered_ = on; }
+  // The screen is double-buffered and painted through the screen buffer
+  // (full screen): each area is painted in two frames, one for each page.
+  bool PagesFlip();
   bool IsMain() const { return main_; }
   bool IsFullScreen() const { return fullScreen_; }
   int GetFrameCounter() const { return frameCounter_; }
@@ -139,12 +142,38 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // allocation once the thread's working storage has grown to the list.
   static void MergeDirtyRects(std::vector<Fr::Rectangle>& rects);
 
+  // What this manager's frames painted and showed since it was made: the
+  // merged areas repainted, and the areas handed to the screen (for a
+  // sub-scene, to the scene it lies in; a page flip shows the whole
+  // screen). A frame that paints or shows nothing adds only to frames. Main
+  // thread; the benchmarks read the main manager's (the scripted player's
+  // report, FW_FRAME_COUNTS).
+  struct FrameCounts {
+    uint64_t frames = 0;
+    uint64_t paintedFrames = 0;
+    uint64_t paintedRects = 0;
+    uint64_t paintedPixels = 0;
+    uint64_t shownFrames = 0;
+    uint64_t shownRects = 0;
+    uint64_t shownPixels = 0;
+  };
+  const FrameCounts& GetFrameCounts() const { return counts_; }
+
   // Frame pacing of the main manager: after each shown frame it sleeps until
   // the frame's deadline at the "framerate" setting (60 by default), at least
   // "windowsdelay" in a window. Frames that reach no display (SDL's dummy
   // driver: the tests, the scripted player) only sleep "windowsdelay";
   // PaceWithoutDisplay(true) paces them too (for tests of the pacing).
   static void PaceWithoutDisplay(bool on);
+  // A scene at rest is looked at on a slower beat: once a frame showed
+  // nothing, each frame ends at the next beat of kRestingBeatsPerSecond on
+  // the frame clock, the beat on which members stepped at that many steps
+  // a second (CastMember::SetTimeSteps) change, so that their changes come
+  // in the frame of their beat. What moves fast goes back to "framerate":
+  // a second shown frame in a row, or a frame with the player's input
+  // (a key, a press, a move of the pointer). Only while "framerate" is
+  // above the beat.
+  static constexpr int kRestingBeatsPerSecond = 30;
 
   // Master fades. Refused (false) without force while a transition is
   // scheduled or running. The listener (not owned) gets cue 7 (in), 8 (out)
@@ -337,9 +366,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   int WindowsDelay() const;
   int FrameRate() const;
   bool PaintAllSetting() const;
-  // The sleep after a shown frame of the main manager (least: "windowsdelay"
-  // in a window, 0 in full screen).
-  void EndShownFrame(int leastSleepMs);
+  // The sleep after a frame of the main manager (least: "windowsdelay" in a
+  // window, 0 in full screen); showed: the frame showed anything.
+  void EndShownFrame(int leastSleepMs, bool showed);
   // A frame that only repeats last frame's areas is shown only where its
   // pixels changed: NoteShownPixels keeps the pixels of the paint list's
   // areas before the paint, DropUnchangedAreas then takes the areas whose
@@ -365,6 +394,13 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   Color fadeColor_{0, 0, 0, 255};
   std::unique_ptr<GameTime> gameTime_;
   FramePacer pacer_;
+  // The scene is at rest (see kRestingBeatsPerSecond); frames in a row
+  // that showed anything (up to 2); the player's input came this frame.
+  bool resting_ = false;
+  int shownInRow_ = 0;
+  bool inputSeen_ = false;
+  // The tick count when this frame's time was read.
+  uint32_t frameTicks_ = 0;
   uint32_t frameTime_ = 0;
   int frameCounter_ = 0;
   bool fullRepaintPending_ = false;
@@ -407,6 +443,7 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // The pixels of a repeating frame's areas before its paint, kept from
   // frame to frame.
   std::vector<Uint8> shownPixels_;
+  FrameCounts counts_;
   unsigned videoMemoryThreshold_ = 4000;
   bool defaultDialogDragging_ = true;
 };

@@ -257,6 +257,7 @@ bool AnimationManager::AlphaNumeric(SDLKey, SDLMod modifiers, unsigned short uni
 }
 
 bool AnimationManager::KeyDown(SDLKey key, SDLMod modifiers, unsigned short unicode) {
+  inputSeen_ = true;
   if (key == SDLK_ESCAPE && (modifiers & ~kLockBits) != 0) return false;
   const unsigned short ch = TranslateKey(key, modifiers, unicode);
   const bool alnum = AlphaNumeric(key, modifiers, unicode);
@@ -265,6 +266,7 @@ bool AnimationManager::KeyDown(SDLKey key, SDLMod modifiers, unsigned short unic
 }
 
 bool AnimationManager::KeyUp(SDLKey key, SDLMod modifiers, unsigned short unicode) {
+  inputSeen_ = true;
   if (key == SDLK_ESCAPE && (modifiers & ~kLockBits) != 0) return false;
   const unsigned short ch = TranslateKey(key, modifiers, unicode);
   const bool alnum = AlphaNumeric(key, modifiers, unicode);

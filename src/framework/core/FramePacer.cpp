@@ -43,3 +43,21 @@ uint32_t FramePacer::EndFrame(int rate, int leastSleepMs) {
   if (sleep > 0) ticks::Delay(sleep);
   return sleep;
 }
+
+uint32_t FramePacer::RestingSleepAt(uint32_t gameNow, int beatsPerSecond, int leastSleepMs) {
+  const uint32_t least = leastSleepMs > 0 ? static_cast<uint32_t>(leastSleepMs) : 0;
+  if (beatsPerSecond <= 0) return least;
+  // Beat k begins at the first millisecond t with t * beats / 1000 >= k.
+  const uint64_t beats = static_cast<uint64_t>(beatsPerSecond);
+  const uint64_t next = static_cast<uint64_t>(gameNow) * beats / 1000u + 1;
+  const uint64_t at = (next * 1000u + beats - 1) / beats;
+  const uint32_t sleep = static_cast<uint32_t>(at - gameNow);
+  return sleep > least ? sleep : least;
+}
+
+uint32_t FramePacer::EndRestingFrame(uint32_t gameNow, int beatsPerSecond, int leastSleepMs) {
+  counting_ = false;
+  const uint32_t sleep = RestingSleepAt(gameNow, beatsPerSecond, leastSleepMs);
+  if (sleep > 0) ticks::Delay(sleep);
+  return sleep;
+}

@@ -20,6 +20,15 @@ class FramePacer {
   // The next frame starts a new count (after a pause of the loop).
   void Restart() { counting_ = false; }
 
+  // Ends a frame of a scene at rest (nothing shown for a while): sleeps
+  // until the next beat of beatsPerSecond on the game's clock, whose time
+  // is gameNow (the beats fall where CastMember::StepTime moves a member
+  // stepped at that many steps a second), at least leastSleepMs; the next
+  // paced frame starts a new count. Returns the milliseconds slept.
+  uint32_t EndRestingFrame(uint32_t gameNow, int beatsPerSecond, int leastSleepMs);
+  // The sleep EndRestingFrame makes; nothing is noted.
+  static uint32_t RestingSleepAt(uint32_t gameNow, int beatsPerSecond, int leastSleepMs);
+
   // The sleep EndFrame makes at now, and what it notes for the next frame;
   // no sleep happens here.
   uint32_t SleepAt(uint32_t now, int rate, int leastSleepMs);

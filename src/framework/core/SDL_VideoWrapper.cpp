@@ -8,6 +8,7 @@
 #include "framework/core/TickSource.h"
 #include "platform/Display.h"
 #include "platform/WindowErrors.h"
+#include "platform/WindowPresent.h"
 
 int SDL_VideoWrapper::_desiredScreenX = 0;
 int SDL_VideoWrapper::_desiredScreenY = 0;
@@ -25,6 +26,11 @@ unsigned SDL_VideoWrapper::_updateRectCount = 0;
 namespace {
 
 bool hostMode = false;
+// Areas were shown apart from the video library since its last update of
+// the whole screen (platform::ShowAreas): its own copy of the screen is
+// behind, and its next update is made whole, so that it never shows stale
+// areas.
+bool libraryBehind = false;
 SDL_VideoWrapper::HostEventSender hostSender = nullptr;
 SDL_VideoWrapper::ScreenSizeFn screenSizeFn = nullptr;
 std::deque<SDL_Event>& HostQueue() {
@@ -174,6 +180,9 @@ SDL_Surface* SDL_VideoWrapper::SetDisplayMode(bool fullScreen, int width, int he
   _isWideScreenFormat = false;
   _wideScreenXOffset = _wideScreenYOffset = 0;
   ChooseWindowPresentation(fullScreen);
+  // A new mode starts with the library showing all of it.
+  platform::ForgetWindow();
+  libraryBehind = false;
   if (!fullScreen || _forceStretch != 0) return ::SDL_SetVideoMode(width, height, bitsPerPixel, flags);
 
   int desktopWidth = 0, desktopHeight = 0;
@@ -267,17 +276,55 @@ void SDL_VideoWrapper::CountUpdate(SDL_Surface* surface, unsigned count) {
 // video mode) is only counted.
 static bool IsSdlScreen(SDL_Surface* s) { return s && s == ::SDL_GetVideoSurface(); }
 
+namespace {
+
+bool WholeScreen(const SDL_Surface* screen, int count, const SDL_Rect* rects) {
+  for (int i = 0; i < count; ++i) {
+    const SDL_Rect& r = rects[i];
+    if ((r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0) ||
+        (r.x <= 0 && r.y <= 0 && r.x + r.w >= screen->w && r.y + r.h >= screen->h))
+      return true;
+  }
+  return false;
+}
+
+// An update through the library, whole while it is behind.
+void LibraryUpdate(SDL_Surface* screen, int count, SDL_Rect* rects) {
+  if (libraryBehind || WholeScreen(screen, count, rects)) {
+    libraryBehind = false;
+    ::SDL_UpdateRect(screen, 0, 0, 0, 0);
+  } else {
+    ::SDL_UpdateRects(screen, count, rects);
+  }
+}
+
+}  // namespace
+
 void SDL_VideoWrapper::SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects) {
-  if (IsSdlScreen(screen)) ::SDL_UpdateRects(screen, count, rects);
+  if (IsSdlScreen(screen) && count > 0 && rects != nullptr) {
+    // Areas of a window go apart where the library would send the whole
+    // window for them (sdl12-compat); the whole screen goes through it.
+    if (!WholeScreen(screen, count, rects) && platform::ShowAreas(screen, count, rects)) {
+      libraryBehind = true;
+    } else {
+      LibraryUpdate(screen, count, rects);
+    }
+  }
   if (count > 0) CountUpdate(screen, static_cast<unsigned>(count));
 }
 
 void SDL_VideoWrapper::SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
-  if (IsSdlScreen(screen)) ::SDL_UpdateRect(screen, x, y, w, h);
+  if (IsSdlScreen(screen)) {
+    SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+               static_cast<Uint16>(h)};
+    SDL_UpdateRects(screen, 1, &r);
+    return;
+  }
   CountUpdate(screen, 1);
 }
 
 int SDL_VideoWrapper::SDL_Flip(SDL_Surface* screen) {
+  if (IsSdlScreen(screen)) libraryBehind = false;
   int result = IsSdlScreen(screen) ? ::SDL_Flip(screen) : 0;
   CountUpdate(screen, 1);
   return result;

@@ -82,6 +82,11 @@ class SDL_VideoWrapper {
   static SDL_Surface* SDL_GetVideoSurface();
   // Frees a surface; forgets the stored host surface when it is the one.
   static void SDL_FreeSurface(SDL_Surface* surface);
+  // Updates of SDL's screen. Where the library would draw and send the whole
+  // window for a few areas (sdl12-compat in a window), the areas are shown
+  // apart (platform::ShowAreas); the whole screen, and the library's next
+  // update after areas were shown apart, go through SDL whole. Any other
+  // surface is only counted.
   static void SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects);
   static void SDL_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
   static int SDL_Flip(SDL_Surface* screen);

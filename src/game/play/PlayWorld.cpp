@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -549,7 +551,45 @@ std::unique_ptr<FrameDriver> ScriptedPlayer::FromFile(TheGame* game, const std::
     }
     player->script_->SetJitter(static_cast<uint32_t>(seed));
   }
+  const char* counts = std::getenv("FW_FRAME_COUNTS");
+  if (counts != nullptr) player->countsFile_ = counts;
   return player;
+}
+
+void ScriptedPlayer::Frame() {
+  script_->Frame();
+  if (!countsFile_.empty()) WriteFrameCounts();
+}
+
+void ScriptedPlayer::WriteFrameCounts() {
+  const auto now = std::chrono::steady_clock::now();
+  if (countsWritten_ != std::chrono::steady_clock::time_point{} &&
+      now - countsWritten_ < std::chrono::seconds(1))
+    return;
+  countsWritten_ = now;
+  AnimationManager* manager = game_->GetMainManager();
+  if (manager == nullptr) return;
+  const AnimationManager::FrameCounts& c = manager->GetFrameCounts();
+  const long long ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const std::string part = countsFile_ + ".part";
+  bool written = false;
+  if (std::FILE* f = std::fopen(part.c_str(), "w")) {
+    written = std::fprintf(f, "%lld %llu %llu %llu %llu %llu %llu %llu\n", ms,
+                           static_cast<unsigned long long>(c.frames),
+                           static_cast<unsigned long long>(c.paintedFrames),
+                           static_cast<unsigned long long>(c.paintedRects),
+                           static_cast<unsigned long long>(c.paintedPixels),
+                           static_cast<unsigned long long>(c.shownFrames),
+                           static_cast<unsigned long long>(c.shownRects),
+                           static_cast<unsigned long long>(c.shownPixels)) > 0;
+    written = std::fclose(f) == 0 && written;
+  }
+  if (written && std::rename(part.c_str(), countsFile_.c_str()) == 0) return;
+  Debug log(u"PlayWorld");
+  log.DebugVar2(LogError, u"FW_FRAME_COUNTS: %S could not be written; no more frame counts",
+                countsFile_);
+  countsFile_.clear();
 }
 
 void GamePlayWorld::Quit() {

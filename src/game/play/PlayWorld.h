@@ -3,6 +3,7 @@
 #define GAME_PLAY_PLAYWORLD_H
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,14 +99,24 @@ class ScriptedPlayer : public FrameDriver {
   // (see PlayScript). Fits TheGame::SetDriverMaker.
   static std::unique_ptr<FrameDriver> FromFile(TheGame* game, const std::string& path);
 
-  void Frame() override { script_->Frame(); }
+  // A line of the script; with FW_FRAME_COUNTS set, the main manager's
+  // frame counts (AnimationManager::FrameCounts) are written to that file
+  // about once a second of real time, as one line: the monotonic clock in
+  // ms, then frames, painted frames, rectangles and pixels, shown frames,
+  // rectangles and pixels. The file is replaced whole (a reader never sees
+  // half a line); one that cannot be written is given up with an error.
+  void Frame() override;
   PlayScript* GetScript() const { return script_.get(); }
 
  private:
-  explicit ScriptedPlayer(TheGame* game) : world_(game) {}
+  explicit ScriptedPlayer(TheGame* game) : game_(game), world_(game) {}
+  void WriteFrameCounts();
 
+  TheGame* game_;
   GamePlayWorld world_;
   std::unique_ptr<PlayScript> script_;
+  std::string countsFile_;
+  std::chrono::steady_clock::time_point countsWritten_{};
 };
 
 #endif  // GAME_PLAY_PLAYWORLD_H

@@ -381,10 +381,21 @@ TEST_F(ManagerTest, MembersFadingTogetherShareFinishedFramesAndPaintAsOwnCopies)
   ConfigFile::TurnEncryption(true);
 }
 
-TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuffered) {
-  for (const bool doubleBuffered : {true, false}) {
-    auto m = Make();
-    m->SetDoubleBuffered(doubleBuffered);
+// Pages that flip (full screen, double-buffered) need each area in two
+// frames; a window's surface, double-buffered or not, keeps what was
+// painted, and an area is repainted in the frame it changed alone.
+TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesWherePagesFlipAndInOneInAWindow) {
+  struct Case {
+    const char* what;
+    bool fullScreen, doubleBuffered;
+    std::vector<int> paints;
+  };
+  for (const Case& c : {Case{"full screen, double-buffered", true, true, {1, 1, 0}},
+                        Case{"full screen, single-buffered", true, false, {1, 0, 0}},
+                        Case{"window, double-buffered", false, true, {1, 0, 0}},
+                        Case{"window, single-buffered", false, false, {1, 0, 0}}}) {
+    auto m = Make(c.fullScreen);
+    m->SetDoubleBuffered(c.doubleBuffered);
     auto* member = new ColorMember(m->GetCast(), 100, 100, 10, 10, 5, Color(1, 1, 1));
     for (int i = 0; i < 4; ++i) Frame(*m);  // start-up repaints done
     std::vector<int> paints;
@@ -394,15 +405,13 @@ TEST_F(ManagerTest, AnAreaIsRepaintedInTwoFramesDoubleBufferedAndInOneSingleBuff
       Frame(*m);
       paints.push_back(member->paints - before);
     }
-    EXPECT_EQ(doubleBuffered ? (std::vector<int>{1, 1, 0}) : (std::vector<int>{1, 0, 0}), paints)
-        << (doubleBuffered ? "double-buffered" : "single-buffered");
-    EXPECT_TRUE(m->GetCast()->GetDirtyRects().empty());
+    EXPECT_EQ(c.paints, paints) << c.what;
+    EXPECT_TRUE(m->GetCast()->GetDirtyRects().empty()) << c.what;
   }
 }
 
-// The second paint of a double-buffered area repaints what the last frame
-// showed: the frame is shown only where that changed a pixel, and a frame
-// that changed none shows nothing.
+// In a window an area is painted and shown in the frame it changed, once;
+// a frame that changed nothing paints and shows nothing.
 TEST_F(ManagerTest, AFrameIsShownOnlyWhereItsPaintChangedPixels) {
   auto m = Make();
   SDL_Surface* const before = SDL_VideoWrapper::_stored_LastVideoSurface;
@@ -420,8 +429,6 @@ TEST_F(ManagerTest, AFrameIsShownOnlyWhereItsPaintChangedPixels) {
       {"its second paint", [](ColorMember*, ColorMember*) {}, false},
       {"nothing to paint", [](ColorMember*, ColorMember*) {}, false},
       {"another colour", [](ColorMember* a, ColorMember*) { a->color = Color(0, 0, 200); a->SetDirty(); a->Repaint(); }, true},
-      // Changed unannounced: the second paint shows it.
-      {"a silent change", [](ColorMember* a, ColorMember*) { a->color = Color(0, 200, 0); }, true},
       {"after it", [](ColorMember*, ColorMember*) {}, false},
       {"elsewhere", [](ColorMember*, ColorMember* b) { b->color = Color(0, 91, 0); b->SetDirty(); b->Repaint(); }, true},
       {"elsewhere, second paint", [](ColorMember*, ColorMember*) {}, false},
@@ -487,6 +494,55 @@ TEST_F(ManagerTest, MembersOnOneBeatChangeInTheSameFrames) {
     SDL_VideoWrapper::_stored_LastVideoSurface = before;
     m->GetCast()->DestroyCastMembers(nullptr);
   }
+}
+
+// The frame's own counts over a second of frames at 60 a second, in a
+// window: a sparkle whose frames change every 250 ms repaints and shows its
+// own 4 x 4 area in the frames where its picture changes, and no others;
+// once it stops, a frame paints and shows nothing.
+TEST_F(ManagerTest, ASlowLoopRepaintsItsAreaAtItsOwnRateAndAnIdleFrameShowsNothing) {
+  auto m = Make();
+  ImageResource sheet(4, 1, 4, 4, nullptr, true);
+  for (int c = 0; c < 4; ++c)
+    sheet.FillRect(Fr::Rectangle(c * 4, 0, 4, 4), Color(static_cast<Uint8>(60 * c), 0, 200, 255));
+  sheet.InitResource(4, 1);
+  new ColorMember(m->GetCast(), 80, 60, 20, 20, 6, Color(0, 90, 0));
+  auto* sparkle = new CastMemberImage(m->GetCast(), 20, 20, 5, &sheet, 0, 0);
+  sparkle->UseTransparency(false);
+  for (int i = 0; i < 4; ++i) Frame(*m);  // start-up repaints done
+  sparkle->Loop(250, -1, 0, 0);
+  struct Span {
+    const char* what;
+    int frames;
+  };
+  for (const Span span : {Span{"looping", 60}, Span{"stopped", 60}}) {
+    if (std::string(span.what) == "stopped") {
+      sparkle->StopLooping(sparkle->GetFrame());
+      Frame(*m);  // the stop repaints the frame it keeps
+    }
+    const AnimationManager::FrameCounts before = m->GetFrameCounts();
+    int changes = 0;
+    for (int frame = 0, last = sparkle->GetFrame(); frame < span.frames; ++frame) {
+      Frame(*m, frame % 3 == 2 ? 16 : 17);
+      changes += sparkle->GetFrame() != last;
+      last = sparkle->GetFrame();
+      EXPECT_EQ(static_cast<Uint8>(60 * last), Pixel(*m, 21, 21).GetR()) << span.what << ", frame " << frame;
+    }
+    const AnimationManager::FrameCounts& after = m->GetFrameCounts();
+    const uint64_t painted = after.paintedFrames - before.paintedFrames;
+    const uint64_t shown = after.shownFrames - before.shownFrames;
+    EXPECT_EQ(static_cast<uint64_t>(span.frames), after.frames - before.frames) << span.what;
+    EXPECT_EQ(static_cast<uint64_t>(changes), painted) << span.what << ": frames that painted";
+    EXPECT_EQ(16u * changes, after.paintedPixels - before.paintedPixels) << span.what;
+    EXPECT_EQ(static_cast<uint64_t>(changes), shown) << span.what << ": frames that showed";
+    EXPECT_EQ(16u * changes, after.shownPixels - before.shownPixels) << span.what;
+    if (std::string(span.what) == "looping") {
+      EXPECT_GE(changes, 3) << "a change every 250 ms";
+    } else {
+      EXPECT_EQ(0, changes);
+    }
+  }
+  m->GetCast()->DestroyCastMembers(nullptr);
 }
 
 TEST_F(ManagerTest, FullRepaintFramesWindowedFullScreenAndPaintAll) {
@@ -723,6 +779,8 @@ TEST_F(ManagerTest, PacedFramesEndAtTheirDeadlinesAndFadesKeepTheirTime) {
     fw.game->windowsdelay = c.least;
     Pacing pacing(c.paced);
     auto m = Make(c.fullScreen);
+    // Something that changes every frame: the scene moves fast throughout.
+    auto* mover = new ColorMember(m->GetCast(), 0, 0, 4, 4, 1, Color(0, 0, 0));
     CueRecorder cues;
     const uint32_t start = ticks::Now();
     uint32_t at60 = 0, fadeStart = 0, fadeEnd = 0;
@@ -731,6 +789,9 @@ TEST_F(ManagerTest, PacedFramesEndAtTheirDeadlinesAndFadesKeepTheirTime) {
         m->FadeOut(500, &cues);
         fadeStart = m->GetFrameTime();
       }
+      mover->color = Color(static_cast<Uint8>(i), 0, 0);
+      mover->SetDirty();
+      mover->Repaint();
       Frame(*m, c.work);
       if (i == 59) at60 = ticks::Now();
       if (fadeEnd == 0 && !cues.events.empty()) fadeEnd = m->GetFrameTime();
@@ -743,6 +804,59 @@ TEST_F(ManagerTest, PacedFramesEndAtTheirDeadlinesAndFadesKeepTheirTime) {
     EXPECT_LE(fadeEnd - fadeStart, 500u + frame) << c.what;
   }
   fw.game->framerate = ConfigFileGame::kDefaultFrameRate;
+  fw.game->windowsdelay = 0;
+}
+
+// A scene at rest is looked at on the beat of 30 a second: once a frame
+// showed nothing, frames end on the beats of the frame clock (where members
+// stepped at 30 a second change), a lone change on a beat keeps the rest,
+// and two shown frames in a row or the player's input go back to 60 a
+// second at once.
+TEST_F(ManagerTest, AScreenAtRestEndsItsFramesOnTheBeatAndWhatMovesFastKeepsTheRate) {
+  struct Pacing {
+    Pacing() { AnimationManager::PaceWithoutDisplay(true); }
+    ~Pacing() { AnimationManager::PaceWithoutDisplay(false); }
+  } pacing;
+  fw.game->windowsdelay = 1;
+  auto m = Make();
+  auto* dot = new ColorMember(m->GetCast(), 0, 0, 4, 4, 1, Color(0, 0, 0));
+  for (int i = 0; i < 4; ++i) Frame(*m, 0);  // start-up repaints done: at rest
+  auto change = [&] {
+    dot->color = Color(static_cast<Uint8>(dot->color.GetR() + 1), 0, 0);
+    dot->SetDirty();
+    dot->Repaint();
+  };
+  // The clock at each frame's end, and whether it lies on a beat.
+  auto onBeat = [](uint32_t t) { return t * 30u / 1000u != (t - 1) * 30u / 1000u; };
+  struct Step {
+    const char* what;
+    bool change, press;
+    bool beat;  // the frame ends on a beat (else 1000 / 60 ms on)
+  };
+  const Step steps[] = {
+      {"still", false, false, true},
+      {"still again", false, false, true},
+      {"a lone change", true, false, true},
+      {"still after it", false, false, true},
+      {"a change", true, false, true},
+      {"a second change in a row: full rate", true, false, false},
+      {"still: at rest again", false, false, true},
+      {"a press and its change: full rate", true, true, false},
+      {"still", false, false, true},
+  };
+  for (const Step& step : steps) {
+    if (step.change) change();
+    if (step.press) m->MouseDown(50, 50, 1);
+    const uint32_t begun = ticks::Now();
+    Frame(*m, 0);
+    const uint32_t slept = ticks::Now() - begun;
+    if (step.beat) {
+      EXPECT_TRUE(onBeat(m->GetFrameTime() + slept)) << step.what << ": ended at " << m->GetFrameTime() + slept;
+      EXPECT_LE(slept, 34u) << step.what;
+    } else {
+      EXPECT_TRUE(slept == 16u || slept == 17u || slept == 1u) << step.what << ": slept " << slept;
+    }
+  }
   fw.game->windowsdelay = 0;
 }
 

@@ -65,4 +65,30 @@ TEST(FramePacer, DeadlinesHoldWhereTheTickCountWraps) {
              });
 }
 
+// The sleep of a frame at rest: to the first millisecond of the next beat,
+// where a member stepped at that many steps a second next changes
+// (CastMember::StepTime), never below the least sleep.
+TEST(FramePacer, AFrameAtRestSleepsToTheNextBeat) {
+  struct Case {
+    uint32_t now;
+    int beats, least;
+    uint32_t sleep;
+  };
+  const Case cases[] = {
+      {0, 30, 0, 34},      // beat 1 begins at 34 (33.3 rounded up)
+      {33, 30, 0, 1},      // the same beat
+      {34, 30, 0, 33},     // on beat 1: to beat 2 at 67
+      {66, 30, 0, 1},      //
+      {990, 30, 0, 10},    // beat 30 at 1000
+      {1000, 30, 0, 34},   // and on again from there
+      {995, 30, 7, 7},     // the least sleep is longer
+      {100, 0, 3, 3},      // no beat: the least sleep alone
+      {0xFFFFFFF0u, 30, 0, 20},  // near the end of the clock: counted in full width
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.sleep, FramePacer::RestingSleepAt(c.now, c.beats, c.least))
+        << "at " << c.now << ", " << c.beats << " a second, least " << c.least;
+  }
+}
+
 }  // namespace

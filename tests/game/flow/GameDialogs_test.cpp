@@ -52,12 +52,7 @@ class GameMenuTest : public DemoGameFixture {
  protected:
   void SetUp() override {
     DemoGameFixture::SetUp();
-    ASSERT_TRUE(Until([&] { return DialogId() == 2; })) << "the enter-name dialog";
-    Type("tester");
-    ASSERT_TRUE(ClickItem(Dialog(), 1));
-    ASSERT_TRUE(Until([&] { return DialogId() == 1; })) << "the play-as dialog";
-    ASSERT_TRUE(ClickItem(Dialog(), 1));
-    ASSERT_TRUE(Until([&] { return DialogId() == 0 && Script()->GetState() == AppStateMenuIdle; }));
+    ASSERT_TRUE(ToTheMenu("tester"));
     // One score, so that the high scores have something to clear (the game
     // adds none itself); the list is read when the game starts.
     ConfigFile scores(u"scores.cfg", false, false, true, true);
