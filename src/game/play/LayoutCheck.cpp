@@ -202,7 +202,8 @@ class Walk {
   }
 
   void AddItems(CastMemberDialog* dialog, int ox, int oy, const Box& box) {
-    for (DialogItem* item : dialog->GetItems()) {
+    for (const auto& owned : dialog->GetItems()) {
+      DialogItem* item = owned.get();
       if (item == nullptr || !item->GetVisible()) continue;
       Layer layer;
       layer.member = dialog;
