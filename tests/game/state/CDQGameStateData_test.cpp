@@ -1,4 +1,4 @@
-// Tests of the game state: the story walked over a two-level storyline, resuming a saved story, the level set-up, found pets, the journal, and the saved game's round trips and limits.
+// Tests of the game state: the story walked over a two-level storyline, resuming a saved story, the level set-up, found pets, the journal, and the saved game's round trips (a lost level's too) and limits.
 #include "game/state/CDQGameStateData.h"
 
 #include <gtest/gtest.h>
@@ -548,6 +548,50 @@ TEST_F(GameStateTest, SavedGamesRoundTrip) {
   EXPECT_EQ(1, script.refreshes);
   EXPECT_EQ(1, script.released);
   EXPECT_EQ(1, script.disabled);
+}
+
+// A level lost on the clock is saved as its restart: the level's full time
+// and at least its hints, never the clock that ran out; it reads back so.
+// Once the level starts again, the save is the running clock's again.
+TEST_F(GameStateTest, ALevelLostOnTheClockIsSavedAsItsRestart) {
+  WriteStory(Story());
+  struct Row {
+    const char* what;
+    int variant, hintsLeft;
+    int seconds, hints;  // saved and read back
+  } rows[] = {
+      {"hints spent below MinHints", 1, 0, 300, 3},
+      {"game variant 2 (doubled time), more hints than MinHints", 2, 5, 600, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    script = FakeScript();
+    script.variant = row.variant;
+    CDQGameStateData state(&script, u"lost.cfg");
+    state.Load(u"lost.cfg");
+    state.SetLevel(1);
+    state.StartLevel(1, false);
+    state.GetClock()->SetValue(0);
+    state.GetHints()->SetValue(row.hintsLeft);
+    state.LevelLost();
+    ASSERT_TRUE(state.Save());
+    {
+      ConfigFile saved(u"lost.cfg");
+      EXPECT_EQ(std::to_string(row.seconds), Cfg(saved, u"Main", u"Time"));
+      EXPECT_EQ(std::to_string(row.hints), Cfg(saved, u"Main", u"Hints"));
+    }
+    CDQGameStateData again(&script, u"lost.cfg");
+    again.Load(u"lost.cfg");
+    EXPECT_EQ(1, again.GetLevel());
+    EXPECT_EQ(row.seconds * 1000, again.GetClock()->GetValue());
+    EXPECT_EQ(row.hints, again.GetHints()->GetValue());
+
+    state.StartLevel(1, false);
+    state.GetClock()->SetValue(42500);
+    ASSERT_TRUE(state.Save());
+    ConfigFile restarted(u"lost.cfg");
+    EXPECT_EQ("42", Cfg(restarted, u"Main", u"Time")) << "the restarted level's own clock";
+  }
 }
 
 TEST_F(GameStateTest, AGameSavedAtLevelZeroReloadsAsANewGame) {
