@@ -6,19 +6,13 @@
 #include "framework/core/TextEncoding.h"
 #include "platform/Paths.h"
 
-namespace {
-
-// Whether a value's text starts with a number as the number reader takes it:
-// blanks, an optional sign, then a digit, or a point and a digit.
-bool StartsWithNumber(const WString& text) {
+bool ConfigFileGame::StartsWithNumber(const WString& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
   if (i < text.size() && text[i] == u'.') ++i;
   return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
-
-}  // namespace
 
 int ConfigFileGame::ClampVolume(int volume) {
   return volume < 0 ? 0 : (volume > kMaxVolume ? kMaxVolume : volume);

@@ -71,6 +71,10 @@ class ConfigFileGame : public ConfigFile {
   // The clamp of "audiobuffersize": 256..4096, then down to a multiple of 4.
   static int ClampAudioBufferSize(int samples);
   static int ClampVolume(int volume);
+  // Whether a value's text starts with a number as the number reader takes
+  // it: blanks, an optional sign, then a digit, or a point and a digit. A
+  // number key whose text does not is no number.
+  static bool StartsWithNumber(const WString& text);
 
   // The ranges of the numbers. The frame's sleep stays short enough that
   // the loop sees a quit request (a closed window, SIGTERM) at once, and so

@@ -445,17 +445,19 @@ void CMapScreen::ShowPage(int page) {
 void CMapScreen::SwitchPage(int page) {
   for (size_t i = 0; i < pages_.size(); ++i) {
     const int p = static_cast<int>(i);
-    const bool open = PageHasOpenSearch(p);
     if (p == page) {
       pages_[i]->Show();
       tabs_[i]->SetFrame(kTabSelected, 0);
     } else {
       pages_[i]->Hide();
-      tabs_[i]->SetFrame(open ? kTabNormal : kTabNoSearch, 0);
+      tabs_[i]->SetFrame(kTabNormal, 0);
     }
-    // A page without an open search keeps its tab dimmed, shown or not.
-    tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr,
-                                open ? MapTabStateBright : MapTabStateDimmed, 1);
+    // A page without an open search has its tab greyed and dimmed, which
+    // also keeps clicks off it.
+    if (!PageHasOpenSearch(p)) {
+      tabs_[i]->SetFrame(kTabNoSearch, 0);
+      tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr, MapTabStateDimmed, 1);
+    }
   }
   ShowPage(page);
 }
@@ -489,9 +491,8 @@ void CMapScreen::ButtonClicked(int id, int /*data*/) {
   if (id == kJournalId) {
     ChangeState(MapStateToJournal);
   } else if (id >= kTabIdBase && id < kTabIdBase + pages) {
-    // A page whose searches are all done can still be looked at; its
-    // location buttons stay off.
-    SwitchPage(id - kTabIdBase);
+    // A greyed tab (its page has no open search) leaves the map as it is.
+    if (tabs_[id - kTabIdBase]->GetFrame() != kTabNoSearch) SwitchPage(id - kTabIdBase);
   } else if (id >= kButtonIdBase && id < kButtonIdBase + buttons) {
     selected_ = id - kButtonIdBase;
     const std::pair<WString, int> search = buttons_[selected_]->GetFirstOpenSearch();

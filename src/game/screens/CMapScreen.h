@@ -138,7 +138,8 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   static constexpr int kButtonIdBase = 600;
   // More pages would give tab ids that collide with the location buttons'.
   static constexpr int kMaxPages = kButtonIdBase - kTabIdBase - 1;
-  // The tab frames.
+  // The tab frames; a tab in kTabNoSearch (its page has no open search)
+  // ignores clicks.
   static constexpr int kTabNormal = 0;
   static constexpr int kTabSelected = 1;
   static constexpr int kTabNoSearch = 2;
@@ -180,6 +181,9 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   // Whether the first button of the location holds a search of the number.
   bool HoldsSearch(const WString& location, int number);
   bool PageHasOpenSearch(int page);
+  // Shows the page with its tab selected and the other tabs normal; then
+  // every tab whose page has no open search, the shown one too, is greyed
+  // and plays MapTabStateDimmed.
   void SwitchPage(int page);
 
   bool IsBuilt() const { return built_; }
