@@ -210,8 +210,7 @@ ConfigFile::ConfigFile(const WString& fileName, bool yield, bool plain, bool twi
 }
 
 ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                       bool twinRequired, bool quiet, bool keepLinesWithoutEquals,
-                       bool playersOwn)
+                       bool twinRequired, bool quiet, bool keepLinesWithoutEquals, bool playersOwn)
     : Debug(fileName) {
   Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals,
             playersOwn);
@@ -389,8 +388,8 @@ bool ConfigFile::ReadProgramFolderInstead(const FileLocation& copy, bool deciphe
   } else if (reading->cutLine >= 0) {
     why = Format(u" (it was cut short in line %d)", reading->cutLine + 1);
   } else if (reading->damaged > 0) {
-    why = Format(u" (%d lines from line %d on are damaged)", reading->damaged,
-                 reading->firstDamaged);
+    why =
+        Format(u" (%d lines from line %d on are damaged)", reading->damaged, reading->firstDamaged);
   } else if (reading->unendedLine >= 0) {
     why = Format(u" (it was cut short: its last line, %d, has no line end)",
                  reading->unendedLine + 1);

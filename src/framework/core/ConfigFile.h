@@ -212,9 +212,9 @@ class ConfigFile : public Debug {
   // What one reading of a file met; Report logs it and counts its errors.
   struct Reading {
     bool opened = false;
-    bool empty = false;     // no bytes at all
-    int cutLine = -1;       // a twin's last line, without a line end, left out (from 0)
-    int unendedLine = -1;   // a plain file's last line, without a line end, kept (from 0)
+    bool empty = false;    // no bytes at all
+    int cutLine = -1;      // a twin's last line, without a line end, left out (from 0)
+    int unendedLine = -1;  // a plain file's last line, without a line end, kept (from 0)
     int damaged = 0, firstDamaged = 0;  // lines left out (first from 1)
     int refused = 0, firstRefused = 0;  // lines the table could not hold
     bool Sound() const {

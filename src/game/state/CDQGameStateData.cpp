@@ -78,9 +78,10 @@ SavedGame ReadSavedGame(ConfigFile& file, const WString& path, int levels, Debug
   SavedGame saved;
   std::vector<WString>& faults = saved.faults;
   if (file.IsDamaged()) {
-    faults.push_back(file.FirstDamagedLine() > 0
-                         ? Format(u"lines from line %d on are damaged", file.FirstDamagedLine())
-                         : WString(u"it holds lines that are no setting, or its last line has no end"));
+    faults.push_back(
+        file.FirstDamagedLine() > 0
+            ? Format(u"lines from line %d on are damaged", file.FirstDamagedLine())
+            : WString(u"it holds lines that are no setting, or its last line has no end"));
   }
   // below: what a number under lo reads as (lo unless said).
   auto number = [&](const char16_t* section, const char16_t* key, int def, int lo, int hi,
@@ -101,17 +102,23 @@ SavedGame ReadSavedGame(ConfigFile& file, const WString& path, int levels, Debug
     return used;
   };
   static const char16_t* const kMain[] = {u"Donations", u"Hints", u"Level", u"LevelState", u"Time"};
-  for (const char16_t* key : kMain) saved.mainRead = saved.mainRead || file.ValueExists(u"Main", key);
-  saved.hints = number(u"Main", u"Hints", 0, 0, CDQGameStateData::kMaxSavedHints);
-  saved.seconds = number(u"Main", u"Time", 0, -CDQGameStateData::kMaxSavedSeconds,
-                         CDQGameStateData::kMaxSavedSeconds);
-  saved.donations = number(u"Main", u"Donations", 0, 0, CDQGameStateData::kMaxSavedDonations);
-  // -1: the game's end was reached; above the story's levels there is no
-  // level: the last one is played. Below -1 the nearest level the game
-  // plays is 0, a new game (-1 plays as a return to the menu).
-  saved.level = number(u"Main", u"Level", 0, -1, levels, 0);
-  saved.levelState =
-      number(u"Main", u"LevelState", LevelStateOnMap, LevelStateStarted, LevelStateMiniGamePlayed);
+  for (const char16_t* key : kMain)
+    saved.mainRead = saved.mainRead || file.ValueExists(u"Main", key);
+  // Without its [Main] nothing says where the story is (the lists are read
+  // all the same, to say what else is wrong).
+  if (!saved.mainRead) faults.push_back(u"[Main] is missing");
+  if (saved.mainRead) {
+    saved.hints = number(u"Main", u"Hints", 0, 0, CDQGameStateData::kMaxSavedHints);
+    saved.seconds = number(u"Main", u"Time", 0, -CDQGameStateData::kMaxSavedSeconds,
+                           CDQGameStateData::kMaxSavedSeconds);
+    saved.donations = number(u"Main", u"Donations", 0, 0, CDQGameStateData::kMaxSavedDonations);
+    // -1: the game's end was reached; above the story's levels there is no
+    // level: the last one is played. Below -1 the nearest level the game
+    // plays is 0, a new game (-1 plays as a return to the menu).
+    saved.level = number(u"Main", u"Level", 0, -1, levels, 0);
+    saved.levelState = number(u"Main", u"LevelState", LevelStateOnMap, LevelStateStarted,
+                              LevelStateMiniGamePlayed);
+  }
   for (const WString& key : file.GetKeysInSection(u"Main")) {
     if (std::find_if(std::begin(kMain), std::end(kMain),
                      [&](const char16_t* known) { return key == known; }) == std::end(kMain))
@@ -141,7 +148,8 @@ SavedGame ReadSavedGame(ConfigFile& file, const WString& path, int levels, Debug
     long long number = 0;
     if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number) ||
         number < INT_MIN || number > INT_MAX) {
-      faults.push_back(Format(u"[SearchLocations] Loc%d \"%s\" is not \"location,number\"", j, value));
+      faults.push_back(
+          Format(u"[SearchLocations] Loc%d \"%s\" is not \"location,number\"", j, value));
       log.DebugVar2(LogError, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path, j,
                     value);
       return;
