@@ -203,15 +203,17 @@ EncryptResult EncryptFile(const WString& plainName, const WString& twinName) {
 // --- construction -------------------------------------------------------------------
 
 ConfigFile::ConfigFile(const WString& fileName, bool yield, bool plain, bool twinRequired,
-                       bool quiet, bool keepLinesWithoutEquals)
+                       bool quiet, bool keepLinesWithoutEquals, bool playersOwn)
     : Debug(fileName) {
-  Construct(fileName, nullptr, yield, plain, twinRequired, quiet, keepLinesWithoutEquals);
+  Construct(fileName, nullptr, yield, plain, twinRequired, quiet, keepLinesWithoutEquals,
+            playersOwn);
 }
 
 ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                       bool twinRequired, bool quiet, bool keepLinesWithoutEquals)
+                       bool twinRequired, bool quiet, bool keepLinesWithoutEquals, bool playersOwn)
     : Debug(fileName) {
-  Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals);
+  Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals,
+            playersOwn);
 }
 
 ConfigFile::~ConfigFile() {
@@ -223,7 +225,7 @@ ConfigFile::~ConfigFile() {
 bool ConfigFile::IsCipherActive() const { return g_encryption && !plain_; }
 
 void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                           bool twinRequired, bool quiet, bool keepLines) {
+                           bool twinRequired, bool quiet, bool keepLines, bool playersOwn) {
   SetName(fileName);
   flushesAllowed_ = true;
   reportMissing_ = _fastFailure;
@@ -276,17 +278,27 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   }
   if (!decipher) source = File::Place(fileName, File::kForReading);
 
+  Reading reading = ReadSource(source, decipher, keepLines);
+  // A per-user copy of a program folder's file that does not read back
+  // must not hide the program folder's sound file.
+  if (!playersOwn && source.folder == FileLocation::kUserFolder && !reading.Sound())
+    ReadProgramFolderInstead(source, decipher, twinRequired, keepLines, &reading);
+  Report(reading, quiet);
+  if (reading.opened) HandleSounds(yield_);
+}
+
+ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool decipher,
+                                           bool keepLines) {
+  Reading r;
   // Read, deciphered and parsed line by line, each in storage kept for the
   // next.
   InputFile in(source, kEncryptionNone, kModeText);
-  if (!in.Open()) {
-    ++errors_;
-    if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
-    return;
-  }
+  if (!in.Open()) return r;
+  r.opened = true;
   encoding_ = in.GetEncoding();
   readPath_ = source.path;
   fromUser_ = source.folder == FileLocation::kUserFolder;
+  r.empty = in.GetData() == nullptr || in.GetDataSize() <= 0;
   // Room for an entry a line and for the text, so that neither the table
   // nor the pool is rebuilt as it fills (bounded: a larger file grows them).
   if (const uint8_t* data = in.GetData()) {
@@ -307,21 +319,14 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   // A plain file, which may have been written by hand, keeps such a line,
   // but its missing line end is reported all the same.
   const int unended = UnendedLine(in);
-  const int cutLine = decipher ? unended : -1;
-  if (cutLine >= 0) {
-    ++errors_;
-    firstDamagedLine_ = cutLine + 1;
-    DebugVar2(LogError, u"%s was cut short: its last line (%d) has no line end and is left out",
-              fileName, cutLine + 1);
-  } else if (unended >= 0) {
-    unended_ = true;
-    DebugVar2(LogError, u"%s may have been cut short: its last line (%d) has no line end", fileName,
-              unended + 1);
+  if (decipher) {
+    r.cutLine = unended;
+  } else {
+    r.unendedLine = unended;
   }
   WString section, line, deciphered;
-  int damaged = 0, firstDamaged = 0, refused = 0, firstRefused = 0;
   for (int i = 0; in.ReadLine(line); ++i) {
-    if (i == cutLine) break;
+    if (i == r.cutLine) break;
     const WString* text = &line;
     bool intact = true;
     if (decipher) {
@@ -337,25 +342,105 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
       comment |= static_cast<uint16_t>(c == u'#');
     }
     if (!intact || control != 0) {
-      if (damaged++ == 0) firstDamaged = i + 1;
+      if (r.damaged++ == 0) r.firstDamaged = i + 1;
       continue;
     }
     std::u16string_view content(*text);
     if (comment != 0) content = content.substr(0, content.find(u'#'));
-    if (!ParseLine(content, &section, keepLines) && refused++ == 0) firstRefused = i + 1;
+    if (!ParseLine(content, &section, keepLines) && r.refused++ == 0) r.firstRefused = i + 1;
   }
-  if (refused > 0) {
+  return r;
+}
+
+bool ConfigFile::ReadProgramFolderInstead(const FileLocation& copy, bool decipher,
+                                          bool twinRequired, bool keepLines, Reading* reading) {
+  // The program folder's twin, or the plain file the copy was made from
+  // (which a file read from its twin alone has not).
+  const WString twin = fileName_ + u"e";
+  FileLocation own = File::Place(decipher ? twin : fileName_, File::kInProgramFolder);
+  bool ownDeciphered = decipher;
+  if (decipher && !own.exists && !twinRequired) {
+    own = File::Place(fileName_, File::kInProgramFolder);
+    ownDeciphered = false;
+  }
+  if (!own.exists) return false;
+
+  // The copy's reading is put aside until the program folder's proves sound.
+  ConfigTable copyValues = std::move(values_);
+  values_ = ConfigTable();
+  const int copyEncoding = encoding_, copyBadLines = badLines_;
+  const std::string copyPath = readPath_;
+  const bool copyFromUser = fromUser_;
+  badLines_ = 0;
+  const Reading ownReading = ReadSource(own, ownDeciphered, keepLines);
+  if (!ownReading.Sound()) {
+    values_ = std::move(copyValues);
+    encoding_ = copyEncoding;
+    badLines_ = copyBadLines;
+    readPath_ = copyPath;
+    fromUser_ = copyFromUser;
+    return false;
+  }
+
+  WString why;
+  if (!reading->opened) {
+    why = u" (it does not open)";
+  } else if (reading->cutLine >= 0) {
+    why = Format(u" (it was cut short in line %d)", reading->cutLine + 1);
+  } else if (reading->damaged > 0) {
+    why =
+        Format(u" (%d lines from line %d on are damaged)", reading->damaged, reading->firstDamaged);
+  } else if (reading->unendedLine >= 0) {
+    why = Format(u" (it was cut short: its last line, %d, has no line end)",
+                 reading->unendedLine + 1);
+  }
+  const WString outcome = Format(u"the game folder's %s is read instead", own.name);
+  if (!KeepCopyOf(copy.path, true, u"does not read back" + why, outcome)) {
+    // Its bytes could not be kept: nothing may write over it.
+    flushesAllowed_ = false;
+  } else if (!platform::fs::IsLink(copy.path)) {
+    // Kept: the copy no longer stands in the way. A twin made from the
+    // plain file is made again; any other copy goes, so that the program
+    // folder's file is read from now on.
+    if (decipher && !ownDeciphered) {
+      EncryptFile(wstr::FromUtf8(own.path), twin);
+    } else {
+      File::Delete(copy.name);
+    }
+  }
+  *reading = ownReading;
+  return true;
+}
+
+void ConfigFile::Report(const Reading& r, bool quiet) {
+  const WString& fileName = fileName_;
+  if (!r.opened) {
+    ++errors_;
+    if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
+    return;
+  }
+  if (r.cutLine >= 0) {
+    ++errors_;
+    firstDamagedLine_ = r.cutLine + 1;
+    DebugVar2(LogError, u"%s was cut short: its last line (%d) has no line end and is left out",
+              fileName, r.cutLine + 1);
+  } else if (r.unendedLine >= 0) {
+    unended_ = true;
+    DebugVar2(LogError, u"%s may have been cut short: its last line (%d) has no line end", fileName,
+              r.unendedLine + 1);
+  }
+  if (r.refused > 0) {
     ++errors_;
     DebugVar2(LogError, u"%s is too large: %d lines from line %d on are left out", fileName,
-              refused, firstRefused);
+              r.refused, r.firstRefused);
   }
-  if (damaged > 0) {
+  if (r.damaged > 0) {
     ++errors_;
-    if (firstDamagedLine_ == 0 || firstDamaged < firstDamagedLine_) firstDamagedLine_ = firstDamaged;
-    DebugVar2(LogError, u"%s is damaged: %d lines from line %d on are left out", fileName, damaged,
-              firstDamaged);
+    if (firstDamagedLine_ == 0 || r.firstDamaged < firstDamagedLine_)
+      firstDamagedLine_ = r.firstDamaged;
+    DebugVar2(LogError, u"%s is damaged: %d lines from line %d on are left out", fileName,
+              r.damaged, r.firstDamaged);
   }
-  HandleSounds(yield_);
 }
 
 bool ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keepLines) {
@@ -744,22 +829,27 @@ bool ConfigFile::Flush() {
 }
 
 bool ConfigFile::KeepDamagedCopy(const WString& damage, const WString& outcome) {
-  const WString path = wstr::FromUtf8(readPath_);
-  if (!fromUser_) {
+  return KeepCopyOf(readPath_, fromUser_, damage, outcome);
+}
+
+bool ConfigFile::KeepCopyOf(const std::string& readPath, bool fromUser, const WString& damage,
+                            const WString& outcome) {
+  const WString path = wstr::FromUtf8(readPath);
+  if (!fromUser) {
     DebugVar2(LogError, u"%s %s; %s", path, damage, outcome);
     return true;
   }
-  if (platform::fs::IsLink(readPath_)) {
+  if (platform::fs::IsLink(readPath)) {
     DebugVar2(LogError, u"%s %s (a link: what it points to is never written); %s", path, damage,
               outcome);
     return true;
   }
-  if (platform::fs::FileSize(readPath_) <= 0) {
+  if (platform::fs::FileSize(readPath) <= 0) {
     DebugVar2(LogError, u"%s %s (it is empty); %s", path, damage, outcome);
     return true;
   }
-  const std::string kept = readPath_ + ".damaged";
-  if (!platform::fs::CopyFile(readPath_, kept)) {
+  const std::string kept = readPath + ".damaged";
+  if (!platform::fs::CopyFile(readPath, kept)) {
     const int error = errno;
     DebugVar2(LogError, u"%s %s and could not be kept as %S (%s): it is not written over; %s", path,
               damage, kept, Reason(error), outcome);

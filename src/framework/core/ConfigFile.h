@@ -14,6 +14,7 @@
 #include "framework/core/WString.h"
 
 class Font;
+struct FileLocation;
 class Image;
 class ImageResource;
 
@@ -33,8 +34,17 @@ class ImageResource;
 // lookups yield their defaults. A damaged file loses only its damaged lines,
 // each left out with one error line for the file: a line with a control
 // character but tab, a twin's line the cipher never writes, and the last
-// line of a twin without a line end (cut short). Threads: one thread at a time per object; the
-// class-wide state is set at start-up, before loading threads run.
+// line of a twin without a line end (cut short). A per-user copy of a file
+// the program folder holds too (a twin made there, or any copy that is read
+// before the program folder's) that does not read back (it does not open,
+// is empty, holds damaged lines or was cut short) does not hide the program
+// folder's file when that one is sound: the copy is kept aside
+// (KeepDamagedCopy, one error line naming it), the program folder's file is
+// read, and the copy is made again from it (a twin) or removed, unless it is
+// a link; when it could not be kept, it is never written over (no flushes).
+// The player's own files (playersOwn) are left to their readers. Threads:
+// one thread at a time per object; the class-wide state is set at start-up,
+// before loading threads run.
 class ConfigFile : public Debug {
  public:
   // The fixed texts: what a raw lookup yields for a value stored nowhere, and
@@ -45,12 +55,16 @@ class ConfigFile : public Debug {
   // Switches, in order: yield (the preparing of resources waits 1 ms per
   // item), plain (never enciphered), twin required (no twin: error, stay
   // empty), quiet when missing (no "not found" error lines), keep lines
-  // without "=" (stored as section + "/" + line with the line as value).
+  // without "=" (stored as section + "/" + line with the line as value),
+  // the player's own (settings, players, saved games, scores: a per-user
+  // copy that does not read back is read as it is, never replaced by the
+  // program folder's file; the reader keeps it aside itself).
   explicit ConfigFile(const WString& fileName, bool yield = false, bool plain = false,
                       bool twinRequired = false, bool quiet = false,
-                      bool keepLinesWithoutEquals = false);
+                      bool keepLinesWithoutEquals = false, bool playersOwn = false);
   ConfigFile(const WString& fileName, ConfigFile* parent, bool yield = false, bool plain = false,
-             bool twinRequired = false, bool quiet = false, bool keepLinesWithoutEquals = false);
+             bool twinRequired = false, bool quiet = false, bool keepLinesWithoutEquals = false,
+             bool playersOwn = false);
   // Writes the file back when it was changed and flushes are allowed.
   ~ConfigFile() override;
 
@@ -195,8 +209,33 @@ class ConfigFile : public Debug {
   void SetEncoding(int encoding) { encoding_ = encoding; }
 
  private:
+  // What one reading of a file met; Report logs it and counts its errors.
+  struct Reading {
+    bool opened = false;
+    bool empty = false;    // no bytes at all
+    int cutLine = -1;      // a twin's last line, without a line end, left out (from 0)
+    int unendedLine = -1;  // a plain file's last line, without a line end, kept (from 0)
+    int damaged = 0, firstDamaged = 0;  // lines left out (first from 1)
+    int refused = 0, firstRefused = 0;  // lines the table could not hold
+    bool Sound() const {
+      return opened && !empty && cutLine < 0 && unendedLine < 0 && damaged == 0;
+    }
+  };
   void Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                 bool twinRequired, bool quiet, bool keepLines);
+                 bool twinRequired, bool quiet, bool keepLines, bool playersOwn);
+  // Reads the placed file into the values (and the encoding and where it
+  // was read from, when it opens).
+  Reading ReadSource(const FileLocation& source, bool decipher, bool keepLines);
+  // For a per-user copy that did not read back: when the program folder's
+  // file (its twin, or the plain file) reads sound, it replaces the copy's
+  // values and reading and the copy is kept aside; true then. Otherwise
+  // the copy's reading stays and nothing is logged.
+  bool ReadProgramFolderInstead(const FileLocation& copy, bool decipher, bool twinRequired,
+                                bool keepLines, Reading* reading);
+  void Report(const Reading& reading, bool quiet);
+  // KeepDamagedCopy for the file read at readPath (UTF-8).
+  bool KeepCopyOf(const std::string& readPath, bool fromUser, const WString& damage,
+                  const WString& outcome);
   // Stores what the line (without its comment) holds, or takes its section
   // header into section. False when the table cannot hold the line's entry.
   bool ParseLine(std::u16string_view line, WString* section, bool keepLines);

@@ -25,7 +25,7 @@ int ConfigFileGame::ClampAudioBufferSize(int samples) {
 }
 
 ConfigFileGame::ConfigFileGame(const WString& fileName)
-    : ConfigFile(fileName, false, true, false, true, false) {
+    : ConfigFile(fileName, false, true, false, true, false, true) {
   SetKindLabel(u"ConfigFileGame");
   SetEncoding(kEncodingAnsi);
   const WString s = u"game";

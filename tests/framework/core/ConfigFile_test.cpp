@@ -19,6 +19,14 @@ namespace {
 
 std::string U8(const WString& s) { return wstr::ToUtf8(s); }
 
+// The bytes of an enciphered twin of the lines, as the cipher writes them.
+std::string TwinBytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (size_t i = 0; i < lines.size(); ++i)
+    bytes += U8(ConfigFile::EncryptLine(wstr::FromUtf8(lines[i]), static_cast<int>(i))) + "\r\n";
+  return bytes;
+}
+
 class ConfigFileTest : public ConfigFixture {
  protected:
   // A plain configuration read without the cipher.
@@ -204,12 +212,7 @@ TEST_F(ConfigFileTest, MissingFilesAreCountedAndWriteNoTwin) {
 // line the cipher never writes and a line with a control character are left
 // out, in a twin and in a plain file.
 TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
-  auto twin = [](const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (size_t i = 0; i < lines.size(); ++i)
-      bytes += U8(ConfigFile::EncryptLine(wstr::FromUtf8(lines[i]), static_cast<int>(i))) + "\r\n";
-    return bytes;
-  };
+  const auto twin = TwinBytes;
   const std::string whole = twin({"[s]", "a=1", "b=2", "c=3"});
   std::string cut = whole.substr(0, whole.size() - 3);  // "c=" of the last line is left
   std::string broken = whole;
@@ -750,6 +753,118 @@ TEST_F(ConfigFileTest, ADamagedFileIsKeptBesideItself) {
     }
     if (c.link) {
       EXPECT_EQ(c.bytes, ReadAt(elsewhere)) << "what the link points to stays";
+    }
+  }
+}
+
+// A per-user copy of a program folder's file that does not read back gives
+// way to the program folder's sound file: one error line names the copy,
+// its bytes are kept beside it, and the copy is made again from the plain
+// file or removed, so that the next start reads what the game ships. A
+// link, a copy that cannot be kept, the player's own files and a program
+// folder's file that is no better are left as they are.
+TEST_F(ConfigFileTest, ADamagedPerUserCopyGivesWayToTheProgramFoldersFile) {
+  namespace fs = std::filesystem;
+  const std::vector<std::string> game = {"[s]", "k=game"};
+  const std::string mine = TwinBytes({"[s]", "k=mine", "x=1"});
+  std::string controlled = mine;
+  controlled[controlled.find("\r\n") + 3] = '\x01';  // in line 2, "k=mine"
+  const std::string cut = mine.substr(0, mine.size() - 3);
+  const fs::path elsewhere = TestHome() / "GivesWay-target.cfge";
+  enum Ships { kTwin, kPlain, kDamagedTwin };
+  enum After { kRemoved, kMadeAgain, kUnchanged };
+  const struct {
+    const char* name;
+    Ships ships;
+    std::string copy;
+    const char* value;  // what [s] k reads
+    bool kept;          // the copy's bytes are kept as its name + ".damaged"
+    After after;
+    const char* said;  // in the one error line that names the copy; null: no such line
+    bool link = false, blocked = false, playersOwn = false, plain = false;
+  } cases[] = {
+      {"an empty copy, a shipped twin", kTwin, "", "game", false, kRemoved,
+       "does not read back (it is empty); the game folder's cfg/v.cfge is read instead"},
+      {"a copy cut short, a shipped twin", kTwin, cut, "game", true, kRemoved,
+       "does not read back (it was cut short in line 3): kept as "},
+      {"a damaged line, the plain file shipped", kPlain, controlled, "game", true, kMadeAgain,
+       "does not read back (1 lines from line 2 on are damaged): kept as "},
+      {"an empty copy, the plain file shipped", kPlain, "", "game", false, kMadeAgain,
+       "(it is empty); the game folder's cfg/v.cfg is read instead"},
+      {"a plain copy without its last line end", kPlain, "[s]\nk=mine", "game", true, kRemoved,
+       "its last line, 2, has no line end): kept as ", false, false, false, true},
+      {"a link", kTwin, "\x01\x02\r\n", "game", false, kUnchanged, "(a link: what it points to",
+       true},
+      {"a copy that cannot be kept", kTwin, cut, "game", false, kUnchanged, "could not be kept as ",
+       false, true},
+      {"the player's own file", kTwin, controlled, "-", false, kUnchanged, nullptr, false, false,
+       true},
+      {"a shipped twin no better", kDamagedTwin, controlled, "-", false, kUnchanged, nullptr},
+      {"a sound copy", kTwin, mine, "mine", false, kUnchanged, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.plain ? "cfg/v.cfg" : "cfg/v.cfge";
+    const fs::path copy = fs::path(user_) / name;
+    fs::remove_all(fs::path(user_) / "cfg");
+    fs::remove_all(program_ / "cfg");
+    fs::remove(elsewhere);
+    if (c.ships == kPlain) {
+      WriteProgramFile("cfg/v.cfg", "[s]\nk=game\n");
+    } else {
+      WriteProgramFile("cfg/v.cfge", c.ships == kTwin ? TwinBytes(game) : controlled);
+    }
+    if (c.link) {
+      WriteAt(elsewhere, c.copy);
+      fs::create_directories(copy.parent_path());
+      fs::create_symlink(elsewhere, copy);
+    } else {
+      WriteUserFile(name, c.copy);
+    }
+    if (c.blocked) fs::create_directories(copy.string() + ".damaged");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    {
+      ConfigFile cfg(u"cfg/v.cfg", false, c.plain, false, false, false, c.playersOwn);
+      EXPECT_EQ(c.value, U8(cfg.Value(u"s", u"k", u"-").GetText()));
+      // A copy whose bytes could not be kept is never written over.
+      if (c.blocked) cfg.Write(u"s", u"k", u"changed");
+    }
+    Debug::SetErrorSink(nullptr);
+    size_t naming = 0;
+    for (const std::string& line : errors) {
+      if (line.find(copy.string() + " does not read back") == std::string::npos) continue;
+      ++naming;
+      EXPECT_NE(std::string::npos, line.find(c.said)) << line;
+    }
+    EXPECT_EQ(c.said != nullptr ? 1u : 0u, naming) << ::testing::PrintToString(errors);
+    if (c.kept) {
+      EXPECT_EQ(c.copy, ReadAt(copy.string() + ".damaged"));
+    } else if (!c.blocked) {
+      EXPECT_FALSE(fs::exists(copy.string() + ".damaged"));
+    }
+    switch (c.after) {
+      case kRemoved:
+        EXPECT_FALSE(fs::exists(copy));
+        break;
+      case kMadeAgain:
+        EXPECT_EQ(TwinBytes(game), ReadAt(copy));
+        break;
+      case kUnchanged:
+        EXPECT_EQ(c.copy, ReadAt(copy));
+        if (c.link) {
+          EXPECT_TRUE(fs::is_symlink(copy));
+        }
+        break;
+    }
+    // The next reading takes what the game folder ships, without a word.
+    if (c.after != kUnchanged) {
+      errors.clear();
+      Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+      ConfigFile again(u"cfg/v.cfg", false, c.plain);
+      Debug::SetErrorSink(nullptr);
+      EXPECT_EQ("game", U8(again.Value(u"s", u"k", u"-").GetText()));
+      EXPECT_EQ(std::vector<std::string>{}, errors);
     }
   }
 }
