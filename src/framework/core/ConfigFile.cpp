@@ -145,7 +145,7 @@ bool FitsAnsi(const WString& text) {
   return true;
 }
 
-// The system's reason for the errno of a failed write.
+// The system's reason for the errno of a failed write or read.
 WString Reason(int error) {
   return error != 0 ? wstr::FromUtf8(std::strerror(error)) : WString(u"the name was refused");
 }
@@ -283,6 +283,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   // must not hide the program folder's sound file.
   if (!playersOwn && source.folder == FileLocation::kUserFolder && !reading.Sound())
     ReadProgramFolderInstead(source, decipher, twinRequired, keepLines, &reading);
+  unreadable_ = source.exists && !reading.opened;
   Report(reading, quiet);
   if (reading.opened) HandleSounds(yield_);
 }
@@ -293,7 +294,11 @@ ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool deci
   // Read, deciphered and parsed line by line, each in storage kept for the
   // next.
   InputFile in(source, kEncryptionNone, kModeText);
-  if (!in.Open()) return r;
+  errno = 0;
+  if (!in.Open()) {
+    r.openError = errno;
+    return r;
+  }
   r.opened = true;
   encoding_ = in.GetEncoding();
   readPath_ = source.path;
@@ -416,7 +421,14 @@ void ConfigFile::Report(const Reading& r, bool quiet) {
   const WString& fileName = fileName_;
   if (!r.opened) {
     ++errors_;
-    if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
+    if (unreadable_) {
+      // Said also when quiet: the file is there, and its bytes are kept.
+      DebugVar2(LogError,
+                u"%s could not be read (%s); the defaults are used, and it is not written over",
+                fileName, Reason(r.openError));
+    } else if (!quiet) {
+      DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
+    }
     return;
   }
   if (r.cutLine >= 0) {
@@ -752,6 +764,13 @@ void ConfigFile::DeleteSection(const WString& section) {
 
 bool ConfigFile::Flush() {
   if (!changed_ || !flushesAllowed_) return true;
+  if (unreadable_) {
+    // What the file holds was never read: a write-back would replace it.
+    if (!writeFailed_)
+      DebugVar2(LogError, u"%s is not written: it is there but could not be read", fileName_);
+    writeFailed_ = true;
+    return false;
+  }
   const bool cipher = IsCipherActive();
   const WString target = cipher ? fileName_ + u"e" : fileName_;
   const int encoding = encoding_ != 0 ? encoding_ : static_cast<int>(kEncodingAnsi);

@@ -85,6 +85,10 @@ class ConfigFile : public Debug {
   // Whether the file was read from the per-user data folder (a copy there,
   // by a relative name), so that a write-back replaces what was read.
   bool ReadFromUserFolder() const { return fromUser_; }
+  // Whether the file is there but could not be read (its permissions, an
+  // input error): what it holds is unknown, so it is never written over
+  // (Flush refuses, once said).
+  bool IsUnreadable() const { return unreadable_; }
   // For a reader that found its file damaged: when the file read was the
   // per-user copy, its bytes are copied beside it as its path + ".damaged"
   // (replacing an older copy there), before anything writes over it. Logs
@@ -212,6 +216,7 @@ class ConfigFile : public Debug {
   // What one reading of a file met; Report logs it and counts its errors.
   struct Reading {
     bool opened = false;
+    int openError = 0;     // errno of a file that is there but did not open
     bool empty = false;    // no bytes at all
     int cutLine = -1;      // a twin's last line, without a line end, left out (from 0)
     int unendedLine = -1;  // a plain file's last line, without a line end, kept (from 0)
@@ -255,6 +260,7 @@ class ConfigFile : public Debug {
   int badLines_ = 0;
   std::string readPath_;  // what was read (UTF-8); empty when nothing was
   bool fromUser_ = false;
+  bool unreadable_ = false;   // the file is there but could not be read
   bool writeFailed_ = false;  // the last write-back failed (and said so)
   WString fileName_;
   ConfigTable values_;

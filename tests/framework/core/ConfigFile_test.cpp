@@ -14,6 +14,7 @@
 #include "framework/core/Rand15.h"
 #include "framework/core/TextEncoding.h"
 #include "support/ConfigFixture.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
@@ -867,6 +868,58 @@ TEST_F(ConfigFileTest, ADamagedPerUserCopyGivesWayToTheProgramFoldersFile) {
       EXPECT_EQ(std::vector<std::string>{}, errors);
     }
   }
+}
+
+// A file that is there but cannot be read holds bytes nobody has seen: the
+// defaults are used, one line says why, and no write-back replaces it, even
+// where the folder would let it. (Root reads every file, so the reading is
+// done by an ordinary user in a child process.)
+TEST_F(ConfigFileTest, AFileThatIsThereButCannotBeReadIsNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const std::string bytes = TwinBytes({"[s]", "k=mine"});
+  WriteUserFile("saved.cfge", bytes);
+  const fs::path file = fs::path(user_) / "saved.cfge";
+  fs::permissions(file, fs::perms::owner_write);
+  // The way to the folder open to that user, and the folder writable by it.
+  std::vector<std::pair<fs::path, fs::perms>> opened;
+  for (fs::path p = fs::path(user_).parent_path(); p.has_relative_path() && p != TestHome().parent_path();
+       p = p.parent_path()) {
+    opened.emplace_back(p, fs::status(p).permissions());
+    fs::permissions(p, fs::perms::others_exec | fs::perms::others_write, fs::perm_options::add);
+  }
+  // What the child reads, writes and says, as its exit status and a line.
+  auto readAndWrite = [] {
+    if (!testsupport::BecomeOrdinaryUser()) std::_Exit(2);
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    bool unreadable = false, flushed = true;
+    WString value;
+    {
+      ConfigFile cfg(u"saved.cfg", false, false, false, true, false, true);
+      value = cfg.Value(u"s", u"k", u"-").GetText();
+      unreadable = cfg.IsUnreadable();
+      cfg.Write(u"s", u"k", u"changed");
+      flushed = cfg.Flush();
+    }
+    Debug::SetErrorSink(nullptr);
+    int said = 0;
+    for (const std::string& line : errors) {
+      if (line.find("saved.cfg could not be read (Permission denied); the defaults are used, "
+                    "and it is not written over") != std::string::npos)
+        said |= 1;
+      if (line.find("saved.cfg is not written: it is there but could not be read") !=
+          std::string::npos)
+        said |= 2;
+    }
+    std::fprintf(stderr, "value %s unreadable %d flushed %d said %d\n", U8(value).c_str(),
+                 unreadable, flushed, said);
+    std::_Exit(value == u"-" && unreadable && !flushed && said == 3 ? 0 : 1);
+  };
+  EXPECT_EXIT(readAndWrite(),
+      ::testing::ExitedWithCode(0), "value - unreadable 1 flushed 0 said 3");
+  for (const auto& [path, perms] : opened) fs::permissions(path, perms);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(bytes, ReadAt(file));
 }
 
 }  // namespace
