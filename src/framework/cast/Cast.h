@@ -266,16 +266,21 @@ class Cast : public Debug {
   // Presses this soon after a dialog was attached, or after the cast
   // arrived, are ignored.
   static constexpr uint32_t kAttachGuardMs = 350;
-  // False while presses are held, or while a press would fall within the
-  // guard time of an attach or of the cast's arrival.
+  // Whether a press now reaches what it is dealt to: false while it would
+  // fall within the guard time of an attach or of the cast's arrival, and
+  // while presses are held, unless a modal dialog takes the press (a hold
+  // keeps presses from the members only, see HoldPresses).
   bool TakesPresses() const;
   // The cast arrives (it becomes its manager's current cast, its screen is
   // shown): presses are ignored for the guard time from now, so that the
   // rest of a burst of clicks meant for what was shown before does not
   // land on it.
   void GuardPresses();
-  // While held (the screen is leaving, or not ready yet) presses are
-  // ignored; letting go starts the guard time of an arrival.
+  // While held (the screen is leaving, or not ready yet) presses to the
+  // members are ignored; letting go starts the guard time of an arrival. A
+  // modal dialog over them (shown meanwhile, for instance a result raised
+  // while the screen still loads) is there to be answered: it takes presses
+  // once its attach guard is over, held or not.
   void HoldPresses(bool hold);
   bool PressesHeld() const { return _pressesHeld; }
   // Observers (not owned).
@@ -342,6 +347,9 @@ class Cast : public Debug {
   void ForgetInputPointer(CastMember* member);
   bool HasInputFocus() const;
   bool IsModeless(CastMember* dialog) const;
+  // The dialog that takes the mouse before every member: the top dialog,
+  // else the main dialog unless it is modeless; null when there is none.
+  CastMember* MouseDialog() const;
   // The first member that is visible, takes input and contains the point.
   bool Offerable(CastMember* m, int x, int y);
   // Visible, takes input and keystrokes.

@@ -223,6 +223,46 @@ TEST_F(CastInputTest, PressesWhileHeldAndWithin350MsOfAnArrivalAreIgnored) {
   }
 }
 
+// A hold keeps presses from the members only: a modal dialog shown over a
+// held cast takes them once its attach guard is over, and a press beside it
+// still reaches no member. A modeless dialog, or none, leaves the hold whole.
+TEST_F(CastInputTest, AModalDialogOverAHeldCastTakesPressesAfterItsGuard) {
+  new Recorder(&cast, "member", 0, 0, 100, 100, 5, &log);
+  cast.HoldPresses(true);
+  clock.Advance(5000);
+  LoggingDialog* modal = new LoggingDialog(&cast, "modal", false, 200, 200, 50, 50, &log);
+  LoggingDialog* modeless = new LoggingDialog(&cast, "mless", true, 200, 200, 50, 50, &log);
+  struct Step {
+    const char* what;  // done before the press
+    uint32_t advance;  // ms, after it
+    int x, y;          // the press and its release
+    bool takes;        // TakesPresses before the press
+    Log heard;
+  } const steps[] = {
+      {"attach the modal dialog", 349, 210, 210, false, {}},
+      {"", 1, 210, 210, true, {"modal down 210 210", "modal up"}},
+      {"", 0, 10, 10, true, {"modal outside"}},
+      {"detach it", 400, 10, 10, false, {"modal detach"}},
+      {"attach a modeless one", 400, 10, 10, false, {}},
+      {"", 0, 210, 210, false, {}},
+  };
+  for (const Step& step : steps) {
+    const std::string what = step.what;
+    log.clear();
+    bool slotted = true;
+    if (what == "attach the modal dialog") slotted = cast.AttachDialog(modal, false, false);
+    if (what == "detach it") slotted = cast.LeaveDialogSlot(modal);
+    if (what == "attach a modeless one") slotted = cast.AttachDialog(modeless, true, false);
+    ASSERT_TRUE(slotted) << what;
+    clock.Advance(step.advance);
+    const std::string when = what + " + " + std::to_string(step.advance) + " ms";
+    EXPECT_EQ(step.takes, cast.TakesPresses()) << when;
+    cast.MouseDown(step.x, step.y, 1);
+    cast.MouseUp(step.x, step.y, 1);
+    EXPECT_EQ(step.heard, log) << when << ", press at " << step.x << "," << step.y;
+  }
+}
+
 TEST_F(CastInputTest, AttachRulesReleasePendingInputAndReannounceTheModalDialog) {
   RecordingAttach attach;
   cast.SetDialogAttachListener(&attach);

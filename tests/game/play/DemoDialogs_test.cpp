@@ -24,8 +24,10 @@
 #include "game/play/PlayScript.h"
 #include "game/play/PlayWorld.h"
 #include "game/screens/CMapScreen.h"
+#include "game/screens/EndMatchDialog.h"
 #include "game/screens/GameTimers.h"
 #include "game/search/CSearchScreen.h"
+#include "game/state/CDQGameStateData.h"
 #include "support/DemoGameFixture.h"
 #include "support/FakeProcessService.h"
 #include "support/RealWork.h"
@@ -334,6 +336,69 @@ TEST_F(DemoDialogsTest, TheButtonsASearchTurnsOnAreOffInTheMiniGameAfterIt) {
     ASSERT_TRUE(Play("click " + std::to_string(x) + " " + std::to_string(y) +
                      "\nframes 60\nexpect match/1\n"));
   }
+}
+
+// A saved game on the first level's map with no time left: the search
+// entered from the map is lost at once, and its "Time is up" dialog comes
+// over the loading picture, while the heads-up buttons and the scene still
+// hold their presses. A click beside the dialog, on the heads-up menu button
+// drawn there, opens nothing; a click where CANCEL or OK is drawn does what
+// it does elsewhere: CANCEL to the menu, OK the level again on its map,
+// saved with the level's own clock.
+TEST_F(DemoDialogsTest, TheTimeIsUpDialogOverTheLoadingPictureTakesTheClickOnItsButtons) {
+  ToTheMenu();
+  struct Case {
+    int item;
+    int screenState;   // what the click asks of the search screen
+    const char* then;  // the scripted player's wait for what follows
+  } const cases[] = {
+      {EndMatchDialog::kCancelItem, SearchStateLossCancel, "wait menu\n"},
+      {EndMatchDialog::kOkItem, SearchStateLossOk, "wait map/1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("item " + std::to_string(c.item));
+    WriteSavedGame("tester", {{"Main", "Donations", "0"},
+                              {"Main", "Time", "0"},
+                              {"Main", "Hints", "3"},
+                              {"Main", "Level", "1"},
+                              {"Main", "LevelState", "1"},
+                              {"FoundPets", "Count", "0"},
+                              {"SearchLocations", "Count", "1"},
+                              {"SearchLocations", "Loc0", "Harbour,1"},
+                              {"Journal", "Count", "1"},
+                              {"Journal", "Record0", "level1_start"}});
+    ASSERT_TRUE(Play("click @menu.play\nwait map/1\nclick @map.next\nwait search/1/result:2\n"));
+    auto* search = dynamic_cast<CSearchScreen*>(Script()->GetCurrentSearchScreen());
+    ASSERT_NE(nullptr, search);
+    ASSERT_TRUE(Script()->GetLoadingPicture()->IsVisible()) << "the scenery is still loading";
+    CastMemberDialog* dialog = Dialog();
+    Cast* cast = Script()->GetCast();
+    // Its fade-in and the guard of its attach over, by the clock alone.
+    const auto steady = [&] {
+      return !dialog->Fading() &&
+             clock.clock().Now() >= cast->GetAttachTime() + Cast::kAttachGuardMs;
+    };
+    ASSERT_TRUE(WithinFrames(100, steady));
+    CastMemberButton* menu = HudButton(kPanelMenuButton);
+    ASSERT_NE(nullptr, menu);
+    const testmouse::Point beside = testmouse::DrawnCentre(menu);
+    ASSERT_FALSE(dialog->Contains(beside.x, beside.y));
+    ClickAt(beside.x, beside.y);
+    Frames(100);
+    EXPECT_EQ(dialog, Dialog()) << "no in-game menu over the result";
+    EXPECT_EQ(SearchStateLost, search->GetState());
+
+    ASSERT_TRUE(WithinFrames(100, steady));
+    mouse.Click(testmouse::ItemCentre(dialog->GetItemByID(c.item)), kClick);
+    ASSERT_EQ(c.screenState, search->GetState()) << "the click on the button was taken";
+    ASSERT_TRUE(Play(c.then));
+  }
+  // OK started the level again and saved it with its own clock.
+  ConfigFile saved(u"tester.cfg", static_cast<ConfigFile*>(nullptr), false, false, false, true);
+  const int seconds = saved.Value(u"Main", u"Time", -1).ToInt();
+  EXPECT_GT(seconds, 0) << "not the clock that ran out";
+  EXPECT_EQ(Script()->GetGameState()->GetClock()->GetValue() / 1000, seconds);
+  EXPECT_EQ(1, saved.Value(u"Main", u"Level", -1).ToInt());
 }
 
 // The map's tabs show which page is open: a tab is clearly brighter while
