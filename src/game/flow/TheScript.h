@@ -259,6 +259,21 @@ class TheScript : public AnimatedAppScript,
   PlayAsDialog* NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast) override;
 
  private:
+  // What the game adds to the application script's states 8 and 9: the
+  // asset thread made (not started), then the demo player, the play-as
+  // dialog, the seed and the logo's darkening.
+  void AddToBuildMenu();
+  void AddToMenuReady();
+  // The game's states, one step each (DoState runs them unpaused).
+  // GameBegin waits on the game resources (again every 50 ms), then builds
+  // the left panel and the game state and clears the screen.
+  void DoStateGameBegin();
+  void DoStateGameClearScreen();
+  void DoStateGameFadeIn();
+  // The story resumes, or the quib_hack's mini-game or debug search runs.
+  void DoStateGameResume();
+  void DoStateGameRestart();
+  void DoStateGameToMenu();
   // The common course of the five screen switches; false when the type has
   // no screen.
   bool SwitchScreen(int type, bool prepare);
