@@ -752,7 +752,7 @@ void TheScript::EnableJournalButton(bool on) {
 CMDorsaScreen* TheScript::NewSearchScreen() { return new CSearchScreen(this); }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
-  return type >= 0 && type < 7 ? screens_[type] : nullptr;
+  return type >= 0 && type < kGameScreenTypeCount ? screens_[type] : nullptr;
 }
 
 CMDorsaScreen* TheScript::CreateScreen(int type) {

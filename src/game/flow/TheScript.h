@@ -352,7 +352,7 @@ class TheScript : public AnimatedAppScript,
   std::vector<WString> foundPetList_;
   // The screens by type (index 1 journal, 2 map, 4 cut-scene, 5 match the
   // flyer, 6 unshred the flyer); null until made.
-  CMDorsaScreen* screens_[7] = {};
+  CMDorsaScreen* screens_[kGameScreenTypeCount] = {};
   std::map<SearchLocationKey, CMDorsaScreen*> searchCache_;
   // The cached screens built ahead of their level's start and not entered since.
   std::set<SearchLocationKey> preparedSearches_;
