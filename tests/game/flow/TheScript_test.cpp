@@ -48,7 +48,7 @@ class StubScreen : public CMDorsaScreen, public GameScreenEntry {
     if (active) Note("on");
   }
   void DoState(int state) override {
-    CastMemberImage::DoState(state);
+    CMDorsaScreen::DoState(state);
     if (state == ScreenStateEntry) {
       GroupShow(true);
       script_->ShowLoadingSplash(false);
