@@ -160,24 +160,9 @@ void TheScript::DoState(int state) {
     // The application script's own states are not run twice: what the game
     // adds to 8 and 9 runs once, paused or not.
     if (state == AppStateBuildMenu) {
-      // Made but not started; where the settings allow no loading threads
-      // there is none (a waiting thread polls the clock every 20 ms).
-      if (!assetThread_ && app_ != nullptr && app_->AllowLoadingThread())
-        assetThread_ = std::make_unique<LoadingThread>(app_, 3, false, u"common_images", u"");
-      SetPlayerNamePrefix(WString());
+      AddToBuildMenu();
     } else if (state == AppStateMenuReady) {
-      ConfigFilePlayers* players = GetPlayers();
-      ConfigFileGame* settings = GameConfig();
-      const WString demo =
-          settings != nullptr ? settings->Value(u"game", u"demo_player", u"").GetText() : WString();
-      if (!demo.empty() && !demoStarted_) {
-        demoStarted_ = true;
-        StartDemoGame(demo);
-      } else if (players == nullptr || players->currentPlayer.empty()) {
-        ShowPlayAsDialog(0);
-      }
-      if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
-      if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
+      AddToMenuReady();
     }
     return;
   }
@@ -186,76 +171,26 @@ void TheScript::DoState(int state) {
     return;
   }
   switch (state) {
-    case AppStateGameBegin: {
-      if (logo_ != nullptr) logo_->ChangeState(LogoStateStopped);
-      if (!ResourcesLoaded()) {
-        // No thread is loading (none was made, or it ended without
-        // loading): load here rather than wait for ever.
-        Thread* thread = GetGameLoadingThread();
-        if (thread == nullptr || !thread->IsRunning()) LoadGameResources(false);
-      }
-      if (!ResourcesLoaded()) {
-        ShowLoadingText();
-        SameState(50);
-        return;
-      }
-      EndLoadingText();
-      if (Cast* cast = GetCast()) cast->SetDialogAttachListener(this);
-      if (ConfigFilePlayers* players = GetPlayers()) SetPlayerLineText(players->currentPlayer);
-      CreateLeftPanel();
-      if (ConfigFileGame* game = GameConfig())
-        gamesPlayed_ = game->Value(u"game", u"gamesplayed", 0).ToInt();
-      if (!highScoreConfig_)
-        highScoreConfig_ = std::make_unique<TheHighScoresConfigFile>(
-            app_ != nullptr ? app_->GetSWPixelFormat() : nullptr);
-      ChangeState(AppStateGameClearScreen);
+    case AppStateGameBegin:
+      DoStateGameBegin();
       break;
-    }
     case AppStateGameClearScreen:
-      LeaveCurrentScreen();
-      ChangeState(AppStateGameFadeIn);
+      DoStateGameClearScreen();
       break;
     case AppStateGameFadeIn:
-      if (Cast* cast = GetCast()) {
-        cast->DeleteBackground();
-        cast->SetBackground(static_cast<Image*>(nullptr));
-      }
-      if (AnimationManager* manager = Manager()) manager->SetFadePriority(3);
-      FadeIn(400);
+      DoStateGameFadeIn();
       break;
     case AppStateGameFadedIn:
       ChangeState(AppStateGameResume);
       break;
-    case AppStateGameResume: {
-      screenType_ = ScreenNone;
-      const int quib = developer::QuibHack(GameConfig());
-      if (quib == developer::kQuibNone) {
-        if (gameState_) gameState_->RestoreStory();
-      } else if (quib == developer::kQuibMatchTheFlyer) {
-        ShowMatchTheFlyer(true);
-      } else if (quib == developer::kQuibUnshredTheFlyer) {
-        ShowUnshredTheFlyer(true);
-      } else {
-        RunDebugSearchOrder();
-      }
+    case AppStateGameResume:
+      DoStateGameResume();
       break;
-    }
     case AppStateGameRestart:
-      WaitOnLoadingThread(false);
-      leavingGame_ = true;
-      ChangeState(AppStateRestartGame, 50);
-      ChangeStateLock(true);
+      DoStateGameRestart();
       break;
     case AppStateGameToMenu:
-      if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
-      StoreScreenState();
-      WaitOnLoadingThread(false);
-      gameVariant_ = -1;
-      UnsetGameVariant();
-      leavingGame_ = true;
-      ChangeState(AppStateLeaveGame, 50);
-      ChangeStateLock(true);
-      if (loadingPicture_ != nullptr) loadingPicture_->Hide();
+      DoStateGameToMenu();
       break;
     case AppStateGameEnterSearch:
       EnterSearchScreen();
@@ -263,6 +198,101 @@ void TheScript::DoState(int state) {
     default:
       break;
   }
+}
+
+void TheScript::AddToBuildMenu() {
+  // Made but not started; where the settings allow no loading threads
+  // there is none (a waiting thread polls the clock every 20 ms).
+  if (!assetThread_ && app_ != nullptr && app_->AllowLoadingThread())
+    assetThread_ = std::make_unique<LoadingThread>(app_, 3, false, u"common_images", u"");
+  SetPlayerNamePrefix(WString());
+}
+
+void TheScript::AddToMenuReady() {
+  ConfigFilePlayers* players = GetPlayers();
+  ConfigFileGame* settings = GameConfig();
+  const WString demo =
+      settings != nullptr ? settings->Value(u"game", u"demo_player", u"").GetText() : WString();
+  if (!demo.empty() && !demoStarted_) {
+    demoStarted_ = true;
+    StartDemoGame(demo);
+  } else if (players == nullptr || players->currentPlayer.empty()) {
+    ShowPlayAsDialog(0);
+  }
+  if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
+  if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
+}
+
+void TheScript::DoStateGameBegin() {
+  if (logo_ != nullptr) logo_->ChangeState(LogoStateStopped);
+  if (!ResourcesLoaded()) {
+    // No thread is loading (none was made, or it ended without
+    // loading): load here rather than wait for ever.
+    Thread* thread = GetGameLoadingThread();
+    if (thread == nullptr || !thread->IsRunning()) LoadGameResources(false);
+  }
+  if (!ResourcesLoaded()) {
+    ShowLoadingText();
+    SameState(50);
+    return;
+  }
+  EndLoadingText();
+  if (Cast* cast = GetCast()) cast->SetDialogAttachListener(this);
+  if (ConfigFilePlayers* players = GetPlayers()) SetPlayerLineText(players->currentPlayer);
+  CreateLeftPanel();
+  if (ConfigFileGame* game = GameConfig())
+    gamesPlayed_ = game->Value(u"game", u"gamesplayed", 0).ToInt();
+  if (!highScoreConfig_)
+    highScoreConfig_ = std::make_unique<TheHighScoresConfigFile>(
+        app_ != nullptr ? app_->GetSWPixelFormat() : nullptr);
+  ChangeState(AppStateGameClearScreen);
+}
+
+void TheScript::DoStateGameClearScreen() {
+  LeaveCurrentScreen();
+  ChangeState(AppStateGameFadeIn);
+}
+
+void TheScript::DoStateGameFadeIn() {
+  if (Cast* cast = GetCast()) {
+    cast->DeleteBackground();
+    cast->SetBackground(static_cast<Image*>(nullptr));
+  }
+  if (AnimationManager* manager = Manager()) manager->SetFadePriority(3);
+  FadeIn(400);
+}
+
+void TheScript::DoStateGameResume() {
+  screenType_ = ScreenNone;
+  const int quib = developer::QuibHack(GameConfig());
+  if (quib == developer::kQuibNone) {
+    if (gameState_) gameState_->RestoreStory();
+  } else if (quib == developer::kQuibMatchTheFlyer) {
+    ShowMatchTheFlyer(true);
+  } else if (quib == developer::kQuibUnshredTheFlyer) {
+    ShowUnshredTheFlyer(true);
+  } else {
+    RunDebugSearchOrder();
+  }
+}
+
+void TheScript::DoStateGameRestart() {
+  WaitOnLoadingThread(false);
+  leavingGame_ = true;
+  ChangeState(AppStateRestartGame, 50);
+  ChangeStateLock(true);
+}
+
+void TheScript::DoStateGameToMenu() {
+  if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
+  StoreScreenState();
+  WaitOnLoadingThread(false);
+  gameVariant_ = -1;
+  UnsetGameVariant();
+  leavingGame_ = true;
+  ChangeState(AppStateLeaveGame, 50);
+  ChangeStateLock(true);
+  if (loadingPicture_ != nullptr) loadingPicture_->Hide();
 }
 
 void TheScript::DoScript(uint32_t now) {
@@ -722,7 +752,7 @@ void TheScript::EnableJournalButton(bool on) {
 CMDorsaScreen* TheScript::NewSearchScreen() { return new CSearchScreen(this); }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
-  return type >= 0 && type < 7 ? screens_[type] : nullptr;
+  return type >= 0 && type < kGameScreenTypeCount ? screens_[type] : nullptr;
 }
 
 CMDorsaScreen* TheScript::CreateScreen(int type) {

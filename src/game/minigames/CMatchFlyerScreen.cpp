@@ -334,7 +334,7 @@ void CMatchFlyerScreen::ShowMatchingResult(int n) {
 // --- states and events --------------------------------------------------------------------
 
 void CMatchFlyerScreen::DoState(int state) {
-  CastMemberImage::DoState(state);
+  CMiniGameScreen::DoState(state);
   switch (state) {
     case MatchStateEntry:
       GroupShow(true);

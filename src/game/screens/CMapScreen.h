@@ -204,6 +204,20 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   CCommonGameTimer* GetClockView() const { return clockView_; }
 
  private:
+  // The steps of CreateObjects, in its order, each reading the layout.
+  // [Pages] "Count", cut to kMaxPages (with a log line).
+  int PageCount();
+  // Page i's tab, tab mask and page picture in the screen's cast, then its
+  // location buttons.
+  void CreatePage(Cast* cast, int i, const FrPoint& pagePos);
+  // The button of [Page<page>_Loc<index>] with its locations; its id follows
+  // the buttons made before it.
+  void CreateLocationButton(int page, int index);
+  // The two clue-list captions and the remaining-clue caption and number,
+  // hidden, in the heads-up cast.
+  void CreateClueCaptions(Cast* hud);
+  // The donation box and the clock view on the game state's counters, hidden.
+  void CreateHudWidgets();
   int RemainingClues();
   void ShowPage(int page);
 

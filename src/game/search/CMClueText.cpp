@@ -60,7 +60,7 @@ void CMClueText::StartRemoval(int delayMs) {
 }
 
 void CMClueText::DoState(int n) {
-  CastMemberImage::DoState(n);
+  CastMemberTextImage::DoState(n);
   if (n != ClueStateMoveUp) return;
   CSearchConfigFile* cfg = screen_ ? screen_->GetSearchConfig() : nullptr;
   MoveTo(GetX(), GetY() + pendingOffset_, static_cast<uint32_t>(cfg ? cfg->moveUpTime : 0), false,

@@ -189,7 +189,7 @@ void CSearchScreen::OnActivate(bool active) {
 // --- states ------------------------------------------------------------------------------
 
 void CSearchScreen::DoState(int state) {
-  CastMemberImage::DoState(state);
+  CMDorsaScreen::DoState(state);
   playing_ = state == SearchStatePlay;
   CSearchConfigFile* cfg = GetPlayConfig();
   switch (state) {

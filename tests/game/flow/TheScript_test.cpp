@@ -27,7 +27,7 @@ int screensDeleted = 0;
 
 const char* TypeName(int type) {
   static const char* names[] = {"none", "journal", "map", "search", "cut", "match", "unshred"};
-  return type >= 0 && type <= 6 ? names[type] : "?";
+  return type >= 0 && type < kGameScreenTypeCount ? names[type] : "?";
 }
 
 // A screen of a type. It notes what the script does with it; with play on,
@@ -48,7 +48,7 @@ class StubScreen : public CMDorsaScreen, public GameScreenEntry {
     if (active) Note("on");
   }
   void DoState(int state) override {
-    CastMemberImage::DoState(state);
+    CMDorsaScreen::DoState(state);
     if (state == ScreenStateEntry) {
       GroupShow(true);
       script_->ShowLoadingSplash(false);
