@@ -387,6 +387,12 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   void ShowScreenAreas(bool compare);
   void ReportToHostScene(const std::vector<Fr::Rectangle>& rects, bool movie);
   void AskNextFrameRepaint();
+  // The steps of SetScreenModeNow: whether the new mode is double-buffered
+  // (never embedded in a host, nor in full screen below the video memory
+  // threshold), and the screen surface of the new mode in place of the old
+  // one (with the mode that worked before when the new one fails).
+  bool ChooseDoubleBuffering();
+  SDL_Surface* NewScreenSurface(unsigned flags, bool wasFullScreen);
   // The master alpha of the main manager above this one (this one's when main).
   int MainMasterAlpha();
 
