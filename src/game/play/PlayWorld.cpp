@@ -232,6 +232,20 @@ struct Where {
   const void** identity;
 };
 
+// The screen of the type while it is the one shown, and active; null
+// otherwise.
+template <typename Screen>
+Screen* ShownScreen(TheScript* script, int type) {
+  return script->GetScreenType() == type ? dynamic_cast<Screen*>(ActiveScreen(script)) : nullptr;
+}
+
+// The member as the target: its identity, and a point where it takes a
+// click (false when none).
+bool Target(CMDorsaScreen* screen, CastMember* member, const Where& w) {
+  *w.identity = member;
+  return OnScreen(screen, member, w.x, w.y);
+}
+
 // "menu.play" is the first start button, "menu.quit" the quit button; a
 // number names any button of the menu by its id.
 bool LocateMenuButton(const std::string& name, const Where& w) {
@@ -261,43 +275,30 @@ bool LocateDialogItem(const std::string& id, const Where& w) {
 }
 
 bool LocateCaseContinue(const std::string&, const Where& w) {
-  auto* cutscene = dynamic_cast<CCutsceneScreen*>(w.script->GetScreen(ScreenCutscene));
-  if (w.script->GetScreenType() != ScreenCutscene || cutscene == nullptr || !cutscene->IsActive())
-    return false;
+  auto* cutscene = ShownScreen<CCutsceneScreen>(w.script, ScreenCutscene);
+  if (cutscene == nullptr) return false;
   CastMemberButton* go = cutscene->GetContinueButton();
   if (go == nullptr || !go->AllowClicks()) return false;
-  *w.identity = go;
-  return OnScreen(cutscene, go, w.x, w.y);
+  return Target(cutscene, go, w);
 }
 
 bool LocateJournalClose(const std::string&, const Where& w) {
-  auto* journal = dynamic_cast<CJournalScreen*>(w.script->GetScreen(ScreenJournal));
-  if (w.script->GetScreenType() != ScreenJournal || journal == nullptr || !journal->IsActive() ||
-      w.dialog != nullptr)
-    return false;
+  auto* journal = ShownScreen<CJournalScreen>(w.script, ScreenJournal);
+  if (journal == nullptr || w.dialog != nullptr) return false;
   CastMemberButton* close = journal->GetCloseButton();
   if (close == nullptr || !close->GetEnabled()) return false;
-  *w.identity = close;
-  return OnScreen(journal, close, w.x, w.y);
+  return Target(journal, close, w);
 }
 
 // The first open search's button on the page shown, or the tab of its page.
 bool LocateMapNext(const std::string&, const Where& w) {
-  auto* map = dynamic_cast<CMapScreen*>(w.script->GetScreen(ScreenMap));
-  if (w.script->GetScreenType() != ScreenMap || map == nullptr || !map->IsActive() ||
-      w.dialog != nullptr)
-    return false;
+  auto* map = ShownScreen<CMapScreen>(w.script, ScreenMap);
+  if (map == nullptr || w.dialog != nullptr) return false;
   for (CMapLocationButton* button : map->GetButtons()) {
     if (!button->HasOpenSearch() || !button->GetEnabled()) continue;
-    if (button->GetPage() == map->GetShownPage()) {
-      *w.identity = button;
-      return OnScreen(map, button, w.x, w.y);
-    }
-    if (button->GetPage() < static_cast<int>(map->GetTabs().size())) {
-      CastMember* tab = map->GetTabs()[button->GetPage()];
-      *w.identity = tab;
-      return OnScreen(map, tab, w.x, w.y);
-    }
+    if (button->GetPage() == map->GetShownPage()) return Target(map, button, w);
+    if (button->GetPage() < static_cast<int>(map->GetTabs().size()))
+      return Target(map, map->GetTabs()[button->GetPage()], w);
   }
   return false;
 }
@@ -306,10 +307,8 @@ bool LocateMapNext(const std::string&, const Where& w) {
 // is not clicked again. An item that something else covers whole is
 // uncovered first, by a click on what lies over its centre.
 bool LocateSearchItem(const std::string&, const Where& w) {
-  auto* search = dynamic_cast<CSearchScreen*>(w.script->GetCurrentSearchScreen());
-  if (w.script->GetScreenType() != ScreenSearch || search == nullptr || !search->IsActive() ||
-      !search->InPlay() || w.dialog != nullptr)
-    return false;
+  auto* search = ShownScreen<CSearchScreen>(w.script, ScreenSearch);
+  if (search == nullptr || !search->InPlay() || w.dialog != nullptr) return false;
   std::vector<CSearchScreenItem*> covered;
   for (const auto& line : search->GetClueLines()) {
     for (CSearchScreenItem* item : search->GetClueEntry(line.first)) {
@@ -327,8 +326,7 @@ bool LocateSearchItem(const std::string&, const Where& w) {
     auto* cover =
         dynamic_cast<CSearchScreenItem*>(FirstTaker(search->GetScreenCast(), cx, cy, item));
     if (cover == nullptr || !cover->IsEnabled() || cover->GetClickCount() > 0) continue;
-    *w.identity = cover;
-    return OnScreen(search, cover, w.x, w.y);
+    return Target(search, cover, w);
   }
   return false;
 }
@@ -336,17 +334,15 @@ bool LocateSearchItem(const std::string&, const Where& w) {
 // As the player sees it: the closed cage of the pet on the flyer drawn on
 // top of the open pile.
 bool LocateMatchCage(const std::string&, const Where& w) {
-  auto* match = dynamic_cast<CMatchFlyerScreen*>(w.script->GetScreen(ScreenMatchTheFlyer));
-  if (w.script->GetScreenType() != ScreenMatchTheFlyer || match == nullptr ||
-      !match->IsActive() || match->GetState() != kMatchWaitingForCage || w.dialog != nullptr)
+  auto* match = ShownScreen<CMatchFlyerScreen>(w.script, ScreenMatchTheFlyer);
+  if (match == nullptr || match->GetState() != kMatchWaitingForCage || w.dialog != nullptr)
     return false;
   CFlyer* open = OpenPileTop(match);
   if (open == nullptr) return false;
   const WString& pet = open->GetPetId();
   for (CCage* cage : match->GetCages()) {
     if (cage->GetPetId() != pet || cage->IsOpen()) continue;
-    *w.identity = cage;
-    return OnScreen(match, cage, w.x, w.y);
+    return Target(match, cage, w);
   }
   return false;
 }
@@ -355,10 +351,8 @@ bool LocateMatchCage(const std::string&, const Where& w) {
 // after those of the groups before it. The first position that does not is
 // swapped with the group that does.
 bool LocateUnshredStrip(const std::string&, const Where& w) {
-  auto* unshred =
-      dynamic_cast<CUnshredFlyerScreen*>(w.script->GetScreen(ScreenUnshredTheFlyer));
-  if (w.script->GetScreenType() != ScreenUnshredTheFlyer || unshred == nullptr ||
-      !unshred->IsActive() || !unshred->IsDealt() || unshred->IsSolved() || w.dialog != nullptr)
+  auto* unshred = ShownScreen<CUnshredFlyerScreen>(w.script, ScreenUnshredTheFlyer);
+  if (unshred == nullptr || !unshred->IsDealt() || unshred->IsSolved() || w.dialog != nullptr)
     return false;
   const std::vector<CFlyerStripsGroup*>& groups = unshred->GetGroups();
   int expected = 0;
@@ -377,9 +371,7 @@ bool LocateUnshredStrip(const std::string&, const Where& w) {
     if (wanted == nullptr) return false;
     CFlyerStripsGroup* next = selected == wanted ? here : wanted;
     if (selected != nullptr && selected != wanted) next = selected;  // unselect first
-    CastMember* strip = next->strips.front();
-    *w.identity = strip;
-    return OnScreen(unshred, strip, w.x, w.y);
+    return Target(unshred, next->strips.front(), w);
   }
   return false;
 }
