@@ -396,6 +396,14 @@ class Cast : public Debug {
   bool _velocityPaused = false;
   int _velocityTicksThisFrame = 0;
 
+  // The steps of Animate: every member's animation step (those of a
+  // pause-able kind skipped while paused), the frame rate counted over half
+  // a second (its new value, 0 while the window runs) and shown, and the
+  // running full-screen movie stepped while it plays, or stopped once it
+  // has ended (its last frame kept as the background when it says so).
+  void AnimateMembers(uint32_t now, bool paused);
+  int CountFrameRate(int averageFps);
+  void AnimateFullScreenMovie();
   void AskFullRepaint();
   FrameworkServices* Framework() const;
   bool HighDetail() const;
