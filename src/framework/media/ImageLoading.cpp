@@ -334,16 +334,15 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFo
 }
 
 Canvas* Canvas::LoadImg(const WString& name) {
-  SDL_Surface* s;
   const WString file = StringUtils::Trim(name);
+  if (file.empty()) return nullptr;
   const FileLocation at = File::Place(file, File::kInProgramFolder);
   imagehooks::PictureFailure failure{file, imagehooks::kNoSuchFile};
+  SDL_Surface* s = nullptr;
   if (at.exists) {
     DecodeGuard guard;
     s = IMG_Load(at.path.c_str());
     if (!s) failure.reason = DecoderReason();
-  } else {
-    s = nullptr;
   }
   if (!s) {
     imagehooks::ReportPictureFailure(failure, WString());
