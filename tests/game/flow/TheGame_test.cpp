@@ -214,18 +214,24 @@ TEST_F(GameTest, FocusPausesAndResumesUnlessThePauseButtonHoldsTheGame) {
   game.OnExit();
 }
 
-TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
-  TheGame game;
-  WritePicture("images/no_file_indicator.png", 12, 7);
-  WritePicture("j2k:/there.png", 3, 3);
+// A JPEG 2000 picture (JP2) as the game ships its scenery: grey x * 10 + y
+// at (x, y).
+std::string Jp2Bytes(int width, int height) {
   testj2k::Picture grey;
-  grey.width = 21;
-  grey.height = 5;
+  grey.width = width;
+  grey.height = height;
   grey.space = OPJ_CLRSPC_GRAY;
   grey.comps.resize(1);
   grey.Fill([](int, int x, int y) { return x * 10 + y; });
   const std::vector<uint8_t> jp2 = testj2k::Encode(grey, true);
-  WriteProgramFile("images/real.jp2", std::string(jp2.begin(), jp2.end()));
+  return std::string(jp2.begin(), jp2.end());
+}
+
+TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
+  TheGame game;
+  WritePicture("images/no_file_indicator.png", 12, 7);
+  WritePicture("j2k:/there.png", 3, 3);
+  WriteProgramFile("images/real.jp2", Jp2Bytes(21, 5));
   struct Row {
     const char* name;
     int width;  // 0: no surface
@@ -261,18 +267,6 @@ TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
 
 namespace {
 
-// A small JPEG 2000 picture (JP2, grey) as the game ships its scenery.
-std::string Jp2Bytes() {
-  testj2k::Picture grey;
-  grey.width = 9;
-  grey.height = 4;
-  grey.space = OPJ_CLRSPC_GRAY;
-  grey.comps.resize(1);
-  grey.Fill([](int, int x, int y) { return x * 20 + y; });
-  const std::vector<uint8_t> jp2 = testj2k::Encode(grey, true);
-  return std::string(jp2.begin(), jp2.end());
-}
-
 std::string Scrambled(std::string bytes) {
   File::DecryptData(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
   return bytes;
@@ -300,7 +294,7 @@ SDL_Surface* LoadOnAWorker(const WString& name, std::unique_ptr<Image>& image) {
 TEST_F(GameTest, APictureThatCannotBeLoadedSaysWhyAndWhatIsShown) {
   TheGame game;
   WritePicture("images/no_file_indicator.png", 12, 7);
-  const std::string jp2 = Jp2Bytes();
+  const std::string jp2 = Jp2Bytes(9, 4);
   const std::string garbage(64, '\x5A');
   namespace j2k = platform::j2k;
   const std::string none = "; nothing is shown in its place";
@@ -396,7 +390,7 @@ TEST_F(GameTest, APictureIsLookedUpOnce) {
   WritePicture("images/no_file_indicator.png", 12, 7);
   WritePicture("images/p.png", 5, 5);
   WriteProgramFile("images/t.pnge", Scrambled(ReadAt(program_ / "images/p.png")));
-  const std::string jp2 = Jp2Bytes();
+  const std::string jp2 = Jp2Bytes(9, 4);
   WriteProgramFile("images/Search/Park/s.jp2", jp2);
   WriteProgramFile("images/w.jp2e", Scrambled(jp2));
   struct {
