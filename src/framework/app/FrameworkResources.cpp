@@ -315,6 +315,7 @@ void Framework::CreateNewWebUpdater(int mode, const WString& first, const WStrin
 
 bool Framework::IsFlashAvailable() { return flashbinding::IsBound(); }
 
+// The loading road's own rule: any name with "://".
 bool Framework::IsValidForLoadURI(const WString& name) {
-  return name.find(u"://") != WString::npos;
+  return ImageURILoader::IsValidForLoadURI(name);
 }

@@ -9,6 +9,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
 #include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/SurfacePtr.h"
 #include "framework/media/ImageLoadHooks.h"
 #include "platform/J2kCodec.h"
 
@@ -36,25 +37,13 @@ WString ParameterValue(const WString& parameters, const WString& key, bool* foun
   return WString();
 }
 
-// Frees a surface on every early return.
-struct SurfaceHolder {
-  SDL_Surface* surface = nullptr;
-  ~SurfaceHolder() {
-    if (surface) SDL_VideoWrapper::SDL_FreeSurface(surface);
-  }
-  SDL_Surface* Release() {
-    SDL_Surface* s = surface;
-    surface = nullptr;
-    return s;
-  }
-};
-
 }  // namespace
 
 J2KImageName SplitJ2KImageName(const WString& name) {
   J2KImageName parts;
   const size_t scheme = name.find(kScheme);
-  const size_t start = scheme == WString::npos ? 0 : scheme + kScheme.size();
+  parts.scheme = scheme != WString::npos;
+  const size_t start = parts.scheme ? scheme + kScheme.size() : 0;
   const size_t question = name.find(u'?', start);
   if (question == WString::npos) {
     parts.path = name.substr(start);
@@ -104,29 +93,54 @@ SDL_Surface* NewSurface(int width, int height, Uint32 alphaMask) {
 
 }  // namespace
 
-SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size, const SDL_PixelFormat* wanted) {
-  if (data == nullptr || size == 0) return nullptr;
+namespace {
+
+// The codec's reason for the call that just failed on this thread: its
+// result, and OpenJPEG's own message where it gave one.
+std::string CodecReason() {
+  const std::string text = j2k::LastErrorText();
+  const std::string what = j2k::ErrorText(j2k::LastError());
+  return text.empty() ? what : what + ": " + text;
+}
+
+// Null, with the reason kept for the caller that asked for one.
+SDL_Surface* Refuse(std::string* reason, const std::string& why) {
+  if (reason != nullptr) *reason = why;
+  return nullptr;
+}
+
+}  // namespace
+
+SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size, const SDL_PixelFormat* wanted,
+                                   std::string* reason) {
+  if (data == nullptr || size == 0) return Refuse(reason, "it is empty");
   j2k::ImagePtr image(j2k::OpenMemory(data, size));
-  if (!image) return nullptr;
+  if (!image) return Refuse(reason, CodecReason());
   j2k::Info info;
-  if (j2k::GetInfo(image.get(), &info) != j2k::kOk) return nullptr;
+  if (j2k::GetInfo(image.get(), &info) != j2k::kOk) return Refuse(reason, CodecReason());
   // Only these layouts become pictures; any other gives none rather than an
   // invisible one.
-  if (info.depth != 8) return nullptr;
-  if (info.components != 1 && info.components != 3 && info.components != 4) return nullptr;
+  if (info.depth != 8) {
+    return Refuse(reason, "its samples decode to " + std::to_string(info.depth) + " bits, not 8");
+  }
+  if (info.components != 1 && info.components != 3 && info.components != 4) {
+    return Refuse(reason,
+                  "it has " + std::to_string(info.components) + " components; 1, 3 or 4 are shown");
+  }
   int width = 0, height = 0;
   const int sized = j2k::GetResolutionDimensions(image.get(), std::string(), &width, &height);
-  if (sized != j2k::kOk && sized != j2k::kResolutionClamped) return nullptr;
-  if (width <= 0 || height <= 0) return nullptr;
+  if (sized != j2k::kOk && sized != j2k::kResolutionClamped) return Refuse(reason, CodecReason());
+  if (width <= 0 || height <= 0) return Refuse(reason, "it has no pixels");
+  const std::string noSurface =
+      "no surface of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
 
   Uint32 fill = 0;
   const bool direct = info.components != 1 && DirectFormat(wanted, &fill);
-  SurfaceHolder out;
-  out.surface = NewSurface(width, height, direct ? 0 : 0xFF000000);
-  SDL_Surface* s = out.surface;
-  if (s == nullptr) return nullptr;
+  SurfacePtr out(NewSurface(width, height, direct ? 0 : 0xFF000000));
+  SDL_Surface* s = out.get();
+  if (s == nullptr) return Refuse(reason, noSurface);
   const bool lock = SDL_MUSTLOCK(s);
-  if (lock && SDL_VideoWrapper::SDL_LockSurface(s) != 0) return nullptr;
+  if (lock && SDL_VideoWrapper::SDL_LockSurface(s) != 0) return Refuse(reason, noSurface);
   // The decoder writes into the surface itself: no second picture-sized
   // buffer. Its blue, green, red, alpha bytes are this format's pixels in
   // memory on a little-endian machine (three components come opaque); a
@@ -135,6 +149,7 @@ SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size, const SDL_Pixe
   uint8_t* base = static_cast<uint8_t*>(s->pixels);
   const size_t room = static_cast<size_t>(s->pitch) * static_cast<size_t>(height);
   bool ok = j2k::DecodeInto(image.get(), std::string(), base, room, s->pitch) == j2k::kOk;
+  if (!ok && reason != nullptr) *reason = CodecReason();
   // Straight into the wanted format only when the picture is opaque all
   // over; else it comes as decoded, and the caller converts it with its
   // blending.
@@ -149,7 +164,7 @@ SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size, const SDL_Pixe
     if (argb == nullptr || (argbLock && SDL_VideoWrapper::SDL_LockSurface(argb) != 0)) {
       if (argb != nullptr) SDL_VideoWrapper::SDL_FreeSurface(argb);
       if (lock) SDL_VideoWrapper::SDL_UnlockSurface(s);
-      return nullptr;
+      return Refuse(reason, noSurface);
     }
     for (int y = 0; y < height; ++y) {
       std::memcpy(static_cast<uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
@@ -158,7 +173,6 @@ SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size, const SDL_Pixe
     }
     if (argbLock) SDL_VideoWrapper::SDL_UnlockSurface(argb);
     if (lock) SDL_VideoWrapper::SDL_UnlockSurface(s);
-    SDL_VideoWrapper::SDL_FreeSurface(out.Release());
     return argb;
   }
   for (int y = 0; ok && y < height; ++y) {
@@ -188,15 +202,34 @@ SDL_Surface* DecodeJ2KToSDLSurface(const void* data, size_t size, const SDL_Pixe
   }
   if (lock) SDL_VideoWrapper::SDL_UnlockSurface(s);
   if (!ok) return nullptr;
-  return out.Release();
+  return out.release();
+}
+
+SDL_Surface* LoadJ2KAsSDLSurface(const J2KImageName& name, imagehooks::PictureFailure* failure) {
+  imagehooks::PictureFailure why{name.path, std::string()};
+  SDL_Surface* s = nullptr;
+  if (name.path.empty()) {
+    why.reason = "the name holds no file";
+  } else {
+    // Built as the parameters ask; the decoder takes every picture whole.
+    if (!name.parameters.empty()) J2KParameterText(name.parameters);
+    // The path placed once; the placement is what is read.
+    const FileLocation at = File::Place(name.path, File::kShippedFile);
+    if (at.twin) why.file += u"e";
+    std::vector<uint8_t> bytes;
+    if (!at.exists) {
+      why.reason = imagehooks::kNoSuchFile;
+    } else if (!File::LoadEncryptedFile(at, bytes)) {
+      why.reason = "it cannot be read";
+    } else {
+      s = DecodeJ2KToSDLSurface(bytes.data(), bytes.size(), imagehooks::WantedFormat(),
+                                &why.reason);
+    }
+  }
+  if (s == nullptr && failure != nullptr) *failure = why;
+  return s;
 }
 
 SDL_Surface* LoadJ2KAsSDLSurface(const WString& name) {
-  const J2KImageName parts = SplitJ2KImageName(name);
-  if (parts.path.empty()) return nullptr;
-  // Built as the parameters ask; the decoder takes every picture whole.
-  if (!parts.parameters.empty()) J2KParameterText(parts.parameters);
-  std::vector<uint8_t> bytes;
-  if (!File::LoadEncryptedFile(parts.path, bytes) || bytes.empty()) return nullptr;
-  return DecodeJ2KToSDLSurface(bytes.data(), bytes.size(), imagehooks::WantedFormat());
+  return LoadJ2KAsSDLSurface(SplitJ2KImageName(name));
 }

@@ -14,7 +14,9 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/StringUtils.h"
+#include "game/flow/J2KImageLoader.h"
 #include "game/search/CPenalizer.h"
+#include "game/search/CSearchScreen.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -127,16 +129,16 @@ class DemoDataTest : public ConfigFixture {
     return nullptr;
   }
   // Where the game looks for a file a value names: a search layout's picture
-  // in the location's picture folder, its ".png" read as the ".jp2" twin; a
-  // configuration file as its enciphered twin unless it is read plain;
-  // anything else as named, below the game folder.
+  // in the location's picture folder, a ".png" one as its ".jp2" (the search
+  // screen's rule); a configuration file as its enciphered twin unless it is
+  // read plain; anything else as named, below the game folder.
   std::string GameFile(const Config& c, const std::string& key, const std::string& token) const {
     std::string path = token;
     const bool layout = !c.location.empty() && fs::path(c.name).filename() == "layout.cfg";
     if (layout && key == "img") {
       path = "images/" + searchFolder_ + "/" + c.location + "/" + token;
-      const size_t png = path.find(".png");
-      if (png != std::string::npos) path.replace(png, 4, ".jp2");
+      path = wstr::ToUtf8(
+          SplitJ2KImageName(CSearchScreen::SceneryPictureName(wstr::FromUtf8(path))).path);
     } else if (Extension(token) == ".cfg" && kPlain.count(token) == 0) {
       path += "e";
     }
