@@ -14,11 +14,41 @@ namespace platform {
 // on to the handler installed before this one (the X library's, which ends
 // the program, or SDL's).
 
-// Installs the handler of those errors. Main thread, once, before SDL's
+//
+// The connection itself lost (the X server ended or crashed, a network
+// display went away): the X library calls its I/O error handler, which
+// must not return (the library would end the process with exit(), whose
+// destructors touch the gone display under threads that still run). The
+// handler installed beside the one above says "The connection to the
+// display ... was lost" once on standard error, runs the save given to
+// SetDisplayLostSave and ends the process with status 1 (_exit: no
+// destructors, no exit handlers). It runs on the thread whose X call met
+// the loss: on the main thread at once; on another thread (the clipboard's,
+// on a connection of its own) it waits for the main thread, which meets the
+// loss at its next call into the window system and saves there, and saves
+// and ends itself only when the main thread has not come within
+// kDisplayLostWaitMs (it is then held where it touches no game state, such
+// as the clipboard's lock that thread holds).
+
+// Installs the handlers of those errors. Main thread, once, before SDL's
 // video starts: SDL then installs its own over it and passes it what SDL
 // does not excuse, and at its shutdown SDL puts it back in place before it
-// closes the connection (whose last errors then still reach it).
+// closes the connection (whose last errors then still reach it). The thread
+// that calls it is the main thread of the lost-display handler.
 void InstallWindowErrorHandler();
+
+// What the lost-display handler saves before the process ends: the caller's
+// function, called once on the thread described above, which must touch
+// neither SDL's video nor the X library (the display is gone and the
+// library's lock may be held) and may only write files. Null (the default)
+// saves nothing. Set and cleared by the owner of what it saves, on the main
+// thread; the owner clears it before that goes.
+using DisplayLostSave = void (*)();
+void SetDisplayLostSave(DisplayLostSave save);
+
+// How long the lost-display handler on a thread other than the main thread
+// waits for the main thread's save before it saves itself.
+constexpr int kDisplayLostWaitMs = 30000;
 
 // Watches the connection and windows SDL's window-manager information
 // names, installing the handler (over SDL's) when that was not done before.
