@@ -62,6 +62,10 @@ bool WatchWindowErrors();
 // Whether the window was taken away since the process started.
 bool WindowTakenAway();
 
+// Whether a thread met the loss of a connection (the lost-display handler
+// runs; the process ends soon). Any thread.
+bool DisplayLost();
+
 }  // namespace platform
 
 #endif  // PLATFORM_WINDOWERRORS_H

@@ -121,4 +121,6 @@ bool WindowTakenAway() { return g_takenAway.load(); }
 
 void SetDisplayLostSave(DisplayLostSave save) { g_save = save; }
 
+bool DisplayLost() { return g_lostSaid.load(); }
+
 }  // namespace platform
