@@ -1,4 +1,4 @@
-// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a quit while the time-up dialog shows, a closed terminal (SIGHUP), a window destroyed from outside.
+// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a quit while the time-up dialog shows, a closed terminal (SIGHUP), a window destroyed from outside, a lost X server.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -352,6 +352,57 @@ TEST(WindowTakenAway, TheGameSavesAndEndsWithZero) {
   ASSERT_GT(destroyed, 0) << "no window of the game was found\n" << errors;
   EXPECT_TRUE(Holds(errors, "The game's window was taken away from outside")) << errors;
   ExpectEndedAsWhenClosed(r, home, errors);
+}
+
+// The X server gone while the game sits on the map (Xvfb or a desktop's
+// server killed, a network display lost): the game says so, saves what it
+// holds and ends with status 1, on either SDL implementation, instead of
+// the X library's own end ("fatal IO error", status 1), which saved
+// nothing. The game saves at every step of its story, so on the map its file
+// holds what it holds; once the map is up an earlier save of the same game
+// (the park not yet searched) is put in the file's place, and only the
+// game's memory holds the search won since.
+TEST(DisplayLost, TheGameSavesWhatItHoldsAndEndsWithOne) {
+  OwnXServer x;
+  if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  const fs::path home = TestHome() / "display-lost";
+  platform::RunOptions options = IdleOnTheMap(home);
+  const SavedEnv keep({"SDL_VIDEODRIVER", "DISPLAY"});
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("DISPLAY", x.Name().c_str(), 1);
+  bool killed = false;
+  // Never a stop: the game must end by itself.
+  options.stopWhen = [&] {
+    if (!killed && OnTheMap(options)) {
+      WriteSave(home,
+                "[Main]\nDonations=0\nTime=1200\nHints=3\nLevel=1\nLevelState=1\n"
+                "[FoundPets]\nCount=0\n"
+                "[SearchLocations]\nCount=2\nLoc0=Park,1\nLoc1=Harbour,1\n"
+                "[Journal]\nCount=1\nRecord0=level1_start\n");
+      x.Kill();
+      killed = true;
+    }
+    return false;
+  };
+  const platform::RunResult r =
+      platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+  const std::string errors = Read(options.errorFile);
+  ASSERT_TRUE(killed) << "the map was not reached\n" << errors;
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(1, r.exitCode) << errors;
+  EXPECT_TRUE(Holds(errors, "The connection to the display " + x.Name() + " was lost"))
+      << errors;
+  EXPECT_EQ(std::vector<std::string>{}, BadLines(errors));
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } saved[] = {{"Main", "Time", "900"},          {"Main", "Level", "1"},
+               {"FoundPets", "Count", "1"},      {"FoundPets", "Pet0", "whiskers"},
+               {"SearchLocations", "Count", "1"}, {"SearchLocations", "Loc0", "Harbour,1"},
+               {"Journal", "Count", "2"},        {"Journal", "Record1", "level1_harbour"}};
+  for (const auto& v : saved)
+    EXPECT_EQ(v.value, Saved(v.section, v.key, home)) << "[" << v.section << "] " << v.key;
 }
 
 }  // namespace

@@ -341,6 +341,10 @@ class CastMemberImage : public CastMember, public CueListener {
   // section is empty. Points at one of the two arguments.
   const WString* KeySection(const WString& section, const WString& fallbackSection,
                             const WString& key);
+  // "ShadowDist" of the initial section: each offset within
+  // kMaxShadowDistance either way; one beyond is brought to it, with an
+  // error line naming the file, the section and both values.
+  FrPoint ReadShadowDistance(const WString& section, const WString& fallbackSection);
   // The reader's trace line for a found value, written out as text.
   void TraceValue(const WString& section, const WString& key, const WString& value);
   void PaintSkewed(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst,

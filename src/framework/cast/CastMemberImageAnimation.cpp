@@ -2,6 +2,7 @@
 #include "framework/media/ConfigResources.h"
 #include "framework/cast/CastMemberImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -246,7 +247,7 @@ void CastMemberImage::InitAnimation(int variant) {
     }
     const Color fontCol = ReadColor(first, fb, u"FontCol", Color(255, 255, 255, 255));
     const Color shadowCol = ReadColor(first, fb, u"ShadowCol", Color(0, 0, 0, 255));
-    const FrPoint shadowDist = ReadPoint(first, fb, u"ShadowDist", FrPoint(0, 0));
+    const FrPoint shadowDist = ReadShadowDistance(first, fb);
     const int shadowAlpha = ReadInt(first, fb, u"ShadowAlpha", 255);
     const int justify = ReadInt(first, fb, u"Justify", 1);
     const int spacing = ReadInt(first, fb, u"Spacing", 0);
@@ -780,6 +781,20 @@ FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& fallba
 
 FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& key, FrPoint def) {
   return ReadPoint(section, WString(), key, def);
+}
+
+FrPoint CastMemberImage::ReadShadowDistance(const WString& section,
+                                            const WString& fallbackSection) {
+  const FrPoint read = ReadPoint(section, fallbackSection, u"ShadowDist", FrPoint(0, 0));
+  const int limit = kMaxShadowDistance;
+  const FrPoint bounded(std::clamp(read.x, -limit, limit), std::clamp(read.y, -limit, limit));
+  if (bounded.x != read.x || bounded.y != read.y) {
+    const WString* chosen = KeySection(section, fallbackSection, u"ShadowDist");
+    DebugVar2(LogError, u"%s: [%s] ShadowDist %d,%d is out of range (-%d to %d each); %d,%d is used",
+              _animConfig->GetFileName(), chosen != nullptr ? *chosen : section, read.x, read.y,
+              limit, limit, bounded.x, bounded.y);
+  }
+  return bounded;
 }
 
 Color CastMemberImage::ReadColor(const WString& section, const WString& fallbackSection,

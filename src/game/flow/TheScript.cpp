@@ -45,6 +45,7 @@
 #include "game/state/CPetsInfo.h"
 #include "game/state/DeveloperSettings.h"
 #include "platform/System.h"
+#include "platform/WindowErrors.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ SearchScreenEntry* SearchOf(CMDorsaScreen* screen) {
 
 }  // namespace
 
+TheScript* TheScript::displayLostSaver_ = nullptr;
+
 bool TheScript::IsReservedSaveName(const WString& name) {
   WString lower = name;
   StringUtils::ToLower(lower);
@@ -111,9 +114,16 @@ TheScript::TheScript(::Framework* framework, GameTime* gameTime)
   RegisterSpecialItems();
   InitGame();
   SetPlayerNamePrefix(WString());
+  displayLostSaver_ = this;
+  platform::SetDisplayLostSave(&TheScript::SaveForLostDisplay);
 }
 
 TheScript::~TheScript() {
+  // The teardown below saves; from here on a lost display saves nothing.
+  if (displayLostSaver_ == this) {
+    platform::SetDisplayLostSave(nullptr);
+    displayLostSaver_ = nullptr;
+  }
   fullTeardown_ = true;
   CountGamePlayed();
   WaitOnLoadingThread(true);
@@ -1124,6 +1134,13 @@ void TheScript::CreateGameState() {
   if (!gameState_) gameState_ = std::make_unique<CDQGameStateData>(this, path);
   gameState_->Load(path);
   if (screens_[ScreenMap] != nullptr) screens_[ScreenMap]->CreateObjects();
+}
+
+void TheScript::SaveForLostDisplay() {
+  TheScript* script = displayLostSaver_;
+  if (script == nullptr || !script->gameState_) return;
+  // A deleted player's game has no file any more: it is not written back.
+  if (!script->gameState_->GetSavePath().empty()) script->gameState_->Save();
 }
 
 bool TheScript::IsDeletedPlayersSave(const WString& path) {

@@ -308,6 +308,12 @@ class TheScript : public AnimatedAppScript,
   bool Paused();
   // The save path of the game state is the last deleted player's.
   bool IsDeletedPlayersSave(const WString& path);
+  // What the game saves when its display is lost (platform::SetDisplayLostSave):
+  // the game state of the newest script written to its file as the
+  // teardown writes it, nothing else (the display is gone, and no thread is
+  // waited for). The script registers it while it lives.
+  static void SaveForLostDisplay();
+  static TheScript* displayLostSaver_;
   void ClearDialog(CastMember*& dialog);
 
   ::Framework* app_;

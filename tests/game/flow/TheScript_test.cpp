@@ -24,6 +24,9 @@ namespace {
 
 std::vector<std::string> events;
 int screensDeleted = 0;
+// How many stub screens were made: each screen's serial number, which,
+// unlike its address, no later screen takes over.
+int screensMade = 0;
 
 const char* TypeName(int type) {
   static const char* names[] = {"none", "journal", "map", "search", "cut", "match", "unshred"};
@@ -38,6 +41,7 @@ class StubScreen : public CMDorsaScreen, public GameScreenEntry {
   static constexpr int kStateFinish = 2;
   StubScreen(TheScript* script, int type, bool play) : CMDorsaScreen(script), script_(script), type_(type), play_(play) {}
   ~StubScreen() override { ++screensDeleted; }
+  const int serial = ++screensMade;
   void CreateObjects() override { Note("create"); }
   void DestroyObjects() override { Note("destroy"); }
   void PrepareEntry() override { Note("prepare"); }
@@ -334,7 +338,7 @@ TEST_F(ScriptTest, ASwitchLeavesStoresAndEntersInItsOrder) {
   events.clear();
   script->ShowJournal(false);
   EXPECT_EQ("journal on", Events()) << "made once; no refresh asked for";
-  CMDorsaScreen* journal = script->GetScreen(ScreenJournal);
+  const int journal = dynamic_cast<StubScreen&>(*script->GetScreen(ScreenJournal)).serial;
   const int deleted = screensDeleted;
   script->ShowMatchTheFlyer(true);
   script->ShowCutscene(false);
@@ -350,8 +354,9 @@ TEST_F(ScriptTest, ASwitchLeavesStoresAndEntersInItsOrder) {
   EXPECT_EQ(deleted + 2, screensDeleted) << "deleted through the game cast";
   events.clear();
   script->ShowJournal(true);
-  EXPECT_NE(nullptr, script->GetScreen(ScreenJournal));
-  EXPECT_NE(journal, script->GetScreen(ScreenJournal));
+  ASSERT_NE(nullptr, script->GetScreen(ScreenJournal));
+  EXPECT_NE(journal, dynamic_cast<StubScreen&>(*script->GetScreen(ScreenJournal)).serial)
+      << "a new journal, wherever memory puts it";
   EXPECT_EQ("journal create | journal prepare | journal on", Events("journal"));
 }
 
