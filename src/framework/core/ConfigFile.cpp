@@ -762,19 +762,44 @@ void ConfigFile::DeleteSection(const WString& section) {
   values_.EraseStartingWith(section + u"/");
 }
 
-bool ConfigFile::Flush() {
-  if (!changed_ || !flushesAllowed_) return true;
-  if (unreadable_) {
-    // What the file holds was never read: a write-back would replace it.
-    if (!writeFailed_)
-      DebugVar2(LogError, u"%s is not written: it is there but could not be read", fileName_);
-    writeFailed_ = true;
-    return false;
-  }
-  const bool cipher = IsCipherActive();
-  const WString target = cipher ? fileName_ + u"e" : fileName_;
-  const int encoding = encoding_ != 0 ? encoding_ : static_cast<int>(kEncodingAnsi);
+namespace {
 
+// For each stored key, in order, the "/" that ends its section: the first
+// that leaves both the section and the key in a form the file carries. A
+// section may itself hold "/", and what follows such a "/" ("a/=b" + "k")
+// may not begin a key line. The reader and Write store only pairs with
+// such a split.
+std::vector<size_t> SectionEnds(const std::vector<ConfigTable::Item>& sorted) {
+  std::vector<size_t> split;
+  split.reserve(sorted.size());
+  for (const ConfigTable::Item& kv : sorted) {
+    size_t at = kv.key.find(u'/');
+    for (size_t pos = at; pos != WString::npos; pos = kv.key.find(u'/', pos + 1)) {
+      if (!ConfigFile::CannotCarry(WString(kv.key.substr(0, pos)), WString(kv.key.substr(pos + 1)),
+                                   WString())) {
+        at = pos;
+        break;
+      }
+    }
+    split.push_back(at);
+  }
+  return split;
+}
+
+WString EntryLine(std::u16string_view key, std::u16string_view value) {
+  WString text;
+  text.reserve(key.size() + 1 + value.size());
+  text.append(key.data(), key.size());
+  text.push_back(u'=');
+  text.append(value.data(), value.size());
+  return text;
+}
+
+// The text of the whole file, each line ended by CR LF and enciphered by its
+// number while cipher is on. The keys that stood before any header come
+// first, without a header, whatever the other section names sort like; each
+// header follows an empty line.
+WString FileText(const ConfigTable& values, bool cipher) {
   WString text;
   int lineNumber = 0;
   auto line = [&](const WString& content) {
@@ -782,36 +807,11 @@ bool ConfigFile::Flush() {
     text += u"\r\n";
     ++lineNumber;
   };
-  // A stored key is written as the section and key of its first "/" that
-  // leaves both in a form the file carries: a section may itself hold "/",
-  // and what follows such a "/" ("a/=b" + "k") may not begin a key line.
-  // The reader and Write store only pairs with such a split.
-  const std::vector<ConfigTable::Item> sorted = values_.SortedStartingWith(std::u16string_view());
-  std::vector<size_t> split;
-  split.reserve(sorted.size());
-  for (const ConfigTable::Item& kv : sorted) {
-    size_t at = kv.key.find(u'/');
-    for (size_t pos = at; pos != WString::npos; pos = kv.key.find(u'/', pos + 1)) {
-      if (!CannotCarry(WString(kv.key.substr(0, pos)), WString(kv.key.substr(pos + 1)), WString())) {
-        at = pos;
-        break;
-      }
-    }
-    split.push_back(at);
-  }
-  // The keys that stood before any header come first, without a header,
-  // whatever the other section names sort like.
-  auto entryLine = [](std::u16string_view key, std::u16string_view value) {
-    WString text;
-    text.reserve(key.size() + 1 + value.size());
-    text.append(key.data(), key.size());
-    text.push_back(u'=');
-    text.append(value.data(), value.size());
-    return text;
-  };
+  const std::vector<ConfigTable::Item> sorted = values.SortedStartingWith(std::u16string_view());
+  const std::vector<size_t> split = SectionEnds(sorted);
   size_t i = 0;
   for (const ConfigTable::Item& kv : sorted) {
-    if (split[i++] == 0) line(entryLine(kv.key.substr(1), kv.value));
+    if (split[i++] == 0) line(EntryLine(kv.key.substr(1), kv.value));
   }
   bool haveSection = false;
   WString current;
@@ -831,9 +831,26 @@ bool ConfigFile::Flush() {
       }
       line(u"[" + current + u"]");
     }
-    line(entryLine(kv.key.substr(slash + 1), kv.value));
+    line(EntryLine(kv.key.substr(slash + 1), kv.value));
   }
-  if (!WriteText(target, text, encoding)) {
+  return text;
+}
+
+}  // namespace
+
+bool ConfigFile::Flush() {
+  if (!changed_ || !flushesAllowed_) return true;
+  if (unreadable_) {
+    // What the file holds was never read: a write-back would replace it.
+    if (!writeFailed_)
+      DebugVar2(LogError, u"%s is not written: it is there but could not be read", fileName_);
+    writeFailed_ = true;
+    return false;
+  }
+  const bool cipher = IsCipherActive();
+  const WString target = cipher ? fileName_ + u"e" : fileName_;
+  const int encoding = encoding_ != 0 ? encoding_ : static_cast<int>(kEncodingAnsi);
+  if (!WriteText(target, FileText(values_, cipher), encoding)) {
     const int error = errno;
     // Said once: a caller's retry and the destructor's write-back fail alike.
     if (!writeFailed_)
