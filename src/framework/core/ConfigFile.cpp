@@ -202,18 +202,13 @@ EncryptResult EncryptFile(const WString& plainName, const WString& twinName) {
 
 // --- construction -------------------------------------------------------------------
 
-ConfigFile::ConfigFile(const WString& fileName, bool yield, bool plain, bool twinRequired,
-                       bool quiet, bool keepLinesWithoutEquals, bool playersOwn)
-    : Debug(fileName) {
-  Construct(fileName, nullptr, yield, plain, twinRequired, quiet, keepLinesWithoutEquals,
-            playersOwn);
+ConfigFile::ConfigFile(const WString& fileName, const Options& options) : Debug(fileName) {
+  Construct(fileName, nullptr, options);
 }
 
-ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                       bool twinRequired, bool quiet, bool keepLinesWithoutEquals, bool playersOwn)
+ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, const Options& options)
     : Debug(fileName) {
-  Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals,
-            playersOwn);
+  Construct(fileName, parent, options);
 }
 
 ConfigFile::~ConfigFile() {
@@ -224,14 +219,13 @@ ConfigFile::~ConfigFile() {
 
 bool ConfigFile::IsCipherActive() const { return g_encryption && !plain_; }
 
-void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                           bool twinRequired, bool quiet, bool keepLines, bool playersOwn) {
+void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Options& options) {
   SetName(fileName);
   flushesAllowed_ = true;
   reportMissing_ = _fastFailure;
   kind_ = u"Config File";
-  yield_ = yield;
-  plain_ = plain;
+  yield_ = options.yield;
+  plain_ = options.plain;
   fileName_ = fileName;
   parent_ = parent;
   changed_ = false;
@@ -246,9 +240,9 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     const WString twin = fileName + u"e";
     source = File::Place(twin, File::kForReading);
     if (!source.exists) {
-      if (twinRequired) {
+      if (options.twinRequired) {
         ++errors_;
-        if (!quiet)
+        if (!options.quiet)
           DebugVar2(LogError, u"%se: not found (%s is read from it alone); the defaults are used",
                     fileName, fileName);
         return;
@@ -259,7 +253,8 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
           source = File::Place(twin, File::kForReading);  // the twin just written
           break;
         case EncryptResult::kNoPlainFile:
-          if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
+          if (!options.quiet)
+            DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
           ++errors_;
           return;
         case EncryptResult::kWriteFailed: {
@@ -278,13 +273,14 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   }
   if (!decipher) source = File::Place(fileName, File::kForReading);
 
-  Reading reading = ReadSource(source, decipher, keepLines);
+  Reading reading = ReadSource(source, decipher, options.keepLinesWithoutEquals);
   // A per-user copy of a program folder's file that does not read back
   // must not hide the program folder's sound file.
-  if (!playersOwn && source.folder == FileLocation::kUserFolder && !reading.Sound())
-    ReadProgramFolderInstead(source, decipher, twinRequired, keepLines, &reading);
+  if (!options.playersOwn && source.folder == FileLocation::kUserFolder && !reading.Sound())
+    ReadProgramFolderInstead(source, decipher, options.twinRequired, options.keepLinesWithoutEquals,
+                             &reading);
   unreadable_ = source.exists && !reading.opened;
-  Report(reading, quiet);
+  Report(reading, options.quiet);
   if (reading.opened) HandleSounds(yield_);
 }
 

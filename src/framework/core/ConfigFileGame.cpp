@@ -25,7 +25,7 @@ int ConfigFileGame::ClampAudioBufferSize(int samples) {
 }
 
 ConfigFileGame::ConfigFileGame(const WString& fileName)
-    : ConfigFile(fileName, false, true, false, true, false, true) {
+    : ConfigFile(fileName, Options().Plain().Quiet().PlayersOwn()) {
   SetKindLabel(u"ConfigFileGame");
   SetEncoding(kEncodingAnsi);
   const WString s = u"game";
@@ -33,8 +33,8 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
     // By its full path: a relative name would find the per-user copy again.
     std::string own = File::ProgramPath(fileName);
     if (own.empty() || own[0] != '/') own = platform::CurrentFolder() + "/" + own;
-    gameFolderCopy_ = std::make_unique<ConfigFile>(
-        wstr::FromUtf8(own), static_cast<ConfigFile*>(nullptr), false, true, false, true);
+    gameFolderCopy_ =
+        std::make_unique<ConfigFile>(wstr::FromUtf8(own), ConfigFile::Options().Plain().Quiet());
     SetParent(gameFolderCopy_.get());
     const bool settings = !GetKeysInSection(s).empty();
     if ((IsDamaged() || !settings) &&

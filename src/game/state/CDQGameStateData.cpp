@@ -176,7 +176,7 @@ CDQGameStateData::CDQGameStateData(GameStateServices* script, const WString& sav
     : script_(script),
       savePath_(savePath),
       journalFile_(journalFile),
-      story_(std::make_unique<ConfigFile>(storyFile, false)),
+      story_(std::make_unique<ConfigFile>(storyFile)),
       donations_(std::make_unique<CGameDonations>()),
       clock_(std::make_unique<CGameTime>()),
       hints_(std::make_unique<CGameHints>()) {
@@ -501,7 +501,7 @@ void CDQGameStateData::AddJournalRecord(const WString& id) {
   }
   WString value;
   {
-    ConfigFile journal(journalFile_, false);
+    ConfigFile journal(journalFile_);
     value = journal.Value(u"Records", id, u"").GetText();
   }
   journal_->records.push_back(SplitJournalValue(id, value));
@@ -537,7 +537,7 @@ void CDQGameStateData::Load(const WString& path) {
   Clear();
   levelState_ = LevelStateOnMap;
   // A new player has no saved game yet: a missing file is quietly a new game.
-  ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true, false, true);
+  ConfigFile file(path, ConfigFile::Options().Quiet().PlayersOwn());
   if (file.GetEncoding() == 0) {
     RefreshProgressViews();
     return;
@@ -601,7 +601,7 @@ bool CDQGameStateData::SaveToFile(const WString& path) {
     DebugVar2(LogInfo, u"The game is not saved: it has no file name");
     return false;
   }
-  ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true, false, true);
+  ConfigFile file(path, ConfigFile::Options().Quiet().PlayersOwn());
   for (const char16_t* section : {u"Main", u"MissingPets", u"FoundPets", u"SearchLocations", u"Journal"})
     file.DeleteSection(section);
   // A level lost on the clock waits for the OK that restarts it: the save
