@@ -435,12 +435,9 @@ void TheScript::ResumeAfterDialog(bool resumeMusic) {
 int TheScript::LoadMenuResources(bool threaded) {
   ImageResources::Load(u"mainmenuimages");
   ConfigFile* theme = app_ != nullptr ? app_->GetThemeConfig() : nullptr;
-  if (!popupConfig_)
-    popupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg", theme,
-                                                ConfigFile::Options().Yield(threaded));
-  if (!quitConfig_)
-    quitConfig_ = std::make_unique<ConfigFile>(u"cfg/dquit.cfg", theme,
-                                               ConfigFile::Options().Yield(threaded));
+  const ConfigFile::Options options = ConfigFile::Options().Yield(threaded);
+  if (!popupConfig_) popupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg", theme, options);
+  if (!quitConfig_) quitConfig_ = std::make_unique<ConfigFile>(u"cfg/dquit.cfg", theme, options);
   SetPlayerNamePrefix(WString());
   return AnimatedAppScript::LoadMenuResources(threaded);
 }
@@ -448,13 +445,11 @@ int TheScript::LoadMenuResources(bool threaded) {
 int TheScript::LoadGameResources(bool threaded) {
   if (ResourcesLoaded()) return 0;
   ConfigFile* theme = app_ != nullptr ? app_->GetThemeConfig() : nullptr;
+  const ConfigFile::Options options = ConfigFile::Options().Yield(threaded);
   if (!gameConfig_) gameConfig_ = std::make_unique<TheConfigFile>(u"cfg/thegame.cfg", threaded);
   if (!menuDialogConfig_)
-    menuDialogConfig_ = std::make_unique<ConfigFile>(u"cfg/menudialog.cfg", theme,
-                                                     ConfigFile::Options().Yield(threaded));
-  if (!musicConfig_)
-    musicConfig_ = std::make_unique<ConfigFile>(u"cfg/music.cfg", theme,
-                                                ConfigFile::Options().Yield(threaded));
+    menuDialogConfig_ = std::make_unique<ConfigFile>(u"cfg/menudialog.cfg", theme, options);
+  if (!musicConfig_) musicConfig_ = std::make_unique<ConfigFile>(u"cfg/music.cfg", theme, options);
   for (const char16_t* group : kGameImageGroups) ImageResources::Load(group);
   // The pets' pictures are decoded when they are shown.
   if (!pets_) {
