@@ -568,8 +568,7 @@ std::string WriteSavedGame(const fs::path& engineDir) {
   File::SetAppNameForTesting(u"engine");
   ConfigFile::TurnEncryption(true);
   {
-    ConfigFile save(wstr::FromUtf8(std::string(kPlayer) + ".cfg"),
-                    static_cast<ConfigFile*>(nullptr), false, false, false, true);
+    ConfigFile save(wstr::FromUtf8(std::string(kPlayer) + ".cfg"), ConfigFile::Options().Quiet());
     std::string section;
     for (const std::string& line : Lines(kSavePlain)) {
       if (line[0] == '[') {

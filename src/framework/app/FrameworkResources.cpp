@@ -42,7 +42,8 @@ uint32_t Framework::GetMainManagerTime() {
 // --- theme and fonts ---------------------------------------------------------------
 
 ConfigFile* Framework::GetThemeConfig() {
-  if (themeCfg_ == nullptr) themeCfg_ = new ConfigFile(u"cfg/skin.cfg", false, true);
+  if (themeCfg_ == nullptr)
+    themeCfg_ = new ConfigFile(u"cfg/skin.cfg", ConfigFile::Options().Plain());
   return themeCfg_;
 }
 

@@ -642,7 +642,8 @@ void AppScript::AfterSplashFadeOut() {
 void AppScript::ShowLoadingText() {
   if (loadingTextUnavailable_) return;
   if (!loadingConfig_) {
-    loadingConfig_ = std::make_unique<ConfigFile>(u"cfg/loading.cfg", false, false, false, true);
+    loadingConfig_ =
+        std::make_unique<ConfigFile>(u"cfg/loading.cfg", ConfigFile::Options().Quiet());
     if (loadingConfig_->NumErrors() > 0) {
       loadingConfig_.reset();
       loadingTextUnavailable_ = true;

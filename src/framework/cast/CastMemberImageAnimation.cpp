@@ -84,7 +84,7 @@ CastMemberImage::CastMemberImage(const WString& path, ConfigFile* cfg, CueListen
     : CastMember() {
   Init();
   if (!path.empty()) {
-    _animConfig = new ConfigFile(path, false, false, false, false, false);
+    _animConfig = new ConfigFile(path);
     _ownsConfig = true;
   } else {
     _animConfig = cfg;

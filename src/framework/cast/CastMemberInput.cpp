@@ -238,7 +238,7 @@ void CastMember::OnMouseHoverEnded() {
 
 void CastMember::SetTooltipCfg(const WString& path) {
   if (path.empty()) return;
-  SetTooltipCfg(new ConfigFile(path, false, false, false, false, false));
+  SetTooltipCfg(new ConfigFile(path));
 }
 
 void CastMember::SetTooltipCfg(ConfigFile* cfg) {

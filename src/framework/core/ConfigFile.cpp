@@ -202,18 +202,13 @@ EncryptResult EncryptFile(const WString& plainName, const WString& twinName) {
 
 // --- construction -------------------------------------------------------------------
 
-ConfigFile::ConfigFile(const WString& fileName, bool yield, bool plain, bool twinRequired,
-                       bool quiet, bool keepLinesWithoutEquals, bool playersOwn)
-    : Debug(fileName) {
-  Construct(fileName, nullptr, yield, plain, twinRequired, quiet, keepLinesWithoutEquals,
-            playersOwn);
+ConfigFile::ConfigFile(const WString& fileName, const Options& options) : Debug(fileName) {
+  Construct(fileName, nullptr, options);
 }
 
-ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                       bool twinRequired, bool quiet, bool keepLinesWithoutEquals, bool playersOwn)
+ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, const Options& options)
     : Debug(fileName) {
-  Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals,
-            playersOwn);
+  Construct(fileName, parent, options);
 }
 
 ConfigFile::~ConfigFile() {
@@ -224,14 +219,13 @@ ConfigFile::~ConfigFile() {
 
 bool ConfigFile::IsCipherActive() const { return g_encryption && !plain_; }
 
-void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                           bool twinRequired, bool quiet, bool keepLines, bool playersOwn) {
+void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Options& options) {
   SetName(fileName);
   flushesAllowed_ = true;
   reportMissing_ = _fastFailure;
   kind_ = u"Config File";
-  yield_ = yield;
-  plain_ = plain;
+  yield_ = options.yield;
+  plain_ = options.plain;
   fileName_ = fileName;
   parent_ = parent;
   changed_ = false;
@@ -246,9 +240,9 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     const WString twin = fileName + u"e";
     source = File::Place(twin, File::kForReading);
     if (!source.exists) {
-      if (twinRequired) {
+      if (options.twinRequired) {
         ++errors_;
-        if (!quiet)
+        if (!options.quiet)
           DebugVar2(LogError, u"%se: not found (%s is read from it alone); the defaults are used",
                     fileName, fileName);
         return;
@@ -259,7 +253,8 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
           source = File::Place(twin, File::kForReading);  // the twin just written
           break;
         case EncryptResult::kNoPlainFile:
-          if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
+          if (!options.quiet)
+            DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
           ++errors_;
           return;
         case EncryptResult::kWriteFailed: {
@@ -278,13 +273,14 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   }
   if (!decipher) source = File::Place(fileName, File::kForReading);
 
-  Reading reading = ReadSource(source, decipher, keepLines);
+  Reading reading = ReadSource(source, decipher, options.keepLinesWithoutEquals);
   // A per-user copy of a program folder's file that does not read back
   // must not hide the program folder's sound file.
-  if (!playersOwn && source.folder == FileLocation::kUserFolder && !reading.Sound())
-    ReadProgramFolderInstead(source, decipher, twinRequired, keepLines, &reading);
+  if (!options.playersOwn && source.folder == FileLocation::kUserFolder && !reading.Sound())
+    ReadProgramFolderInstead(source, decipher, options.twinRequired, options.keepLinesWithoutEquals,
+                             &reading);
   unreadable_ = source.exists && !reading.opened;
-  Report(reading, quiet);
+  Report(reading, options.quiet);
   if (reading.opened) HandleSounds(yield_);
 }
 
@@ -762,19 +758,44 @@ void ConfigFile::DeleteSection(const WString& section) {
   values_.EraseStartingWith(section + u"/");
 }
 
-bool ConfigFile::Flush() {
-  if (!changed_ || !flushesAllowed_) return true;
-  if (unreadable_) {
-    // What the file holds was never read: a write-back would replace it.
-    if (!writeFailed_)
-      DebugVar2(LogError, u"%s is not written: it is there but could not be read", fileName_);
-    writeFailed_ = true;
-    return false;
-  }
-  const bool cipher = IsCipherActive();
-  const WString target = cipher ? fileName_ + u"e" : fileName_;
-  const int encoding = encoding_ != 0 ? encoding_ : static_cast<int>(kEncodingAnsi);
+namespace {
 
+// For each stored key, in order, the "/" that ends its section: the first
+// that leaves both the section and the key in a form the file carries. A
+// section may itself hold "/", and what follows such a "/" ("a/=b" + "k")
+// may not begin a key line. The reader and Write store only pairs with
+// such a split.
+std::vector<size_t> SectionEnds(const std::vector<ConfigTable::Item>& sorted) {
+  std::vector<size_t> split;
+  split.reserve(sorted.size());
+  for (const ConfigTable::Item& kv : sorted) {
+    size_t at = kv.key.find(u'/');
+    for (size_t pos = at; pos != WString::npos; pos = kv.key.find(u'/', pos + 1)) {
+      if (!ConfigFile::CannotCarry(WString(kv.key.substr(0, pos)), WString(kv.key.substr(pos + 1)),
+                                   WString())) {
+        at = pos;
+        break;
+      }
+    }
+    split.push_back(at);
+  }
+  return split;
+}
+
+WString EntryLine(std::u16string_view key, std::u16string_view value) {
+  WString text;
+  text.reserve(key.size() + 1 + value.size());
+  text.append(key.data(), key.size());
+  text.push_back(u'=');
+  text.append(value.data(), value.size());
+  return text;
+}
+
+// The text of the whole file, each line ended by CR LF and enciphered by its
+// number while cipher is on. The keys that stood before any header come
+// first, without a header, whatever the other section names sort like; each
+// header follows an empty line.
+WString FileText(const ConfigTable& values, bool cipher) {
   WString text;
   int lineNumber = 0;
   auto line = [&](const WString& content) {
@@ -782,36 +803,11 @@ bool ConfigFile::Flush() {
     text += u"\r\n";
     ++lineNumber;
   };
-  // A stored key is written as the section and key of its first "/" that
-  // leaves both in a form the file carries: a section may itself hold "/",
-  // and what follows such a "/" ("a/=b" + "k") may not begin a key line.
-  // The reader and Write store only pairs with such a split.
-  const std::vector<ConfigTable::Item> sorted = values_.SortedStartingWith(std::u16string_view());
-  std::vector<size_t> split;
-  split.reserve(sorted.size());
-  for (const ConfigTable::Item& kv : sorted) {
-    size_t at = kv.key.find(u'/');
-    for (size_t pos = at; pos != WString::npos; pos = kv.key.find(u'/', pos + 1)) {
-      if (!CannotCarry(WString(kv.key.substr(0, pos)), WString(kv.key.substr(pos + 1)), WString())) {
-        at = pos;
-        break;
-      }
-    }
-    split.push_back(at);
-  }
-  // The keys that stood before any header come first, without a header,
-  // whatever the other section names sort like.
-  auto entryLine = [](std::u16string_view key, std::u16string_view value) {
-    WString text;
-    text.reserve(key.size() + 1 + value.size());
-    text.append(key.data(), key.size());
-    text.push_back(u'=');
-    text.append(value.data(), value.size());
-    return text;
-  };
+  const std::vector<ConfigTable::Item> sorted = values.SortedStartingWith(std::u16string_view());
+  const std::vector<size_t> split = SectionEnds(sorted);
   size_t i = 0;
   for (const ConfigTable::Item& kv : sorted) {
-    if (split[i++] == 0) line(entryLine(kv.key.substr(1), kv.value));
+    if (split[i++] == 0) line(EntryLine(kv.key.substr(1), kv.value));
   }
   bool haveSection = false;
   WString current;
@@ -831,9 +827,26 @@ bool ConfigFile::Flush() {
       }
       line(u"[" + current + u"]");
     }
-    line(entryLine(kv.key.substr(slash + 1), kv.value));
+    line(EntryLine(kv.key.substr(slash + 1), kv.value));
   }
-  if (!WriteText(target, text, encoding)) {
+  return text;
+}
+
+}  // namespace
+
+bool ConfigFile::Flush() {
+  if (!changed_ || !flushesAllowed_) return true;
+  if (unreadable_) {
+    // What the file holds was never read: a write-back would replace it.
+    if (!writeFailed_)
+      DebugVar2(LogError, u"%s is not written: it is there but could not be read", fileName_);
+    writeFailed_ = true;
+    return false;
+  }
+  const bool cipher = IsCipherActive();
+  const WString target = cipher ? fileName_ + u"e" : fileName_;
+  const int encoding = encoding_ != 0 ? encoding_ : static_cast<int>(kEncodingAnsi);
+  if (!WriteText(target, FileText(values_, cipher), encoding)) {
     const int error = errno;
     // Said once: a caller's retry and the destructor's write-back fail alike.
     if (!writeFailed_)

@@ -52,19 +52,56 @@ class ConfigFile : public Debug {
   static const WString kDoesNotExist;
   static const WString kNoDefault;
 
-  // Switches, in order: yield (the preparing of resources waits 1 ms per
-  // item), plain (never enciphered), twin required (no twin: error, stay
-  // empty), quiet when missing (no "not found" error lines), keep lines
-  // without "=" (stored as section + "/" + line with the line as value),
-  // the player's own (settings, players, saved games, scores: a per-user
-  // copy that does not read back is read as it is, never replaced by the
-  // program folder's file; the reader keeps it aside itself).
-  explicit ConfigFile(const WString& fileName, bool yield = false, bool plain = false,
-                      bool twinRequired = false, bool quiet = false,
-                      bool keepLinesWithoutEquals = false, bool playersOwn = false);
-  ConfigFile(const WString& fileName, ConfigFile* parent, bool yield = false, bool plain = false,
-             bool twinRequired = false, bool quiet = false, bool keepLinesWithoutEquals = false,
-             bool playersOwn = false);
+  // How a file is read: each switch is off unless named, e.g.
+  // ConfigFile(name, ConfigFile::Options().Plain().Quiet()); a switch a
+  // caller holds is passed on as Yield(threaded). Each setter returns a
+  // changed copy.
+  class Options {
+   public:
+    // (Set here rather than beside each switch: a default of the enclosing
+    // class's constructors must be able to make one.)
+    Options()
+        : yield(false),
+          plain(false),
+          twinRequired(false),
+          quiet(false),
+          keepLinesWithoutEquals(false),
+          playersOwn(false) {}
+    // Preparing resources waits 1 ms per item (a loading thread builds it).
+    Options Yield(bool on = true) const { return With(&Options::yield, on); }
+    // Never enciphered: the file itself is read and written back.
+    Options Plain(bool on = true) const { return With(&Options::plain, on); }
+    // Read from its twin alone: no twin is an error, and the file stays empty.
+    Options TwinRequired(bool on = true) const { return With(&Options::twinRequired, on); }
+    // No "not found" error lines for a file that is not there.
+    Options Quiet(bool on = true) const { return With(&Options::quiet, on); }
+    // A line without "=" is stored as section + "/" + line with the line
+    // as its value.
+    Options KeepLinesWithoutEquals(bool on = true) const {
+      return With(&Options::keepLinesWithoutEquals, on);
+    }
+    // The player's own file (settings, players, saved games, scores): a
+    // per-user copy that does not read back is read as it is, never
+    // replaced by the program folder's file; the reader keeps it aside itself.
+    Options PlayersOwn(bool on = true) const { return With(&Options::playersOwn, on); }
+
+    bool yield;
+    bool plain;
+    bool twinRequired;
+    bool quiet;
+    bool keepLinesWithoutEquals;
+    bool playersOwn;
+
+   private:
+    Options With(bool Options::*option, bool on) const {
+      Options changed = *this;
+      changed.*option = on;
+      return changed;
+    }
+  };
+
+  explicit ConfigFile(const WString& fileName, const Options& options = Options());
+  ConfigFile(const WString& fileName, ConfigFile* parent, const Options& options = Options());
   // Writes the file back when it was changed and flushes are allowed.
   ~ConfigFile() override;
 
@@ -226,8 +263,7 @@ class ConfigFile : public Debug {
       return opened && !empty && cutLine < 0 && unendedLine < 0 && damaged == 0;
     }
   };
-  void Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                 bool twinRequired, bool quiet, bool keepLines, bool playersOwn);
+  void Construct(const WString& fileName, ConfigFile* parent, const Options& options);
   // Reads the placed file into the values (and the encoding and where it
   // was read from, when it opens).
   Reading ReadSource(const FileLocation& source, bool decipher, bool keepLines);

@@ -32,7 +32,7 @@ int ConfigFileGame::ClampAudioBufferSize(int samples) {
 }
 
 ConfigFileGame::ConfigFileGame(const WString& fileName)
-    : ConfigFile(fileName, false, true, false, true, false, true) {
+    : ConfigFile(fileName, Options().Plain().Quiet().PlayersOwn()) {
   SetKindLabel(u"ConfigFileGame");
   SetEncoding(kEncodingAnsi);
   if (ReadFromUserFolder()) AttachGameFolderCopy(fileName);
@@ -89,8 +89,8 @@ void ConfigFileGame::AttachGameFolderCopy(const WString& fileName) {
   // By its full path: a relative name would find the per-user copy again.
   std::string own = File::ProgramPath(fileName);
   if (own.empty() || own[0] != '/') own = platform::CurrentFolder() + "/" + own;
-  gameFolderCopy_ = std::make_unique<ConfigFile>(
-      wstr::FromUtf8(own), static_cast<ConfigFile*>(nullptr), false, true, false, true);
+  gameFolderCopy_ =
+      std::make_unique<ConfigFile>(wstr::FromUtf8(own), ConfigFile::Options().Plain().Quiet());
   SetParent(gameFolderCopy_.get());
   const bool settings = !GetKeysInSection(kSection).empty();
   if ((IsDamaged() || !settings) &&

@@ -27,7 +27,7 @@ Image* CacheFirstImage(ConfigFile& file, const WString& section, const WString& 
 }  // namespace
 
 ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool yield)
-    : ConfigFile(fileName, parent, yield) {
+    : ConfigFile(fileName, parent, Options().Yield(yield)) {
   SetKindLabel(u"ConfigFileMenu");
   SetName(u"ConfigFileMenu");
   const WString bg = u"background";

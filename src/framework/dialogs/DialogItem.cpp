@@ -595,7 +595,7 @@ void DialogItem::ClearHotRect() { hotRect_.reset(); }
 
 void DialogItem::SetTooltipCfg(const WString& name) {
   if (name.empty()) return;
-  SetTooltipCfg(new ConfigFile(name, false, false, false, false, false));
+  SetTooltipCfg(new ConfigFile(name));
 }
 
 void DialogItem::SetTooltipCfg(ConfigFile* cfg) {

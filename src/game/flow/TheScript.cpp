@@ -106,9 +106,9 @@ TheScript::TheScript(::Framework* framework, GameTime* gameTime)
         forcedNumber_ = MultiType(forced.substr(colon + 1)).ToInt();
     }
   }
-  leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg", false);
+  leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg");
   petSlotAnimConfig_ =
-      std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg", false);
+      std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg");
   music_ = std::make_unique<ScreenMusic>();
   // The scene-specific item classes that the search data name.
   RegisterSpecialItems();
@@ -475,8 +475,9 @@ void TheScript::ResumeAfterDialog(bool resumeMusic) {
 int TheScript::LoadMenuResources(bool threaded) {
   ImageResources::Load(u"mainmenuimages");
   ConfigFile* theme = app_ != nullptr ? app_->GetThemeConfig() : nullptr;
-  if (!popupConfig_) popupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg", theme, threaded);
-  if (!quitConfig_) quitConfig_ = std::make_unique<ConfigFile>(u"cfg/dquit.cfg", theme, threaded);
+  const ConfigFile::Options options = ConfigFile::Options().Yield(threaded);
+  if (!popupConfig_) popupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg", theme, options);
+  if (!quitConfig_) quitConfig_ = std::make_unique<ConfigFile>(u"cfg/dquit.cfg", theme, options);
   SetPlayerNamePrefix(WString());
   return AnimatedAppScript::LoadMenuResources(threaded);
 }
@@ -484,10 +485,11 @@ int TheScript::LoadMenuResources(bool threaded) {
 int TheScript::LoadGameResources(bool threaded) {
   if (ResourcesLoaded()) return 0;
   ConfigFile* theme = app_ != nullptr ? app_->GetThemeConfig() : nullptr;
+  const ConfigFile::Options options = ConfigFile::Options().Yield(threaded);
   if (!gameConfig_) gameConfig_ = std::make_unique<TheConfigFile>(u"cfg/thegame.cfg", threaded);
   if (!menuDialogConfig_)
-    menuDialogConfig_ = std::make_unique<ConfigFile>(u"cfg/menudialog.cfg", theme, threaded);
-  if (!musicConfig_) musicConfig_ = std::make_unique<ConfigFile>(u"cfg/music.cfg", theme, threaded);
+    menuDialogConfig_ = std::make_unique<ConfigFile>(u"cfg/menudialog.cfg", theme, options);
+  if (!musicConfig_) musicConfig_ = std::make_unique<ConfigFile>(u"cfg/music.cfg", theme, options);
   for (const char16_t* group : kGameImageGroups) ImageResources::Load(group);
   // The pets' pictures are decoded when they are shown.
   if (!pets_) {
@@ -701,7 +703,7 @@ void TheScript::CountGamePlayed() {
 
 void TheScript::RunDebugSearchOrder() {
   const int quib = developer::QuibHack(GameConfig());
-  ConfigFile order(u"cfg/SearchScreen.cfg", false);
+  ConfigFile order(u"cfg/SearchScreen.cfg");
   const DebugSearchStep step = SearchDiagnostics::Instance().NextSearch(quib, order);
   if (step.writeFinalReport) WriteDiagnosticsReport(u"final_diagnostics.txt", this);
   ReleaseSearchScreens();

@@ -133,8 +133,8 @@ WString CSimpleFlashCutScene::OnFlashExternalInterfaceCall(const WString& reques
 
 CCutsceneScreen::CCutsceneScreen(GameScreenServices* owner) : CMDorsaScreen(owner) {
   SetName(u"CutsceneScreen");
-  dialogTexts_ = std::make_unique<ConfigFile>(u"cfg/cutscenes.cfg", false);
-  options_ = std::make_unique<ConfigFile>(u"cfg/cutscenescreen.cfg", false);
+  dialogTexts_ = std::make_unique<ConfigFile>(u"cfg/cutscenes.cfg");
+  options_ = std::make_unique<ConfigFile>(u"cfg/cutscenescreen.cfg");
   fadeTime_ = options_->Value(u"options", u"button_fade_delay", 250).ToInt();
   // Without a Flash player no movie can play: the player member, with its
   // screen-sized picture, is made only where one can.
@@ -365,8 +365,7 @@ void CCutsceneScreen::BuildCasePage(const WString& petId, bool closed) {
 
   if (closed) {
     if (!stampAnimation_)
-      stampAnimation_ =
-          std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/stamp.cfg", false);
+      stampAnimation_ = std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/stamp.cfg");
     auto* stamp = new CastMemberImage(cast, u"case_closed_stamp", 0, 0, 10);
     stamp->Hide();
     stamp->ContinueAnimation(stampAnimation_.get(), nullptr, 0, 1);

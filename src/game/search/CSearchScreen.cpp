@@ -56,8 +56,8 @@ CSearchScreen::CSearchScreen(GameScreenServices* owner)
     : CMDorsaScreen(owner),
       config_(std::make_unique<CSearchConfigFile>()) {
   SetName(u"CSearchScreen");
-  winConfig_ = std::make_unique<ConfigFile>(u"cfg/dsscomp.cfg", false);
-  lossConfig_ = std::make_unique<ConfigFile>(u"cfg/dssfail.cfg", false);
+  winConfig_ = std::make_unique<ConfigFile>(u"cfg/dsscomp.cfg");
+  lossConfig_ = std::make_unique<ConfigFile>(u"cfg/dssfail.cfg");
   AllowInput(true);
   AllowClicks(true);
 }
@@ -117,8 +117,8 @@ void CSearchScreen::LoadSearch(const WString& /*location*/, int /*number*/, bool
   replay_ = replay;
   // Kept in memory only while the scene is built; bare lines are keys.
   auto open = [this](const char16_t* name) {
-    return std::make_unique<ConfigFile>(BuildDataPath(name, true), false, false, false, false,
-                                        true);
+    return std::make_unique<ConfigFile>(BuildDataPath(name, true),
+                                        ConfigFile::Options().KeepLinesWithoutEquals());
   };
   std::unique_ptr<ConfigFile> layout = open(u"layout.cfg");
   std::unique_ptr<ConfigFile> names = open(u"names.cfg");

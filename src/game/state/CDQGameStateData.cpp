@@ -64,6 +64,116 @@ struct SavedGame {
   std::vector<WString> faults;
 };
 
+// The keys of a saved game's "Main", in the order of the file.
+const char16_t* const kMainKeys[] = {u"Donations", u"Hints", u"Level", u"LevelState", u"Time"};
+
+// The steps of ReadSavedGame (below) over one file: each adds what it
+// reads to saved and what is wrong to its faults, in the order of the
+// steps; it borrows the file, the log and saved for its life.
+class SavedGameReader {
+ public:
+  SavedGameReader(ConfigFile& file, const WString& path, Debug& log, SavedGame* saved)
+      : file_(file), path_(path), log_(log), saved_(*saved), faults_(saved->faults) {}
+
+  // Lines the file lost to damage.
+  void ReadDamage() {
+    if (!file_.IsDamaged()) return;
+    faults_.push_back(
+        file_.FirstDamagedLine() > 0
+            ? Format(u"lines from line %d on are damaged", file_.FirstDamagedLine())
+            : WString(u"it holds lines that are no setting, or its last line has no end"));
+  }
+
+  // "Main": its five numbers, levels the highest level the game can play,
+  // then its keys that no save writes.
+  void ReadMain(int levels) {
+    for (const char16_t* key : kMainKeys)
+      saved_.mainRead = saved_.mainRead || file_.ValueExists(u"Main", key);
+    // Without its [Main] nothing says where the story is (the lists are
+    // read all the same, to say what else is wrong).
+    if (!saved_.mainRead) faults_.push_back(u"[Main] is missing");
+    if (saved_.mainRead) {
+      saved_.hints = Number(u"Main", u"Hints", 0, 0, CDQGameStateData::kMaxSavedHints);
+      saved_.seconds = Number(u"Main", u"Time", 0, -CDQGameStateData::kMaxSavedSeconds,
+                              CDQGameStateData::kMaxSavedSeconds);
+      saved_.donations = Number(u"Main", u"Donations", 0, 0, CDQGameStateData::kMaxSavedDonations);
+      // -1: the game's end was reached; above the story's levels there is
+      // no level: the last one is played. Below -1 the nearest level the
+      // game plays is 0, a new game (-1 plays as a return to the menu).
+      saved_.level = Number(u"Main", u"Level", 0, -1, levels, 0);
+      saved_.levelState = Number(u"Main", u"LevelState", LevelStateOnMap, LevelStateStarted,
+                                 LevelStateMiniGamePlayed);
+    }
+    for (const WString& key : file_.GetKeysInSection(u"Main")) {
+      if (std::find_if(std::begin(kMainKeys), std::end(kMainKeys),
+                       [&](const char16_t* known) { return key == known; }) == std::end(kMainKeys))
+        faults_.push_back(Format(u"[Main] %s is no key of a saved game", key));
+    }
+  }
+
+  // One list: its keys that no save writes, its Count, then each entry
+  // that is there, passed to take with its number.
+  void ReadList(const char16_t* section, const char16_t* entry,
+                const std::function<void(int, const WString&)>& take) {
+    for (const WString& key : file_.GetKeysInSection(section)) {
+      if (key != u"Count" && !IsIndexedKey(key, entry))
+        faults_.push_back(Format(u"[%s] %s is no key of a saved game", WString(section), key));
+    }
+    const int count = Number(section, u"Count", 0, 0, CDQGameStateData::kMaxSavedCount);
+    for (int i = 0; i < count; ++i) {
+      const WString key = Format(u"%s%d", WString(entry), i);
+      if (!file_.ValueExists(section, key)) {
+        faults_.push_back(Format(u"[%s] %s is missing", WString(section), key));
+        continue;
+      }
+      take(i, file_.Value(section, key, u"").GetText());
+    }
+  }
+
+  // Search location j, "location,number"; a malformed one is skipped.
+  void ReadSearchLocation(int j, const WString& value) {
+    const std::vector<WString> parts = SplitAt(value, u",");
+    long long number = 0;
+    if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number) ||
+        number < INT_MIN || number > INT_MAX) {
+      faults_.push_back(
+          Format(u"[SearchLocations] Loc%d \"%s\" is not \"location,number\"", j, value));
+      log_.DebugVar2(LogError, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path_, j,
+                     value);
+      return;
+    }
+    saved_.locations.emplace_back(parts[0], static_cast<int>(number));
+  }
+
+ private:
+  // The whole number the key holds from lo to hi; def when it is missing
+  // or no whole number, the nearer bound when out of them. below: what a
+  // number under lo reads as (lo unless said).
+  int Number(const char16_t* section, const char16_t* key, int def, int lo, int hi,
+             std::optional<int> below = std::nullopt) {
+    if (!file_.ValueExists(section, key)) {
+      faults_.push_back(Format(u"[%s] %s is missing", WString(section), WString(key)));
+      return def;
+    }
+    const WString text = file_.Value(section, key, u"").GetText();
+    long long value = 0;
+    const bool whole = ParseWholeNumber(text, &value);
+    if (whole && value >= lo && value <= hi) return static_cast<int>(value);
+    const int used = !whole ? def : value < lo ? below.value_or(lo) : hi;
+    faults_.push_back(Format(u"[%s] %s \"%s\" is not a whole number from %d to %d",
+                             WString(section), WString(key), text, lo, hi));
+    log_.DebugVar2(LogError, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %d is used",
+                   path_, WString(section), WString(key), text, lo, hi, used);
+    return used;
+  }
+
+  ConfigFile& file_;
+  const WString& path_;
+  Debug& log_;
+  SavedGame& saved_;
+  std::vector<WString>& faults_;
+};
+
 // Reads what the file holds; a key it lacks gives its default, a value that
 // is no whole number its default, a number out of its bounds the nearer
 // bound (each of these two with an error line), and a malformed location is
@@ -76,87 +186,14 @@ struct SavedGame {
 // fault. levels is the highest level the game can play.
 SavedGame ReadSavedGame(ConfigFile& file, const WString& path, int levels, Debug& log) {
   SavedGame saved;
-  std::vector<WString>& faults = saved.faults;
-  if (file.IsDamaged()) {
-    faults.push_back(
-        file.FirstDamagedLine() > 0
-            ? Format(u"lines from line %d on are damaged", file.FirstDamagedLine())
-            : WString(u"it holds lines that are no setting, or its last line has no end"));
-  }
-  // below: what a number under lo reads as (lo unless said).
-  auto number = [&](const char16_t* section, const char16_t* key, int def, int lo, int hi,
-                    std::optional<int> below = std::nullopt) {
-    if (!file.ValueExists(section, key)) {
-      faults.push_back(Format(u"[%s] %s is missing", WString(section), WString(key)));
-      return def;
-    }
-    const WString text = file.Value(section, key, u"").GetText();
-    long long value = 0;
-    const bool whole = ParseWholeNumber(text, &value);
-    if (whole && value >= lo && value <= hi) return static_cast<int>(value);
-    const int used = !whole ? def : value < lo ? below.value_or(lo) : hi;
-    faults.push_back(Format(u"[%s] %s \"%s\" is not a whole number from %d to %d", WString(section),
-                            WString(key), text, lo, hi));
-    log.DebugVar2(LogError, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %d is used",
-                  path, WString(section), WString(key), text, lo, hi, used);
-    return used;
-  };
-  static const char16_t* const kMain[] = {u"Donations", u"Hints", u"Level", u"LevelState", u"Time"};
-  for (const char16_t* key : kMain)
-    saved.mainRead = saved.mainRead || file.ValueExists(u"Main", key);
-  // Without its [Main] nothing says where the story is (the lists are read
-  // all the same, to say what else is wrong).
-  if (!saved.mainRead) faults.push_back(u"[Main] is missing");
-  if (saved.mainRead) {
-    saved.hints = number(u"Main", u"Hints", 0, 0, CDQGameStateData::kMaxSavedHints);
-    saved.seconds = number(u"Main", u"Time", 0, -CDQGameStateData::kMaxSavedSeconds,
-                           CDQGameStateData::kMaxSavedSeconds);
-    saved.donations = number(u"Main", u"Donations", 0, 0, CDQGameStateData::kMaxSavedDonations);
-    // -1: the game's end was reached; above the story's levels there is no
-    // level: the last one is played. Below -1 the nearest level the game
-    // plays is 0, a new game (-1 plays as a return to the menu).
-    saved.level = number(u"Main", u"Level", 0, -1, levels, 0);
-    saved.levelState = number(u"Main", u"LevelState", LevelStateOnMap, LevelStateStarted,
-                              LevelStateMiniGamePlayed);
-  }
-  for (const WString& key : file.GetKeysInSection(u"Main")) {
-    if (std::find_if(std::begin(kMain), std::end(kMain),
-                     [&](const char16_t* known) { return key == known; }) == std::end(kMain))
-      faults.push_back(Format(u"[Main] %s is no key of a saved game", key));
-  }
-
-  // Each list: its Count, then each entry that is there.
-  auto list = [&](const char16_t* section, const char16_t* entry,
-                  const std::function<void(int, const WString&)>& take) {
-    for (const WString& key : file.GetKeysInSection(section)) {
-      if (key != u"Count" && !IsIndexedKey(key, entry))
-        faults.push_back(Format(u"[%s] %s is no key of a saved game", WString(section), key));
-    }
-    const int count = number(section, u"Count", 0, 0, CDQGameStateData::kMaxSavedCount);
-    for (int i = 0; i < count; ++i) {
-      const WString key = Format(u"%s%d", WString(entry), i);
-      if (!file.ValueExists(section, key)) {
-        faults.push_back(Format(u"[%s] %s is missing", WString(section), key));
-        continue;
-      }
-      take(i, file.Value(section, key, u"").GetText());
-    }
-  };
-  list(u"FoundPets", u"Pet", [&](int, const WString& id) { saved.pets.push_back(id); });
-  list(u"SearchLocations", u"Loc", [&](int j, const WString& value) {
-    const std::vector<WString> parts = SplitAt(value, u",");
-    long long number = 0;
-    if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number) ||
-        number < INT_MIN || number > INT_MAX) {
-      faults.push_back(
-          Format(u"[SearchLocations] Loc%d \"%s\" is not \"location,number\"", j, value));
-      log.DebugVar2(LogError, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path, j,
-                    value);
-      return;
-    }
-    saved.locations.emplace_back(parts[0], static_cast<int>(number));
-  });
-  list(u"Journal", u"Record", [&](int, const WString& id) { saved.records.push_back(id); });
+  SavedGameReader reader(file, path, log, &saved);
+  reader.ReadDamage();
+  reader.ReadMain(levels);
+  reader.ReadList(u"FoundPets", u"Pet", [&](int, const WString& id) { saved.pets.push_back(id); });
+  reader.ReadList(u"SearchLocations", u"Loc",
+                  [&](int j, const WString& value) { reader.ReadSearchLocation(j, value); });
+  reader.ReadList(u"Journal", u"Record",
+                  [&](int, const WString& id) { saved.records.push_back(id); });
   return saved;
 }
 
@@ -176,7 +213,7 @@ CDQGameStateData::CDQGameStateData(GameStateServices* script, const WString& sav
     : script_(script),
       savePath_(savePath),
       journalFile_(journalFile),
-      story_(std::make_unique<ConfigFile>(storyFile, false)),
+      story_(std::make_unique<ConfigFile>(storyFile)),
       donations_(std::make_unique<CGameDonations>()),
       clock_(std::make_unique<CGameTime>()),
       hints_(std::make_unique<CGameHints>()) {
@@ -501,7 +538,7 @@ void CDQGameStateData::AddJournalRecord(const WString& id) {
   }
   WString value;
   {
-    ConfigFile journal(journalFile_, false);
+    ConfigFile journal(journalFile_);
     value = journal.Value(u"Records", id, u"").GetText();
   }
   journal_->records.push_back(SplitJournalValue(id, value));
@@ -537,7 +574,7 @@ void CDQGameStateData::Load(const WString& path) {
   Clear();
   levelState_ = LevelStateOnMap;
   // A new player has no saved game yet: a missing file is quietly a new game.
-  ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true, false, true);
+  ConfigFile file(path, ConfigFile::Options().Quiet().PlayersOwn());
   if (file.GetEncoding() == 0) {
     RefreshProgressViews();
     return;
@@ -601,7 +638,7 @@ bool CDQGameStateData::SaveToFile(const WString& path) {
     DebugVar2(LogInfo, u"The game is not saved: it has no file name");
     return false;
   }
-  ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true, false, true);
+  ConfigFile file(path, ConfigFile::Options().Quiet().PlayersOwn());
   for (const char16_t* section : {u"Main", u"MissingPets", u"FoundPets", u"SearchLocations", u"Journal"})
     file.DeleteSection(section);
   // A level lost on the clock waits for the OK that restarts it: the save

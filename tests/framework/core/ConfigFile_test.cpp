@@ -34,7 +34,8 @@ class ConfigFileTest : public ConfigFixture {
   std::unique_ptr<ConfigFile> Plain(const std::string& rel, const std::string& bytes,
                                     bool keepLines = false) {
     WriteProgramFile(rel, bytes);
-    return std::make_unique<ConfigFile>(wstr::FromUtf8(rel), false, true, false, false, keepLines);
+    return std::make_unique<ConfigFile>(
+        wstr::FromUtf8(rel), ConfigFile::Options().Plain().KeepLinesWithoutEquals(keepLines));
   }
   void LoadGlobals(const std::string& globals, const std::string& strings = std::string()) {
     WriteProgramFile("cfg/globals.cfg", globals);
@@ -126,17 +127,17 @@ TEST_F(ConfigFileTest, EachEncodingIsRead) {
 TEST_F(ConfigFileTest, TrimmingFollowsTheGlobalConfigurations) {
   WriteProgramFile("cfg/t.cfg", "[s]\nk = v\n");
   {
-    ConfigFile before(u"cfg/t.cfg", false, true);
+    ConfigFile before(u"cfg/t.cfg", ConfigFile::Options().Plain());
     EXPECT_EQ(" v", Get(before, u"s", u"k "));
   }
   LoadGlobals("[globals]\ng=1\n");
   {
-    ConfigFile withGlobals(u"cfg/t.cfg", false, true);
+    ConfigFile withGlobals(u"cfg/t.cfg", ConfigFile::Options().Plain());
     EXPECT_EQ(" v", Get(withGlobals, u"s", u"k"));  // key trimmed, value not
   }
   ConfigFile::DeleteGlobalConfigs();
   LoadGlobals("[globals]\ng=1\n", "[text]\nid = Hello [x] <y> \n");
-  ConfigFile withStrings(u"cfg/t.cfg", false, true);
+  ConfigFile withStrings(u"cfg/t.cfg", ConfigFile::Options().Plain());
   EXPECT_EQ("v", Get(withStrings, u"s", u"k"));
   // The strings configuration itself keeps its texts, macros characters included.
   EXPECT_EQ(WString(u" Hello [x] <y> "), ConfigFile::GetString(u"id"));
@@ -180,7 +181,7 @@ TEST_F(ConfigFileTest, TheFileReadIsPlacedOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(wstr::ToUtf8(c.name) + (c.plain ? " plain" : " enciphered"));
     const unsigned long before = File::PlacementsOnThisThread();
-    ConfigFile cfg(c.name, false, c.plain);
+    ConfigFile cfg(c.name, ConfigFile::Options().Plain(c.plain));
     EXPECT_EQ(c.placements, File::PlacementsOnThisThread() - before);
     EXPECT_EQ("plain", Get(cfg, u"s", u"k"));
     EXPECT_EQ(c.fromUser, cfg.ReadFromUserFolder());
@@ -202,7 +203,7 @@ TEST_F(ConfigFileTest, MissingFilesAreCountedAndWriteNoTwin) {
   EXPECT_EQ("7", U8(missing.Value(u"s", u"k", u"7").GetText()));
 
   WriteProgramFile("cfg/req.cfg", "[s]\nk=v\n");
-  ConfigFile required(u"cfg/req.cfg", false, false, true, true);
+  ConfigFile required(u"cfg/req.cfg", ConfigFile::Options().TwinRequired().Quiet());
   EXPECT_EQ(1, required.NumErrors());
   EXPECT_FALSE(required.HasContent());
   EXPECT_FALSE(UserFileExists("cfg/req.cfge"));
@@ -252,7 +253,7 @@ TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
     }
     std::vector<std::string> errors;
     Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
-    ConfigFile cfg(u"cfg/d.cfg", false, c.plain);
+    ConfigFile cfg(u"cfg/d.cfg", ConfigFile::Options().Plain(c.plain));
     Debug::SetErrorSink(nullptr);
     EXPECT_EQ("1", U8(cfg.Value(u"s", u"a", u"-").GetText()));
     EXPECT_EQ(c.b, U8(cfg.Value(u"s", u"b", u"-").GetText()));
@@ -376,7 +377,7 @@ TEST_F(ConfigFileTest, TypedReaders) {
 TEST_F(ConfigFileTest, MissingValueWithNoDefaultIsReportedOnceGlobalsAreLoaded) {
   Debug::AllowDebugDotText(true);
   LoadGlobals("[globals]\ng=1\n");
-  ConfigFile cfg(u"cfg/none.cfg", false, true, false, true);
+  ConfigFile cfg(u"cfg/none.cfg", ConfigFile::Options().Plain().Quiet());
   EXPECT_EQ("0", U8(cfg.Value(u"sec", u"key", ConfigFile::kNoDefault).GetText()));
   ASSERT_NE(nullptr, Debug::GetLogFile());
   Debug::CloseDebugFile();
@@ -491,7 +492,7 @@ TEST_F(ConfigFileTest, SelfReferringAndUnclosedMacrosEnd) {
 TEST_F(ConfigFileTest, PlainWriteBackFormatAndRoundTrip) {
   WriteProgramFile("cfg/wb.cfg", "top=1\n[b]\nx=1\n[-a]\ny=2\n");
   {
-    ConfigFile cfg(u"cfg/wb.cfg", false, true);
+    ConfigFile cfg(u"cfg/wb.cfg", ConfigFile::Options().Plain());
     cfg.Write(u"b", u"n", 42);
     cfg.Write(u"b", u"f", 0.5f);
     cfg.Write(u"b", u"p", FrPoint(3, -4));
@@ -507,7 +508,7 @@ TEST_F(ConfigFileTest, PlainWriteBackFormatAndRoundTrip) {
   EXPECT_EQ("top=1\r\n\n[-a]\r\ny=2\r\n\n[b]\r\nc=1,2,3\r\nd=640,480\r\nf=0.500000\r\n"
             "n=42\r\np=3,-4\r\nt=text \xE9\r\nx=1\r\n",
             ReadUserFile("cfg/wb.cfg"));
-  ConfigFile again(u"cfg/wb.cfg", false, true);
+  ConfigFile again(u"cfg/wb.cfg", ConfigFile::Options().Plain());
   EXPECT_EQ("1", Get(again, u"", u"top"));
   EXPECT_EQ("3,-4", Get(again, u"b", u"p"));
   EXPECT_EQ(WString(u"text \u00e9"), again.Find(u"b", u"t").GetText());
@@ -580,7 +581,7 @@ TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
     ConfigFile::TurnEncryption(cipher);
     std::filesystem::remove_all(std::filesystem::path(user_) / "cfg");
     {
-      ConfigFile cfg(u"cfg/new.cfg", false, false, false, true);
+      ConfigFile cfg(u"cfg/new.cfg", ConfigFile::Options().Quiet());
       for (const Refused& r : refused) {
         EXPECT_FALSE(cfg.Write(r.section, r.key, WString(r.value)))
             << "[" << U8(r.section) << "]" << U8(r.key) << "=" << U8(r.value);
@@ -594,7 +595,7 @@ TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
     }
     const std::string written = ReadUserFile(cipher ? "cfg/new.cfge" : "cfg/new.cfg");
     EXPECT_EQ("\xEF\xBB\xBF", written.substr(0, 3)) << "a new file needing more than 8 bits";
-    ConfigFile again(u"cfg/new.cfg", false, false, false, true);
+    ConfigFile again(u"cfg/new.cfg", ConfigFile::Options().Quiet());
     EXPECT_EQ(kEncodingUtf8, again.GetEncoding());
     for (const Taken& t : taken) {
       EXPECT_EQ(WString(t.value), again.Find(t.section, t.key).GetText())
@@ -612,25 +613,25 @@ TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
 
 TEST_F(ConfigFileTest, EightBitTextThatFitsStaysEightBit) {
   {
-    ConfigFile cfg(u"cfg/ansi.cfg", false, true, false, true);
+    ConfigFile cfg(u"cfg/ansi.cfg", ConfigFile::Options().Plain().Quiet());
     EXPECT_TRUE(cfg.Write(u"s", u"k", WString(u"caf\u00e9")));
     EXPECT_TRUE(cfg.Flush());
   }
   EXPECT_EQ("\n[s]\r\nk=caf\xE9\r\n", ReadUserFile("cfg/ansi.cfg"));
   // A file that starts with the bytes of a UTF-8 mark as 8-bit text.
   {
-    ConfigFile cfg(u"cfg/mark.cfg", false, true, false, true);
+    ConfigFile cfg(u"cfg/mark.cfg", ConfigFile::Options().Plain().Quiet());
     EXPECT_TRUE(cfg.Write(u"", u"\u00ef\u00bb\u00bf", WString(u"x")));
     EXPECT_TRUE(cfg.Flush());
   }
-  ConfigFile mark(u"cfg/mark.cfg", false, true, false, true);
+  ConfigFile mark(u"cfg/mark.cfg", ConfigFile::Options().Plain().Quiet());
   EXPECT_EQ(WString(u"x"), mark.Find(u"", u"\u00ef\u00bb\u00bf").GetText());
 }
 
 TEST_F(ConfigFileTest, DeletingAndFlushRules) {
   WriteProgramFile("cfg/d.cfg", "[s]\na=1\nb=2\n[t]\nc=3\n");
   {
-    ConfigFile cfg(u"cfg/d.cfg", false, true);
+    ConfigFile cfg(u"cfg/d.cfg", ConfigFile::Options().Plain());
     cfg.DeleteSection(u"s");
     EXPECT_TRUE(cfg.IsChanged());
     EXPECT_TRUE(cfg.GetKeysInSection(u"s").empty());
@@ -638,11 +639,11 @@ TEST_F(ConfigFileTest, DeletingAndFlushRules) {
   }
   EXPECT_FALSE(UserFileExists("cfg/d.cfg")) << "flushes were disallowed";
   {
-    ConfigFile empty(u"cfg/nothing.cfg", false, true, false, true);
+    ConfigFile empty(u"cfg/nothing.cfg", ConfigFile::Options().Plain().Quiet());
     empty.DeleteSection(u"s");
     EXPECT_FALSE(empty.IsChanged()) << "an empty file stays unchanged";
   }
-  ConfigFile cfg(u"cfg/d.cfg", false, true);
+  ConfigFile cfg(u"cfg/d.cfg", ConfigFile::Options().Plain());
   cfg.DeleteKey(u"t", u"c");
   EXPECT_TRUE(cfg.Flush());
   EXPECT_EQ("\n[s]\r\na=1\r\nb=2\r\n", ReadUserFile("cfg/d.cfg"));
@@ -667,7 +668,7 @@ TEST_F(ConfigFileTest, FailedFlushKeepsTheChangedFlagAndTheOldFile) {
   };
   WriteProgramFile("cfg/f.cfg", "[s]\na=1\n");
   {
-    ConfigFile cfg(u"cfg/f.cfg", false, true);
+    ConfigFile cfg(u"cfg/f.cfg", ConfigFile::Options().Plain());
     cfg.Write(u"s", u"a", 2);
     std::filesystem::create_directories(path);
     EXPECT_FALSE(cfg.Flush());
@@ -738,7 +739,7 @@ TEST_F(ConfigFileTest, ADamagedFileIsKeptBesideItself) {
     }
     std::vector<std::string> errors;
     Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
-    ConfigFile cfg(u"k.cfg", false, true);
+    ConfigFile cfg(u"k.cfg", ConfigFile::Options().Plain());
     EXPECT_EQ(c.userCopy, cfg.ReadFromUserFolder());
     EXPECT_EQ(*c.bytes != '\0', cfg.IsDamaged()) << "a line that is no setting";
     errors.clear();
@@ -826,7 +827,7 @@ TEST_F(ConfigFileTest, ADamagedPerUserCopyGivesWayToTheProgramFoldersFile) {
     std::vector<std::string> errors;
     Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
     {
-      ConfigFile cfg(u"cfg/v.cfg", false, c.plain, false, false, false, c.playersOwn);
+      ConfigFile cfg(u"cfg/v.cfg", ConfigFile::Options().Plain(c.plain).PlayersOwn(c.playersOwn));
       EXPECT_EQ(c.value, U8(cfg.Value(u"s", u"k", u"-").GetText()));
       // A copy whose bytes could not be kept is never written over.
       if (c.blocked) cfg.Write(u"s", u"k", u"changed");
@@ -862,7 +863,7 @@ TEST_F(ConfigFileTest, ADamagedPerUserCopyGivesWayToTheProgramFoldersFile) {
     if (c.after != kUnchanged) {
       errors.clear();
       Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
-      ConfigFile again(u"cfg/v.cfg", false, c.plain);
+      ConfigFile again(u"cfg/v.cfg", ConfigFile::Options().Plain(c.plain));
       Debug::SetErrorSink(nullptr);
       EXPECT_EQ("game", U8(again.Value(u"s", u"k", u"-").GetText()));
       EXPECT_EQ(std::vector<std::string>{}, errors);
@@ -895,7 +896,7 @@ TEST_F(ConfigFileTest, AFileThatIsThereButCannotBeReadIsNeverWrittenOver) {
     bool unreadable = false, flushed = true;
     WString value;
     {
-      ConfigFile cfg(u"saved.cfg", false, false, false, true, false, true);
+      ConfigFile cfg(u"saved.cfg", ConfigFile::Options().Quiet().PlayersOwn());
       value = cfg.Value(u"s", u"k", u"-").GetText();
       unreadable = cfg.IsUnreadable();
       cfg.Write(u"s", u"k", u"changed");

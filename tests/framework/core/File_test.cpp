@@ -296,7 +296,7 @@ TEST_F(FileTest, NamesThatLeaveTheFolderAreRefusedEverywhere) {
       {"TextFileUnicode", [](const WString& n) { TextFileUnicode f(n); return f.OpenOut(1); }},
       {"ConfigFile::Flush",
        [](const WString& n) {
-         ConfigFile cfg(n, false, true, false, true);
+         ConfigFile cfg(n, ConfigFile::Options().Plain().Quiet());
          cfg.Write(u"s", u"k", 1);
          bool ok = cfg.Flush();
          cfg.AllowFlushes(false);

@@ -120,7 +120,8 @@ class DemoDataTest : public ConfigFixture {
         (fs::exists(kGame / (m.str(0).substr(0, m.position(1) + m.length(1)) + "/layout.cfge")));
     if (data) c.location = m.str(1);
     // The four data files of a location keep their lines without "=".
-    c.file = std::make_unique<ConfigFile>(wstr::FromUtf8(name), false, plain, false, false, data);
+    c.file = std::make_unique<ConfigFile>(
+        wstr::FromUtf8(name), ConfigFile::Options().Plain(plain).KeepLinesWithoutEquals(data));
     configs_.push_back(std::move(c));
   }
   const Config* Find(const std::string& name) const {

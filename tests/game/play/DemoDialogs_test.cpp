@@ -100,8 +100,7 @@ class DemoDialogsTest : public DemoGameFixture {
   // game writes it.
   void WriteSavedGame(const std::string& player,
                       const std::vector<std::vector<std::string>>& entries) {
-    ConfigFile save(wstr::FromUtf8(player + ".cfg"), static_cast<ConfigFile*>(nullptr), false,
-                    false, false, true);
+    ConfigFile save(wstr::FromUtf8(player + ".cfg"), ConfigFile::Options().Quiet());
     for (const std::vector<std::string>& e : entries)
       save.Write(wstr::FromUtf8(e[0]), wstr::FromUtf8(e[1]), wstr::FromUtf8(e[2]));
     save.Flush();
@@ -394,7 +393,7 @@ TEST_F(DemoDialogsTest, TheTimeIsUpDialogOverTheLoadingPictureTakesTheClickOnIts
     ASSERT_TRUE(Play(c.then));
   }
   // OK started the level again and saved it with its own clock.
-  ConfigFile saved(u"tester.cfg", static_cast<ConfigFile*>(nullptr), false, false, false, true);
+  ConfigFile saved(u"tester.cfg", ConfigFile::Options().Quiet());
   const int seconds = saved.Value(u"Main", u"Time", -1).ToInt();
   EXPECT_GT(seconds, 0) << "not the clock that ran out";
   EXPECT_EQ(Script()->GetGameState()->GetClock()->GetValue() / 1000, seconds);

@@ -37,8 +37,8 @@ class BuildTest : public SearchScreenTest {
     NewScreen();
     screen->SetLocation(u"Garden", number, replay);
     WriteLocation("Garden", "searches.cfg", kSearches);
-    ConfigFile searches(u"cfg/animations/Search/Garden/searches.cfg", false, false, false, false,
-                        true);
+    ConfigFile searches(u"cfg/animations/Search/Garden/searches.cfg",
+                        ConfigFile::Options().KeepLinesWithoutEquals());
     CSearchScreen::ElementList elements{{u"item_001", 0}, {u"item_002", 1}, {u"item_003", 2}};
     screen->SelectSearchItems(elements, &searches, replay);
     std::string s = "required:";
