@@ -15,6 +15,7 @@
 #include "framework/cast/CastMemberButton.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
@@ -185,6 +186,40 @@ TEST_F(DemoDialogsTest, TheNameDialogSaysItsRuleAndRefusesWhatBreaksIt) {
   EXPECT_EQ(std::vector<std::string>{"Jo"}, Names());
 }
 
+// A result dialog's text (lines of a resizable dialog) that ends a
+// paragraph on a lone word is found by the layout check: the flyer-whole
+// text as it once was ("... Its pet can go / home."), not as the demo has it.
+TEST_F(DemoDialogsTest, TheLayoutCheckFindsAResultTextEndingOnALoneWord) {
+  ToTheMenu();
+  const struct {
+    const char16_t* text;  // null: the file's own
+    const char* lone;      // the word left alone, "" none
+  } rows[] = {
+      {u"The flyer is whole again! Its pet can go home.@The time left on the clock was "
+       u"turned@into donations.",
+       "\"home.\" alone"},
+      {nullptr, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.lone);
+    ConfigFile file(u"cfg/dmini1comp.cfg");
+    file.AllowFlushes(false);
+    if (r.text != nullptr) file.Write(u"dialog", u"text", r.text);
+    auto* dialog = new CastMemberDialogResizable(nullptr, Script()->GetCast(), 99, nullptr, nullptr);
+    ASSERT_TRUE(dialog->Init(&file, u"dialog"));
+    dialog->Show(0, 0);
+    ASSERT_TRUE(Play("frames 40\n"));
+    const std::string faults = world->LayoutFaults();
+    if (*r.lone == '\0') {
+      EXPECT_EQ(std::string::npos, faults.find("alone")) << faults;
+    } else {
+      EXPECT_NE(std::string::npos, faults.find(r.lone)) << faults;
+    }
+    dialog->Release();
+    ASSERT_TRUE(Play("frames 5\n"));
+  }
+}
+
 // The demo's distributor allows no network: tell a friend sends nothing,
 // and its confirmation says so instead of thanking for a message on its way.
 TEST_F(DemoDialogsTest, TellAFriendInTheDemoSaysThatNothingWasSent) {
@@ -236,6 +271,12 @@ TEST_F(DemoDialogsTest, TheMainMenusDialogsTakeEachClickWhereTheControlIsDrawn) 
   EXPECT_EQ(7, DialogId()) << "the tell-a-friend dialog";
   ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
   EXPECT_EQ(7, DialogId()) << "Send with nothing typed stays";
+  // Its label says what is wrong and still names the field, within the
+  // dialog and clear of the field.
+  auto* tell = dynamic_cast<TellAFriendDialog*>(Dialog());
+  ASSERT_NE(nullptr, tell);
+  EXPECT_EQ(u"Friend (not valid):", tell->GetToLabel()->GetText());
+  EXPECT_EQ("", world->LayoutFaults());
   ASSERT_TRUE(Play("click @dialog.2\nframes 30\n"));
   EXPECT_EQ(4, DialogId());
   const int sounds = GameValue(u"soundsvol");
