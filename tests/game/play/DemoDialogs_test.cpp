@@ -459,6 +459,49 @@ TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
   EXPECT_GT(search->GetClockView()->GetDisplayedTime(), shown - 5000) << "no time was taken";
 }
 
+// A modal dialog over the map keeps the map's buttons unlit under the
+// pointer: the in-game menu, and its MAIN MENU question ("Leave this game
+// for the main menu?"), whether the pointer comes over PARK while the
+// dialog is up or rests there when it comes; once it is gone PARK lights
+// again.
+TEST_F(DemoDialogsTest, NoMapButtonLightsUnderAModalDialog) {
+  ToTheMap();
+  auto* map = dynamic_cast<CMapScreen*>(Script()->GetScreen(ScreenMap));
+  ASSERT_NE(nullptr, map);
+  CastMemberButton* park = nullptr;
+  for (CMapLocationButton* button : map->GetButtons())
+    if (button->IsVisible() && button->GetEnabled()) park = button;
+  ASSERT_NE(nullptr, park) << "an open place on the map";
+  const testmouse::Point on = testmouse::DrawnCentre(park);
+  // Lit: its over look and flag, a few frames after the pointer came.
+  const auto lit = [&](const testmouse::Point& to) {
+    mouse.MoveTo(to.x, to.y);
+    Frames(4);
+    return park->GetMouseOver() || park->GetFrame() == CastMemberButton::kFrameOver;
+  };
+  const testmouse::Point away{on.x + 200, on.y + 150};
+  ASSERT_TRUE(lit(on)) << "PARK lights without a dialog";
+  ASSERT_FALSE(lit(away));
+
+  ASSERT_TRUE(Play("click @hud.100\nwaitfor @dialog.1\n"));
+  ASSERT_EQ(100, DialogId());
+  EXPECT_FALSE(lit(on)) << "under the in-game menu";
+  ASSERT_TRUE(Play("click @dialog.1\nwaitfor @dialog.2\nframes 30\n"));
+  ASSERT_EQ(103, DialogId()) << "the MAIN MENU question";
+  EXPECT_FALSE(lit(on)) << "under the question";
+  EXPECT_FALSE(lit({on.x + 3, on.y + 2})) << "moving over it";
+  ASSERT_TRUE(Play("click @dialog.2\nframes 60\n"));
+  ASSERT_EQ(0, DialogId());
+  EXPECT_TRUE(lit(on)) << "PARK lights again once the dialog is gone";
+
+  // The pointer rests on the lit PARK when the menu comes up.
+  Script()->ButtonClicked(kPanelMenuButton, 0);
+  Frames(10);
+  ASSERT_EQ(100, DialogId());
+  EXPECT_FALSE(park->GetMouseOver() || park->GetFrame() == CastMemberButton::kFrameOver)
+      << "the menu came over the resting pointer";
+}
+
 // Leaving the game for the menu (MENU, MAIN MENU, Yes): a click made as the
 // menu arrives, where its SHOP logo now lies, opens nothing; one a moment
 // later does.
