@@ -270,10 +270,16 @@ class Walk {
     }
   }
 
-  // What of a text does not fit its own box: a line wider than its member,
-  // a text box's lines taller or wider than the box.
+  // What of a text does not fit its own box: a line wider than its member
+  // or than the width a dialog's line is justified in, a text box's lines
+  // taller or wider than the box.
   static std::string Cut(const Layer& text) {
     if (text.item != nullptr) {
+      // A line of text justified in a width: the width holds it.
+      const int width = text.item->GetWidth(), needs = text.item->GetTextSize().GetW();
+      if (text.item->GetType() == kItemText && width > 0 && needs > width + 1)
+        return "is wider than its width " + std::to_string(width) + " (it needs " +
+               std::to_string(needs) + " px)";
       if (text.item->GetType() != kItemTextBox) return "";
       int height = 0;
       for (int i = 0; i < text.item->GetLineCount(); ++i) {

@@ -1,4 +1,4 @@
-// The scripted player's check of what a screen shows: no text under a picture drawn over it, every text inside the window and inside its dialog, no paragraph that leaves one word alone on its last line, and text pictures that stand out from what lies round them.
+// The scripted player's check of what a screen shows: no text under a picture drawn over it, every text inside the window, its dialog and its own width, no paragraph that leaves one word alone on its last line, and text pictures that stand out from what lies round them.
 #ifndef GAME_PLAY_LAYOUTCHECK_H
 #define GAME_PLAY_LAYOUTCHECK_H
 

@@ -1,4 +1,4 @@
-// The scripted player's layout check on a small cast: texts under and over pictures, texts cut at their width, texts that reach out of the window, members on their way, and a dialog's paragraph that ends on a lone word.
+// The scripted player's layout check on a small cast: texts under and over pictures, texts cut at their width, texts that reach out of the window, members on their way, a dialog's label wider than its width and a dialog's paragraph that ends on a lone word.
 #include "game/play/LayoutCheck.h"
 
 #include <memory>
@@ -248,6 +248,35 @@ TEST_F(MemberTest, LayoutCheckFindsAParagraphEndingOnALoneWord) {
     dialog->Show();
     ASSERT_TRUE(dialog->IsVisible()) << r.what;
     EXPECT_TRUE(FaultsAre(layoutcheck::Faults(cast.get(), 800, 600, nullptr), r.fault, "of dialog"))
+        << r.what;
+  }
+  cast.reset();
+}
+
+// A dialog's label laid out in a width must fit it, whatever its
+// justification (a left one runs on into what lies beside it); one sized to
+// its text has no width to fit.
+TEST_F(MemberTest, LayoutCheckFindsADialogLabelWiderThanItsWidth) {
+  const WString label = u"Friend (not valid):";
+  struct Row {
+    const char* what;
+    int width, justify;
+    const char* fault;  // a part of the one fault expected, "" none
+  } const rows[] = {
+      {"sized to its text", 0, 1, ""},
+      {"a width that holds it", W(label) + 1, 1, ""},
+      {"left-justified in a narrower width", W(label) - 15, 1, "is wider than its width"},
+      {"right-justified in a narrower width", W(label) - 15, 3, "is wider than its width"},
+  };
+  for (const Row& r : rows) {
+    cast.reset(new Cast(&manager, nullptr));
+    auto* dialog = new CastMemberDialog(cast.get(), 1, nullptr, nullptr);
+    dialog->InitTextFont(font.get(), Color(255, 255, 255), 0, Color(0, 0, 0));
+    dialog->CreateCanvas(400, 200);
+    ASSERT_NE(nullptr, dialog->AddText(label, 40, 10, r.justify, r.width));
+    dialog->Show();
+    EXPECT_TRUE(FaultsAre(layoutcheck::Faults(cast.get(), 800, 600, nullptr), r.fault,
+                          "Friend (not valid):"))
         << r.what;
   }
   cast.reset();
