@@ -17,6 +17,8 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
 #include "game/flow/LeftPanel.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
@@ -305,10 +307,22 @@ TEST_F(DemoPlayTest, AMatchWhoseClockRunsOutIsLost) {
   Frames(20);
   ASSERT_FALSE(match->GetClock()->IsStopped()) << "the clock runs once the intro is gone";
   match->GetClock()->SetSeconds(2);
+  const int flyers = static_cast<int>(match->GetFlyers().size());
   ASSERT_TRUE(WaitFor("match/1/result:4", 4000))
       << State() << ", screen state "
       << statenames::Name(kMatchFlyerScreenStateNames, match->GetState()) << ", clock "
       << match->GetClock()->GetRemaining() << " ms";
+  // The result says what the flyers left cost, and its text is laid out
+  // whole (no word alone on a line, nothing out of the dialog).
+  EXPECT_EQ(-CMatchFlyerScreen::kMissCost * flyers, match->GetDonationBox()->GetPending());
+  CastMemberDialog* result = match->GetResultDialog();
+  ASSERT_NE(nullptr, result);
+  std::string said;
+  for (DialogItem* item : result->GetItems())
+    if (item != nullptr && item->GetVisible()) said += wstr::ToUtf8(item->GetText());
+  EXPECT_NE(std::string::npos, said.find("Each flyer left has cost $50")) << said;
+  Frames(60);
+  EXPECT_EQ("", world->LayoutFaults());
 }
 
 // A game resumed from a saved game with no hints left: HINT stays off on

@@ -266,6 +266,9 @@ class Cast : public Debug {
   // Presses this soon after a dialog was attached, or after the cast
   // arrived, are ignored.
   static constexpr uint32_t kAttachGuardMs = 350;
+  // A point outside every member: a move or a release there ends what the
+  // pointer was over or held.
+  static constexpr int kFarAway = 10000;
   // Whether a press now reaches what it is dealt to: false while it would
   // fall within the guard time of an attach or of the cast's arrival, and
   // while presses are held, unless a modal dialog takes the press (a hold

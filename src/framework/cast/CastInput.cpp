@@ -8,11 +8,6 @@
 #include "framework/cast/Listeners.h"
 #include "framework/core/TickSource.h"
 
-namespace {
-// Where a release that ends pending input lands: far outside everything.
-constexpr int kFarAway = 10000;
-}  // namespace
-
 bool Cast::HasInputFocus() const {
   FrameworkServices* framework = Framework();
   return framework == nullptr || framework->HasInputFocus();

@@ -380,6 +380,11 @@ class CastMember : public Debug {
   virtual void SetBlinkCue() { _blinkCue = true; }
   virtual void CancelAllCues();
   virtual bool IsMoving() { return _move.active; }
+  // A timed or speed move running now ends at once at its target, as its
+  // last step would end it: the member there (OnMove told), the move's cue
+  // (SetMoveCue) and its receiver told now. Nothing without a move, and
+  // nothing for a velocity move, which has no target.
+  void EndMoveNow();
   virtual bool IsDragging() { return _dragging; }
   virtual bool IsScaling() { return _scale.active; }
   virtual bool IsRotating() { return _rotate.active || _spinning; }

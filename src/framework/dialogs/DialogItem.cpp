@@ -145,6 +145,14 @@ TextSurface* DialogItem::GetLineSurface(int i) const {
   return i >= 0 && i < static_cast<int>(lines_.size()) ? lines_[i] : nullptr;
 }
 
+WString DialogItem::GetLineText(int i) const {
+  return i >= 0 && i < static_cast<int>(lineTexts_.size()) ? lineTexts_[i] : WString();
+}
+
+bool DialogItem::EndsParagraph(int i) const {
+  return std::find(paragraphEnds_.begin(), paragraphEnds_.end(), i) != paragraphEnds_.end();
+}
+
 void DialogItem::FreeTextSurfaces() {
   delete textSurface_;
   delete shadowSurface_;
@@ -156,6 +164,8 @@ void DialogItem::FreeLineSurfaces() {
   for (TextSurface* s : shadowLines_) delete s;
   lines_.clear();
   shadowLines_.clear();
+  lineTexts_.clear();
+  paragraphEnds_.clear();
 }
 
 void DialogItem::RebuildTextSurfaces() {
@@ -175,6 +185,7 @@ bool DialogItem::AddLine(const WString& line) {
   }
   auto* surface = new TextSurface(line, font_, textColor_);
   lines_.push_back(surface);
+  lineTexts_.push_back(line);
   return surface->GetSurface() != nullptr;
 }
 
@@ -230,6 +241,7 @@ void DialogItem::WrapTextBox() {
       lineW = font_->TextDim(line).GetW();
     }
     if (ok && !line.empty()) ok = AddLine(line);
+    if (!lines_.empty()) paragraphEnds_.push_back(static_cast<int>(lines_.size()) - 1);
   }
   if (!ok) FreeLineSurfaces();
 }

@@ -381,7 +381,7 @@ void CMatchFlyerScreen::DoState(int state) {
         cages_[static_cast<size_t>(selectedCage_)]->Close(false);
         selectedCage_ = -1;
       }
-      if (donations_ != nullptr) donations_->DeductDonations(50);
+      if (donations_ != nullptr) donations_->DeductDonations(kMissCost);
       ShowMatchingResult(kWrongPickResult);
       break;
     case MatchStateWon:
@@ -400,7 +400,7 @@ void CMatchFlyerScreen::DoState(int state) {
       if (PlayAgainForDeveloper()) break;
       MiniGameServicesOf(this)->StopMusic();
       PlayEffect(u"AU_LOSE");
-      if (donations_ != nullptr) donations_->DeductDonations(50 * static_cast<int>(flyers_.size()));
+      if (donations_ != nullptr) donations_->DeductDonations(kMissCost * static_cast<int>(flyers_.size()));
       CloseResultDialog();
       ShowResultDialog(false);
       if (clock_ != nullptr) clock_->Reset();

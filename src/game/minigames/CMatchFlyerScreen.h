@@ -58,6 +58,9 @@ class CMatchFlyerScreen : public CMiniGameScreen {
   static constexpr int kNoPickResult = -1;
   static constexpr int kRightPickResult = 0;
   static constexpr int kWrongPickResult = 1;
+  // The donations a wrong pick costs, and each flyer still unmatched when
+  // the clock runs out (the loss dialog of "cfg/dmini2fail.cfg" says so).
+  static constexpr int kMissCost = 50;
 
   explicit CMatchFlyerScreen(GameScreenServices* owner);
   ~CMatchFlyerScreen() override;

@@ -88,8 +88,9 @@ inline constexpr statenames::Entry kPlayClickStateNames[] = {
 //   shot FILE                  the screen as a BMP file
 //   expect STATE               fails unless the state starts with STATE now
 //   checktexts                 fails when a text shown now is covered by a
-//                              picture or reaches out of the window or its
-//                              dialog (PlayWorld::LayoutFaults)
+//                              picture, reaches out of the window or its
+//                              dialog, or leaves a word alone on a
+//                              paragraph's last line (PlayWorld::LayoutFaults)
 //   quit                       closes the window
 //
 // With jitter (SetJitter) the same script plays at another pace, drawn from

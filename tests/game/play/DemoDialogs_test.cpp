@@ -15,6 +15,7 @@
 #include "framework/cast/CastMemberButton.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
@@ -186,6 +187,40 @@ TEST_F(DemoDialogsTest, TheNameDialogSaysItsRuleAndRefusesWhatBreaksIt) {
   EXPECT_EQ(std::vector<std::string>{"Jo"}, Names());
 }
 
+// A result dialog's text (lines of a resizable dialog) that ends a
+// paragraph on a lone word is found by the layout check: the flyer-whole
+// text as it once was ("... Its pet can go / home."), not as the demo has it.
+TEST_F(DemoDialogsTest, TheLayoutCheckFindsAResultTextEndingOnALoneWord) {
+  ToTheMenu();
+  const struct {
+    const char16_t* text;  // null: the file's own
+    const char* lone;      // the word left alone, "" none
+  } rows[] = {
+      {u"The flyer is whole again! Its pet can go home.@The time left on the clock was "
+       u"turned@into donations.",
+       "\"home.\" alone"},
+      {nullptr, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.lone);
+    ConfigFile file(u"cfg/dmini1comp.cfg");
+    file.AllowFlushes(false);
+    if (r.text != nullptr) file.Write(u"dialog", u"text", r.text);
+    auto* dialog = new CastMemberDialogResizable(nullptr, Script()->GetCast(), 99, nullptr, nullptr);
+    ASSERT_TRUE(dialog->Init(&file, u"dialog"));
+    dialog->Show(0, 0);
+    ASSERT_TRUE(Play("frames 40\n"));
+    const std::string faults = world->LayoutFaults();
+    if (*r.lone == '\0') {
+      EXPECT_EQ(std::string::npos, faults.find("alone")) << faults;
+    } else {
+      EXPECT_NE(std::string::npos, faults.find(r.lone)) << faults;
+    }
+    dialog->Release();
+    ASSERT_TRUE(Play("frames 5\n"));
+  }
+}
+
 // The demo's distributor allows no network: tell a friend sends nothing,
 // and its confirmation says so instead of thanking for a message on its way.
 TEST_F(DemoDialogsTest, TellAFriendInTheDemoSaysThatNothingWasSent) {
@@ -237,6 +272,12 @@ TEST_F(DemoDialogsTest, TheMainMenusDialogsTakeEachClickWhereTheControlIsDrawn) 
   EXPECT_EQ(7, DialogId()) << "the tell-a-friend dialog";
   ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
   EXPECT_EQ(7, DialogId()) << "Send with nothing typed stays";
+  // Its label says what is wrong and still names the field, within the
+  // dialog and clear of the field.
+  auto* tell = dynamic_cast<TellAFriendDialog*>(Dialog());
+  ASSERT_NE(nullptr, tell);
+  EXPECT_EQ(u"Friend (not valid):", tell->GetToLabel()->GetText());
+  EXPECT_EQ("", world->LayoutFaults());
   ASSERT_TRUE(Play("click @dialog.2\nframes 30\n"));
   EXPECT_EQ(4, DialogId());
   const int sounds = GameValue(u"soundsvol");
@@ -480,6 +521,49 @@ TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
   EXPECT_EQ(0, search->GetFoundClueCount()) << "nothing was collected";
   // The clock runs on (a few hundred milliseconds); a penalty takes 30 s.
   EXPECT_GT(search->GetClockView()->GetDisplayedTime(), shown - 5000) << "no time was taken";
+}
+
+// A modal dialog over the map keeps the map's buttons unlit under the
+// pointer: the in-game menu, and its MAIN MENU question ("Leave this game
+// for the main menu?"), whether the pointer comes over PARK while the
+// dialog is up or rests there when it comes; once it is gone PARK lights
+// again.
+TEST_F(DemoDialogsTest, NoMapButtonLightsUnderAModalDialog) {
+  ToTheMap();
+  auto* map = dynamic_cast<CMapScreen*>(Script()->GetScreen(ScreenMap));
+  ASSERT_NE(nullptr, map);
+  CastMemberButton* park = nullptr;
+  for (CMapLocationButton* button : map->GetButtons())
+    if (button->IsVisible() && button->GetEnabled()) park = button;
+  ASSERT_NE(nullptr, park) << "an open place on the map";
+  const testmouse::Point on = testmouse::DrawnCentre(park);
+  // Lit: its over look and flag, a few frames after the pointer came.
+  const auto lit = [&](const testmouse::Point& to) {
+    mouse.MoveTo(to.x, to.y);
+    Frames(4);
+    return park->GetMouseOver() || park->GetFrame() == CastMemberButton::kFrameOver;
+  };
+  const testmouse::Point away{on.x + 200, on.y + 150};
+  ASSERT_TRUE(lit(on)) << "PARK lights without a dialog";
+  ASSERT_FALSE(lit(away));
+
+  ASSERT_TRUE(Play("click @hud.100\nwaitfor @dialog.1\n"));
+  ASSERT_EQ(100, DialogId());
+  EXPECT_FALSE(lit(on)) << "under the in-game menu";
+  ASSERT_TRUE(Play("click @dialog.1\nwaitfor @dialog.2\nframes 30\n"));
+  ASSERT_EQ(103, DialogId()) << "the MAIN MENU question";
+  EXPECT_FALSE(lit(on)) << "under the question";
+  EXPECT_FALSE(lit({on.x + 3, on.y + 2})) << "moving over it";
+  ASSERT_TRUE(Play("click @dialog.2\nframes 60\n"));
+  ASSERT_EQ(0, DialogId());
+  EXPECT_TRUE(lit(on)) << "PARK lights again once the dialog is gone";
+
+  // The pointer rests on the lit PARK when the menu comes up.
+  Script()->ButtonClicked(kPanelMenuButton, 0);
+  Frames(10);
+  ASSERT_EQ(100, DialogId());
+  EXPECT_FALSE(park->GetMouseOver() || park->GetFrame() == CastMemberButton::kFrameOver)
+      << "the menu came over the resting pointer";
 }
 
 // Leaving the game for the menu (MENU, MAIN MENU, Yes): a click made as the
