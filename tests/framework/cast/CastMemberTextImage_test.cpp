@@ -171,6 +171,7 @@ TEST_F(TextImageScriptTest, AShadowDistanceOutOfRangeIsBoundedWithAnErrorLine) {
        "[Init] ShadowDist -2147483648,-3001 is out of range (-3000 to 3000 each); -3000,-3000 is "
        "used"},
       {"3000,-3000", "10", 3000, -3000, ""},
+      {"0,5", "1", 0, 5, ""},  // one offset is enough for a shadow
   };
   int n = 0;
   for (const auto& c : cases) {
