@@ -1,4 +1,4 @@
-// Tests of the text image member: auto size, trim with "...", wrap, at-sign breaks, the justify offset, and its animation script (the shadow distance bounded).
+// Tests of the text image member: auto size, trim with "...", wrap, at-sign breaks, the justify offset, and its animation script (a variant's font, the shadow distance bounded).
 #include "framework/cast/CastMemberTextImage.h"
 
 #include "MemberTestEnv.h"
@@ -61,6 +61,8 @@ TEST_F(MemberTest, TextImageJustifyXOffset) {
 #include <vector>
 
 #include "framework/core/Debug.h"
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Font.h"
 #include "framework/media/ImageResource.h"
 #include "support/ConfigFixture.h"
 #include "support/TestFonts.h"
@@ -169,6 +171,7 @@ TEST_F(TextImageScriptTest, AShadowDistanceOutOfRangeIsBoundedWithAnErrorLine) {
        "[Init] ShadowDist -2147483648,-3001 is out of range (-3000 to 3000 each); -3000,-3000 is "
        "used"},
       {"3000,-3000", "10", 3000, -3000, ""},
+      {"0,5", "1", 0, 5, ""},  // one offset is enough for a shadow
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -200,6 +203,55 @@ TEST_F(TextImageScriptTest, AShadowDistanceOutOfRangeIsBoundedWithAnErrorLine) {
     EXPECT_EQ(member.GetW() + static_cast<int>(scale * std::abs(c.x)), area.GetW()) << c.dist;
     EXPECT_EQ(member.GetH() + static_cast<int>(scale * std::abs(c.y)), area.GetH()) << c.dist;
   }
+}
+
+// A variant's font: the one registered for its own section, else the one
+// registered for "Init", else one made from its own section's keys, else
+// from Init's; the text is laid out in it.
+TEST_F(TextImageScriptTest, AVariantTakesItsFontFromItsOwnSectionElseFromInit) {
+  Font* hud = new Font(u"fonts/DejaVuSans.ttf", 12, 0);
+  Font* big = new Font(u"fonts/DejaVuSans.ttf", 30, 0);
+  configresources::RegisterFont(hud, u"hud");
+  configresources::RegisterFont(big, u"big");
+  const std::string made = "Font=fonts/DejaVuSans.ttf\nFontSize=14\nFontStyle=";
+  const struct {
+    const char* what;
+    std::string file;
+    Font* registered;  // null: a font made from the keys
+    int style;         // of the font made
+  } cases[] = {
+      {"registered for Init", "[Init]\nText=Hi\nRegisteredFont=hud\n[Init1]\nMove=1,1\n", hud, 0},
+      {"registered for Init1 first",
+       "[Init]\nText=Hi\nRegisteredFont=hud\n[Init1]\nRegisteredFont=big\n", big, 0},
+      {"registered for Init before one made from Init1",
+       "[Init]\nText=Hi\nRegisteredFont=hud\n[Init1]\n" + made + "2\n", hud, 0},
+      {"made from Init", "[Init]\nText=Hi\n" + made + "1\n[Init1]\nMove=1,1\n", nullptr, 1},
+      {"made from Init1 first", "[Init]\nText=Hi\n" + made + "1\n[Init1]\n" + made + "2\n",
+       nullptr, 2},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A file of its own each: the configuration cache keeps a file it has read.
+    const std::string file = "cfg/animations/T/font" + std::to_string(n++) + ".cfg";
+    WriteProgramFile(file, c.file);
+    auto* t = new CastMemberTextImage(wstr::FromUtf8(file), nullptr, nullptr, nullptr);
+    t->StartAnimation(1, false);
+    Font* font = t->GetAnimationFont();
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ(font, t->GetFont()) << "the text is laid out in the member's font";
+    if (c.registered != nullptr) {
+      EXPECT_EQ(c.registered, font);
+    } else {
+      EXPECT_NE(hud, font);
+      EXPECT_NE(big, font);
+      EXPECT_EQ(c.style, font->GetStyle());
+    }
+  }
+  // The members go before the fonts they borrow.
+  CastMember::SetDefaultCast(nullptr);
+  cast.reset();
+  configresources::DestroyRegisteredFonts();
 }
 
 }  // namespace
