@@ -192,8 +192,9 @@ class BenchGame : public TheGame {
 
  protected:
   TheScript* NewScript(GameTime* gameTime) override { return new BenchScript(this, gameTime); }
-  SDL_Surface* LoadJ2kSurface(const WString& name) override {
-    SDL_Surface* s = TheGame::LoadJ2kSurface(name);
+  SDL_Surface* LoadJ2kSurface(const J2KImageName& name,
+                              imagehooks::PictureFailure* failure) override {
+    SDL_Surface* s = TheGame::LoadJ2kSurface(name, failure);
     const Clock::rep now = Clock::now().time_since_epoch().count();
     Clock::rep seen = lastDecodeEnd_.load();
     while (seen < now && !lastDecodeEnd_.compare_exchange_weak(seen, now)) {

@@ -1,4 +1,4 @@
-// Decoding one JPEG 2000 file with our decoder (open, describe, decode to BGRA), against OpenJPEG's bare decode of the same bytes.
+// Decoding one JPEG 2000 file with our decoder (open, describe, decode to BGRA) and with the picture loader (into a surface), against OpenJPEG's bare decode of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <openjpeg.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../tests/support/J2kWriter.h"
+#include "game/flow/J2KImageLoader.h"
 #include "platform/J2kCodec.h"
 
 namespace j2k = platform::j2k;
@@ -123,6 +124,27 @@ void BM_OurDecode(benchmark::State& state) {
 BENCHMARK(BM_OurDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(7)->ReportAggregatesOnly(true);
 
+// The picture loader's decode into a new surface: as decoded (0), or into the
+// screen's 32-bit format without alpha (1), which an opaque picture takes
+// straight and a picture with alpha is copied out of.
+void BM_LoaderDecode(benchmark::State& state) {
+  const std::vector<uint8_t>& bytes = g_files[static_cast<size_t>(state.range(0))].bytes;
+  SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0x00FF0000, 0x0000FF00,
+                                             0x000000FF, 0);
+  const SDL_PixelFormat* wanted = state.range(1) != 0 ? screen->format : nullptr;
+  for (auto _ : state) {
+    SDL_Surface* s = DecodeJ2KToSDLSurface(bytes.data(), bytes.size(), wanted);
+    if (s == nullptr) state.SkipWithError("the loader could not decode the file");
+    benchmark::DoNotOptimize(s);
+    SDL_FreeSurface(s);
+  }
+  SDL_FreeSurface(screen);
+  state.SetLabel(std::string(g_files[static_cast<size_t>(state.range(0))].name) +
+                 (wanted != nullptr ? ", into the screen's format" : ", as decoded"));
+}
+BENCHMARK(BM_LoaderDecode)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+
 // Prints the usual table and then, per file, both median times and their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -154,6 +176,12 @@ int main(int argc, char** argv) {
     if (ours > 0 && bare > 0)
       std::printf("%s (%zu bytes): medians ours %.2f ms, OpenJPEG alone %.2f ms, ratio %.3f\n",
                   g_files[i].name, g_files[i].bytes.size(), ours, bare, ours / bare);
+    const std::string loader = "BM_LoaderDecode/" + std::to_string(i);
+    const double decoded = reporter.times[loader + "/0/repeats:7/real_time_median"];
+    const double screen = reporter.times[loader + "/1/repeats:7/real_time_median"];
+    if (decoded > 0 && screen > 0)
+      std::printf("%s: the loader's medians %.2f ms as decoded, %.2f ms into the screen's format\n",
+                  g_files[i].name, decoded, screen);
   }
   return 0;
 }

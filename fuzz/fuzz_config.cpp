@@ -104,16 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Read as it comes, with the lines without "=" kept when asked.
   {
-    ConfigFile any(u"cfg/f.cfg", false, false, false, true, keepLines);
+    ConfigFile any(u"cfg/f.cfg", ConfigFile::Options().Quiet().KeepLinesWithoutEquals(keepLines));
     any.AllowFlushes(false);
     Lookups(any, in);
   }
   fuzz::ClearUser();
 
   // The enciphered twin reads as the plain file does.
-  std::unique_ptr<ConfigFile> cfg(new ConfigFile(u"cfg/f.cfg", false, false, false, true));
+  std::unique_ptr<ConfigFile> cfg(new ConfigFile(u"cfg/f.cfg", ConfigFile::Options().Quiet()));
   if (cipher) {
-    ConfigFile plain(u"cfg/f.cfg", false, true, false, true);
+    ConfigFile plain(u"cfg/f.cfg", ConfigFile::Options().Plain().Quiet());
     if (Take(plain) != Take(*cfg)) {
       Report(Take(plain), Take(*cfg));
       fuzz::Check(false, "the enciphered twin reads differently from its plain file");
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Snapshot before = Take(*cfg);
   fuzz::Check(cfg->Flush(), "Flush of a writable file succeeds");
   cfg.reset();
-  ConfigFile again(u"cfg/f.cfg", false, false, false, true);
+  ConfigFile again(u"cfg/f.cfg", ConfigFile::Options().Quiet());
   const Snapshot after = Take(again);
   if (before != after) {
     Report(before, after);

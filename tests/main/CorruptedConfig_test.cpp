@@ -1,4 +1,4 @@
-// The game program on a game folder with one damaged configuration file at a time (cut short, or a stretch of random bytes): every run ends cleanly, logs an error naming the file and leaves the player's saved game intact.
+// The game program on a game folder with one damaged configuration file at a time (cut short, or a stretch of random bytes): every run ends cleanly, logs an error naming the file it opened and leaves the player's saved game intact.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -23,6 +24,7 @@
 #include "framework/core/File.h"
 #include "framework/core/WString.h"
 #include "platform/Process.h"
+#include "support/OpenWatch.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -188,6 +190,16 @@ const std::set<std::string>& NeverRead() {
   return files;
 }
 
+// Files a run reads only when the game waits for its loading threads: the
+// loading text ("cfg/loading.cfg") shows only where the menu's or the
+// game's resources are still loading when they are needed, and a quick load
+// or a busy machine's order of the threads leaves it unread. A damaged one
+// must be named where the game opened it; every other file must be opened.
+const std::set<std::string>& ReadWhileTheGameWaits() {
+  static const std::set<std::string> files = {"cfg/loading.cfge"};
+  return files;
+}
+
 // The distributor's file names the per-user folder, where the saved games
 // are: a run that lost the distributor's name does not start (status 252,
 // -6 of the start-up, with its message) rather than play without the saves.
@@ -328,6 +340,7 @@ struct RunProgress {
 struct Outcome {
   std::string what;  // the file, the damage and the route, for the messages
   platform::RunResult result;
+  int fileOpened = -1;  // the damaged file: 1 opened by the game, 0 not, -1 not known
   std::string errors;  // standard error
   std::string save;    // the saved game after the run
   double seconds = 0;
@@ -363,6 +376,9 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
     fs::remove(game / file);
     WriteBytes(game / file, Damaged(ReadBytes(fs::path(FW_GAME_DIR) / file), damage, file));
   }
+  std::unique_ptr<OpenWatch> opens;
+  // Only this run's game opens the damaged file, a fresh one.
+  if (!file.empty()) opens = std::make_unique<OpenWatch>(game / file);
 
   platform::RunOptions options;
   options.folder = game.string();
@@ -430,6 +446,7 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
     return progress.Stop(route.marker.empty() && file.empty());
   };
   out.result = platform::RunAndWait((game / route.program).string(), route.args, options);
+  if (opens) out.fileOpened = opens->Opened();
   out.seconds = static_cast<double>(ms(start)) / 1000.0;
   out.processorSeconds = progress.processorSeconds;
   out.errors = ReadBytes(options.errorFile);
@@ -495,7 +512,11 @@ std::string Faults(const Outcome& o, const std::string& file, const std::string&
       if (line.find(named) == std::string::npos) continue;
       if (std::find(before.begin(), before.end(), line) == before.end()) found = true;
     }
-    if (!found) faults << "no new error line names " << named << "; ";
+    if (!found && o.fileOpened != 0) {
+      faults << "no new error line names " << named << "; ";
+    } else if (!found && ReadWhileTheGameWaits().count(file) == 0) {
+      faults << "the game never opened " << file << "; ";
+    }
   }
   if (o.save != savedBytes) {
     std::map<std::string, std::string> was, now;
@@ -547,8 +568,7 @@ std::string WriteSavedGame(const fs::path& engineDir) {
   File::SetAppNameForTesting(u"engine");
   ConfigFile::TurnEncryption(true);
   {
-    ConfigFile save(wstr::FromUtf8(std::string(kPlayer) + ".cfg"),
-                    static_cast<ConfigFile*>(nullptr), false, false, false, true);
+    ConfigFile save(wstr::FromUtf8(std::string(kPlayer) + ".cfg"), ConfigFile::Options().Quiet());
     std::string section;
     for (const std::string& line : Lines(kSavePlain)) {
       if (line[0] == '[') {
@@ -571,8 +591,9 @@ std::string WriteSavedGame(const fs::path& engineDir) {
 
 // A line of a run: how long it took, on the clock and of the processor.
 void Report(const Outcome& o) {
-  std::printf("%5.1f s (%4.1f s of processor time)  %s%s\n", o.seconds, o.processorSeconds,
-              o.what.c_str(), o.result.stopped ? "" : " (ended by itself)");
+  std::printf("%5.1f s (%4.1f s of processor time)  %s%s%s\n", o.seconds, o.processorSeconds,
+              o.what.c_str(), o.result.stopped ? "" : " (ended by itself)",
+              o.fileOpened == 0 ? " (the file not opened)" : "");
 }
 
 // One damaged file on its route.
@@ -637,6 +658,9 @@ TEST(CorruptedConfigFiles, EveryFileIsRunOrListedAsNeverRead) {
   ASSERT_GT(files.size(), 60u);
   for (const std::string& never : NeverRead())
     EXPECT_NE(files.end(), std::find(files.begin(), files.end(), never)) << never << " is gone";
+  for (const std::string& sometimes : ReadWhileTheGameWaits())
+    EXPECT_NE(files.end(), std::find(files.begin(), files.end(), sometimes))
+        << sometimes << " is gone";
   for (const auto& [file, route] : SpecialRoutes())
     EXPECT_NE(files.end(), std::find(files.begin(), files.end(), file)) << file << " is gone";
   EXPECT_EQ(files.size() - NeverRead().size(), AllJobs().size() / 2);
@@ -720,6 +744,39 @@ TEST(CorruptedConfigFiles, ARunStopsAtItsSteadyPointOrAtTheGamesOwnBounds) {
     progress.steadyMs = c.steadyMs;
     progress.busyShare = c.busyShare;
     EXPECT_EQ(c.stop, progress.Stop(c.wholeFolderWithoutMarker)) << c.what;
+  }
+}
+
+// A damaged file needs a new error line naming it wherever the game opened
+// it (or where that is not known); a file the game reads only when it waits
+// for its loading threads may go unread without one, any other may not.
+TEST(CorruptedConfigFiles, ADamagedFileNeedsItsLineWhereTheGameOpenedIt) {
+  const std::string line = "cfg/loading.cfg was cut short: its last line (11) has no line end\n";
+  const struct {
+    const char* what;
+    const char* file;
+    int opened;
+    bool line;
+    const char* fault;  // the start of the fault; "" for none
+  } cases[] = {
+      {"opened and named", "cfg/loading.cfge", 1, true, ""},
+      {"opened, no line", "cfg/loading.cfge", 1, false, "no new error line names cfg/loading.cfg;"},
+      {"not known whether opened, no line", "cfg/loading.cfge", -1, false,
+       "no new error line names cfg/loading.cfg;"},
+      {"read only while the game waits, unread", "cfg/loading.cfge", 0, false, ""},
+      {"any other file unread", "cfg/map.cfge", 0, false, "the game never opened cfg/map.cfge;"},
+  };
+  for (const auto& c : cases) {
+    Outcome o;
+    o.result.started = true;
+    o.result.exitCode = 0;
+    o.fileOpened = c.opened;
+    if (c.line) o.errors = line;
+    const std::string faults = Faults(o, c.file, "", "");
+    EXPECT_EQ(c.fault, faults.substr(0, std::string(c.fault).size())) << c.what << ": " << faults;
+    if (*c.fault == '\0') {
+      EXPECT_EQ("", faults) << c.what;
+    }
   }
 }
 

@@ -17,6 +17,8 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
 #include "game/flow/LeftPanel.h"
 #include "game/flow/TheGame.h"
 #include "game/flow/TheScript.h"
@@ -305,10 +307,22 @@ TEST_F(DemoPlayTest, AMatchWhoseClockRunsOutIsLost) {
   Frames(20);
   ASSERT_FALSE(match->GetClock()->IsStopped()) << "the clock runs once the intro is gone";
   match->GetClock()->SetSeconds(2);
+  const int flyers = static_cast<int>(match->GetFlyers().size());
   ASSERT_TRUE(WaitFor("match/1/result:4", 4000))
       << State() << ", screen state "
       << statenames::Name(kMatchFlyerScreenStateNames, match->GetState()) << ", clock "
       << match->GetClock()->GetRemaining() << " ms";
+  // The result says what the flyers left cost, and its text is laid out
+  // whole (no word alone on a line, nothing out of the dialog).
+  EXPECT_EQ(-CMatchFlyerScreen::kMissCost * flyers, match->GetDonationBox()->GetPending());
+  CastMemberDialog* result = match->GetResultDialog();
+  ASSERT_NE(nullptr, result);
+  std::string said;
+  for (const auto& item : result->GetItems())
+    if (item != nullptr && item->GetVisible()) said += wstr::ToUtf8(item->GetText());
+  EXPECT_NE(std::string::npos, said.find("Each flyer left has cost $50")) << said;
+  Frames(60);
+  EXPECT_EQ("", world->LayoutFaults());
 }
 
 // A game resumed from a saved game with no hints left: HINT stays off on
@@ -378,12 +392,20 @@ TEST_F(DemoPlayTest, ClosingOnAnUnshredResultTearsTheGameDown) {
   }
 }
 
-// A saved level the story does not have (above its two levels, at the top
-// of the int range, below the game's end mark -1): PLAY starts a new game
-// with the game's intro, neither opening that level nor going back to the
-// menu, and the damaged value is logged.
-TEST_F(DemoPlayTest, ASavedLevelTheStoryLacksStartsANewGame) {
-  for (const std::string level : {"9", "2147483647", "-5"}) {
+// A saved level the story does not have: above its two levels or at the top
+// of the int range, PLAY resumes on its last level's map with the file's
+// found pets; below the game's end mark -1 it starts a new game with the
+// game's intro, without the pets, never going back to the menu. The
+// damaged value is logged.
+TEST_F(DemoPlayTest, ASavedLevelTheStoryLacksIsItsNearestLevel) {
+  const struct {
+    const char* level;
+    const char* shown;
+    int played;
+    int pets;
+  } cases[] = {{"9", "map/2", 2, 1}, {"2147483647", "map/2", 2, 1}, {"-5", "case/0", 0, 0}};
+  for (const auto& c : cases) {
+    const std::string level = c.level;
     SCOPED_TRACE("Level=" + level);
     if (!game) NewGameObject("DemoPlay_level_" + level);
     WriteUserConfig("players.cfg", "[info]\nn=2\ncurplayer=Tester\n[players]\nTester=1\n");
@@ -406,10 +428,10 @@ TEST_F(DemoPlayTest, ASavedLevelTheStoryLacksStartsANewGame) {
     }
     Frames(20);
     Debug::SetErrorSink(nullptr);
-    EXPECT_TRUE(In("case/0")) << "the game's intro, not " << State();
+    EXPECT_TRUE(In(c.shown)) << c.shown << ", not " << State();
     ASSERT_NE(nullptr, script->GetGameState());
-    EXPECT_EQ(0, script->GetGameState()->GetLevel());
-    EXPECT_EQ(0, script->GetGameState()->GetFoundPetCount()) << "a new game";
+    EXPECT_EQ(c.played, script->GetGameState()->GetLevel());
+    EXPECT_EQ(c.pets, script->GetGameState()->GetFoundPetCount());
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& line) {
       return line.find("Level") != std::string::npos && line.find(level) != std::string::npos;
     })) << "no log line names the saved level";

@@ -1,4 +1,4 @@
-// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a quit while the time-up dialog shows, a closed terminal (SIGHUP), a window destroyed from outside.
+// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a quit while the time-up dialog shows, a closed terminal (SIGHUP), a window destroyed from outside, a lost X server.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -99,39 +99,158 @@ TEST(DamagedSettings, TheGameFoldersValuesFillInAndTheMenuIsReached) {
   }
 }
 
-// A saved game that does not read back as one is never written over: it is
-// kept beside itself, one error line names both files, and PLAY starts a
-// new game, whose saves leave the kept copy alone.
-TEST(DamagedSaves, ASaveThatDoesNotReadBackIsKeptAndANewGameStarts) {
+// The enciphered saved game of the plain text, as the game writes it.
+std::string SaveBytes(const std::string& name, const std::string& plain) {
+  const fs::path home = TestHome() / ("saves-sample-" + name);
+  WriteSave(home, plain);
+  return Read(PerUserFolder(home) / "Tester.cfge");
+}
+
+// The bytes of an enciphered file up to (without) its line that begins with
+// start once deciphered, or with that line's first character replaced by
+// a control character; the whole file when no line begins so.
+std::string AtLine(const std::string& bytes, const std::string& start, bool damage) {
+  size_t at = 0;
+  for (int number = 0; at < bytes.size(); ++number) {
+    const size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) break;
+    const std::string plain = wstr::ToUtf8(
+        ConfigFile::DecryptLine(wstr::WidenZero(bytes.substr(at, end - at)), number));
+    if (plain.rfind(start, 0) == 0) {
+      if (!damage) return bytes.substr(0, at);
+      std::string damaged = bytes;
+      damaged[at] = '\x01';
+      return damaged;
+    }
+    at = end + 2;
+  }
+  return bytes;
+}
+
+// The first level's map with both its searches open.
+const char* const kTwoSearches =
+    "[Main]\nDonations=40\nTime=900\nHints=3\nLevel=1\nLevelState=1\n"
+    "[FoundPets]\nCount=1\nPet0=whiskers\n"
+    "[SearchLocations]\nCount=2\nLoc0=Park,1\nLoc1=Harbour,1\n"
+    "[Journal]\nCount=2\nRecord0=level1_start\nRecord1=level1_harbour\n";
+
+std::string Replaced(const std::string& from, const std::string& to) {
+  std::string text = kTwoSearches;
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+// One damaged save on PLAY: its bytes are kept beside it before the game
+// writes it, one error line names both files and says what happens, and
+// the game goes on where the file lets it (wait names that screen).
+struct DamagedSave {
+  const char* name;
+  std::string bytes;
+  const char* wait;   // the screen the game shows: the level's map, or a new game's first page
+  const char* level;  // the level the next saves hold
+  const char* said;   // in the error lines
+};
+
+void ExpectKeptAndPlayed(const DamagedSave& c) {
+  const fs::path home = TestHome() / (std::string("saves-") + c.name);
+  WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
+  const fs::path save = PerUserFolder(home) / "Tester.cfge";
+  std::ofstream(save, std::ios::binary) << c.bytes;
+  const GameRun run = Play(c.name, std::string("wait ") + c.wait + "\nquit\n", home);
+  ASSERT_FALSE(run.timedOut) << c.name;
+  EXPECT_EQ(0, run.exitCode) << c.name << ": " << c.wait << " was not reached\n"
+                             << run.failure << Tail(run.errors, 20);
+  EXPECT_EQ("", MissingInOrder(run.states, {c.wait})) << c.name << ": " << Joined(run.states);
+  const std::string said = save.string() + " does not read back as a saved game";
+  EXPECT_TRUE(Holds(run.errors, said)) << c.name << "\n" << run.errors;
+  EXPECT_TRUE(Holds(run.errors, c.said)) << c.name << "\n" << run.errors;
+  if (!c.bytes.empty()) {
+    EXPECT_TRUE(Holds(run.errors, "kept as " + save.string() + ".damaged")) << run.errors;
+    EXPECT_EQ(c.bytes, Read(save.string() + ".damaged")) << c.name;
+  }
+  EXPECT_EQ(c.level, Saved("Main", "Level", home)) << c.name << ": the progress is saved";
+  EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
+}
+
+// A saved game of which nothing reads (no [Main]) is never written over:
+// it is kept beside itself, one error line names both files, and PLAY
+// starts a new game, whose saves leave the kept copy alone.
+TEST(DamagedSaves, ASaveWithoutAReadableMainIsKeptAndANewGameStarts) {
   ConfigFile::TurnEncryption(true);
-  const fs::path sample = TestHome() / "saves-sample";
-  WriteSave(sample, kSave);
-  const std::string sound = Read(PerUserFolder(sample) / "Tester.cfge");
+  const std::string sound = SaveBytes("no-main", kSave);
   ASSERT_GT(sound.size(), 40u);
-  // Cut after a line in its middle.
-  const std::string cut = sound.substr(0, sound.rfind("\r\n", sound.size() / 2) + 2);
-  std::string flipped = sound;
-  for (size_t at : {sound.size() / 4, sound.size() / 2, sound.size() * 3 / 4}) flipped[at] = '\x01';
+  const DamagedSave cases[] = {
+      {"empty", "", "case/0", "0", "a new game starts"},
+      {"cut before its first level", AtLine(sound, "[Main]", false), "case/0", "0",
+       "a new game starts"},
+  };
+  for (const DamagedSave& c : cases) ExpectKeptAndPlayed(c);
+}
+
+// A saved game that is not whole, whose [Main] reads: its bytes are kept
+// beside it, and the player resumes on the map of the level the file holds
+// (a level past the story's at its last level, a number out of range at its
+// nearer bound, a key it lacks at its default, a malformed location
+// skipped), never on a new game's first page; the next saves write that
+// level and its searches, never a new game over the progress.
+TEST(DamagedSaves, ASaveThatIsNotWholeIsKeptAndThePlayerResumes) {
+  ConfigFile::TurnEncryption(true);
+  const std::string sound = SaveBytes("resume", kTwoSearches);
+  const DamagedSave cases[] = {
+      {"level 5", SaveBytes("level5", Replaced("Level=1", "Level=5")), "map/2", "2",
+       "Level \"5\" is not a whole number from -1 to 2; 2 is used"},
+      {"a huge number",
+       SaveBytes("huge", Replaced("Donations=40", "Donations=99999999999999999999999")), "map/1",
+       "1", "level 1 resumes"},
+      {"below the int range", SaveBytes("below", Replaced("Hints=3", "Hints=-2147483649")),
+       "map/1", "1", "Hints \"-2147483649\" is not a whole number from 0 to 1000000; 0 is used"},
+      {"no Donations", SaveBytes("donations", Replaced("Donations=40\n", "")), "map/1", "1",
+       "[Main] Donations is missing"},
+      {"a malformed location", SaveBytes("location", Replaced("Loc0=Park,1", "Loc0=Park")),
+       "map/1", "1", "Loc0 \"Park\" is not \"location,number\"; skipped"},
+      {"an unknown key", SaveBytes("unknown", Replaced("[Main]\n", "[Main]\nBonus=1\n")), "map/1",
+       "1", "[Main] Bonus is no key of a saved game"},
+      {"cut before its last location", AtLine(sound, "Loc1=", false), "map/1", "1",
+       "[SearchLocations] Loc1 is missing"},
+      {"a damaged line", AtLine(sound, "Hints=", true), "map/1", "1", "level 1 resumes"},
+  };
+  for (const DamagedSave& c : cases) {
+    ExpectKeptAndPlayed(c);
+    const fs::path home = TestHome() / (std::string("saves-") + c.name);
+    EXPECT_NE("0", Saved("SearchLocations", "Count", home)) << c.name << ": the searches stay";
+  }
+}
+
+// A per-user copy of a file the game folder ships that does not read back
+// (here the distributor's file, without which the game does not start) no
+// longer stops the game: one error line names it, its bytes are kept beside
+// it, and the game folder's file is read, from this start on.
+TEST(DamagedPerUserCopy, TheGameFoldersFileIsReadAndTheMenuIsReached) {
+  const std::string shipped = Read(fs::path(FW_GAME_DIR) / "cfg/vendor.cfge");
+  ASSERT_FALSE(shipped.empty());
+  const std::string damaged = AtLine(shipped, "name=", true);
+  ASSERT_NE(shipped, damaged) << "the distributor's name line";
   const struct {
     const char* name;
     std::string bytes;
-  } cases[] = {{"empty", ""}, {"cut at a line end", cut}, {"three bytes changed", flipped}};
+  } cases[] = {{"empty", ""}, {"its name line damaged", damaged}};
   for (const auto& c : cases) {
-    const fs::path home = TestHome() / (std::string("saves-") + c.name);
-    WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
-    const fs::path save = PerUserFolder(home) / "Tester.cfge";
-    std::ofstream(save, std::ios::binary) << c.bytes;
-    const GameRun run = Play(c.name, "wait case/0\nquit\n", home);
+    const fs::path home = TestHome() / (std::string("vendor-") + c.name);
+    const fs::path copy = PerUserFolder(home) / "cfg" / "vendor.cfge";
+    fs::create_directories(copy.parent_path());
+    std::ofstream(copy, std::ios::binary) << c.bytes;
+    const GameRun run = Play(std::string("vendor-") + c.name, "wait menu\nquit\n", home);
     ASSERT_FALSE(run.timedOut) << c.name;
-    EXPECT_EQ(0, run.exitCode) << c.name << ": no new game\n" << run.failure
-                               << Tail(run.errors, 20);
-    const std::string said = save.string() + " does not read back as a saved game";
-    EXPECT_TRUE(Holds(run.errors, said)) << c.name << "\n" << run.errors;
+    EXPECT_EQ(0, run.exitCode) << c.name << ": the menu was not reached\n"
+                               << run.failure << Tail(run.errors, 20);
+    EXPECT_TRUE(Holds(run.errors, copy.string() + " does not read back"))
+        << c.name << "\n" << run.errors;
+    EXPECT_TRUE(Holds(run.errors, "the game folder's cfg/vendor.cfge is read instead"))
+        << c.name << "\n" << run.errors;
     if (!c.bytes.empty()) {
-      EXPECT_TRUE(Holds(run.errors, "kept as " + save.string() + ".damaged")) << run.errors;
-      EXPECT_EQ(c.bytes, Read(save.string() + ".damaged")) << c.name;
+      EXPECT_EQ(c.bytes, Read(copy.string() + ".damaged")) << c.name;
     }
-    EXPECT_EQ("0", Saved("Main", "Level", home)) << c.name << ": the new game is saved";
+    EXPECT_FALSE(fs::exists(copy)) << c.name << ": the copy no longer stands in the way";
     EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
   }
 }
@@ -233,6 +352,57 @@ TEST(WindowTakenAway, TheGameSavesAndEndsWithZero) {
   ASSERT_GT(destroyed, 0) << "no window of the game was found\n" << errors;
   EXPECT_TRUE(Holds(errors, "The game's window was taken away from outside")) << errors;
   ExpectEndedAsWhenClosed(r, home, errors);
+}
+
+// The X server gone while the game sits on the map (Xvfb or a desktop's
+// server killed, a network display lost): the game says so, saves what it
+// holds and ends with status 1, on either SDL implementation, instead of
+// the X library's own end ("fatal IO error", status 1), which saved
+// nothing. The game saves at every step of its story, so on the map its file
+// holds what it holds; once the map is up an earlier save of the same game
+// (the park not yet searched) is put in the file's place, and only the
+// game's memory holds the search won since.
+TEST(DisplayLost, TheGameSavesWhatItHoldsAndEndsWithOne) {
+  OwnXServer x;
+  if (x.Name().empty()) GTEST_SKIP() << "no Xvfb to show a window on";
+  const fs::path home = TestHome() / "display-lost";
+  platform::RunOptions options = IdleOnTheMap(home);
+  const SavedEnv keep({"SDL_VIDEODRIVER", "DISPLAY"});
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("DISPLAY", x.Name().c_str(), 1);
+  bool killed = false;
+  // Never a stop: the game must end by itself.
+  options.stopWhen = [&] {
+    if (!killed && OnTheMap(options)) {
+      WriteSave(home,
+                "[Main]\nDonations=0\nTime=1200\nHints=3\nLevel=1\nLevelState=1\n"
+                "[FoundPets]\nCount=0\n"
+                "[SearchLocations]\nCount=2\nLoc0=Park,1\nLoc1=Harbour,1\n"
+                "[Journal]\nCount=1\nRecord0=level1_start\n");
+      x.Kill();
+      killed = true;
+    }
+    return false;
+  };
+  const platform::RunResult r =
+      platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+  const std::string errors = Read(options.errorFile);
+  ASSERT_TRUE(killed) << "the map was not reached\n" << errors;
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(1, r.exitCode) << errors;
+  EXPECT_TRUE(Holds(errors, "The connection to the display " + x.Name() + " was lost"))
+      << errors;
+  EXPECT_EQ(std::vector<std::string>{}, BadLines(errors));
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } saved[] = {{"Main", "Time", "900"},          {"Main", "Level", "1"},
+               {"FoundPets", "Count", "1"},      {"FoundPets", "Pet0", "whiskers"},
+               {"SearchLocations", "Count", "1"}, {"SearchLocations", "Loc0", "Harbour,1"},
+               {"Journal", "Count", "2"},        {"Journal", "Record1", "level1_harbour"}};
+  for (const auto& v : saved)
+    EXPECT_EQ(v.value, Saved(v.section, v.key, home)) << "[" << v.section << "] " << v.key;
 }
 
 }  // namespace

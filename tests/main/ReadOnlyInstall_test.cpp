@@ -1,4 +1,4 @@
-// The game played by the scripted player from a copy of the game folder into a search, once writable and once read-only: the folder is left exactly as it was (names, sizes, times) and every file the game writes is in the per-user folder.
+// The game played by the scripted player from a copy of the game folder into a search, once writable with a scenery picture removed and once read-only: the folder is left exactly as it was (names, sizes, times), every file the game writes is in the per-user folder, and the removed picture (only it) gets its one error line.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,14 +77,20 @@ const char* const kIntoASearch =
     "quit\n";
 
 TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) {
+  // What a data author sees of a picture removed from the folder: the
+  // search shows the missing-file picture in its place and says so.
+  const std::string benchLine =
+      "images/Search/Park/bench.jp2: the picture cannot be loaded (there is no such file); the "
+      "missing-file picture images/no_file_indicator.png is shown in its place";
   struct Case {
     const char* name;
     bool readOnly;
+    const char* removed;  // a picture removed from the copy; null: none
   } cases[] = {
       // Writable: any write the game tries would land and show.
-      {"writable", false},
+      {"writable", false, "images/Search/Park/bench.jp2"},
       // Read-only: the game plays all the same.
-      {"read-only", true},
+      {"read-only", true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,6 +98,9 @@ TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) 
     const fs::path game = dir / "game";
     const gamerun::PrivateHome home(dir / "home");
     gamerun::CopyGameFolder(FW_GAME_DIR, game);
+    if (c.removed != nullptr) {
+      ASSERT_TRUE(fs::remove(game / c.removed));
+    }
     std::ofstream(dir / "into-a-search.play") << kIntoASearch;
     const auto before = Listing(game);
 
@@ -117,6 +126,13 @@ TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) 
     EXPECT_EQ(std::string::npos, output.find("Play script line")) << output;
     for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
       EXPECT_EQ(std::string::npos, errors.find(report)) << errors.substr(0, 3000);
+    // One line for the removed picture (the park's scenery loads once), and
+    // no other picture says it cannot be loaded.
+    const size_t bench = errors.find(benchLine);
+    EXPECT_EQ(c.removed != nullptr, bench != std::string::npos) << errors.substr(0, 3000);
+    const size_t other =
+        errors.find("cannot be loaded", bench == std::string::npos ? 0 : bench + benchLine.size());
+    EXPECT_EQ(std::string::npos, other) << errors.substr(0, 3000);
     EXPECT_EQ("", Changes(before, Listing(game))) << "the game folder was written";
     // What the game writes is all in the per-user folder.
     const fs::path user = home.PerUser();

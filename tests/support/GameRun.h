@@ -191,7 +191,7 @@ inline void WriteSave(const fs::path& home, const std::string& plain,
   const fs::path folder = PerUserFolder(home);
   fs::create_directories(folder);
   ConfigFile save(wstr::FromUtf8((folder / (player + ".cfg")).string()),
-                  static_cast<ConfigFile*>(nullptr), false, false, false, true);
+                  ConfigFile::Options().Quiet());
   std::string section;
   std::istringstream lines(plain);
   for (std::string line; std::getline(lines, line);) {

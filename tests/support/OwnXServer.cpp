@@ -47,6 +47,13 @@ OwnXServer::~OwnXServer() {
   waitpid(pid_, nullptr, 0);
 }
 
+void OwnXServer::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 int DestroyProgramWindows(const std::string& name) {
   Display* display = XOpenDisplay(name.c_str());
   if (display == nullptr) return 0;

@@ -15,6 +15,9 @@ class OwnXServer {
   OwnXServer& operator=(const OwnXServer&) = delete;
   // The display name (":N"); empty without a server.
   const std::string& Name() const { return display_; }
+  // Kills the server at once (SIGKILL, as a crash ends it) and waits for
+  // its end: its clients' connections break.
+  void Kill();
 
  private:
   int pid_ = -1;

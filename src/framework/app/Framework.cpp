@@ -340,7 +340,7 @@ bool Framework::OnInit(int argc, char** argv) {
     return false;
   }
   {
-    ConfigFile fonts(u"cfg/fonts.cfg", false, true);
+    ConfigFile fonts(u"cfg/fonts.cfg", ConfigFile::Options().Plain());
     defaultFontName_ = fonts.Value(u"font", u"name", u"NoDefault").GetText();
     defaultFontSize_ = fonts.Value(u"font", u"size", u"NoDefault").ToInt();
     smallFontSize_ = fonts.Value(u"font", u"smallsize", u"NoDefault").ToInt();

@@ -199,6 +199,10 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   virtual void SecondaryAnimsMouseDown(unsigned short x, unsigned short y, int button);
   virtual void SecondaryAnimsMouseUp(unsigned short x, unsigned short y, int button);
   virtual void SecondaryAnimsRepaintAll();
+  // The secondary managers' pointer leaves all their members (a move to
+  // Cast::kFarAway): while a modal dialog of the main cast is up, the
+  // screens under it show no hover.
+  virtual void SecondaryAnimsPointerAway();
   virtual void SecondaryAnimsGameTime(bool run);
   virtual void SetPauseOnTitleBarClick(bool on) { pauseOnTitleBarClick_ = on; }
   virtual bool GetPauseOnTitleBarClick() { return pauseOnTitleBarClick_; }
@@ -356,6 +360,8 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   std::unique_ptr<Registry> registry_;
   std::vector<AnimationManagerApi*> secondary_;
   bool listChanged_ = false;
+  // The main cast had a modal dialog up at the last frame.
+  bool modalDialogUp_ = false;
   Script* script_ = nullptr;
   ConfigFile* themeCfg_ = nullptr;
   std::unique_ptr<ImageResources> imageCache_;

@@ -42,7 +42,8 @@ uint32_t Framework::GetMainManagerTime() {
 // --- theme and fonts ---------------------------------------------------------------
 
 ConfigFile* Framework::GetThemeConfig() {
-  if (themeCfg_ == nullptr) themeCfg_ = new ConfigFile(u"cfg/skin.cfg", false, true);
+  if (themeCfg_ == nullptr)
+    themeCfg_ = new ConfigFile(u"cfg/skin.cfg", ConfigFile::Options().Plain());
   return themeCfg_;
 }
 
@@ -315,6 +316,7 @@ void Framework::CreateNewWebUpdater(int mode, const WString& first, const WStrin
 
 bool Framework::IsFlashAvailable() { return flashbinding::IsBound(); }
 
+// The loading road's own rule: any name with "://".
 bool Framework::IsValidForLoadURI(const WString& name) {
-  return name.find(u"://") != WString::npos;
+  return ImageURILoader::IsValidForLoadURI(name);
 }

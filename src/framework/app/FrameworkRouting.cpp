@@ -1,4 +1,5 @@
 // The framework's frame driver and input routing: secondary managers first, then the main one.
+#include "framework/cast/Cast.h"
 #include "framework/cast/CastMember.h"
 #include "framework/cast/AnimationManagerApi.h"
 #include "framework/core/FlashWindows.h"
@@ -34,6 +35,11 @@ bool Framework::AnimAllowedToRun(AnimationManagerApi* manager) {
 }
 
 void Framework::DoIt() {
+  // A modal dialog that came up with the pointer at rest: what the pointer
+  // was over under it leaves now (the next moves keep it away).
+  const bool modal = mainManager_ != nullptr && mainManager_->IsModalDialogUp();
+  if (modal && !modalDialogUp_) SecondaryAnimsPointerAway();
+  modalDialogUp_ = modal;
   listChanged_ = false;
   // Walk by index: a handler may change the list under the walk, which ends it.
   for (size_t i = 0; i < secondary_.size() && !listChanged_; ++i) {
@@ -92,6 +98,10 @@ void Framework::SecondaryAnimsMouseUp(unsigned short x, unsigned short y, int bu
 }
 
 void Framework::SecondaryAnimsRepaintAll() { FOR_ALLOWED_SECONDARY(m) m->RepaintAll(false); }
+
+void Framework::SecondaryAnimsPointerAway() {
+  FOR_ALLOWED_SECONDARY(m) m->MouseMove(Cast::kFarAway, Cast::kFarAway);
+}
 
 void Framework::SecondaryAnimsGameTime(bool run) {
   FOR_ALLOWED_SECONDARY(m) {
@@ -185,11 +195,18 @@ void Framework::OnMouseMove(unsigned short x, unsigned short y, short xrel, shor
   const auto ux = static_cast<unsigned short>(px);
   const auto uy = static_cast<unsigned short>(py);
   const bool drag = left || right || middle;
-  FOR_ALLOWED_SECONDARY(m) {
-    if (drag) {
-      m->MouseDrag(ux, uy);
-    } else {
-      m->MouseMove(ux, uy);
+  if (mainManager_ != nullptr && mainManager_->IsModalDialogUp()) {
+    // A modal dialog of the main cast lies over every screen: for them the
+    // pointer is over none of their members, so nothing under the dialog
+    // lights up or shows its tooltip (their presses are withheld likewise).
+    SecondaryAnimsPointerAway();
+  } else {
+    FOR_ALLOWED_SECONDARY(m) {
+      if (drag) {
+        m->MouseDrag(ux, uy);
+      } else {
+        m->MouseMove(ux, uy);
+      }
     }
   }
   if (mainManager_ != nullptr) {

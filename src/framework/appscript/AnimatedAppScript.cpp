@@ -71,6 +71,102 @@ bool ParseKeyframeSection(const WString& section, int* frame, int* sprite) {
   return true;
 }
 
+// --- the sprite commands (codes 0 to 10) ----------------------------------------------------
+
+// show, hide, fadein, fadeout [, time [, alpha]]: a fade with no alpha
+// starts from the far end, shown.
+void ShowHide(CastMemberImage* sprite, const Fields& f, const WString& argument) {
+  WString verb = argument;
+  int time = 1000;
+  bool hasTarget = false;
+  int target = 255;
+  if (f.Count() >= 2) {
+    verb = f.Text(0);
+    if (!f.Text(1).empty()) time = f.Int(1);
+    hasTarget = f.Has(2) && !f.Text(2).empty();
+    if (hasTarget) target = f.Int(2);
+  }
+  const uint32_t ms = static_cast<uint32_t>(std::max(time, 0));
+  if (verb == u"show") {
+    sprite->Show();
+  } else if (verb == u"hide") {
+    sprite->Hide();
+  } else if (verb == u"fadein") {
+    if (!hasTarget) {
+      sprite->SetAlpha(0);
+      sprite->Show();
+      target = 255;
+    }
+    sprite->FadeIn(target, ms, nullptr);
+  } else if (verb == u"fadeout") {
+    if (!hasTarget) {
+      sprite->SetAlpha(255);
+      sprite->Show();
+    }
+    sprite->FadeOut(0, ms, nullptr);
+  }
+}
+
+// speed, time: both 0 stops the spin.
+void Spin(CastMemberImage* sprite, const Fields& f) {
+  if (f.Float(0) == 0.0f && f.Int(1) == 0) {
+    sprite->StopRotating(false);
+  } else {
+    sprite->Rotate(f.Float(0), f.Int(1));
+  }
+}
+
+// The frame numbers, each brought into the sprite's frames; none stops the
+// looping, and a sprite without a picture is left alone.
+void FrameSequence(CastMemberImage* sprite, const Fields& f) {
+  if (f.Count() == 0) {
+    sprite->StopLooping(0);
+    return;
+  }
+  Image* picture = sprite->GetImage();
+  const bool drawn = picture != nullptr && picture->GetCanvas() != nullptr &&
+                     picture->GetCanvas()->GetSurface() != nullptr;
+  const int frames = drawn ? sprite->GetNumFrames() : 0;
+  if (frames <= 0) return;  // no picture: nothing to sequence
+  std::vector<int> numbers;
+  for (size_t i = 0; i < f.Count(); ++i) numbers.push_back(std::clamp(f.Int(i), 0, frames - 1));
+  if (!sprite->GetLooping()) sprite->Loop(100, -1, 0, 0);
+  sprite->NewFrameSequence(numbers.data(), static_cast<int>(numbers.size()), true);
+}
+
+// v, h or off; anything else changes nothing.
+void Mirror(CastMemberImage* sprite, const WString& argument) {
+  if (argument == u"v") {
+    sprite->MirrorVertical(true);
+  } else if (argument == u"h") {
+    sprite->MirrorHorizontal(true);
+  } else if (argument == u"off") {
+    sprite->MirrorHorizontal(false);
+    sprite->MirrorVertical(false);
+  }
+}
+
+// One command of codes 0 to 10 on a sprite (never null).
+void RunSpriteCommand(CastMemberImage* sprite, int code, const WString& argument) {
+  const Fields f(argument);
+  switch (code) {
+    case kSplashShowHide: return ShowHide(sprite, f, argument);
+    case kSplashAlpha: return sprite->SetAlpha(f.Int(0));
+    case kSplashPriority: return sprite->SetPriority(f.Int(0), false);
+    case kSplashMoveTo:
+      return sprite->MoveTo(f.Int(0), f.Int(1), static_cast<uint32_t>(std::max(f.Int(2), 0)),
+                            false, 1.0f);
+    case kSplashScaleTo: return sprite->ScaleTo(f.Float(0), f.Int(1), nullptr, 0.0f);
+    case kSplashSpin: return Spin(sprite, f);
+    case kSplashRotateTo: return sprite->RotateTo(f.Float(0), f.Int(1), nullptr);
+    case kSplashLoop: return sprite->Loop(f.Int(0), f.Int(1), 0, 0);
+    case kSplashFrameSequence: return FrameSequence(sprite, f);
+    case kSplashMirror: return Mirror(sprite, argument);
+    case kSplashSmoothing: return sprite->UseSmoothing(argument != u"off");
+    default: return;
+  }
+}
+
 }  // namespace
 
 AnimatedAppScript::AnimatedAppScript(AppScriptFrameworkServices* framework, GameTime* gameTime)
@@ -308,7 +404,8 @@ void AnimatedAppScript::GetDefaultStuff(int index, CastMemberImage* sprite, Anim
     sprite->MirrorVertical(false);
     sprite->MirrorHorizontal(false);
   }
-  if (!data->sequence.empty()) ProcessSpriteCommand(sprite, 8, data->sequence);
+  if (!data->sequence.empty())
+    ProcessSpriteCommand(sprite, kSplashFrameSequence, data->sequence);
 }
 
 void AnimatedAppScript::ResetGlobalAnimationDefaults() {
@@ -345,196 +442,120 @@ void AnimatedAppScript::ShowStuffAtFrame() {
 
 void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
                                              const WString& argument) {
-  const Fields f(argument);
-  if (code >= kSplashShowHide && code <= kSplashSmoothing && sprite == nullptr) return;
-  Cast* cast = GetCast();
+  if (code >= kSplashShowHide && code <= kSplashSmoothing) {
+    if (sprite != nullptr) RunSpriteCommand(sprite, code, argument);
+    return;
+  }
   switch (code) {
-    case kSplashShowHide: {
-      WString verb = argument;
-      int time = 1000;
-      bool hasTarget = false;
-      int target = 255;
-      if (f.Count() >= 2) {
-        verb = f.Text(0);
-        if (!f.Text(1).empty()) time = f.Int(1);
-        hasTarget = f.Has(2) && !f.Text(2).empty();
-        if (hasTarget) target = f.Int(2);
-      }
-      const uint32_t ms = static_cast<uint32_t>(std::max(time, 0));
-      if (verb == u"show") {
-        sprite->Show();
-      } else if (verb == u"hide") {
-        sprite->Hide();
-      } else if (verb == u"fadein") {
-        if (!hasTarget) {
-          sprite->SetAlpha(0);
-          sprite->Show();
-          target = 255;
-        }
-        sprite->FadeIn(target, ms, nullptr);
-      } else if (verb == u"fadeout") {
-        if (!hasTarget) {
-          sprite->SetAlpha(255);
-          sprite->Show();
-        }
-        sprite->FadeOut(0, ms, nullptr);
-      }
-      break;
-    }
-    case kSplashAlpha:
-      sprite->SetAlpha(f.Int(0));
-      break;
-    case kSplashPriority:
-      sprite->SetPriority(f.Int(0), false);
-      break;
-    case kSplashMoveTo:
-      sprite->MoveTo(f.Int(0), f.Int(1), static_cast<uint32_t>(std::max(f.Int(2), 0)), false,
-                     1.0f);
-      break;
-    case kSplashScaleTo:
-      sprite->ScaleTo(f.Float(0), f.Int(1), nullptr, 0.0f);
-      break;
-    case kSplashSpin:
-      if (f.Float(0) == 0.0f && f.Int(1) == 0) {
-        sprite->StopRotating(false);
-      } else {
-        sprite->Rotate(f.Float(0), f.Int(1));
-      }
-      break;
-    case kSplashRotateTo:
-      sprite->RotateTo(f.Float(0), f.Int(1), nullptr);
-      break;
-    case kSplashLoop:
-      sprite->Loop(f.Int(0), f.Int(1), 0, 0);
-      break;
-    case kSplashFrameSequence: {
-      if (f.Count() == 0) {
-        sprite->StopLooping(0);
-        break;
-      }
-      Image* picture = sprite->GetImage();
-      const bool drawn = picture != nullptr && picture->GetCanvas() != nullptr &&
-                         picture->GetCanvas()->GetSurface() != nullptr;
-      const int frames = drawn ? sprite->GetNumFrames() : 0;
-      if (frames <= 0) break;  // no picture: nothing to sequence
-      std::vector<int> numbers;
-      for (size_t i = 0; i < f.Count(); ++i) numbers.push_back(std::clamp(f.Int(i), 0, frames - 1));
-      if (!sprite->GetLooping()) sprite->Loop(100, -1, 0, 0);
-      sprite->NewFrameSequence(numbers.data(), static_cast<int>(numbers.size()), true);
-      break;
-    }
-    case kSplashMirror:
-      if (argument == u"v") {
-        sprite->MirrorVertical(true);
-      } else if (argument == u"h") {
-        sprite->MirrorHorizontal(true);
-      } else if (argument == u"off") {
-        sprite->MirrorHorizontal(false);
-        sprite->MirrorVertical(false);
-      }
-      break;
-    case kSplashSmoothing:
-      sprite->UseSmoothing(argument != u"off");
-      break;
-    case kSplashCrossFade: {
-      if (!BackgroundCommandMayRun(code, argument)) break;
-      AnimationManager* manager = Manager();
-      Image* previous = GetSplashPageImage();
-      const WString name = BackgroundName(argument);
-      Image* image = ScenePicture(name);
-      SetSplashPageImage(image);
-      sceneBackgroundName_ = name;
-      if (manager == nullptr) {
-        // No screen to fade on: the picture is simply replaced.
-        if (previous != nullptr) DeleteKeptPicture(previous);
-        if (cast != nullptr) cast->SetBackground(image);
-        break;
-      }
-      transition_ = std::make_unique<ScreenTransitionCrossFade>(manager, image, 1000, nullptr);
-      transition_->DeletePrevBackgroundImage();
-      transitionPrevious_ = previous;
-      transition_->Start();
-      break;
-    }
-    case kSplashMusic: {
-      const int time = f.Has(1) ? f.Int(1) : 0;
-      if (f.Text(0) == u"fadeout") {
-        Music::FadeOut(time);
-        break;
-      }
-      const int loops = f.Has(2) ? f.Int(2) : -1;
-      const double position = f.Has(3) ? static_cast<double>(f.Float(3)) : 0.0;
-      animMusic_.reset();
-      auto music = std::make_unique<Music>(f.Text(0));
-      if (!music->IsValid()) {
-        DebugVar2(LogAlways, u"Splash music not played: %s could not be loaded", f.Text(0));
-        break;
-      }
-      animMusic_ = std::move(music);
-      if (time > 0) {
-        Music::FadeIn(animMusic_.get(), time, loops, position);
-      } else {
-        Music::Play(animMusic_.get(), loops);
-      }
-      break;
-    }
-    case kSplashBackground: {
-      if (!BackgroundCommandMayRun(code, argument)) break;
-      DeleteSplashPageImage();
-      const WString name = BackgroundName(argument);
-      Image* image = ScenePicture(name);
-      SetSplashPageImage(image);
-      sceneBackgroundName_ = name;
-      if (cast != nullptr) cast->SetBackground(image);
-      break;
-    }
-    case kSplashSubtitle: {
-      if (subtitle_ != nullptr) {
-        subtitle_->SetText(argument);
-        break;
-      }
-      Font* font = animConfig_ ? animConfig_->GetSubtitleFont() : nullptr;
-      if (font == nullptr || cast == nullptr) break;
-      const SpriteRunnerConfigFile& c = *animConfig_;
-      subtitle_ = new CastMemberText(cast, argument, font, c.subtitleColor, c.subtitleColor,
-                                     c.subtitleShadowColor, c.width, c.subtitlePosition.x,
-                                     c.subtitlePosition.y, 0);
-      subtitle_->DeleteOnRemovedFromCast(true);
-      subtitle_->SetDropShadow(c.subtitleShadow.x, c.subtitleShadow.y, c.subtitleShadowColor, 64);
-      subtitle_->Justify(c.justify, true);
-      subtitle_->SetName(u"Subtitle");
-      subtitle_->Show();
-      break;
-    }
-    case kSplashZoomBackground: {
-      if (cast == nullptr) break;
-      // A copy made ahead is taken only for the picture the script shows,
-      // which is of the file it was made of.
-      Image* shown = cast->GetBackground();
-      SDL_Surface* made = nullptr;
-      if (scenePictures_ && shown != nullptr && shown == GetSplashPageImage() &&
-          !sceneBackgroundName_.empty())
-        made = scenePictures_->TakeZoom(sceneBackgroundName_, f.Float(0));
-      if (made != nullptr) {
-        cast->UseZoomedBackground(made, f.Int(1), f.Int(2));
-      } else {
-        cast->ZoomBackground(f.Float(0), f.Int(1), f.Int(2));
-      }
-      break;
-    }
-    case kSplashSound: {
-      const WString name = f.Text(0);
-      std::unique_ptr<Sound>& sound = sounds_[name];
-      if (!sound) sound.reset(Sound::LoadSound(name, false));
-      if (sound && (sound->IsValid() || sound->Init())) {
-        sound->Play(f.Int(1), nullptr);
-      } else {
-        DebugVar2(LogAlways, u"Splash sound not played: %s could not be loaded", name);
-      }
-      break;
-    }
-    default:
-      break;
+    case kSplashCrossFade: return CrossFadeBackground(argument);
+    case kSplashMusic: return PlayAnimationMusic(argument);
+    case kSplashBackground: return ReplaceBackground(argument);
+    case kSplashSubtitle: return ShowSubtitle(argument);
+    case kSplashZoomBackground: return ZoomSceneBackground(argument);
+    case kSplashSound: return PlayAnimationSound(argument);
+    default: return;
+  }
+}
+
+void AnimatedAppScript::CrossFadeBackground(const WString& argument) {
+  if (!BackgroundCommandMayRun(kSplashCrossFade, argument)) return;
+  AnimationManager* manager = Manager();
+  Image* previous = GetSplashPageImage();
+  const WString name = BackgroundName(argument);
+  Image* image = ScenePicture(name);
+  SetSplashPageImage(image);
+  sceneBackgroundName_ = name;
+  if (manager == nullptr) {
+    // No screen to fade on: the picture is simply replaced.
+    if (previous != nullptr) DeleteKeptPicture(previous);
+    if (Cast* cast = GetCast()) cast->SetBackground(image);
+    return;
+  }
+  transition_ = std::make_unique<ScreenTransitionCrossFade>(manager, image, 1000, nullptr);
+  transition_->DeletePrevBackgroundImage();
+  transitionPrevious_ = previous;
+  transition_->Start();
+}
+
+void AnimatedAppScript::PlayAnimationMusic(const WString& argument) {
+  const Fields f(argument);
+  const int time = f.Has(1) ? f.Int(1) : 0;
+  if (f.Text(0) == u"fadeout") {
+    Music::FadeOut(time);
+    return;
+  }
+  const int loops = f.Has(2) ? f.Int(2) : -1;
+  const double position = f.Has(3) ? static_cast<double>(f.Float(3)) : 0.0;
+  animMusic_.reset();
+  auto music = std::make_unique<Music>(f.Text(0));
+  if (!music->IsValid()) {
+    DebugVar2(LogAlways, u"Splash music not played: %s could not be loaded", f.Text(0));
+    return;
+  }
+  animMusic_ = std::move(music);
+  if (time > 0) {
+    Music::FadeIn(animMusic_.get(), time, loops, position);
+  } else {
+    Music::Play(animMusic_.get(), loops);
+  }
+}
+
+void AnimatedAppScript::ReplaceBackground(const WString& argument) {
+  if (!BackgroundCommandMayRun(kSplashBackground, argument)) return;
+  DeleteSplashPageImage();
+  const WString name = BackgroundName(argument);
+  Image* image = ScenePicture(name);
+  SetSplashPageImage(image);
+  sceneBackgroundName_ = name;
+  if (Cast* cast = GetCast()) cast->SetBackground(image);
+}
+
+void AnimatedAppScript::ShowSubtitle(const WString& argument) {
+  if (subtitle_ != nullptr) {
+    subtitle_->SetText(argument);
+    return;
+  }
+  Cast* cast = GetCast();
+  Font* font = animConfig_ ? animConfig_->GetSubtitleFont() : nullptr;
+  if (font == nullptr || cast == nullptr) return;
+  const SpriteRunnerConfigFile& c = *animConfig_;
+  subtitle_ = new CastMemberText(cast, argument, font, c.subtitleColor, c.subtitleColor,
+                                 c.subtitleShadowColor, c.width, c.subtitlePosition.x,
+                                 c.subtitlePosition.y, 0);
+  subtitle_->DeleteOnRemovedFromCast(true);
+  subtitle_->SetDropShadow(c.subtitleShadow.x, c.subtitleShadow.y, c.subtitleShadowColor, 64);
+  subtitle_->Justify(c.justify, true);
+  subtitle_->SetName(u"Subtitle");
+  subtitle_->Show();
+}
+
+void AnimatedAppScript::ZoomSceneBackground(const WString& argument) {
+  const Fields f(argument);
+  Cast* cast = GetCast();
+  if (cast == nullptr) return;
+  // A copy made ahead is taken only for the picture the script shows,
+  // which is of the file it was made of.
+  Image* shown = cast->GetBackground();
+  SDL_Surface* made = nullptr;
+  if (scenePictures_ && shown != nullptr && shown == GetSplashPageImage() &&
+      !sceneBackgroundName_.empty())
+    made = scenePictures_->TakeZoom(sceneBackgroundName_, f.Float(0));
+  if (made != nullptr) {
+    cast->UseZoomedBackground(made, f.Int(1), f.Int(2));
+  } else {
+    cast->ZoomBackground(f.Float(0), f.Int(1), f.Int(2));
+  }
+}
+
+void AnimatedAppScript::PlayAnimationSound(const WString& argument) {
+  const Fields f(argument);
+  const WString name = f.Text(0);
+  std::unique_ptr<Sound>& sound = sounds_[name];
+  if (!sound) sound.reset(Sound::LoadSound(name, false));
+  if (sound && (sound->IsValid() || sound->Init())) {
+    sound->Play(f.Int(1), nullptr);
+  } else {
+    DebugVar2(LogAlways, u"Splash sound not played: %s could not be loaded", name);
   }
 }
 

@@ -139,6 +139,13 @@ class AnimatedAppScript : public AppScript {
   void PlanScenePictures();
   // The picture of the file as made ahead, or loaded now when it is not ready.
   Image* ScenePicture(const WString& name);
+  // The scene commands (codes 93 to 98), one each.
+  void CrossFadeBackground(const WString& argument);
+  void PlayAnimationMusic(const WString& argument);
+  void ReplaceBackground(const WString& argument);
+  void ShowSubtitle(const WString& argument);
+  void ZoomSceneBackground(const WString& argument);
+  void PlayAnimationSound(const WString& argument);
 
   std::unique_ptr<SpriteRunnerConfigFile> animConfig_;
   std::map<int, std::vector<std::unique_ptr<KeyframeChange>>> keyframes_;

@@ -276,159 +276,174 @@ void AppScript::WaitOnThreads() {
 // --- the states -------------------------------------------------------------------------
 
 void AppScript::DoState(int state) {
-  AnimationManager* manager = Manager();
-  ConfigFileGame* game = GameConfig();
-  const bool splashBypass = game != nullptr && game->splashbypass;
   switch (state) {
-    case AppStateInit:
-      DoStateInit();
-      break;
-    case AppStateSplashStart:
-      CreateSplashObjects();
-      if (splashBypass) {
-        StartMenuLoadingThread();
-        ChangeState(AppStateSplashNextPage);
-        break;
-      }
-      FadeIn(SplashFadeTime());
-      if (framework_ != nullptr) framework_->ShowCursor();
-      if (splashMusic_) Music::FadeIn(splashMusic_.get(), 500, -1, 0.0);
-      break;
-    case AppStateSplashLoad:
-      StartMenuLoadingThread();
-      break;
-    case AppStateSplashNextPage:
-      ++splashPage_;
-      ChangeState(splashBypass ? AppStateSplashDone : AppStateSplashPageLoad);
-      break;
-    case AppStateSplashPageLoad: {
-      const ConfigFileSplash::SplashPage page =
-          splash_ ? splash_->Page(splashPage_) : ConfigFileSplash::SplashPage();
-      splashPageImageName_ = page.img;
-      pageDisplayTime_ = page.displayTime;
-      pageFadeTime_ = page.fadeTime;
-      if (splashPageImageName_.empty()) {
-        ChangeState(AppStateSplashDone);
-        break;
-      }
-      FadeOut(SplashFadeTime());
-      Music::FadeOut(SplashFadeTime());
-      break;
-    }
-    case AppStateSplashPageShow:
-      DeleteSplashPageImage();
-      splashPageImage_ = LoadImage(splashPageImageName_);
-      if (Cast* cast = GetCast()) cast->SetBackground(splashPageImage_);
-      FadeIn(pageFadeTime_);
-      break;
-    case AppStateSplashPageHide:
-      FadeOut(pageFadeTime_);
-      break;
-    case AppStateSplashDone:
-      if (framework_ != nullptr && framework_->MultiplayerGame()) {
-        ChangeState(AppStateConnect);
-        break;
-      }
-      FadeOut(SplashFadeTime());
-      Music::FadeOut(SplashFadeTime());
-      break;
-    case AppStateConnect:
-      DoStateConnect();
-      break;
-    case AppStateBuildMenu:
-      DoStateBuildMenu();
-      break;
-    case AppStateMenuReady:
-      if (framework_ != nullptr && framework_->AllowLoadingThread() && !gameThread_)
-        gameThread_.reset(framework_->NewLoadingThread(kLoadGame));
-      if (manager != nullptr) manager->SetMasterInput(true);
-      ChangeState(AppStateWebReply, 100);
-      break;
-    case AppStateWebReply:
-      TakeWebReply();
-      HandleWebReply();
-      ChangeState(AppStateMenuIdle);
-      break;
-    case AppStateMenuIdle:
-      ShowMenuIdle();
-      break;
+    case AppStateInit: return DoStateInit();
+    case AppStateSplashStart: return DoStateSplashStart();
+    case AppStateSplashLoad: return StartMenuLoadingThread();
+    case AppStateSplashNextPage: return DoStateSplashNextPage();
+    case AppStateSplashPageLoad: return DoStateSplashPageLoad();
+    case AppStateSplashPageShow: return DoStateSplashPageShow();
+    case AppStateSplashPageHide: return FadeOut(pageFadeTime_);
+    case AppStateSplashDone: return DoStateSplashDone();
+    case AppStateConnect: return DoStateConnect();
+    case AppStateBuildMenu: return DoStateBuildMenu();
+    case AppStateMenuReady: return DoStateMenuReady();
+    case AppStateWebReply: return DoStateWebReply();
+    case AppStateMenuIdle: return ShowMenuIdle();
     case AppStateStartGame:
-      ChangeState(restartRequested_ ? AppStateGameCast : AppStateMenuFadeOut);
-      break;
-    case AppStateMenuFadeOut:
-      if (manager != nullptr) manager->SetMasterInput(false);
-      if (menuConfig_ != nullptr) {
-        FadeOut(GetMenuFadeTime());
-        Music::FadeOut(GetMenuFadeTime());
-      } else {
-        // Without a menu there is no fade to wait for.
-        ChangeState(AppStateGameCast);
-      }
-      break;
-    case AppStateGameCast:
-      restartRequested_ = false;
-      if (manager != nullptr) manager->SetCast(gameCast_);
-      currentCast_ = gameCast_;
-      ChangeState(AppStateEnterGame);
-      break;
-    case AppStateEnterGame:
-      if (manager != nullptr) {
-        manager->SetMasterAlpha(0);
-        manager->SetFadePriority(-2);
-      }
-      if (framework_ != nullptr) framework_->ShowCursor();
-      if (manager != nullptr) manager->SetMasterInput(true);
-      InitGame();
-      // The game shows none of the menu's dialogs.
-      DeleteClosedDialogs();
-      if (NoMenu()) DeleteSplashObjects();
-      if (framework_ != nullptr && !framework_->AllowLoadingThread())
-        framework_->LoadGameResources(false);
-      ChangeState(AppStateGameBegin);
-      break;
-    case AppStateRestartGame:
-      restartRequested_ = true;
-      ChangeState(AppStateLeaveGame);
-      break;
-    case AppStateLeaveGame:
-      if (!restartRequested_) gameVariant_ = -1;
-      if (manager != nullptr) {
-        manager->SetMasterInput(false);
-        manager->SetFadePriority(-2);
-      }
-      FadeOut(GetMenuFadeTime(), true);
-      break;
-    case AppStateMenuCast:
-      if (manager != nullptr) manager->SetCast(&menuCast_);
-      currentCast_ = &menuCast_;
-      ChangeState(AppStateBackToMenu);
-      break;
-    case AppStateBackToMenu:
-      DestroyGame();
-      if (restartRequested_) {
-        ChangeState(AppStateStartGame);
-      } else if (NoMenu()) {
-        // There is no menu to return to: leaving the game quits.
-        ChangeState(AppStateQuitRequested);
-      } else {
-        returningFromGame_ = true;
-        ChangeState(AppStateBuildMenu);
-      }
-      break;
-    case AppStateQuitRequested:
-      ChangeState(AppStateQuitFadeOut);
-      break;
-    case AppStateQuitFadeOut:
-      FadeOut(GetMenuFadeTime());
-      break;
-    case AppStateQuit:
-      Application::quitCode = 0;
-      Application::quit = true;
-      break;
+      return ChangeState(restartRequested_ ? AppStateGameCast : AppStateMenuFadeOut);
+    case AppStateMenuFadeOut: return DoStateMenuFadeOut();
+    case AppStateGameCast: return DoStateGameCast();
+    case AppStateEnterGame: return DoStateEnterGame();
+    case AppStateRestartGame: return DoStateRestartGame();
+    case AppStateLeaveGame: return DoStateLeaveGame();
+    case AppStateMenuCast: return DoStateMenuCast();
+    case AppStateBackToMenu: return DoStateBackToMenu();
+    case AppStateQuitRequested: return ChangeState(AppStateQuitFadeOut);
+    case AppStateQuitFadeOut: return FadeOut(GetMenuFadeTime());
+    case AppStateQuit: return DoStateQuit();
     default:
       if (state >= AppStateGameBegin) DoGameState(state);
-      break;
+      return;
   }
+}
+
+bool AppScript::SplashBypassed() const {
+  ConfigFileGame* game = GameConfig();
+  return game != nullptr && game->splashbypass;
+}
+
+void AppScript::DoStateSplashStart() {
+  CreateSplashObjects();
+  if (SplashBypassed()) {
+    StartMenuLoadingThread();
+    ChangeState(AppStateSplashNextPage);
+    return;
+  }
+  FadeIn(SplashFadeTime());
+  if (framework_ != nullptr) framework_->ShowCursor();
+  if (splashMusic_) Music::FadeIn(splashMusic_.get(), 500, -1, 0.0);
+}
+
+void AppScript::DoStateSplashNextPage() {
+  ++splashPage_;
+  ChangeState(SplashBypassed() ? AppStateSplashDone : AppStateSplashPageLoad);
+}
+
+void AppScript::DoStateSplashPageLoad() {
+  const ConfigFileSplash::SplashPage page =
+      splash_ ? splash_->Page(splashPage_) : ConfigFileSplash::SplashPage();
+  splashPageImageName_ = page.img;
+  pageDisplayTime_ = page.displayTime;
+  pageFadeTime_ = page.fadeTime;
+  if (splashPageImageName_.empty()) {
+    ChangeState(AppStateSplashDone);
+    return;
+  }
+  FadeOut(SplashFadeTime());
+  Music::FadeOut(SplashFadeTime());
+}
+
+void AppScript::DoStateSplashPageShow() {
+  DeleteSplashPageImage();
+  splashPageImage_ = LoadImage(splashPageImageName_);
+  if (Cast* cast = GetCast()) cast->SetBackground(splashPageImage_);
+  FadeIn(pageFadeTime_);
+}
+
+void AppScript::DoStateSplashDone() {
+  if (framework_ != nullptr && framework_->MultiplayerGame()) {
+    ChangeState(AppStateConnect);
+    return;
+  }
+  FadeOut(SplashFadeTime());
+  Music::FadeOut(SplashFadeTime());
+}
+
+void AppScript::DoStateMenuReady() {
+  if (framework_ != nullptr && framework_->AllowLoadingThread() && !gameThread_)
+    gameThread_.reset(framework_->NewLoadingThread(kLoadGame));
+  if (AnimationManager* manager = Manager()) manager->SetMasterInput(true);
+  ChangeState(AppStateWebReply, 100);
+}
+
+void AppScript::DoStateWebReply() {
+  TakeWebReply();
+  HandleWebReply();
+  ChangeState(AppStateMenuIdle);
+}
+
+void AppScript::DoStateMenuFadeOut() {
+  if (AnimationManager* manager = Manager()) manager->SetMasterInput(false);
+  if (menuConfig_ != nullptr) {
+    FadeOut(GetMenuFadeTime());
+    Music::FadeOut(GetMenuFadeTime());
+  } else {
+    // Without a menu there is no fade to wait for.
+    ChangeState(AppStateGameCast);
+  }
+}
+
+void AppScript::DoStateGameCast() {
+  restartRequested_ = false;
+  if (AnimationManager* manager = Manager()) manager->SetCast(gameCast_);
+  currentCast_ = gameCast_;
+  ChangeState(AppStateEnterGame);
+}
+
+void AppScript::DoStateEnterGame() {
+  AnimationManager* manager = Manager();
+  if (manager != nullptr) {
+    manager->SetMasterAlpha(0);
+    manager->SetFadePriority(-2);
+  }
+  if (framework_ != nullptr) framework_->ShowCursor();
+  if (manager != nullptr) manager->SetMasterInput(true);
+  InitGame();
+  // The game shows none of the menu's dialogs.
+  DeleteClosedDialogs();
+  if (NoMenu()) DeleteSplashObjects();
+  if (framework_ != nullptr && !framework_->AllowLoadingThread())
+    framework_->LoadGameResources(false);
+  ChangeState(AppStateGameBegin);
+}
+
+void AppScript::DoStateRestartGame() {
+  restartRequested_ = true;
+  ChangeState(AppStateLeaveGame);
+}
+
+void AppScript::DoStateLeaveGame() {
+  if (!restartRequested_) gameVariant_ = -1;
+  if (AnimationManager* manager = Manager()) {
+    manager->SetMasterInput(false);
+    manager->SetFadePriority(-2);
+  }
+  FadeOut(GetMenuFadeTime(), true);
+}
+
+void AppScript::DoStateMenuCast() {
+  if (AnimationManager* manager = Manager()) manager->SetCast(&menuCast_);
+  currentCast_ = &menuCast_;
+  ChangeState(AppStateBackToMenu);
+}
+
+void AppScript::DoStateBackToMenu() {
+  DestroyGame();
+  if (restartRequested_) {
+    ChangeState(AppStateStartGame);
+  } else if (NoMenu()) {
+    // There is no menu to return to: leaving the game quits.
+    ChangeState(AppStateQuitRequested);
+  } else {
+    returningFromGame_ = true;
+    ChangeState(AppStateBuildMenu);
+  }
+}
+
+void AppScript::DoStateQuit() {
+  Application::quitCode = 0;
+  Application::quit = true;
 }
 
 void AppScript::DoStateInit() {
@@ -627,7 +642,8 @@ void AppScript::AfterSplashFadeOut() {
 void AppScript::ShowLoadingText() {
   if (loadingTextUnavailable_) return;
   if (!loadingConfig_) {
-    loadingConfig_ = std::make_unique<ConfigFile>(u"cfg/loading.cfg", false, false, false, true);
+    loadingConfig_ =
+        std::make_unique<ConfigFile>(u"cfg/loading.cfg", ConfigFile::Options().Quiet());
     if (loadingConfig_->NumErrors() > 0) {
       loadingConfig_.reset();
       loadingTextUnavailable_ = true;

@@ -29,7 +29,8 @@ void AppScript::CreatePlayerDialogConfigurations(ConfigFile* theme, bool threade
     configs[kDeleteNameConfig] =
         new ConfigFileDeleteNameDialog(u"cfg/ddelname.cfg", theme, threaded);
   if (configs[kOptionsConfig] == nullptr)
-    configs[kOptionsConfig] = new ConfigFile(u"cfg/doptions.cfg", theme, threaded);
+    configs[kOptionsConfig] =
+        new ConfigFile(u"cfg/doptions.cfg", theme, ConfigFile::Options().Yield(threaded));
   if (configs[kPlayAsConfig] == nullptr) {
     auto* playAs = new ConfigFilePlayAsDialog(u"cfg/dplayas.cfg", theme, threaded);
     configs[kPlayAsConfig] = playAs;

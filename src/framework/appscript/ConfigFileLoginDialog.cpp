@@ -33,7 +33,7 @@ ConfigFileLoginDialog::Label ReadLabel(ConfigFile& file, const WString& section)
 
 ConfigFileLoginDialog::ConfigFileLoginDialog(const WString& fileName, ConfigFile* parent,
                                              bool threaded)
-    : ConfigFile(fileName, parent, threaded) {
+    : ConfigFile(fileName, parent, Options().Yield(threaded)) {
   SetName(u"ConfigFileLoginDialog");
   bodyPosition = ValueAsPoint(u"bodytext", u"pos", FrPoint(0, 0));
   bodySize = ValueAsDimension(u"bodytext", u"dim", Dimension(0, 0));

@@ -28,7 +28,7 @@ WString Upper(WString text) {
 }  // namespace
 
 ConfigFilePlayers::ConfigFilePlayers(const WString& fileName)
-    : ConfigFile(fileName, false, false, false, true) {
+    : ConfigFile(fileName, Options().Quiet().PlayersOwn()) {
   SetKindLabel(u"ConfigFilePlayers");
   SetName(u"ConfigFilePlayers");
   // The players of a damaged list are the player's: kept before a change

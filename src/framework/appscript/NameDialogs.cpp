@@ -60,7 +60,7 @@ std::unique_ptr<Kind> LoadControl(ConfigFile* file, const WString& section) {
 
 ConfigFileEnterNameDialog::ConfigFileEnterNameDialog(const WString& fileName, ConfigFile* parent,
                                                      bool threaded)
-    : ConfigFile(fileName, parent, threaded) {
+    : ConfigFile(fileName, parent, Options().Yield(threaded)) {
   body.str = RequiredText(*this, u"bodytext", u"str");
   body.pos = ValueAsPoint(u"bodytext", u"pos", FrPoint(0, 0));
   body.dim = ValueAsDimension(u"bodytext", u"dim", Dimension(0, 0));
@@ -264,7 +264,7 @@ void EnterNameDialog::DoState(int state) {
 
 ConfigFileDeleteNameDialog::ConfigFileDeleteNameDialog(const WString& fileName, ConfigFile* parent,
                                                        bool threaded)
-    : ConfigFile(fileName, parent, threaded) {
+    : ConfigFile(fileName, parent, Options().Yield(threaded)) {
   bodyText = LoadControl<ControlTextBox>(this, u"bodytext");
   bodyText->combine = true;
   deleteText = LoadControl<ControlLabel>(this, u"deletetext");

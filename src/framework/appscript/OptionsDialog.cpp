@@ -54,7 +54,7 @@ int VolumeToSlider(int volume) {
 
 ConfigFileHighDetailDialog::ConfigFileHighDetailDialog(const WString& fileName, ConfigFile* parent,
                                                        bool threaded)
-    : ConfigFile(fileName, parent, threaded),
+    : ConfigFile(fileName, parent, Options().Yield(threaded)),
       bodyText(std::make_unique<ControlTextBox>()),
       okButton(std::make_unique<ControlButton>()) {
   if (!bodyText->Load(this, u"bodytext")) DebugVar2(LogInfo, u"The high-detail layout has no text");

@@ -43,7 +43,7 @@ ConfigFilePlayAsDialog::Button ReadButton(ConfigFile& file, const WString& secti
 
 ConfigFilePlayAsDialog::ConfigFilePlayAsDialog(const WString& fileName, ConfigFile* parent,
                                                bool threaded)
-    : ConfigFile(fileName, parent, threaded) {
+    : ConfigFile(fileName, parent, Options().Yield(threaded)) {
   ok = ReadButton(*this, u"okbutton", true);
   cancel = ReadButton(*this, u"cancelbutton", true);
   remove = ReadButton(*this, u"deletebutton", true);

@@ -33,7 +33,7 @@ std::unique_ptr<ControlButton> LoadButton(ConfigFile* file, const WString& secti
 
 ConfigFileRulesDialog::ConfigFileRulesDialog(const WString& fileName, ConfigFile* parent,
                                              bool threaded)
-    : ConfigFile(fileName, parent, threaded) {
+    : ConfigFile(fileName, parent, Options().Yield(threaded)) {
   SetName(u"ConfigFileRulesDialog");
   // A page count below 1 would leave the dialog without a page to show.
   pages = std::max(1, Required(*this, u"background", u"pages"));

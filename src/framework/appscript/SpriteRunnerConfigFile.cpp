@@ -4,8 +4,7 @@
 #include "framework/core/Format.h"
 #include "framework/media/Font.h"
 
-SpriteRunnerConfigFile::SpriteRunnerConfigFile(const WString& fileName)
-    : ConfigFile(fileName, false, false, false, false, false) {
+SpriteRunnerConfigFile::SpriteRunnerConfigFile(const WString& fileName) : ConfigFile(fileName) {
   SetKindLabel(u"SpriteRunnerConfigFile");
   SetName(u"SpriteRunnerConfigFile");
   // What the animation code removes from the loaded copy must never reach

@@ -35,7 +35,7 @@ ConfigFileTellAFriendDialog::Label ReadLabel(ConfigFile& file, const WString& se
 
 ConfigFileTellAFriendDialog::ConfigFileTellAFriendDialog(const WString& fileName,
                                                          ConfigFile* parent, bool threaded)
-    : ConfigFile(fileName, parent, threaded) {
+    : ConfigFile(fileName, parent, Options().Yield(threaded)) {
   SetName(u"ConfigFileTellAFriendDialog");
   bodyPosition = ValueAsPoint(u"bodytext", u"pos", FrPoint(0, 0));
   bodySize = ValueAsDimension(u"bodytext", u"dim", Dimension(0, 0));

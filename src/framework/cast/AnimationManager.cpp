@@ -287,6 +287,164 @@ MergeScratch& Scratch() {
 // other rectangle instead of building the buckets again.
 constexpr size_t kFewAsking = 4;
 
+// The steps of one pass of the merge below. Each marks in gone the
+// rectangles taken over by another, and in grew those that grew; true when
+// any was taken over. (The working arrays are reached through local
+// pointers: a store through a byte array may otherwise alias every other
+// array and field.)
+
+// A later pass with few asking rectangles: each is tested against every
+// other rectangle that stays.
+bool MergeAskingWithAll(Fr::Rectangle* const rects, size_t n, const uint8_t* const query,
+                        uint8_t* const gone, uint8_t* const grew) {
+  bool merged = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!query[i] || gone[i]) continue;
+    Fr::Rectangle& a = rects[i];
+    for (size_t j = 0; j < n; ++j) {
+      if (j == i || gone[j] || !Touch(a, rects[j])) continue;
+      Absorb(a, rects[j], grew[i]);
+      gone[j] = 1;
+      merged = true;
+    }
+  }
+  return merged;
+}
+
+// The grid of buckets over the rectangles' extent: its origin, the side of
+// a bucket (1 << shift) and the buckets in a row.
+struct BucketGrid {
+  int minX, minY;
+  int shift;
+  int gw;
+};
+
+// Lays the grid over the rectangles: their boxes and the buckets each covers
+// (m.boxes, m.cells), every bucket empty (m.head) and room for every entry
+// (m.links).
+BucketGrid LayBuckets(MergeScratch& m, const Fr::Rectangle* const rects, size_t n) {
+  m.boxes.resize(n);
+  MergeScratch::Box* const boxes = m.boxes.data();
+  int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+  for (size_t i = 0; i < n; ++i) {
+    const MergeScratch::Box b = BoxOf(rects[i]);
+    boxes[i] = b;
+    // (A negative size spans backwards.)
+    minX = std::min({minX, b.x0, b.x1});
+    minY = std::min({minY, b.y0, b.y1});
+    maxX = std::max({maxX, b.x0, b.x1});
+    maxY = std::max({maxY, b.y0, b.y1});
+  }
+  // About four buckets per rectangle (so that most hold none or one, and
+  // a walk of a bucket seldom follows a link), a power of two of at least
+  // 8 pixels, at most 256 buckets a side.
+  const long long extentW = maxX - minX + 1, extentH = maxY - minY + 1;
+  const double area = static_cast<double>(extentW * extentH) / static_cast<double>(4 * n);
+  const long long wanted = std::max<long long>(
+      {static_cast<long long>(std::sqrt(area)) + 1, extentW / 256 + 1, extentH / 256 + 1});
+  int shift = 3;
+  while ((1LL << shift) < wanted) ++shift;
+  const int gw = static_cast<int>(extentW >> shift) + 1;
+  const int gh = static_cast<int>(extentH >> shift) + 1;
+  // Each box lies within the extent: its buckets need no clamp. The
+  // entries are counted first, so that the links are one array.
+  m.cells.resize(n * 4);
+  uint16_t* const cells = m.cells.data();
+  size_t entries = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const MergeScratch::Box& b = boxes[i];
+    uint16_t* c = &cells[i * 4];
+    c[0] = static_cast<uint16_t>((std::min(b.x0, b.x1) - minX) >> shift);
+    c[1] = static_cast<uint16_t>((std::max(b.x0, b.x1) - minX) >> shift);
+    c[2] = static_cast<uint16_t>((std::min(b.y0, b.y1) - minY) >> shift);
+    c[3] = static_cast<uint16_t>((std::max(b.y0, b.y1) - minY) >> shift);
+    entries += static_cast<size_t>(c[1] - c[0] + 1) * (c[3] - c[2] + 1);
+  }
+  m.head.assign(static_cast<size_t>(gw) * gh, -1);
+  m.links.resize(entries);
+  return BucketGrid{minX, minY, shift, gw};
+}
+
+// One sweep over the buckets: each rectangle is tested against the
+// rectangles before it that stay, in the buckets it covers, and is either
+// taken over by the first it touches or entered in those buckets itself.
+bool MergeThroughBuckets(MergeScratch& m, const BucketGrid& grid, Fr::Rectangle* const rects,
+                         size_t n, uint8_t* const gone, uint8_t* const grew) {
+  MergeScratch::Box* const boxes = m.boxes.data();
+  const uint16_t* const cells = m.cells.data();
+  int32_t* const head = m.head.data();
+  MergeScratch::Link* const links = m.links.data();
+  const int gw = grid.gw;
+  bool merged = false;
+  int32_t used = 0;
+  // The first rectangle before i that stays, touches a and is entered in
+  // the bucket; -1 when none.
+  auto touching = [&](const MergeScratch::Box& a, size_t bucket) {
+    for (int32_t k = head[bucket]; k >= 0; k = links[k].next) {
+      const MergeScratch::Box& b = boxes[links[k].index];
+      if (a.x0 <= b.x1 && a.y0 <= b.y1 && a.x1 >= b.x0 && a.y1 >= b.y0)
+        return static_cast<int32_t>(links[k].index);
+    }
+    return int32_t{-1};
+  };
+  auto enter = [&](uint32_t owner, size_t bucket) {
+    links[used] = MergeScratch::Link{owner, head[bucket]};
+    head[bucket] = used++;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const MergeScratch::Box a = boxes[i];
+    const uint16_t* c = &cells[i * 4];
+    // Most areas lie in one bucket.
+    const bool one = c[0] == c[1] && c[2] == c[3];
+    const size_t only = static_cast<size_t>(c[2]) * gw + c[0];
+    // Two rectangles that touch share a point, and so a bucket.
+    int32_t into = -1;
+    if (one) {
+      into = touching(a, only);
+    } else {
+      for (int cy = c[2]; cy <= c[3] && into < 0; ++cy)
+        for (int cx = c[0]; cx <= c[1] && into < 0; ++cx)
+          into = touching(a, static_cast<size_t>(cy) * gw + cx);
+    }
+    uint32_t owner = static_cast<uint32_t>(i);
+    if (into >= 0) {
+      uint8_t grown = 0;
+      Absorb(rects[into], rects[i], grown);
+      gone[i] = 1;
+      merged = true;
+      // Inside the one that took it over: its buckets learn nothing new.
+      if (!grown) continue;
+      grew[into] = 1;
+      boxes[into] = BoxOf(rects[into]);
+      owner = static_cast<uint32_t>(into);
+    }
+    // What touches this area later finds the rectangle that now holds it.
+    if (one) {
+      enter(owner, only);
+    } else {
+      for (int cy = c[2]; cy <= c[3]; ++cy)
+        for (int cx = c[0]; cx <= c[1]; ++cx) enter(owner, static_cast<size_t>(cy) * gw + cx);
+    }
+  }
+  return merged;
+}
+
+// The rectangles that stay, compacted in place and in order; those that
+// grew ask in the next pass.
+void KeepUnmerged(std::vector<Fr::Rectangle>& v, uint8_t* const query, const uint8_t* const gone,
+                  const uint8_t* const grew) {
+  Fr::Rectangle* const rects = v.data();
+  const size_t n = v.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (gone[i]) continue;
+    if (kept != i) rects[kept] = rects[i];
+    query[kept] = grew[i];
+    ++kept;
+  }
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end());
+}
+
 }  // namespace
 
 void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
@@ -296,14 +454,10 @@ void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
   // up merged, and so their boxes, do not depend on the order of the merges;
   // the order of the list may). A grid of buckets finds the candidates of each rectangle,
   // so a scattered list costs about linear time per pass instead of every
-  // pair: in one sweep each rectangle is tested against the rectangles before
-  // it that stay, in the buckets it covers, and is either taken over by the
-  // first it touches or entered in those buckets itself. A pair that did not
-  // touch cannot touch in a later pass unless one of the two grew, so a pass
-  // follows only when a rectangle grew, and with few of those it tests them
-  // alone against every other rectangle.
-  // (The working arrays are reached through local pointers: a store through
-  // a byte array may otherwise alias every other array and field.)
+  // pair (MergeThroughBuckets). A pair that did not touch cannot touch in a
+  // later pass unless one of the two grew, so a pass follows only when a
+  // rectangle grew, and with few of those it tests them alone against every
+  // other rectangle (MergeAskingWithAll).
   MergeScratch& m = Scratch();
   m.query.assign(v.size(), 1);
   bool first = true;
@@ -318,122 +472,16 @@ void AnimationManager::MergeDirtyRects(std::vector<Fr::Rectangle>& v) {
     m.grew.assign(n, 0);
     uint8_t* const gone = m.gone.data();
     uint8_t* const grew = m.grew.data();
-    bool merged = false;
+    bool merged;
     if (!first && asking <= kFewAsking) {
-      for (size_t i = 0; i < n; ++i) {
-        if (!query[i] || gone[i]) continue;
-        Fr::Rectangle& a = rects[i];
-        for (size_t j = 0; j < n; ++j) {
-          if (j == i || gone[j] || !Touch(a, rects[j])) continue;
-          Absorb(a, rects[j], grew[i]);
-          gone[j] = 1;
-          merged = true;
-        }
-      }
+      merged = MergeAskingWithAll(rects, n, query, gone, grew);
     } else {
-      m.boxes.resize(n);
-      MergeScratch::Box* const boxes = m.boxes.data();
-      int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
-      for (size_t i = 0; i < n; ++i) {
-        const MergeScratch::Box b = BoxOf(rects[i]);
-        boxes[i] = b;
-        // (A negative size spans backwards.)
-        minX = std::min({minX, b.x0, b.x1});
-        minY = std::min({minY, b.y0, b.y1});
-        maxX = std::max({maxX, b.x0, b.x1});
-        maxY = std::max({maxY, b.y0, b.y1});
-      }
-      // About four buckets per rectangle (so that most hold none or one, and
-      // a walk of a bucket seldom follows a link), a power of two of at least
-      // 8 pixels, at most 256 buckets a side.
-      const long long extentW = maxX - minX + 1, extentH = maxY - minY + 1;
-      const double area = static_cast<double>(extentW * extentH) / static_cast<double>(4 * n);
-      const long long wanted = std::max<long long>(
-          {static_cast<long long>(std::sqrt(area)) + 1, extentW / 256 + 1, extentH / 256 + 1});
-      int shift = 3;
-      while ((1LL << shift) < wanted) ++shift;
-      const int gw = static_cast<int>(extentW >> shift) + 1;
-      const int gh = static_cast<int>(extentH >> shift) + 1;
-      // Each box lies within the extent: its buckets need no clamp. The
-      // entries are counted first, so that the links are one array.
-      m.cells.resize(n * 4);
-      uint16_t* const cells = m.cells.data();
-      size_t entries = 0;
-      for (size_t i = 0; i < n; ++i) {
-        const MergeScratch::Box& b = boxes[i];
-        uint16_t* c = &cells[i * 4];
-        c[0] = static_cast<uint16_t>((std::min(b.x0, b.x1) - minX) >> shift);
-        c[1] = static_cast<uint16_t>((std::max(b.x0, b.x1) - minX) >> shift);
-        c[2] = static_cast<uint16_t>((std::min(b.y0, b.y1) - minY) >> shift);
-        c[3] = static_cast<uint16_t>((std::max(b.y0, b.y1) - minY) >> shift);
-        entries += static_cast<size_t>(c[1] - c[0] + 1) * (c[3] - c[2] + 1);
-      }
-      m.head.assign(static_cast<size_t>(gw) * gh, -1);
-      m.links.resize(entries);
-      int32_t* const head = m.head.data();
-      MergeScratch::Link* const links = m.links.data();
-      int32_t used = 0;
-      // The first rectangle before i that stays, touches a and is entered in
-      // the bucket; -1 when none.
-      auto touching = [&](const MergeScratch::Box& a, size_t bucket) {
-        for (int32_t k = head[bucket]; k >= 0; k = links[k].next) {
-          const MergeScratch::Box& b = boxes[links[k].index];
-          if (a.x0 <= b.x1 && a.y0 <= b.y1 && a.x1 >= b.x0 && a.y1 >= b.y0)
-            return static_cast<int32_t>(links[k].index);
-        }
-        return int32_t{-1};
-      };
-      auto enter = [&](uint32_t owner, size_t bucket) {
-        links[used] = MergeScratch::Link{owner, head[bucket]};
-        head[bucket] = used++;
-      };
-      for (size_t i = 0; i < n; ++i) {
-        const MergeScratch::Box a = boxes[i];
-        const uint16_t* c = &cells[i * 4];
-        // Most areas lie in one bucket.
-        const bool one = c[0] == c[1] && c[2] == c[3];
-        const size_t only = static_cast<size_t>(c[2]) * gw + c[0];
-        // Two rectangles that touch share a point, and so a bucket.
-        int32_t into = -1;
-        if (one) {
-          into = touching(a, only);
-        } else {
-          for (int cy = c[2]; cy <= c[3] && into < 0; ++cy)
-            for (int cx = c[0]; cx <= c[1] && into < 0; ++cx)
-              into = touching(a, static_cast<size_t>(cy) * gw + cx);
-        }
-        uint32_t owner = static_cast<uint32_t>(i);
-        if (into >= 0) {
-          uint8_t grown = 0;
-          Absorb(rects[into], rects[i], grown);
-          gone[i] = 1;
-          merged = true;
-          // Inside the one that took it over: its buckets learn nothing new.
-          if (!grown) continue;
-          grew[into] = 1;
-          boxes[into] = BoxOf(rects[into]);
-          owner = static_cast<uint32_t>(into);
-        }
-        // What touches this area later finds the rectangle that now holds it.
-        if (one) {
-          enter(owner, only);
-        } else {
-          for (int cy = c[2]; cy <= c[3]; ++cy)
-            for (int cx = c[0]; cx <= c[1]; ++cx) enter(owner, static_cast<size_t>(cy) * gw + cx);
-        }
-      }
+      const BucketGrid grid = LayBuckets(m, rects, n);
+      merged = MergeThroughBuckets(m, grid, rects, n, gone, grew);
     }
     first = false;
     if (!merged) break;
-    // Compacted in place, in order; the rectangles that grew ask next.
-    size_t kept = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (gone[i]) continue;
-      if (kept != i) rects[kept] = rects[i];
-      query[kept] = grew[i];
-      ++kept;
-    }
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end());
+    KeepUnmerged(v, query, gone, grew);
   }
 }
 
@@ -659,59 +707,77 @@ void AnimationManager::Render() {
     cast->MarkMoreDirty(rects);
     CountAreas(rects, counts_.paintedFrames, counts_.paintedRects, counts_.paintedPixels);
     cast->PaintBackground(paint, rects);
-
-    // A full-screen movie covers the members unless it plays at level 2,
-    // and the cursor too below level 1.
     const bool movie = cast->IsFullScreenFlashMoviePlaying();
-    const int movieLevel = cast->GetFullScreenFlashMovieLevel();
-    if (movie && movieLevel != 2) {
-      // Only the movie's frame (drawn as the background) shows.
-    } else if (transitionPending_ && !fade_.active) {
-      cast->Paint(paint, fullRepaintPending_, cast->GetFadePriority() + 1, INT_MAX);
-      StartScreenTransition();
-      cast->Paint(paint, fullRepaintPending_, INT_MIN, cast->GetFadePriority());
-    } else {
-      cast->Paint(paint, fullRepaintPending_, INT_MIN, INT_MAX);
-    }
-    if (main_ && !(movie && movieLevel < 1)) cast->PaintCursor(paint);
-
+    PaintMembers(cast, paint, movie);
     if (offscreen) {
-      SDL_Surface* screen = GetSurface();
-      for (Fr::Rectangle& r : rects) {
-        SDL_Rect src = *r.SdlRect();
-        SDL_Rect dst{static_cast<Sint16>(r.x + SDL_VideoWrapper::GetOffsetX()),
-                     static_cast<Sint16>(r.y + SDL_VideoWrapper::GetOffsetY()), 0, 0};
-        SDL_VideoWrapper::SDL_UpperBlit(paint->GetSurface(), &src, screen, &dst);
-      }
-      Flip();
-      // A flip shows the whole screen.
-      if (screen != nullptr) {
-        ++counts_.shownFrames;
-        ++counts_.shownRects;
-        counts_.shownPixels += static_cast<uint64_t>(screen->w) * static_cast<uint64_t>(screen->h);
-      }
-      paint->ClearDirtyRects();
-      if (main_) EndShownFrame(0, true);
+      ShowPaintCanvas(paint);
     } else if (main_) {
-      if (compare) DropUnchangedAreas();
-      const bool shows = !GetDirtyRects().empty();
-      CountAreas(GetDirtyRects(), counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
-      UpdateRects();
-      EndShownFrame(WindowsDelay(), shows);
+      ShowScreenAreas(compare);
     } else {
-      // A sub-scene reports what it repainted to the scene it lies in
-      // (not while a full-screen movie plays in it).
-      auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_);
-      if (host && !movie) {
-        CountAreas(rects, counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
-        host->SceneRendered();
-      }
-      Canvas::ClearDirtyRects();
+      ReportToHostScene(rects, movie);
     }
     cast->EndAnimationCycle();
   }
-
   fullRepaintPending_ = false;
+  AskNextFrameRepaint();
+  if (main_) Channel::CheckSoundEndCues();
+  if (switchPending_) SetScreenModeNow();
+}
+
+void AnimationManager::PaintMembers(Cast* cast, Canvas* paint, bool movie) {
+  // A full-screen movie covers the members unless it plays at level 2,
+  // and the cursor too below level 1.
+  const int movieLevel = cast->GetFullScreenFlashMovieLevel();
+  if (movie && movieLevel != 2) {
+    // Only the movie's frame (drawn as the background) shows.
+  } else if (transitionPending_ && !fade_.active) {
+    cast->Paint(paint, fullRepaintPending_, cast->GetFadePriority() + 1, INT_MAX);
+    StartScreenTransition();
+    cast->Paint(paint, fullRepaintPending_, INT_MIN, cast->GetFadePriority());
+  } else {
+    cast->Paint(paint, fullRepaintPending_, INT_MIN, INT_MAX);
+  }
+  if (main_ && !(movie && movieLevel < 1)) cast->PaintCursor(paint);
+}
+
+void AnimationManager::ShowPaintCanvas(Canvas* paint) {
+  SDL_Surface* screen = GetSurface();
+  for (Fr::Rectangle& r : paint->GetDirtyRects()) {
+    SDL_Rect src = *r.SdlRect();
+    SDL_Rect dst{static_cast<Sint16>(r.x + SDL_VideoWrapper::GetOffsetX()),
+                 static_cast<Sint16>(r.y + SDL_VideoWrapper::GetOffsetY()), 0, 0};
+    SDL_VideoWrapper::SDL_UpperBlit(paint->GetSurface(), &src, screen, &dst);
+  }
+  Flip();
+  // A flip shows the whole screen.
+  if (screen != nullptr) {
+    ++counts_.shownFrames;
+    ++counts_.shownRects;
+    counts_.shownPixels += static_cast<uint64_t>(screen->w) * static_cast<uint64_t>(screen->h);
+  }
+  paint->ClearDirtyRects();
+  if (main_) EndShownFrame(0, true);
+}
+
+void AnimationManager::ShowScreenAreas(bool compare) {
+  if (compare) DropUnchangedAreas();
+  const bool shows = !GetDirtyRects().empty();
+  CountAreas(GetDirtyRects(), counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
+  UpdateRects();
+  EndShownFrame(WindowsDelay(), shows);
+}
+
+void AnimationManager::ReportToHostScene(const std::vector<Fr::Rectangle>& rects, bool movie) {
+  // Not while a full-screen movie plays in the sub-scene.
+  auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_);
+  if (host && !movie) {
+    CountAreas(rects, counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
+    host->SceneRendered();
+  }
+  Canvas::ClearDirtyRects();
+}
+
+void AnimationManager::AskNextFrameRepaint() {
   if (PaintAllSetting()) {
     RepaintAll();
   } else if (extraFullRepaints_ > 0) {
@@ -721,9 +787,6 @@ void AnimationManager::Render() {
     RepaintAll();
     extraFullRepaints_ = left;
   }
-
-  if (main_) Channel::CheckSoundEndCues();
-  if (switchPending_) SetScreenModeNow();
 }
 
 // --- master fades ----------------------------------------------------------------------

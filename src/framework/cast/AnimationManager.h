@@ -375,6 +375,24 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // pixels are the same off the list (all of them: nothing is shown).
   void NoteShownPixels();
   void DropUnchangedAreas();
+  // The steps of Render once its dirty areas are known: the members (and the
+  // cursor) painted over the background, with a pending transition begun
+  // between those in front of the fade and those behind it; then the areas
+  // shown, by a blit of the paint canvas and a flip (a screen buffer), on
+  // the screen (the main manager), or reported to the scene the sub-scene
+  // lies in; then the whole repaint that the settings or a mode switch ask
+  // of the next frame.
+  void PaintMembers(Cast* cast, Canvas* paint, bool movie);
+  void ShowPaintCanvas(Canvas* paint);
+  void ShowScreenAreas(bool compare);
+  void ReportToHostScene(const std::vector<Fr::Rectangle>& rects, bool movie);
+  void AskNextFrameRepaint();
+  // The steps of SetScreenModeNow: whether the new mode is double-buffered
+  // (never embedded in a host, nor in full screen below the video memory
+  // threshold), and the screen surface of the new mode in place of the old
+  // one (with the mode that worked before when the new one fails).
+  bool ChooseDoubleBuffering();
+  SDL_Surface* NewScreenSurface(unsigned flags, bool wasFullScreen);
   // The master alpha of the main manager above this one (this one's when main).
   int MainMasterAlpha();
 

@@ -356,23 +356,7 @@ void AnimationManager::SetScreenModeNow() {
     return;
   }
   if (GetVerbose()) DebugVar2(LogAlways, u"SET SCREEN MODE %d", requestedFullScreen_ ? 1 : 0);
-  const SDL_VideoInfo* info = SDL_VideoWrapper::SDL_GetVideoInfo();
-  const unsigned videoMemory = info ? info->video_mem : 0;
-  bool doubleBuffer;
-  if (framework_ && framework_->IsEmbeddedInZenkoHost()) {
-    doubleBuffer = false;
-  } else if (requestedFullScreen_ && videoMemory < videoMemoryThreshold_) {
-    doubleBuffer = false;
-    if (GetVerbose()) {
-      DebugVar2(LogAlways,
-                u"Video memory of %u KB is below videomemthreshold (%u KB): full screen is "
-                u"single-buffered",
-                videoMemory, videoMemoryThreshold_);
-    }
-  } else {
-    doubleBuffer = framework_ == nullptr ||
-                   (framework_->AllowDoubleBufferMode() && framework_->GetHighDetail());
-  }
+  const bool doubleBuffer = ChooseDoubleBuffering();
   SetDoubleBuffered(doubleBuffer);
   SDL_VideoWrapper::SetDoubleBuffered(doubleBuffer);
   const bool wasFullScreen = fullScreen_;
@@ -389,10 +373,53 @@ void AnimationManager::SetScreenModeNow() {
   }
   if (script_) script_->PositionCursor();
 
+  Canvas::LockAll();
+  SetSurface(NewScreenSurface(flags, wasFullScreen));
+  screenBuffer_.reset();
+  if (framework_ && framework_->GetSWPixelFormat()) {
+    Canvas::SetDefaultPixelFormat(framework_->GetSWPixelFormat());
+  }
+  // On a wide-screen desktop the picture is centred: the cursor stays inside it.
+  if (SDL_VideoWrapper::IsWideScreen() && framework_) {
+    if (auto* cursor = dynamic_cast<CastMemberCursor*>(framework_->GetCursorMember())) {
+      SDL_Rect bounds{0, 0, static_cast<Uint16>(SDL_VideoWrapper::_desiredScreenX),
+                      static_cast<Uint16>(SDL_VideoWrapper::_desiredScreenY)};
+      cursor->SetCursorRect(&bounds);
+    }
+  }
+  Canvas::UnlockAll();
+
+  if (script_) script_->PositionCursor();
+  RepaintAll();
+  switchPending_ = false;
+  if (script_) script_->PositionCursor();
+  if (framework_) {
+    framework_->ShowCursor();
+    if (fullScreen_) framework_->OnInputFocus();
+  }
+}
+
+bool AnimationManager::ChooseDoubleBuffering() {
+  const SDL_VideoInfo* info = SDL_VideoWrapper::SDL_GetVideoInfo();
+  const unsigned videoMemory = info ? info->video_mem : 0;
+  if (framework_ && framework_->IsEmbeddedInZenkoHost()) return false;
+  if (requestedFullScreen_ && videoMemory < videoMemoryThreshold_) {
+    if (GetVerbose()) {
+      DebugVar2(LogAlways,
+                u"Video memory of %u KB is below videomemthreshold (%u KB): full screen is "
+                u"single-buffered",
+                videoMemory, videoMemoryThreshold_);
+    }
+    return false;
+  }
+  return framework_ == nullptr ||
+         (framework_->AllowDoubleBufferMode() && framework_->GetHighDetail());
+}
+
+SDL_Surface* AnimationManager::NewScreenSurface(unsigned flags, bool wasFullScreen) {
   const int w = framework_ ? framework_->GetAppWidth() : dimension_.GetW();
   const int h = framework_ ? framework_->GetAppHeight() : dimension_.GetH();
   const int bits = framework_ ? framework_->GetAppBytesPerPixel() : 32;
-  Canvas::LockAll();
   SDL_Surface* old = SDL_VideoWrapper::IsHostMode() ? SDL_VideoWrapper::_stored_LastVideoSurface
                                                     : SDL_VideoWrapper::SDL_GetVideoSurface();
   // A manager made over a surface of its own (not the screen) owns it.
@@ -416,27 +443,5 @@ void AnimationManager::SetScreenModeNow() {
     screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen_, w, h, bits == 16 ? 16 : 32,
                                                        fullScreen_ ? SDL_FULLSCREEN : 0);
   }
-  SetSurface(screen);
-  screenBuffer_.reset();
-  if (framework_ && framework_->GetSWPixelFormat()) {
-    Canvas::SetDefaultPixelFormat(framework_->GetSWPixelFormat());
-  }
-  // On a wide-screen desktop the picture is centred: the cursor stays inside it.
-  if (SDL_VideoWrapper::IsWideScreen() && framework_) {
-    if (auto* cursor = dynamic_cast<CastMemberCursor*>(framework_->GetCursorMember())) {
-      SDL_Rect bounds{0, 0, static_cast<Uint16>(SDL_VideoWrapper::_desiredScreenX),
-                      static_cast<Uint16>(SDL_VideoWrapper::_desiredScreenY)};
-      cursor->SetCursorRect(&bounds);
-    }
-  }
-  Canvas::UnlockAll();
-
-  if (script_) script_->PositionCursor();
-  RepaintAll();
-  switchPending_ = false;
-  if (script_) script_->PositionCursor();
-  if (framework_) {
-    framework_->ShowCursor();
-    if (fullScreen_) framework_->OnInputFocus();
-  }
+  return screen;
 }

@@ -247,7 +247,18 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
   _velocityTicksThisFrame = static_cast<int>(static_cast<long long>(_velocityClock + 0.5) -
                                              static_cast<long long>(_prevVelocityClock + 0.5));
   _prevVelocityClock = _velocityClock;
+  AnimateMembers(now, paused);
+  const int result = CountFrameRate(averageFps);
+  if (_fullScreenMovie) AnimateFullScreenMovie();
+  // While the low-detail fade draws, the cursor is neither painted nor animated.
+  if (_cursor && !_specialFadeActive) {
+    _cursor->SetDirty();
+    _cursor->Animate(now);
+  }
+  return result;
+}
 
+void Cast::AnimateMembers(uint32_t now, bool paused) {
   // A snapshot, last (farthest) member first; members removed meanwhile are skipped.
   // Its storage is kept from frame to frame (a pass that runs inside this one
   // takes storage of its own).
@@ -284,7 +295,9 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
   }
   snapshot.clear();
   if (snapshot.capacity() > _animateSnapshot.capacity()) snapshot.swap(_animateSnapshot);
+}
 
+int Cast::CountFrameRate(int averageFps) {
   int result = 0;
   const uint32_t tick = ticks::Now();
   if (_fpsWindowStart == 0) _fpsWindowStart = tick;
@@ -300,30 +313,22 @@ int Cast::Animate(uint32_t now, bool paused, int averageFps) {
       text->SetText(Format(u"FPS: %d, Ave: %d", _fpsValue, averageFps));
     }
   }
-
-  // A running full-screen movie steps while it plays; once it has stopped its
-  // last frame may stay as the background.
-  if (_fullScreenMovie) {
-    if (flashrender::IsFullScreenMoviePlaying()) {
-      flashrender::StepFullScreenMovie();
-    } else {
-      Image* frame = flashrender::GetFlashFrameImage();
-      if (flashrender::FullScreenMovieKeepsLastFrame() && frame && _background &&
-          _background->GetCanvas()) {
-        frame->Blit(_background->GetCanvas(), 0, 0);
-      }
-      flashrender::StopFullScreenMovie();
-      _fullScreenMovie = false;
-    }
-    AskFullRepaint();
-  }
-
-  // While the low-detail fade draws, the cursor is neither painted nor animated.
-  if (_cursor && !_specialFadeActive) {
-    _cursor->SetDirty();
-    _cursor->Animate(now);
-  }
   return result;
+}
+
+void Cast::AnimateFullScreenMovie() {
+  if (flashrender::IsFullScreenMoviePlaying()) {
+    flashrender::StepFullScreenMovie();
+  } else {
+    Image* frame = flashrender::GetFlashFrameImage();
+    if (flashrender::FullScreenMovieKeepsLastFrame() && frame && _background &&
+        _background->GetCanvas()) {
+      frame->Blit(_background->GetCanvas(), 0, 0);
+    }
+    flashrender::StopFullScreenMovie();
+    _fullScreenMovie = false;
+  }
+  AskFullRepaint();
 }
 
 void Cast::ShowFPS(bool on, Font* font) {

@@ -265,16 +265,24 @@ class Cast : public Debug {
   // Presses this soon after a dialog was attached, or after the cast
   // arrived, are ignored.
   static constexpr uint32_t kAttachGuardMs = 350;
-  // False while presses are held, or while a press would fall within the
-  // guard time of an attach or of the cast's arrival.
+  // A point outside every member: a move or a release there ends what the
+  // pointer was over or held.
+  static constexpr int kFarAway = 10000;
+  // Whether a press now reaches what it is dealt to: false while it would
+  // fall within the guard time of an attach or of the cast's arrival, and
+  // while presses are held, unless a modal dialog takes the press (a hold
+  // keeps presses from the members only, see HoldPresses).
   bool TakesPresses() const;
   // The cast arrives (it becomes its manager's current cast, its screen is
   // shown): presses are ignored for the guard time from now, so that the
   // rest of a burst of clicks meant for what was shown before does not
   // land on it.
   void GuardPresses();
-  // While held (the screen is leaving, or not ready yet) presses are
-  // ignored; letting go starts the guard time of an arrival.
+  // While held (the screen is leaving, or not ready yet) presses to the
+  // members are ignored; letting go starts the guard time of an arrival. A
+  // modal dialog over them (shown meanwhile, for instance a result raised
+  // while the screen still loads) is there to be answered: it takes presses
+  // once its attach guard is over, held or not.
   void HoldPresses(bool hold);
   bool PressesHeld() const { return _pressesHeld; }
   // Observers (not owned).
@@ -341,6 +349,9 @@ class Cast : public Debug {
   void ForgetInputPointer(CastMember* member);
   bool HasInputFocus() const;
   bool IsModeless(CastMember* dialog) const;
+  // The dialog that takes the mouse before every member: the top dialog,
+  // else the main dialog unless it is modeless; null when there is none.
+  CastMember* MouseDialog() const;
   // The first member that is visible, takes input and contains the point.
   bool Offerable(CastMember* m, int x, int y);
   // Visible, takes input and keystrokes.
@@ -387,6 +398,14 @@ class Cast : public Debug {
   bool _velocityPaused = false;
   int _velocityTicksThisFrame = 0;
 
+  // The steps of Animate: every member's animation step (those of a
+  // pause-able kind skipped while paused), the frame rate counted over half
+  // a second (its new value, 0 while the window runs) and shown, and the
+  // running full-screen movie stepped while it plays, or stopped once it
+  // has ended (its last frame kept as the background when it says so).
+  void AnimateMembers(uint32_t now, bool paused);
+  int CountFrameRate(int averageFps);
+  void AnimateFullScreenMovie();
   void AskFullRepaint();
   FrameworkServices* Framework() const;
   bool HighDetail() const;

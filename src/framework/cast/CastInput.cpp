@@ -8,11 +8,6 @@
 #include "framework/cast/Listeners.h"
 #include "framework/core/TickSource.h"
 
-namespace {
-// Where a release that ends pending input lands: far outside everything.
-constexpr int kFarAway = 10000;
-}  // namespace
-
 bool Cast::HasInputFocus() const {
   FrameworkServices* framework = Framework();
   return framework == nullptr || framework->HasInputFocus();
@@ -23,8 +18,13 @@ bool Cast::IsModeless(CastMember* dialog) const {
   return services != nullptr && services->IsModeless();
 }
 
+CastMember* Cast::MouseDialog() const {
+  if (_topDialog) return _topDialog;
+  return _modalDialog && !IsModeless(_modalDialog) ? _modalDialog : nullptr;
+}
+
 bool Cast::TakesPresses() const {
-  if (_pressesHeld) return false;
+  if (_pressesHeld && !MouseDialog()) return false;
   const uint32_t now = ticks::Now();
   const auto over = [now](uint32_t since) { return since == 0 || now >= since + kAttachGuardMs; };
   return over(_attachTime) && over(_arrivalTime);
@@ -50,9 +50,7 @@ bool Cast::IsModalDialogUp() {
   return dialog != nullptr && !IsModeless(dialog);
 }
 
-bool Cast::ModalDialogUp() {
-  return _topDialog != nullptr || (_modalDialog != nullptr && !IsModeless(_modalDialog));
-}
+bool Cast::ModalDialogUp() { return MouseDialog() != nullptr; }
 
 // --- mouse -----------------------------------------------------------------------------
 
@@ -61,9 +59,7 @@ void Cast::MouseDown(int x, int y, int button) {
   if (_dragMember || _trackMember) return;
   if (!TakesPresses()) return;
   _pressedDialog = nullptr;
-  CastMember* dialog = _topDialog;
-  if (!dialog && _modalDialog && !IsModeless(_modalDialog)) dialog = _modalDialog;
-  if (dialog) {
+  if (CastMember* dialog = MouseDialog()) {
     if (dialog->Contains(x, y) && dialog->OnPixel(x, y)) {
       _pressedDialog = dialog;
       dialog->MouseDown(x, y, button);
@@ -115,9 +111,7 @@ void Cast::MouseDrag(int x, int y) {
 void Cast::MouseMove(int x, int y) {
   _handled[kHandledMouseMove] = true;
   if (!HasInputFocus()) return;
-  CastMember* dialog = _topDialog;
-  if (!dialog && _modalDialog && !IsModeless(_modalDialog)) dialog = _modalDialog;
-  if (dialog) {
+  if (CastMember* dialog = MouseDialog()) {
     dialog->MouseMove(x, y, dialog->Contains(x, y));
     if (_inputCatcher) _inputCatcher->MouseMove(x, y, true);
     _mouseOverMember = nullptr;

@@ -1,6 +1,7 @@
 // The base of everything a cast draws: geometry, visibility, priority, state and cast membership.
 #include "framework/cast/CastMember.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
@@ -416,8 +417,8 @@ void CastMember::SetAlpha(int alpha) {
 
 void CastMember::SetDropShadow(int x, int y, Color color, int alpha) {
   SetDirtyRect();  // the old area, shadow included
-  _shadowX = x;
-  _shadowY = y;
+  _shadowX = std::clamp(x, -kMaxShadowDistance, kMaxShadowDistance);
+  _shadowY = std::clamp(y, -kMaxShadowDistance, kMaxShadowDistance);
   _shadowColor = color;
   _shadowAlpha = alpha;
   if (!ScaleIsFullSize()) SetScale(_scaleX, _scaleY);

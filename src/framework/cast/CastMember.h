@@ -382,6 +382,11 @@ class CastMember : public Debug {
   virtual void SetBlinkCue() { _blinkCue = true; }
   virtual void CancelAllCues();
   virtual bool IsMoving() { return _move.active; }
+  // A timed or speed move running now ends at once at its target, as its
+  // last step would end it: the member there (OnMove told), the move's cue
+  // (SetMoveCue) and its receiver told now. Nothing without a move, and
+  // nothing for a velocity move, which has no target.
+  void EndMoveNow();
   virtual bool IsDragging() { return _dragging; }
   virtual bool IsScaling() { return _scale.active; }
   virtual bool IsRotating() { return _rotate.active || _spinning; }
@@ -464,6 +469,11 @@ class CastMember : public Debug {
   virtual bool FadingIn() { return _fade.active && _fadeUp; }
   virtual bool FadingOut() { return _fade.active && !_fadeUp; }
   virtual int LimitAlpha(int alpha) { return alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha); }
+  // The farthest a drop shadow lies from its member either way: scaled
+  // (factors up to 10) its offset and the member's area still fit the
+  // 16-bit rectangles the screen's areas are made of.
+  static constexpr int kMaxShadowDistance = 3000;
+  // An offset beyond kMaxShadowDistance either way is brought to it.
   virtual void SetDropShadow(int x, int y, Color color, int alpha);
   virtual FrPoint GetShadowPos() { return FrPoint(_shadowX, _shadowY); }
   // An offset is set and drop shadows are allowed application-wide.

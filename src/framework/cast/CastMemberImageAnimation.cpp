@@ -2,6 +2,7 @@
 #include "framework/media/ConfigResources.h"
 #include "framework/cast/CastMemberImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -84,7 +85,7 @@ CastMemberImage::CastMemberImage(const WString& path, ConfigFile* cfg, CueListen
     : CastMember() {
   Init();
   if (!path.empty()) {
-    _ownAnimConfig = std::make_unique<ConfigFile>(path, false, false, false, false, false);
+    _ownAnimConfig = std::make_unique<ConfigFile>(path);
     _animConfig = _ownAnimConfig.get();
   } else {
     _animConfig = cfg;
@@ -201,11 +202,39 @@ void CastMemberImage::InitAnimation(int variant) {
   const WString first = variant > 0 ? Format(u"Init%d", variant) : WString(u"Init");
   const WString fb = variant > 0 ? WString(u"Init") : WString();
 
+  ReadInitDebugging(first, fb);
+  ReadInitIdentity(first, fb);
+  const WString image = ReadInitImageName(first, fb);
+  _startDelay = ReadInt(first, fb, u"StartDelay", 1);
+  _hasImage = !image.empty();
+  ReadInitRegisteredFont(first, fb);
+  InitSheet sheet;
+  if (!_hasImage) {
+    ReadInitText(first, fb);
+  } else {
+    sheet = ReadInitSheet(first, fb);
+  }
+  const InitPlacement placement = ReadInitPlacement(first, fb);
+  UseSmoothing(ReadInt(first, fb, u"UseSmoothing", 1) != 0);
+
+  _currentSection = u"State0";
+  _animLoopCount = 0;
+  ResetScript();
+
+  if (_hasImage) SetInitImage(image, sheet);
+  ApplyInitPlacement(placement);
+  SetPauseable(ReadInt(first, fb, u"Pauseable", 1) != 0);
+  if (_hasImage && (sheet.frame != 0 || sheet.row != 0)) SetFrame(sheet.frame, sheet.row);
+}
+
+void CastMemberImage::ReadInitDebugging(const WString& first, const WString& fb) {
   ReadInt(first, fb, u"Break", 0);
   _breakAllStates = ReadInt(first, fb, u"BreakAllStates", 0) != 0;
   _trace = ReadInt(first, fb, u"Trace", 0) != 0;
   SetDefinedVariables(u"Init");
+}
 
+void CastMemberImage::ReadInitIdentity(const WString& first, const WString& fb) {
   _animName = ReadString(first, fb, u"Name", u"CastMember Animation");
   SetName(_animName);
   SetNumber(ReadInt(first, fb, u"Number", 0));
@@ -215,100 +244,108 @@ void CastMemberImage::InitAnimation(int variant) {
   } else {
     Hide();
   }
+}
+
+WString CastMemberImage::ReadInitImageName(const WString& first, const WString& fb) {
   WString image = ReadString(first, fb, u"Image", u"");
   _imageIsFile = false;
   if (image.empty()) {
     image = ReadString(first, fb, u"ImageFile", u"");
     _imageIsFile = !image.empty();
   }
-  _startDelay = ReadInt(first, fb, u"StartDelay", 1);
-  _hasImage = !image.empty();
+  return image;
+}
 
+void CastMemberImage::ReadInitRegisteredFont(const WString& first, const WString& fb) {
   _registeredFont = _animConfig ? configresources::RegisteredFont(*_animConfig, first) : nullptr;
-  if (!_registeredFont && !fb.empty() && _animConfig) _registeredFont = configresources::RegisteredFont(*_animConfig, fb);
+  if (!_registeredFont && !fb.empty() && _animConfig)
+    _registeredFont = configresources::RegisteredFont(*_animConfig, fb);
+}
 
-  int frame = 0, row = 0, frames = 1, rows = 1, perPixel = 0, transparency = 1;
-  if (!_hasImage) {
-    _text = ReadString(first, fb, u"Text", u"");
-    const int textWidth = ReadInt(first, fb, u"TextWidth", 0);
-    configresources::FontPtr oldFont = std::move(_createdFont);
-    if (!_registeredFont && _animConfig) {
+void CastMemberImage::ReadInitText(const WString& first, const WString& fb) {
+  _text = ReadString(first, fb, u"Text", u"");
+  const int textWidth = ReadInt(first, fb, u"TextWidth", 0);
+  configresources::FontPtr oldFont = std::move(_createdFont);
+  if (!_registeredFont && _animConfig) {
+    _createdFont.reset(
+        configresources::NewFont(*_animConfig, first, u"Font", u"FontSize", u"FontStyle"));
+    if (!_createdFont && !fb.empty()) {
       _createdFont.reset(
-          configresources::NewFont(*_animConfig, first, u"Font", u"FontSize", u"FontStyle"));
-      if (!_createdFont && !fb.empty()) {
-        _createdFont.reset(
-            configresources::NewFont(*_animConfig, fb, u"Font", u"FontSize", u"FontStyle"));
-      }
-    }
-    const Color fontCol = ReadColor(first, fb, u"FontCol", Color(255, 255, 255, 255));
-    const Color shadowCol = ReadColor(first, fb, u"ShadowCol", Color(0, 0, 0, 255));
-    const FrPoint shadowDist = ReadPoint(first, fb, u"ShadowDist", FrPoint(0, 0));
-    const int shadowAlpha = ReadInt(first, fb, u"ShadowAlpha", 255);
-    const int justify = ReadInt(first, fb, u"Justify", 1);
-    const int spacing = ReadInt(first, fb, u"Spacing", 0);
-    Init(_text, _registeredFont ? _registeredFont : _createdFont.get(), fontCol, textWidth,
-         spacing);
-    // The font of an earlier start is released once the text holds the new one.
-    oldFont.reset();
-    if (shadowDist.x != 0 || shadowDist.y != 0) {
-      SetDropShadow(shadowDist.x, shadowDist.y, shadowCol, shadowAlpha);
-    }
-    Justify(justify, true);
-  } else {
-    frame = ReadInt(first, fb, u"Frame", 0);
-    row = ReadInt(first, fb, u"Row", 0);
-    if (_imageIsFile) {
-      frames = ReadInt(first, fb, u"ImageFrames", 1);
-      rows = ReadInt(first, fb, u"ImageRows", 1);
-      perPixel = ReadInt(first, fb, u"ImagePerPixel", 0);
-      transparency = ReadInt(first, fb, u"ImageTransparency", 1);
+          configresources::NewFont(*_animConfig, fb, u"Font", u"FontSize", u"FontStyle"));
     }
   }
+  const Color fontCol = ReadColor(first, fb, u"FontCol", Color(255, 255, 255, 255));
+  const Color shadowCol = ReadColor(first, fb, u"ShadowCol", Color(0, 0, 0, 255));
+  const FrPoint shadowDist = ReadShadowDistance(first, fb);
+  const int shadowAlpha = ReadInt(first, fb, u"ShadowAlpha", 255);
+  const int justify = ReadInt(first, fb, u"Justify", 1);
+  const int spacing = ReadInt(first, fb, u"Spacing", 0);
+  Init(_text, _registeredFont ? _registeredFont : _createdFont.get(), fontCol, textWidth, spacing);
+  // The font of an earlier start is released once the text holds the new one.
+  oldFont.reset();
+  if (shadowDist.x != 0 || shadowDist.y != 0) {
+    SetDropShadow(shadowDist.x, shadowDist.y, shadowCol, shadowAlpha);
+  }
+  Justify(justify, true);
+}
 
-  const FrPoint move = ReadPoint(first, fb, u"Move", FrPoint(kUnset, kUnset));
-  const FrPoint moveRel = ReadPoint(first, fb, u"MoveRel", FrPoint(kUnset, kUnset));
-  const int alpha = ReadInt(first, fb, u"Alpha", 255);
-  double scaleX = ReadDouble(first, fb, u"ScaleX", 1.0);
-  double scaleY = ReadDouble(first, fb, u"ScaleY", 1.0);
+CastMemberImage::InitSheet CastMemberImage::ReadInitSheet(const WString& first, const WString& fb) {
+  InitSheet sheet;
+  sheet.frame = ReadInt(first, fb, u"Frame", 0);
+  sheet.row = ReadInt(first, fb, u"Row", 0);
+  if (_imageIsFile) {
+    sheet.frames = ReadInt(first, fb, u"ImageFrames", 1);
+    sheet.rows = ReadInt(first, fb, u"ImageRows", 1);
+    sheet.perPixel = ReadInt(first, fb, u"ImagePerPixel", 0);
+    sheet.transparency = ReadInt(first, fb, u"ImageTransparency", 1);
+  }
+  return sheet;
+}
+
+CastMemberImage::InitPlacement CastMemberImage::ReadInitPlacement(const WString& first,
+                                                                  const WString& fb) {
+  InitPlacement placement;
+  placement.move = ReadPoint(first, fb, u"Move", FrPoint(kUnset, kUnset));
+  placement.moveRel = ReadPoint(first, fb, u"MoveRel", FrPoint(kUnset, kUnset));
+  placement.alpha = ReadInt(first, fb, u"Alpha", 255);
+  placement.scaleX = ReadDouble(first, fb, u"ScaleX", 1.0);
+  placement.scaleY = ReadDouble(first, fb, u"ScaleY", 1.0);
   const double scale = ReadDouble(first, fb, u"Scale", kUnsetDouble);
-  if (scale != kUnsetDouble) scaleX = scaleY = scale;
-  const double rotation = ReadDouble(first, fb, u"Rotation", 0.0);
-  const int priority = ReadInt(first, fb, u"Priority", 1);
-  UseSmoothing(ReadInt(first, fb, u"UseSmoothing", 1) != 0);
+  if (scale != kUnsetDouble) placement.scaleX = placement.scaleY = scale;
+  placement.rotation = ReadDouble(first, fb, u"Rotation", 0.0);
+  placement.priority = ReadInt(first, fb, u"Priority", 1);
+  return placement;
+}
 
-  _currentSection = u"State0";
-  _animLoopCount = 0;
-  ResetScript();
-
-  if (_hasImage) {
-    if (_imageIsFile) {
-      // The file's sheet replaces any cache key the member held.
-      if (!_imageName.empty()) ImageResources::Unlock(_imageName);
-      _imageName.clear();
-      std::unique_ptr<ImageResource> old = std::move(_createdImageResource);
-      _createdImageResource = std::make_unique<ImageResource>(
-          image, frames, rows, perPixel == 1 ? Canvas::PerPixelFormat() : nullptr,
-          transparency == 1, false);
-      SetImageResource(_createdImageResource.get(), 0, 0, false);
-      // The view of the earlier sheet is gone now; so may the sheet be.
-      old.reset();
-    } else {
-      SetImageResource(image);
-    }
+void CastMemberImage::SetInitImage(const WString& image, const InitSheet& sheet) {
+  if (!_imageIsFile) {
+    SetImageResource(image);
+    return;
   }
-  SetAlpha(alpha);
-  const int dx = moveRel.x == kUnset ? 0 : moveRel.x;
-  const int dy = moveRel.y == kUnset ? 0 : moveRel.y;
-  Move(AddSaturated(move.x, dx), AddSaturated(move.y, dy), true);
-  SetPriority(priority, true);
-  SetPrevPri(priority);
-  if (scaleX != 1.0 || scaleY != 1.0) {
-    SetScale(static_cast<float>(scaleX), static_cast<float>(scaleY));
+  // The file's sheet replaces any cache key the member held.
+  if (!_imageName.empty()) ImageResources::Unlock(_imageName);
+  _imageName.clear();
+  std::unique_ptr<ImageResource> old = std::move(_createdImageResource);
+  _createdImageResource = std::make_unique<ImageResource>(
+      image, sheet.frames, sheet.rows, sheet.perPixel == 1 ? Canvas::PerPixelFormat() : nullptr,
+      sheet.transparency == 1, false);
+  SetImageResource(_createdImageResource.get(), 0, 0, false);
+  // The view of the earlier sheet is gone now; so may the sheet be.
+  old.reset();
+}
+
+void CastMemberImage::ApplyInitPlacement(const InitPlacement& placement) {
+  SetAlpha(placement.alpha);
+  const int dx = placement.moveRel.x == kUnset ? 0 : placement.moveRel.x;
+  const int dy = placement.moveRel.y == kUnset ? 0 : placement.moveRel.y;
+  Move(AddSaturated(placement.move.x, dx), AddSaturated(placement.move.y, dy), true);
+  SetPriority(placement.priority, true);
+  SetPrevPri(placement.priority);
+  if (placement.scaleX != 1.0 || placement.scaleY != 1.0) {
+    SetScale(static_cast<float>(placement.scaleX), static_cast<float>(placement.scaleY));
   }
   StopRotating(false);
-  SetRotation(static_cast<float>(rotation));
-  SetPauseable(ReadInt(first, fb, u"Pauseable", 1) != 0);
-  if (_hasImage && (frame != 0 || row != 0)) SetFrame(frame, row);
+  SetRotation(static_cast<float>(placement.rotation));
 }
 
 // --- running a state --------------------------------------------------------------------
@@ -777,6 +814,20 @@ FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& fallba
 
 FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& key, FrPoint def) {
   return ReadPoint(section, WString(), key, def);
+}
+
+FrPoint CastMemberImage::ReadShadowDistance(const WString& section,
+                                            const WString& fallbackSection) {
+  const FrPoint read = ReadPoint(section, fallbackSection, u"ShadowDist", FrPoint(0, 0));
+  const int limit = kMaxShadowDistance;
+  const FrPoint bounded(std::clamp(read.x, -limit, limit), std::clamp(read.y, -limit, limit));
+  if (bounded.x != read.x || bounded.y != read.y) {
+    const WString* chosen = KeySection(section, fallbackSection, u"ShadowDist");
+    DebugVar2(LogError, u"%s: [%s] ShadowDist %d,%d is out of range (-%d to %d each); %d,%d is used",
+              _animConfig->GetFileName(), chosen != nullptr ? *chosen : section, read.x, read.y,
+              limit, limit, bounded.x, bounded.y);
+  }
+  return bounded;
 }
 
 Color CastMemberImage::ReadColor(const WString& section, const WString& fallbackSection,

@@ -238,7 +238,7 @@ void CastMember::OnMouseHoverEnded() {
 
 void CastMember::SetTooltipCfg(const WString& path) {
   if (path.empty()) return;
-  SetTooltipCfg(std::make_unique<ConfigFile>(path, false, false, false, false, false));
+  SetTooltipCfg(std::make_unique<ConfigFile>(path));
 }
 
 void CastMember::SetTooltipCfg(std::unique_ptr<ConfigFile> cfg) {

@@ -92,6 +92,16 @@ void CastMember::ReachTarget() {
   _moveDone = true;
 }
 
+void CastMember::EndMoveNow() {
+  if (!_move.active || HasVelocity()) return;
+  ReachTarget();
+  Move(PositionToInt(_posX), PositionToInt(_posY), false);
+  OnMove(PositionToInt(_posX), PositionToInt(_posY), true);
+  _move.active = false;
+  MoveEnded();
+  if (_receiver) _receiver->ReceiverMoveEnded(this);
+}
+
 void CastMember::HandleMove() {
   if (_moveDone) {
     ++_moveFrames;

@@ -122,37 +122,115 @@ int QueryNumber(const WString& query, const WString& key, int def) {
   return static_cast<int>(negative ? -value : value);
 }
 
+namespace {
+
+// What a "renderswf://" name asks for: the movie's file, the query its
+// numbers are read from, and the variables the movie is given.
+struct RenderRequest {
+  WString file;
+  WString query;
+  WString variables;
+};
+
+// The file after the prefix, up to a "?" that starts its own query (none:
+// "cfg=cfg/renderswf.cfg"). A query naming a "cfg=" file is replaced by
+// that file's section ("section=", else "variables"), key by key.
+RenderRequest ReadRenderRequest(const WString& name) {
+  RenderRequest r;
+  const size_t at = name.find(kPrefix);
+  r.file = at == WString::npos ? name : name.substr(at + kPrefix.size());
+  r.query = u"cfg=cfg/renderswf.cfg";
+  const size_t mark = r.file.find(u'?');
+  if (mark != WString::npos) {
+    r.query = r.file.substr(mark + 1);
+    r.file.erase(mark);
+  }
+  r.variables = r.query;
+  bool hasCfg = false;
+  const WString cfgName = QueryText(r.query, u"cfg=", &hasCfg);
+  if (!hasCfg) return r;
+  bool hasSection = false;
+  WString section = QueryText(r.query, u"section=", &hasSection);
+  if (!hasSection) section = u"variables";
+  ConfigFile config(cfgName);
+  r.query.clear();
+  r.variables.clear();
+  for (const WString& key : config.GetKeysInSection(section)) {
+    const WString value = static_cast<WString>(config.Value(section, key, u"NoDefault"));
+    r.query += key + u"=" + value + u"&";
+    r.variables += flashplayer::VariablePair(key, value);
+  }
+  return r;
+}
+
+// A player window of one frame's size with the movie and its variables
+// loaded; 0 when none could be made (a refused setting is only logged).
+platform::FlashWindow OpenRenderWindow(const RenderRequest& r, int frameW, int frameH) {
+  const platform::FlashWindow window = flashplayer::CreateWindow(0, 0, frameW, frameH);
+  if (window == 0) return 0;
+  if (!flashplayer::SendText(window, platform::kFpcmPutFlashVars, flashplayer::Narrow(r.variables)))
+    Log().DebugVar2(LogInfo, u"Failed to send parameters to the SWFHelperLoadAsSDLSurface - %s",
+                    r.query);
+  if (!flashplayer::SendText(window, platform::kFpcmPutWMode, "Transparent"))
+    Log().DebugVar2(LogInfo, u"FPCM_PUT_WMODE - failed?");
+  flashplayer::SendText(window, platform::kFpcmPutMovie, flashplayer::MoviePath(r.file));
+  flashplayer::SendInt(window, platform::kFpcmPutQuality, 1);
+  if (!flashplayer::SendText(window, platform::kFpcmPutAllowScriptAccess, "always"))
+    Log().DebugVar2(LogInfo, u"FPCM_PUT_ALLOWSCRIPTACCESS - failed?");
+  return window;
+}
+
+// The movie's frames: the player's count, or the query's "frames=" when
+// the player tells none or one; at least 1.
+int32_t FrameCount(platform::FlashWindow window, const WString& query) {
+  int32_t count = 0;
+  if (!flashplayer::QueryInt(window, platform::kFpcmTotalFrames, &count) || count == 1) {
+    count = QueryNumber(query, u"frames=", 1);
+  }
+  return count < 1 ? 1 : count;
+}
+
+// Frame i of count, told to the movie (and the query's "call=" function
+// called, when not empty), copied into its cell of the strip.
+void RenderFrame(platform::FlashWindow window, SDL_Surface* strip, int i, int32_t count,
+                 bool row, int frameW, int frameH, const WString& call) {
+  const std::string vars = "frame=" + std::to_string(i) + "&frames=" + std::to_string(count);
+  if (!flashplayer::SendText(window, platform::kFpcmPutFlashVars, vars))
+    Log().DebugVar2(LogInfo, u"FPCM_PUT_FLASHVARS - failed?");
+  if (!flashplayer::SendInt(window, platform::kFpcmGotoFrame, i))
+    Log().DebugVar2(LogDetail, u"FPCM_GOTOFRAME - failed?");
+  if (!call.empty()) {
+    const WString request = flashplayer::InvokeRequest(call, {});
+    WString reply;
+    if (!flashplayer::CallFunction(window, request, &reply)) {
+      Log().DebugVar2(LogDetail, u"_FlashCallFunctionEx_ - failed?");
+      Log().DebugVar2(LogDetail, u"%s", request);
+    }
+  }
+  platform::FlashBitmapRecord record;
+  flashplayer::SendWindowMessage(window, platform::kFpcmGetFrameBitmap, 0,
+                                 reinterpret_cast<intptr_t>(&record));
+  if (record.bitmap == 0) return;
+  platform::FlashBitmapInfo info;
+  if (platform::Flash().GetBitmapInfo(record.bitmap, &info) && info.bits != nullptr &&
+      info.bitsPerPixel == 32 && info.widthBytes == info.width * 4) {
+    // The bitmap's own size bounds the read; the frame's cell bounds the write.
+    const int dx = row ? i * frameW : 0, dy = row ? 0 : i * frameH;
+    flashplayer::BlitBottomUp(strip, info.bits, info.width, info.height, dx, dy, frameW, frameH);
+  }
+  platform::Flash().DeleteBitmap(record.bitmap);
+}
+
+}  // namespace
+
 SDL_Surface* SWFHelperLoadAsSDLSurface(const WString& name) {
   if (!flashplayer::Available()) return nullptr;
   if (!flashplayer::OnMainThread()) {
     Log().DebugVar2(LogInfo, u"SWFHelperLoadAsSDLSurface - %s refused off the main thread", name);
     return nullptr;
   }
-  const size_t at = name.find(kPrefix);
-  WString file = at == WString::npos ? name : name.substr(at + kPrefix.size());
-  WString query = u"cfg=cfg/renderswf.cfg";
-  WString variables;
-  const size_t mark = file.find(u'?');
-  if (mark != WString::npos) {
-    query = file.substr(mark + 1);
-    file.erase(mark);
-  }
-  variables = query;
-  bool hasCfg = false;
-  const WString cfgName = QueryText(query, u"cfg=", &hasCfg);
-  if (hasCfg) {
-    bool hasSection = false;
-    WString section = QueryText(query, u"section=", &hasSection);
-    if (!hasSection) section = u"variables";
-    ConfigFile config(cfgName);
-    query.clear();
-    variables.clear();
-    for (const WString& key : config.GetKeysInSection(section)) {
-      const WString value = static_cast<WString>(config.Value(section, key, u"NoDefault"));
-      query += key + u"=" + value + u"&";
-      variables += flashplayer::VariablePair(key, value);
-    }
-  }
+  const RenderRequest request = ReadRenderRequest(name);
+  const WString& query = request.query;
   int frameW = QueryNumber(query, u"width=", 80);
   int frameH = QueryNumber(query, u"height=", 60);
   if (frameW <= 0) frameW = 80;
@@ -162,22 +240,9 @@ SDL_Surface* SWFHelperLoadAsSDLSurface(const WString& name) {
                     frameW, frameH);
     return nullptr;
   }
-  const platform::FlashWindow window = flashplayer::CreateWindow(0, 0, frameW, frameH);
+  const platform::FlashWindow window = OpenRenderWindow(request, frameW, frameH);
   if (window == 0) return nullptr;
-  if (!flashplayer::SendText(window, platform::kFpcmPutFlashVars, flashplayer::Narrow(variables)))
-    Log().DebugVar2(LogInfo, u"Failed to send parameters to the SWFHelperLoadAsSDLSurface - %s",
-                    query);
-  if (!flashplayer::SendText(window, platform::kFpcmPutWMode, "Transparent"))
-    Log().DebugVar2(LogInfo, u"FPCM_PUT_WMODE - failed?");
-  flashplayer::SendText(window, platform::kFpcmPutMovie, flashplayer::MoviePath(file));
-  flashplayer::SendInt(window, platform::kFpcmPutQuality, 1);
-  if (!flashplayer::SendText(window, platform::kFpcmPutAllowScriptAccess, "always"))
-    Log().DebugVar2(LogInfo, u"FPCM_PUT_ALLOWSCRIPTACCESS - failed?");
-  int32_t count = 0;
-  if (!flashplayer::QueryInt(window, platform::kFpcmTotalFrames, &count) || count == 1) {
-    count = QueryNumber(query, u"frames=", 1);
-  }
-  if (count < 1) count = 1;
+  const int32_t count = FrameCount(window, query);
   // Layout: one row while it stays narrow enough, else one column.
   const bool row = static_cast<int64_t>(count) * frameW * 4 < 65536;
   const int64_t stripW = row ? static_cast<int64_t>(count) * frameW : frameW;
@@ -198,35 +263,8 @@ SDL_Surface* SWFHelperLoadAsSDLSurface(const WString& name) {
   if (query.find(u"play=true") != WString::npos) flashplayer::Play(window);
   bool hasCall = false;
   const WString call = QueryText(query, u"call=", &hasCall);
-  for (int i = 0; i < count; ++i) {
-    const std::string vars = "frame=" + std::to_string(i) + "&frames=" + std::to_string(count);
-    if (!flashplayer::SendText(window, platform::kFpcmPutFlashVars, vars))
-      Log().DebugVar2(LogInfo, u"FPCM_PUT_FLASHVARS - failed?");
-    if (!flashplayer::SendInt(window, platform::kFpcmGotoFrame, i))
-      Log().DebugVar2(LogDetail, u"FPCM_GOTOFRAME - failed?");
-    if (hasCall && !call.empty()) {
-      const WString request = flashplayer::InvokeRequest(call, {});
-      WString reply;
-      if (!flashplayer::CallFunction(window, request, &reply)) {
-        Log().DebugVar2(LogDetail, u"_FlashCallFunctionEx_ - failed?");
-        Log().DebugVar2(LogDetail, u"%s", request);
-      }
-    }
-    platform::FlashBitmapRecord record;
-    flashplayer::SendWindowMessage(window, platform::kFpcmGetFrameBitmap, 0,
-                                   reinterpret_cast<intptr_t>(&record));
-    if (record.bitmap == 0) continue;
-    platform::FlashBitmapInfo info;
-    if (platform::Flash().GetBitmapInfo(record.bitmap, &info) && info.bits != nullptr &&
-        info.bitsPerPixel == 32 && info.widthBytes == info.width * 4) {
-      // The bitmap's own size bounds the read; the frame's cell bounds the write.
-      // The bitmap's own size bounds the read; the frame's cell bounds the write.
-      const int dx = row ? i * frameW : 0, dy = row ? 0 : i * frameH;
-      flashplayer::BlitBottomUp(surface, info.bits, info.width, info.height, dx, dy, frameW,
-                                frameH);
-    }
-    platform::Flash().DeleteBitmap(record.bitmap);
-  }
+  for (int i = 0; i < count; ++i)
+    RenderFrame(window, surface, i, count, row, frameW, frameH, hasCall ? call : WString());
   flashplayer::DestroyWindow(window);
   return surface;
 }

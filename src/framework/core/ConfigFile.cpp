@@ -145,7 +145,7 @@ bool FitsAnsi(const WString& text) {
   return true;
 }
 
-// The system's reason for the errno of a failed write.
+// The system's reason for the errno of a failed write or read.
 WString Reason(int error) {
   return error != 0 ? wstr::FromUtf8(std::strerror(error)) : WString(u"the name was refused");
 }
@@ -202,16 +202,13 @@ EncryptResult EncryptFile(const WString& plainName, const WString& twinName) {
 
 // --- construction -------------------------------------------------------------------
 
-ConfigFile::ConfigFile(const WString& fileName, bool yield, bool plain, bool twinRequired,
-                       bool quiet, bool keepLinesWithoutEquals)
-    : Debug(fileName) {
-  Construct(fileName, nullptr, yield, plain, twinRequired, quiet, keepLinesWithoutEquals);
+ConfigFile::ConfigFile(const WString& fileName, const Options& options) : Debug(fileName) {
+  Construct(fileName, nullptr, options);
 }
 
-ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                       bool twinRequired, bool quiet, bool keepLinesWithoutEquals)
+ConfigFile::ConfigFile(const WString& fileName, ConfigFile* parent, const Options& options)
     : Debug(fileName) {
-  Construct(fileName, parent, yield, plain, twinRequired, quiet, keepLinesWithoutEquals);
+  Construct(fileName, parent, options);
 }
 
 ConfigFile::~ConfigFile() {
@@ -222,14 +219,13 @@ ConfigFile::~ConfigFile() {
 
 bool ConfigFile::IsCipherActive() const { return g_encryption && !plain_; }
 
-void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                           bool twinRequired, bool quiet, bool keepLines) {
+void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Options& options) {
   SetName(fileName);
   flushesAllowed_ = true;
   reportMissing_ = _fastFailure;
   kind_ = u"Config File";
-  yield_ = yield;
-  plain_ = plain;
+  yield_ = options.yield;
+  plain_ = options.plain;
   fileName_ = fileName;
   parent_ = parent;
   changed_ = false;
@@ -244,9 +240,9 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
     const WString twin = fileName + u"e";
     source = File::Place(twin, File::kForReading);
     if (!source.exists) {
-      if (twinRequired) {
+      if (options.twinRequired) {
         ++errors_;
-        if (!quiet)
+        if (!options.quiet)
           DebugVar2(LogError, u"%se: not found (%s is read from it alone); the defaults are used",
                     fileName, fileName);
         return;
@@ -257,7 +253,8 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
           source = File::Place(twin, File::kForReading);  // the twin just written
           break;
         case EncryptResult::kNoPlainFile:
-          if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
+          if (!options.quiet)
+            DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
           ++errors_;
           return;
         case EncryptResult::kWriteFailed: {
@@ -276,17 +273,33 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   }
   if (!decipher) source = File::Place(fileName, File::kForReading);
 
+  Reading reading = ReadSource(source, decipher, options.keepLinesWithoutEquals);
+  // A per-user copy of a program folder's file that does not read back
+  // must not hide the program folder's sound file.
+  if (!options.playersOwn && source.folder == FileLocation::kUserFolder && !reading.Sound())
+    ReadProgramFolderInstead(source, decipher, options.twinRequired, options.keepLinesWithoutEquals,
+                             &reading);
+  unreadable_ = source.exists && !reading.opened;
+  Report(reading, options.quiet);
+  if (reading.opened) HandleSounds(yield_);
+}
+
+ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool decipher,
+                                           bool keepLines) {
+  Reading r;
   // Read, deciphered and parsed line by line, each in storage kept for the
   // next.
   InputFile in(source, kEncryptionNone, kModeText);
+  errno = 0;
   if (!in.Open()) {
-    ++errors_;
-    if (!quiet) DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
-    return;
+    r.openError = errno;
+    return r;
   }
+  r.opened = true;
   encoding_ = in.GetEncoding();
   readPath_ = source.path;
   fromUser_ = source.folder == FileLocation::kUserFolder;
+  r.empty = in.GetData() == nullptr || in.GetDataSize() <= 0;
   // Room for an entry a line and for the text, so that neither the table
   // nor the pool is rebuilt as it fills (bounded: a larger file grows them).
   if (const uint8_t* data = in.GetData()) {
@@ -307,21 +320,14 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
   // A plain file, which may have been written by hand, keeps such a line,
   // but its missing line end is reported all the same.
   const int unended = UnendedLine(in);
-  const int cutLine = decipher ? unended : -1;
-  if (cutLine >= 0) {
-    ++errors_;
-    firstDamagedLine_ = cutLine + 1;
-    DebugVar2(LogError, u"%s was cut short: its last line (%d) has no line end and is left out",
-              fileName, cutLine + 1);
-  } else if (unended >= 0) {
-    unended_ = true;
-    DebugVar2(LogError, u"%s may have been cut short: its last line (%d) has no line end", fileName,
-              unended + 1);
+  if (decipher) {
+    r.cutLine = unended;
+  } else {
+    r.unendedLine = unended;
   }
   WString section, line, deciphered;
-  int damaged = 0, firstDamaged = 0, refused = 0, firstRefused = 0;
   for (int i = 0; in.ReadLine(line); ++i) {
-    if (i == cutLine) break;
+    if (i == r.cutLine) break;
     const WString* text = &line;
     bool intact = true;
     if (decipher) {
@@ -337,25 +343,112 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, bool yie
       comment |= static_cast<uint16_t>(c == u'#');
     }
     if (!intact || control != 0) {
-      if (damaged++ == 0) firstDamaged = i + 1;
+      if (r.damaged++ == 0) r.firstDamaged = i + 1;
       continue;
     }
     std::u16string_view content(*text);
     if (comment != 0) content = content.substr(0, content.find(u'#'));
-    if (!ParseLine(content, &section, keepLines) && refused++ == 0) firstRefused = i + 1;
+    if (!ParseLine(content, &section, keepLines) && r.refused++ == 0) r.firstRefused = i + 1;
   }
-  if (refused > 0) {
+  return r;
+}
+
+bool ConfigFile::ReadProgramFolderInstead(const FileLocation& copy, bool decipher,
+                                          bool twinRequired, bool keepLines, Reading* reading) {
+  // The program folder's twin, or the plain file the copy was made from
+  // (which a file read from its twin alone has not).
+  const WString twin = fileName_ + u"e";
+  FileLocation own = File::Place(decipher ? twin : fileName_, File::kInProgramFolder);
+  bool ownDeciphered = decipher;
+  if (decipher && !own.exists && !twinRequired) {
+    own = File::Place(fileName_, File::kInProgramFolder);
+    ownDeciphered = false;
+  }
+  if (!own.exists) return false;
+
+  // The copy's reading is put aside until the program folder's proves sound.
+  ConfigTable copyValues = std::move(values_);
+  values_ = ConfigTable();
+  const int copyEncoding = encoding_, copyBadLines = badLines_;
+  const std::string copyPath = readPath_;
+  const bool copyFromUser = fromUser_;
+  badLines_ = 0;
+  const Reading ownReading = ReadSource(own, ownDeciphered, keepLines);
+  if (!ownReading.Sound()) {
+    values_ = std::move(copyValues);
+    encoding_ = copyEncoding;
+    badLines_ = copyBadLines;
+    readPath_ = copyPath;
+    fromUser_ = copyFromUser;
+    return false;
+  }
+
+  WString why;
+  if (!reading->opened) {
+    why = u" (it does not open)";
+  } else if (reading->cutLine >= 0) {
+    why = Format(u" (it was cut short in line %d)", reading->cutLine + 1);
+  } else if (reading->damaged > 0) {
+    why =
+        Format(u" (%d lines from line %d on are damaged)", reading->damaged, reading->firstDamaged);
+  } else if (reading->unendedLine >= 0) {
+    why = Format(u" (it was cut short: its last line, %d, has no line end)",
+                 reading->unendedLine + 1);
+  }
+  const WString outcome = Format(u"the game folder's %s is read instead", own.name);
+  if (!KeepCopyOf(copy.path, true, u"does not read back" + why, outcome)) {
+    // Its bytes could not be kept: nothing may write over it.
+    flushesAllowed_ = false;
+  } else if (!platform::fs::IsLink(copy.path)) {
+    // Kept: the copy no longer stands in the way. A twin made from the
+    // plain file is made again; any other copy goes, so that the program
+    // folder's file is read from now on.
+    if (decipher && !ownDeciphered) {
+      EncryptFile(wstr::FromUtf8(own.path), twin);
+    } else {
+      File::Delete(copy.name);
+    }
+  }
+  *reading = ownReading;
+  return true;
+}
+
+void ConfigFile::Report(const Reading& r, bool quiet) {
+  const WString& fileName = fileName_;
+  if (!r.opened) {
+    ++errors_;
+    if (unreadable_) {
+      // Said also when quiet: the file is there, and its bytes are kept.
+      DebugVar2(LogError,
+                u"%s could not be read (%s); the defaults are used, and it is not written over",
+                fileName, Reason(r.openError));
+    } else if (!quiet) {
+      DebugVar2(LogError, u"%s: not found; the defaults are used", fileName);
+    }
+    return;
+  }
+  if (r.cutLine >= 0) {
+    ++errors_;
+    firstDamagedLine_ = r.cutLine + 1;
+    DebugVar2(LogError, u"%s was cut short: its last line (%d) has no line end and is left out",
+              fileName, r.cutLine + 1);
+  } else if (r.unendedLine >= 0) {
+    unended_ = true;
+    DebugVar2(LogError, u"%s may have been cut short: its last line (%d) has no line end", fileName,
+              r.unendedLine + 1);
+  }
+  if (r.refused > 0) {
     ++errors_;
     DebugVar2(LogError, u"%s is too large: %d lines from line %d on are left out", fileName,
-              refused, firstRefused);
+              r.refused, r.firstRefused);
   }
-  if (damaged > 0) {
+  if (r.damaged > 0) {
     ++errors_;
-    if (firstDamagedLine_ == 0 || firstDamaged < firstDamagedLine_) firstDamagedLine_ = firstDamaged;
-    DebugVar2(LogError, u"%s is damaged: %d lines from line %d on are left out", fileName, damaged,
-              firstDamaged);
+    if (firstDamagedLine_ == 0 || r.firstDamaged < firstDamagedLine_)
+      firstDamagedLine_ = r.firstDamaged;
+    DebugVar2(LogError, u"%s is damaged: %d lines from line %d on are left out", fileName,
+              r.damaged, r.firstDamaged);
   }
-  HandleSounds(yield_);
 }
 
 bool ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keepLines) {
@@ -665,12 +758,44 @@ void ConfigFile::DeleteSection(const WString& section) {
   values_.EraseStartingWith(section + u"/");
 }
 
-bool ConfigFile::Flush() {
-  if (!changed_ || !flushesAllowed_) return true;
-  const bool cipher = IsCipherActive();
-  const WString target = cipher ? fileName_ + u"e" : fileName_;
-  const int encoding = encoding_ != 0 ? encoding_ : static_cast<int>(kEncodingAnsi);
+namespace {
 
+// For each stored key, in order, the "/" that ends its section: the first
+// that leaves both the section and the key in a form the file carries. A
+// section may itself hold "/", and what follows such a "/" ("a/=b" + "k")
+// may not begin a key line. The reader and Write store only pairs with
+// such a split.
+std::vector<size_t> SectionEnds(const std::vector<ConfigTable::Item>& sorted) {
+  std::vector<size_t> split;
+  split.reserve(sorted.size());
+  for (const ConfigTable::Item& kv : sorted) {
+    size_t at = kv.key.find(u'/');
+    for (size_t pos = at; pos != WString::npos; pos = kv.key.find(u'/', pos + 1)) {
+      if (!ConfigFile::CannotCarry(WString(kv.key.substr(0, pos)), WString(kv.key.substr(pos + 1)),
+                                   WString())) {
+        at = pos;
+        break;
+      }
+    }
+    split.push_back(at);
+  }
+  return split;
+}
+
+WString EntryLine(std::u16string_view key, std::u16string_view value) {
+  WString text;
+  text.reserve(key.size() + 1 + value.size());
+  text.append(key.data(), key.size());
+  text.push_back(u'=');
+  text.append(value.data(), value.size());
+  return text;
+}
+
+// The text of the whole file, each line ended by CR LF and enciphered by its
+// number while cipher is on. The keys that stood before any header come
+// first, without a header, whatever the other section names sort like; each
+// header follows an empty line.
+WString FileText(const ConfigTable& values, bool cipher) {
   WString text;
   int lineNumber = 0;
   auto line = [&](const WString& content) {
@@ -678,36 +803,11 @@ bool ConfigFile::Flush() {
     text += u"\r\n";
     ++lineNumber;
   };
-  // A stored key is written as the section and key of its first "/" that
-  // leaves both in a form the file carries: a section may itself hold "/",
-  // and what follows such a "/" ("a/=b" + "k") may not begin a key line.
-  // The reader and Write store only pairs with such a split.
-  const std::vector<ConfigTable::Item> sorted = values_.SortedStartingWith(std::u16string_view());
-  std::vector<size_t> split;
-  split.reserve(sorted.size());
-  for (const ConfigTable::Item& kv : sorted) {
-    size_t at = kv.key.find(u'/');
-    for (size_t pos = at; pos != WString::npos; pos = kv.key.find(u'/', pos + 1)) {
-      if (!CannotCarry(WString(kv.key.substr(0, pos)), WString(kv.key.substr(pos + 1)), WString())) {
-        at = pos;
-        break;
-      }
-    }
-    split.push_back(at);
-  }
-  // The keys that stood before any header come first, without a header,
-  // whatever the other section names sort like.
-  auto entryLine = [](std::u16string_view key, std::u16string_view value) {
-    WString text;
-    text.reserve(key.size() + 1 + value.size());
-    text.append(key.data(), key.size());
-    text.push_back(u'=');
-    text.append(value.data(), value.size());
-    return text;
-  };
+  const std::vector<ConfigTable::Item> sorted = values.SortedStartingWith(std::u16string_view());
+  const std::vector<size_t> split = SectionEnds(sorted);
   size_t i = 0;
   for (const ConfigTable::Item& kv : sorted) {
-    if (split[i++] == 0) line(entryLine(kv.key.substr(1), kv.value));
+    if (split[i++] == 0) line(EntryLine(kv.key.substr(1), kv.value));
   }
   bool haveSection = false;
   WString current;
@@ -727,9 +827,26 @@ bool ConfigFile::Flush() {
       }
       line(u"[" + current + u"]");
     }
-    line(entryLine(kv.key.substr(slash + 1), kv.value));
+    line(EntryLine(kv.key.substr(slash + 1), kv.value));
   }
-  if (!WriteText(target, text, encoding)) {
+  return text;
+}
+
+}  // namespace
+
+bool ConfigFile::Flush() {
+  if (!changed_ || !flushesAllowed_) return true;
+  if (unreadable_) {
+    // What the file holds was never read: a write-back would replace it.
+    if (!writeFailed_)
+      DebugVar2(LogError, u"%s is not written: it is there but could not be read", fileName_);
+    writeFailed_ = true;
+    return false;
+  }
+  const bool cipher = IsCipherActive();
+  const WString target = cipher ? fileName_ + u"e" : fileName_;
+  const int encoding = encoding_ != 0 ? encoding_ : static_cast<int>(kEncodingAnsi);
+  if (!WriteText(target, FileText(values_, cipher), encoding)) {
     const int error = errno;
     // Said once: a caller's retry and the destructor's write-back fail alike.
     if (!writeFailed_)
@@ -744,22 +861,27 @@ bool ConfigFile::Flush() {
 }
 
 bool ConfigFile::KeepDamagedCopy(const WString& damage, const WString& outcome) {
-  const WString path = wstr::FromUtf8(readPath_);
-  if (!fromUser_) {
+  return KeepCopyOf(readPath_, fromUser_, damage, outcome);
+}
+
+bool ConfigFile::KeepCopyOf(const std::string& readPath, bool fromUser, const WString& damage,
+                            const WString& outcome) {
+  const WString path = wstr::FromUtf8(readPath);
+  if (!fromUser) {
     DebugVar2(LogError, u"%s %s; %s", path, damage, outcome);
     return true;
   }
-  if (platform::fs::IsLink(readPath_)) {
+  if (platform::fs::IsLink(readPath)) {
     DebugVar2(LogError, u"%s %s (a link: what it points to is never written); %s", path, damage,
               outcome);
     return true;
   }
-  if (platform::fs::FileSize(readPath_) <= 0) {
+  if (platform::fs::FileSize(readPath) <= 0) {
     DebugVar2(LogError, u"%s %s (it is empty); %s", path, damage, outcome);
     return true;
   }
-  const std::string kept = readPath_ + ".damaged";
-  if (!platform::fs::CopyFile(readPath_, kept)) {
+  const std::string kept = readPath + ".damaged";
+  if (!platform::fs::CopyFile(readPath, kept)) {
     const int error = errno;
     DebugVar2(LogError, u"%s %s and could not be kept as %S (%s): it is not written over; %s", path,
               damage, kept, Reason(error), outcome);

@@ -14,6 +14,7 @@
 #include "framework/core/WString.h"
 
 class Font;
+struct FileLocation;
 class Image;
 class ImageResource;
 
@@ -33,8 +34,17 @@ class ImageResource;
 // lookups yield their defaults. A damaged file loses only its damaged lines,
 // each left out with one error line for the file: a line with a control
 // character but tab, a twin's line the cipher never writes, and the last
-// line of a twin without a line end (cut short). Threads: one thread at a time per object; the
-// class-wide state is set at start-up, before loading threads run.
+// line of a twin without a line end (cut short). A per-user copy of a file
+// the program folder holds too (a twin made there, or any copy that is read
+// before the program folder's) that does not read back (it does not open,
+// is empty, holds damaged lines or was cut short) does not hide the program
+// folder's file when that one is sound: the copy is kept aside
+// (KeepDamagedCopy, one error line naming it), the program folder's file is
+// read, and the copy is made again from it (a twin) or removed, unless it is
+// a link; when it could not be kept, it is never written over (no flushes).
+// The player's own files (playersOwn) are left to their readers. Threads:
+// one thread at a time per object; the class-wide state is set at start-up,
+// before loading threads run.
 class ConfigFile : public Debug {
  public:
   // The fixed texts: what a raw lookup yields for a value stored nowhere, and
@@ -42,15 +52,56 @@ class ConfigFile : public Debug {
   static const WString kDoesNotExist;
   static const WString kNoDefault;
 
-  // Switches, in order: yield (the preparing of resources waits 1 ms per
-  // item), plain (never enciphered), twin required (no twin: error, stay
-  // empty), quiet when missing (no "not found" error lines), keep lines
-  // without "=" (stored as section + "/" + line with the line as value).
-  explicit ConfigFile(const WString& fileName, bool yield = false, bool plain = false,
-                      bool twinRequired = false, bool quiet = false,
-                      bool keepLinesWithoutEquals = false);
-  ConfigFile(const WString& fileName, ConfigFile* parent, bool yield = false, bool plain = false,
-             bool twinRequired = false, bool quiet = false, bool keepLinesWithoutEquals = false);
+  // How a file is read: each switch is off unless named, e.g.
+  // ConfigFile(name, ConfigFile::Options().Plain().Quiet()); a switch a
+  // caller holds is passed on as Yield(threaded). Each setter returns a
+  // changed copy.
+  class Options {
+   public:
+    // (Set here rather than beside each switch: a default of the enclosing
+    // class's constructors must be able to make one.)
+    Options()
+        : yield(false),
+          plain(false),
+          twinRequired(false),
+          quiet(false),
+          keepLinesWithoutEquals(false),
+          playersOwn(false) {}
+    // Preparing resources waits 1 ms per item (a loading thread builds it).
+    Options Yield(bool on = true) const { return With(&Options::yield, on); }
+    // Never enciphered: the file itself is read and written back.
+    Options Plain(bool on = true) const { return With(&Options::plain, on); }
+    // Read from its twin alone: no twin is an error, and the file stays empty.
+    Options TwinRequired(bool on = true) const { return With(&Options::twinRequired, on); }
+    // No "not found" error lines for a file that is not there.
+    Options Quiet(bool on = true) const { return With(&Options::quiet, on); }
+    // A line without "=" is stored as section + "/" + line with the line
+    // as its value.
+    Options KeepLinesWithoutEquals(bool on = true) const {
+      return With(&Options::keepLinesWithoutEquals, on);
+    }
+    // The player's own file (settings, players, saved games, scores): a
+    // per-user copy that does not read back is read as it is, never
+    // replaced by the program folder's file; the reader keeps it aside itself.
+    Options PlayersOwn(bool on = true) const { return With(&Options::playersOwn, on); }
+
+    bool yield;
+    bool plain;
+    bool twinRequired;
+    bool quiet;
+    bool keepLinesWithoutEquals;
+    bool playersOwn;
+
+   private:
+    Options With(bool Options::*option, bool on) const {
+      Options changed = *this;
+      changed.*option = on;
+      return changed;
+    }
+  };
+
+  explicit ConfigFile(const WString& fileName, const Options& options = Options());
+  ConfigFile(const WString& fileName, ConfigFile* parent, const Options& options = Options());
   // Writes the file back when it was changed and flushes are allowed.
   ~ConfigFile() override;
 
@@ -71,6 +122,10 @@ class ConfigFile : public Debug {
   // Whether the file was read from the per-user data folder (a copy there,
   // by a relative name), so that a write-back replaces what was read.
   bool ReadFromUserFolder() const { return fromUser_; }
+  // Whether the file is there but could not be read (its permissions, an
+  // input error): what it holds is unknown, so it is never written over
+  // (Flush refuses, once said).
+  bool IsUnreadable() const { return unreadable_; }
   // For a reader that found its file damaged: when the file read was the
   // per-user copy, its bytes are copied beside it as its path + ".damaged"
   // (replacing an older copy there), before anything writes over it. Logs
@@ -195,8 +250,33 @@ class ConfigFile : public Debug {
   void SetEncoding(int encoding) { encoding_ = encoding; }
 
  private:
-  void Construct(const WString& fileName, ConfigFile* parent, bool yield, bool plain,
-                 bool twinRequired, bool quiet, bool keepLines);
+  // What one reading of a file met; Report logs it and counts its errors.
+  struct Reading {
+    bool opened = false;
+    int openError = 0;     // errno of a file that is there but did not open
+    bool empty = false;    // no bytes at all
+    int cutLine = -1;      // a twin's last line, without a line end, left out (from 0)
+    int unendedLine = -1;  // a plain file's last line, without a line end, kept (from 0)
+    int damaged = 0, firstDamaged = 0;  // lines left out (first from 1)
+    int refused = 0, firstRefused = 0;  // lines the table could not hold
+    bool Sound() const {
+      return opened && !empty && cutLine < 0 && unendedLine < 0 && damaged == 0;
+    }
+  };
+  void Construct(const WString& fileName, ConfigFile* parent, const Options& options);
+  // Reads the placed file into the values (and the encoding and where it
+  // was read from, when it opens).
+  Reading ReadSource(const FileLocation& source, bool decipher, bool keepLines);
+  // For a per-user copy that did not read back: when the program folder's
+  // file (its twin, or the plain file) reads sound, it replaces the copy's
+  // values and reading and the copy is kept aside; true then. Otherwise
+  // the copy's reading stays and nothing is logged.
+  bool ReadProgramFolderInstead(const FileLocation& copy, bool decipher, bool twinRequired,
+                                bool keepLines, Reading* reading);
+  void Report(const Reading& reading, bool quiet);
+  // KeepDamagedCopy for the file read at readPath (UTF-8).
+  bool KeepCopyOf(const std::string& readPath, bool fromUser, const WString& damage,
+                  const WString& outcome);
   // Stores what the line (without its comment) holds, or takes its section
   // header into section. False when the table cannot hold the line's entry.
   bool ParseLine(std::u16string_view line, WString* section, bool keepLines);
@@ -216,6 +296,7 @@ class ConfigFile : public Debug {
   int badLines_ = 0;
   std::string readPath_;  // what was read (UTF-8); empty when nothing was
   bool fromUser_ = false;
+  bool unreadable_ = false;   // the file is there but could not be read
   bool writeFailed_ = false;  // the last write-back failed (and said so)
   WString fileName_;
   ConfigTable values_;

@@ -6,17 +6,18 @@
 #include "framework/core/TextEncoding.h"
 #include "platform/Paths.h"
 
-namespace {
-
-// Whether a value's text starts with a number as the number reader takes it:
-// blanks, an optional sign, then a digit, or a point and a digit.
-bool StartsWithNumber(const WString& text) {
+bool ConfigFileGame::StartsWithNumber(const WString& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
   if (i < text.size() && text[i] == u'.') ++i;
   return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
+
+namespace {
+
+// The section of every setting.
+constexpr char16_t kSection[] = u"game";
 
 }  // namespace
 
@@ -31,98 +32,103 @@ int ConfigFileGame::ClampAudioBufferSize(int samples) {
 }
 
 ConfigFileGame::ConfigFileGame(const WString& fileName)
-    : ConfigFile(fileName, false, true, false, true, false) {
+    : ConfigFile(fileName, Options().Plain().Quiet().PlayersOwn()) {
   SetKindLabel(u"ConfigFileGame");
   SetEncoding(kEncodingAnsi);
-  const WString s = u"game";
-  if (ReadFromUserFolder()) {
-    // By its full path: a relative name would find the per-user copy again.
-    std::string own = File::ProgramPath(fileName);
-    if (own.empty() || own[0] != '/') own = platform::CurrentFolder() + "/" + own;
-    gameFolderCopy_ = std::make_unique<ConfigFile>(
-        wstr::FromUtf8(own), static_cast<ConfigFile*>(nullptr), false, true, false, true);
-    SetParent(gameFolderCopy_.get());
-    const bool settings = !GetKeysInSection(s).empty();
-    if ((IsDamaged() || !settings) &&
-        !KeepDamagedCopy(settings ? u"is damaged" : u"holds no settings",
-                         u"the settings it lacks are the game folder's"))
-      AllowFlushes(false);
-  }
-  // A value that is no number reads as the default, with an error line.
-  auto number = [&](const char16_t* key, int def) {
-    const MultiType value = Value(s, key, def);
-    if (StartsWithNumber(value.GetText())) return value;
-    DebugVar2(LogError, u"game.cfg: [game]%s=%s is not a number - %d used", WString(key),
-              value.GetText(), def);
-    return MultiType(static_cast<double>(def));
-  };
-  auto num = [&](const char16_t* key, int def) { return number(key, def).ToInt(); };
-  auto flag = [&](const char16_t* key, int def) { return number(key, def).ToBool(); };
-  auto ranged = [&](const char16_t* key, int def, int low, int high) {
-    const int value = num(key, def);
-    if (value >= low && value <= high) return value;
-    DebugVar2(LogError, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key),
-              value, low, high, def);
-    return def;
-  };
-  // A number outside its range is brought to the nearer end, with an error line.
-  auto clamped = [&](const char16_t* key, int def, int low, int high) {
-    const int value = num(key, def);
-    if (value >= low && value <= high) return value;
-    const int bound = value < low ? low : high;
-    DebugVar2(LogError, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key),
-              value, low, high, bound);
-    return bound;
-  };
+  if (ReadFromUserFolder()) AttachGameFolderCopy(fileName);
 
-  musicvol = clamped(u"musicvol", 64, 0, kMaxVolume);
-  soundsvol = clamped(u"soundsvol", 64, 0, kMaxVolume);
-  voicevol = clamped(u"voicevol", 64, 0, kMaxVolume);
-  highdetail = flag(u"highdetail", 1);
-  fullscreen = flag(u"fullscreen", 1);
-  betatracker = flag(u"betatracker", 0);
-  fps = flag(u"fps", 0);
-  checkcpu = flag(u"checkcpu", 1);
-  cputhreshold = clamped(u"cputhreshold", 400, 0, kMaxCpuMhz);
-  appbytesperpixel = num(u"appbytesperpixel", 32);
+  musicvol = ClampedValue(u"musicvol", 64, 0, kMaxVolume);
+  soundsvol = ClampedValue(u"soundsvol", 64, 0, kMaxVolume);
+  voicevol = ClampedValue(u"voicevol", 64, 0, kMaxVolume);
+  highdetail = SwitchValue(u"highdetail", 1);
+  fullscreen = SwitchValue(u"fullscreen", 1);
+  betatracker = SwitchValue(u"betatracker", 0);
+  fps = SwitchValue(u"fps", 0);
+  checkcpu = SwitchValue(u"checkcpu", 1);
+  cputhreshold = ClampedValue(u"cputhreshold", 400, 0, kMaxCpuMhz);
+  appbytesperpixel = IntValue(u"appbytesperpixel", 32);
   if (appbytesperpixel != 16 && appbytesperpixel != 32) {
     DebugVar2(LogError, u"game.cfg: [game]appbytesperpixel=%d is neither 16 nor 32 - 32 used",
               appbytesperpixel);
     appbytesperpixel = 32;
   }
-  appwidth = ranged(u"appwidth", 800, kMinAppWidth, kMaxAppWidth);
-  appheight = ranged(u"appheight", 600, kMinAppHeight, kMaxAppHeight);
-  testslow = clamped(u"testslow", 0, 0, kMaxTestSlow);
-  audiochannels = clamped(u"audiochannels", 0, 0, kMaxAudioChannels);
-  cpusbthreshold = clamped(u"cpusbthreshold", 800, 0, kMaxCpuMhz);
-  videomemthreshold = clamped(u"videomemthreshold", 4096, 0, kMaxVideoMemoryKb);
-  allowloadingthread = flag(u"allowloadingthread", 1);
-  allowdoublebuffered = flag(u"allowdoublebuffered", 1);
-  allowwebupdater = flag(u"allowwebupdater", 0);
-  audiobuffersize =
-      ClampAudioBufferSize(clamped(u"audiobuffersize", 1024, kMinAudioBuffer, kMaxAudioBuffer));
-  usecastanimatetrycatch = num(u"usecastanimatetrycatch", 1);
-  windowsdelay = clamped(u"windowsdelay", 1, 0, kMaxWindowsDelay);
+  appwidth = RangedValue(u"appwidth", 800, kMinAppWidth, kMaxAppWidth);
+  appheight = RangedValue(u"appheight", 600, kMinAppHeight, kMaxAppHeight);
+  testslow = ClampedValue(u"testslow", 0, 0, kMaxTestSlow);
+  audiochannels = ClampedValue(u"audiochannels", 0, 0, kMaxAudioChannels);
+  cpusbthreshold = ClampedValue(u"cpusbthreshold", 800, 0, kMaxCpuMhz);
+  videomemthreshold = ClampedValue(u"videomemthreshold", 4096, 0, kMaxVideoMemoryKb);
+  allowloadingthread = SwitchValue(u"allowloadingthread", 1);
+  allowdoublebuffered = SwitchValue(u"allowdoublebuffered", 1);
+  allowwebupdater = SwitchValue(u"allowwebupdater", 0);
+  audiobuffersize = ClampAudioBufferSize(
+      ClampedValue(u"audiobuffersize", 1024, kMinAudioBuffer, kMaxAudioBuffer));
+  usecastanimatetrycatch = IntValue(u"usecastanimatetrycatch", 1);
+  windowsdelay = ClampedValue(u"windowsdelay", 1, 0, kMaxWindowsDelay);
   // 0 turns the pacing off; any other rate outside the range is read as the
   // nearer end (a broken value never turns the pacing off).
-  framerate = num(u"framerate", kDefaultFrameRate);
+  framerate = IntValue(u"framerate", kDefaultFrameRate);
   if (framerate != 0 && (framerate < kMinFrameRate || framerate > kMaxFrameRate)) {
-    const int bound = framerate < kMinFrameRate ? kMinFrameRate : kMaxFrameRate;
-    DebugVar2(LogError, u"game.cfg: [game]framerate=%d lies outside %d to %d - %d used", framerate,
-              kMinFrameRate, kMaxFrameRate, bound);
-    framerate = bound;
+    framerate = OutOfRange(u"framerate", framerate, kMinFrameRate, kMaxFrameRate,
+                           framerate < kMinFrameRate ? kMinFrameRate : kMaxFrameRate);
   }
-  scrollbackground = num(u"scrollbackground", 0);
-  paintall = num(u"paintall", 0);
-  usenewsetframe = num(u"usenewsetframe", 0);
-  stretchwidescreen = num(u"stretchwidescreen", 1);
+  scrollbackground = IntValue(u"scrollbackground", 0);
+  paintall = IntValue(u"paintall", 0);
+  usenewsetframe = IntValue(u"usenewsetframe", 0);
+  stretchwidescreen = IntValue(u"stretchwidescreen", 1);
 
   if (scrollbackground == 1) paintall = 1;
   SDL_VideoWrapper::ForceStretch(stretchwidescreen);
 
-  const int usedebugvar = num(u"usedebugvar", 0);
-  splashbypass = number(u"splashbypass", 0).ToDouble() >= 1.0;
+  const int usedebugvar = IntValue(u"usedebugvar", 0);
+  splashbypass = NumberValue(u"splashbypass", 0).ToDouble() >= 1.0;
   Debug::UseDebugVar(usedebugvar == 1);
+}
+
+void ConfigFileGame::AttachGameFolderCopy(const WString& fileName) {
+  // By its full path: a relative name would find the per-user copy again.
+  std::string own = File::ProgramPath(fileName);
+  if (own.empty() || own[0] != '/') own = platform::CurrentFolder() + "/" + own;
+  gameFolderCopy_ =
+      std::make_unique<ConfigFile>(wstr::FromUtf8(own), ConfigFile::Options().Plain().Quiet());
+  SetParent(gameFolderCopy_.get());
+  const bool settings = !GetKeysInSection(kSection).empty();
+  if ((IsDamaged() || !settings) &&
+      !KeepDamagedCopy(settings ? u"is damaged" : u"holds no settings",
+                       u"the settings it lacks are the game folder's"))
+    AllowFlushes(false);
+}
+
+MultiType ConfigFileGame::NumberValue(const char16_t* key, int def) {
+  const MultiType value = Value(kSection, key, def);
+  if (StartsWithNumber(value.GetText())) return value;
+  DebugVar2(LogError, u"game.cfg: [game]%s=%s is not a number - %d used", WString(key),
+            value.GetText(), def);
+  return MultiType(static_cast<double>(def));
+}
+
+int ConfigFileGame::IntValue(const char16_t* key, int def) { return NumberValue(key, def).ToInt(); }
+
+bool ConfigFileGame::SwitchValue(const char16_t* key, int def) {
+  return NumberValue(key, def).ToBool();
+}
+
+int ConfigFileGame::RangedValue(const char16_t* key, int def, int low, int high) {
+  const int value = IntValue(key, def);
+  if (value >= low && value <= high) return value;
+  return OutOfRange(key, value, low, high, def);
+}
+
+int ConfigFileGame::ClampedValue(const char16_t* key, int def, int low, int high) {
+  const int value = IntValue(key, def);
+  if (value >= low && value <= high) return value;
+  return OutOfRange(key, value, low, high, value < low ? low : high);
+}
+
+int ConfigFileGame::OutOfRange(const char16_t* key, int value, int low, int high, int used) {
+  DebugVar2(LogError, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key),
+            value, low, high, used);
+  return used;
 }
 
 ConfigFileGame::~ConfigFileGame() = default;

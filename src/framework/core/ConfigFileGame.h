@@ -71,6 +71,10 @@ class ConfigFileGame : public ConfigFile {
   // The clamp of "audiobuffersize": 256..4096, then down to a multiple of 4.
   static int ClampAudioBufferSize(int samples);
   static int ClampVolume(int volume);
+  // Whether a value's text starts with a number as the number reader takes
+  // it: blanks, an optional sign, then a digit, or a point and a digit. A
+  // number key whose text does not is no number.
+  static bool StartsWithNumber(const WString& text);
 
   // The ranges of the numbers. The frame's sleep stays short enough that
   // the loop sees a quit request (a closed window, SIGTERM) at once, and so
@@ -91,6 +95,20 @@ class ConfigFileGame : public ConfigFile {
   static constexpr int kMinFrameRate = 20, kMaxFrameRate = 1000;
 
  private:
+  // The per-user copy reads what it lacks from the game folder's; a damaged
+  // one, or one without settings, is kept aside (or never written over).
+  void AttachGameFolderCopy(const WString& fileName);
+  // A setting of section "game" read with its default: a value that is no number reads as the
+  // default, with an error line; as an int, or a switch (0 or not 0).
+  MultiType NumberValue(const char16_t* key, int def);
+  int IntValue(const char16_t* key, int def);
+  bool SwitchValue(const char16_t* key, int def);
+  // A number outside low..high reads as the default (Ranged) or the nearer
+  // end (Clamped), with an error line (OutOfRange, which returns used).
+  int RangedValue(const char16_t* key, int def, int low, int high);
+  int ClampedValue(const char16_t* key, int def, int low, int high);
+  int OutOfRange(const char16_t* key, int value, int low, int high, int used);
+
   // The game folder's copy under a per-user one: the fallback of its lookups.
   std::unique_ptr<ConfigFile> gameFolderCopy_;
 };

@@ -30,123 +30,128 @@ void EventHandler::MouseButtonUp(Uint8 button, unsigned short x, unsigned short 
 
 void EventHandler::OnEvent(SDL_Event* event) {
   if (event == nullptr || FilterEvent(event)) return;
+  NoteInputDevice(event->type);
   // Pad records keep their fields where SDL's mouse records keep theirs:
   // pad = which, button at offset 2, values in xrel and yrel.
   const Uint8 pad = event->button.which;
   const Uint8 padButton = event->button.button;
   const Sint16 value1 = event->motion.xrel;
   const Sint16 value2 = event->motion.yrel;
+  const SDL_MouseButtonEvent& b = event->button;
   switch (event->type) {
-    case SDL_ACTIVEEVENT: {
-      const Uint8 state = event->active.state;
-      const bool gain = event->active.gain != 0;
-      if (state & SDL_APPMOUSEFOCUS) gain ? OnMouseFocus() : OnMouseBlur();
-      if (state & SDL_APPINPUTFOCUS) gain ? OnInputFocus() : OnInputBlur();
-      if (state & SDL_APPACTIVE) {
-        ResetScreenMode();
-        gain ? OnRestore() : OnMinimize();
-      }
-      break;
-    }
+    case SDL_ACTIVEEVENT:
+      return ActiveChanged(event->active);
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      usedPad_ = false;
-      const SDL_keysym& k = event->key.keysym;
-      ImeHandler* ime = GetIme();
-      const bool down = event->type == SDL_KEYDOWN;
-      if (ime != nullptr) {
-        const int pass = down ? ime->OnKeyDown(k.sym, k.mod, k.unicode) : ime->OnKeyUp(k.sym, k.mod, k.unicode);
-        if (pass == 0) break;
-      }
-      if (down) {
-        OnKeyDown(k.sym, k.mod, k.unicode);
-      } else {
-        OnKeyUp(k.sym, k.mod, k.unicode);
-      }
-      break;
-    }
-    case SDL_MOUSEMOTION: {
-      const Uint8 s = event->motion.state;
-      OnMouseMove(event->motion.x, event->motion.y, event->motion.xrel, event->motion.yrel,
-                  (s & SDL_BUTTON_LMASK) != 0, (s & SDL_BUTTON_RMASK) != 0,
-                  (s & SDL_BUTTON_MMASK) != 0, false);
-      break;
-    }
+    case SDL_KEYUP:
+      return KeyEvent(event->key);
+    case SDL_MOUSEMOTION:
+      return MouseMotion(event->motion);
     case SDL_MOUSEBUTTONDOWN:
-      usedPad_ = false;
-      MouseButtonDown(event->button.button, event->button.x, event->button.y);
-      break;
+      return MouseButtonDown(b.button, b.x, b.y);
     case SDL_MOUSEBUTTONUP:
-      usedPad_ = false;
-      MouseButtonUp(event->button.button, event->button.x, event->button.y);
-      break;
+      return MouseButtonUp(b.button, b.x, b.y);
     case SDL_JOYAXISMOTION:
-      usedPad_ = true;
-      OnJoyAxis(event->jaxis.which, event->jaxis.axis, event->jaxis.value);
-      break;
+      return OnJoyAxis(event->jaxis.which, event->jaxis.axis, event->jaxis.value);
     case SDL_JOYBALLMOTION:
-      usedPad_ = true;
-      OnJoyBall(event->jball.which, event->jball.ball, event->jball.xrel, event->jball.yrel);
-      break;
+      return OnJoyBall(event->jball.which, event->jball.ball, event->jball.xrel, event->jball.yrel);
     case SDL_JOYHATMOTION:
-      usedPad_ = true;
-      OnJoyHat(event->jhat.which, event->jhat.hat, event->jhat.value);
-      break;
+      return OnJoyHat(event->jhat.which, event->jhat.hat, event->jhat.value);
     case SDL_JOYBUTTONDOWN:
-      usedPad_ = true;
-      OnJoyButtonDown(event->jbutton.which, event->jbutton.button);
-      break;
+      return OnJoyButtonDown(event->jbutton.which, event->jbutton.button);
     case SDL_JOYBUTTONUP:
-      usedPad_ = true;
-      OnJoyButtonUp(event->jbutton.which, event->jbutton.button);
-      break;
+      return OnJoyButtonUp(event->jbutton.which, event->jbutton.button);
     case SDL_QUIT:
     case SDL_SYSWMEVENT:
-      break;
+      return;
     case SDL_VIDEORESIZE:
-      OnResize(event->resize.w, event->resize.h);
-      break;
+      return OnResize(event->resize.w, event->resize.h);
     case SDL_VIDEOEXPOSE:
-      OnExpose();
-      break;
+      return OnExpose();
     case JOYEVENT_TRIGGER:
-      usedPad_ = true;
-      OnJoystickTrigger(pad, padButton, value1, value2);
-      break;
+      return OnJoystickTrigger(pad, padButton, value1, value2);
     case JOYEVENT_BUTTONDOWN:
-      usedPad_ = true;
-      OnJoystickButtonDown(pad, padButton);
-      break;
+      return OnJoystickButtonDown(pad, padButton);
     case JOYEVENT_BUTTONUP:
-      usedPad_ = true;
-      OnJoystickButtonUp(pad, padButton);
-      break;
+      return OnJoystickButtonUp(pad, padButton);
     case JOYEVENT_LEFTSTICK:
     case JOYEVENT_RIGHTSTICK:
-      usedPad_ = true;
-      OnJoystickMove(pad, event->type, padButton, value1, value2);
-      break;
+      return OnJoystickMove(pad, event->type, padButton, value1, value2);
     case JOYEVENT_MOUSEBUTTONUP:
-      usedPad_ = true;
-      MouseButtonUp(padButton, event->button.x, event->button.y);
-      break;
+      return MouseButtonUp(padButton, b.x, b.y);
     case JOYEVENT_MOUSEBUTTONDOWN:
-      usedPad_ = true;
-      MouseButtonDown(padButton, event->button.x, event->button.y);
-      break;
-    case JOYEVENT_MOUSEMOTION: {
-      usedPad_ = true;
-      JoystickXInput* pad0 = GetJoystick(0);
-      const bool left = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_LEFT);
-      const bool right = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_RIGHT);
-      const bool middle = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_MIDDLE);
-      OnMouseMove(event->motion.x, event->motion.y, value1, value2, left, right, middle, true);
-      break;
-    }
+      return MouseButtonDown(padButton, b.x, b.y);
+    case JOYEVENT_MOUSEMOTION:
+      return PadPointerMotion(event->motion);
     default:  // user and reserved types
-      OnUser(event->type, event->user.code, event->user.data1, event->user.data2);
-      break;
+      return OnUser(event->type, event->user.code, event->user.data1, event->user.data2);
   }
+}
+
+void EventHandler::NoteInputDevice(Uint8 type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      usedPad_ = false;
+      return;
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYBALLMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case JOYEVENT_TRIGGER:
+    case JOYEVENT_BUTTONDOWN:
+    case JOYEVENT_BUTTONUP:
+    case JOYEVENT_LEFTSTICK:
+    case JOYEVENT_RIGHTSTICK:
+    case JOYEVENT_MOUSEBUTTONUP:
+    case JOYEVENT_MOUSEBUTTONDOWN:
+    case JOYEVENT_MOUSEMOTION:
+      usedPad_ = true;
+      return;
+    default:
+      return;
+  }
+}
+
+void EventHandler::ActiveChanged(const SDL_ActiveEvent& active) {
+  const bool gain = active.gain != 0;
+  if (active.state & SDL_APPMOUSEFOCUS) gain ? OnMouseFocus() : OnMouseBlur();
+  if (active.state & SDL_APPINPUTFOCUS) gain ? OnInputFocus() : OnInputBlur();
+  if (active.state & SDL_APPACTIVE) {
+    ResetScreenMode();
+    gain ? OnRestore() : OnMinimize();
+  }
+}
+
+void EventHandler::KeyEvent(const SDL_KeyboardEvent& key) {
+  const SDL_keysym& k = key.keysym;
+  const bool down = key.type == SDL_KEYDOWN;
+  if (ImeHandler* ime = GetIme()) {
+    const int pass =
+        down ? ime->OnKeyDown(k.sym, k.mod, k.unicode) : ime->OnKeyUp(k.sym, k.mod, k.unicode);
+    if (pass == 0) return;
+  }
+  if (down) {
+    OnKeyDown(k.sym, k.mod, k.unicode);
+  } else {
+    OnKeyUp(k.sym, k.mod, k.unicode);
+  }
+}
+
+void EventHandler::MouseMotion(const SDL_MouseMotionEvent& motion) {
+  const Uint8 s = motion.state;
+  OnMouseMove(motion.x, motion.y, motion.xrel, motion.yrel, (s & SDL_BUTTON_LMASK) != 0,
+              (s & SDL_BUTTON_RMASK) != 0, (s & SDL_BUTTON_MMASK) != 0, false);
+}
+
+void EventHandler::PadPointerMotion(const SDL_MouseMotionEvent& motion) {
+  JoystickXInput* pad0 = GetJoystick(0);
+  const bool left = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_LEFT);
+  const bool right = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_RIGHT);
+  const bool middle = pad0 != nullptr && pad0->IsMouseButtonDown(SDL_BUTTON_MIDDLE);
+  OnMouseMove(motion.x, motion.y, motion.xrel, motion.yrel, left, right, middle, true);
 }
 
 bool EventHandler::FilterEvent(SDL_Event*) { return false; }

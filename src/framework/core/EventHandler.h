@@ -52,6 +52,16 @@ class EventHandler : public Application {
   bool UsedJoystick() const { return usedPad_; }
 
  private:
+  // Keys and mouse buttons clear UsedJoystick, every pad event sets it,
+  // other events leave it.
+  void NoteInputDevice(Uint8 type);
+  // The events that take more than one handler call, or a look at the pad.
+  void ActiveChanged(const SDL_ActiveEvent& active);
+  // The input method sees a key first and may keep it.
+  void KeyEvent(const SDL_KeyboardEvent& key);
+  void MouseMotion(const SDL_MouseMotionEvent& motion);
+  // The pad as pointer: the buttons held are those mapped on pad 0.
+  void PadPointerMotion(const SDL_MouseMotionEvent& motion);
   void MouseButtonDown(Uint8 button, unsigned short x, unsigned short y);
   void MouseButtonUp(Uint8 button, unsigned short x, unsigned short y);
 

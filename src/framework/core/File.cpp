@@ -396,6 +396,16 @@ FileLocation File::Place(const WString& name, Placing how) {
       at.path = InUserFolder(folders, n, absolute);
       at.folder = userFolder;
       break;
+    case kShippedFile:
+      at.folder = programFolder;
+      at.path = InProgramFolder(folders, n + "e", absolute);
+      if (IsFile(at.path)) {
+        at.twin = true;
+        at.exists = true;
+        return at;
+      }
+      at.path = InProgramFolder(folders, n, absolute);
+      break;
   }
   at.exists = IsFile(at.path);
   return at;
@@ -511,16 +521,20 @@ void File::DecryptData(uint8_t* data, size_t length) {
 }
 
 bool File::LoadEncryptedFile(const WString& name, std::vector<uint8_t>& out) {
+  return LoadEncryptedFile(Place(name, kShippedFile), out);
+}
+
+bool File::LoadEncryptedFile(const FileLocation& location, std::vector<uint8_t>& out) {
   out.clear();
-  const FileLocation twin = Place(name + u"e", kInProgramFolder);
-  if (twin.exists && ReadWholeFile(twin, out)) {
-    DecryptData(out.data(), out.size());
-    return true;
-  }
   // A plain file is read as it is. No scrambled twin is made: the program
   // folder is never written (it may be read-only), and a copy in the
   // per-user folder would only hide a newer picture of an update.
-  return ReadWholeFile(Place(name, kInProgramFolder), out);
+  if (!location.exists || !ReadAt(location.path, out)) {
+    out.clear();
+    return false;
+  }
+  if (location.twin) DecryptData(out.data(), out.size());
+  return true;
 }
 
 // --- one file over an SDL stream -------------------------------------------------

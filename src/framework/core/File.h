@@ -32,6 +32,9 @@ struct FileLocation {
   std::string path;      // case-insensitive match applied; empty for kNowhere
   bool exists = false;   // a regular file was at path when the name was placed
   bool refused = false;  // the name broke a rule of the placement (logged by File)
+  // kShippedFile only: path is the scrambled twin's (name + "e"), whose
+  // bytes are read through File::DecryptData.
+  bool twin = false;
 };
 
 // Names are 16-bit texts; a '\' in a name is read as '/'. A relative name
@@ -42,8 +45,10 @@ struct FileLocation {
 // (per-user data folder + name) when it exists, else the program folder's file;
 // writing always goes to the per-user copy, creating its folders; appending
 // and updating first copy the program folder's file there when only it
-// exists. Before the company folder name is set the per-user data folder is
-// empty and every name stays in the program folder.
+// exists. The files the game ships and only reads (its pictures) are read
+// from the program folder alone, their scrambled twin first. Before the
+// company folder name is set the per-user data folder is empty and every
+// name stays in the program folder.
 //
 // The program folder is the current working folder (the entry routine makes
 // the program's folder current) unless SetProgramFolder names another one.
@@ -102,6 +107,13 @@ class File {
     // Where the per-user copy is or would be; nothing is made (the program
     // folder before a per-user folder exists).
     kInPerUserFolder = 4,
+    // A data file the game ships and reads as it is (its pictures), in the
+    // program folder alone: a per-user copy is never read, since the game
+    // never makes one and a stray or damaged one must not hide the shipped
+    // file. Its scrambled twin (name + "e") when that is a file there
+    // (FileLocation::twin set), else the name itself. One placement for
+    // both names.
+    kShippedFile = 5,
   };
   // Places the name once by the rule: the name read with '\' as '/' and
   // in UTF-8, joined to its folder, the case-insensitive fallback applied,
@@ -175,10 +187,13 @@ class File {
   // give the same bytes as the whole.
   static void DecryptData(uint8_t* data, size_t length);
   // Loads name + "e" unscrambled (a twin the game folder ships), else the
-  // plain name as it is; nothing is written. Names unchanged (no per-user
-  // redirection). False when neither opens or a read is short; out is then
-  // empty.
+  // plain name as it is: the name placed as a kShippedFile, so in the
+  // program folder alone; nothing is written. False when neither is there or
+  // a read is short; out is then empty.
   static bool LoadEncryptedFile(const WString& name, std::vector<uint8_t>& out);
+  // The same for a kShippedFile placement already made: the twin it found
+  // unscrambled, else its plain file; the name is not placed again.
+  static bool LoadEncryptedFile(const FileLocation& location, std::vector<uint8_t>& out);
 
   // --- one file over an SDL stream -------------------------------------------
   enum State { kNeverOpened = 0, kClosed = 1, kOpen = 2, kOpenFailed = 3 };

@@ -200,101 +200,100 @@ int JoystickXInput::Joystick_PollEvent(JoystickEventList& list, int index) {
   if (!changed && !axisDue && !buttonDue) return 0;
 
   const bool pointerMode = IsMapped(kJoyDpadPointer);
-  const uint16_t now = current_.buttons;
-  const uint16_t before = previous_.buttons;
-
-  if (changed) {
-    // Every D-pad direction let go is reported, so none stays held.
-    for (const DpadDirection& d : kDpad) {
-      if ((before & d.mask) && !(now & d.mask)) {
-        if (pointerMode) {
-          pressed_[GetStateAlias(d.releaseCode)] = false;
-        } else {
-          Release(list, index, d.releaseCode);
-        }
-      }
-    }
-    for (const ButtonControl& b : kButtons) {
-      if ((before & b.mask) && !(now & b.mask)) Release(list, index, b.releaseCode);
-    }
-    if (!analogTriggers_) {
-      if (previous_.leftTrigger != 0 && current_.leftTrigger == 0)
-        Release(list, index, kJoyLeftTrigger);
-      if (previous_.rightTrigger != 0 && current_.rightTrigger == 0)
-        Release(list, index, kJoyRightTrigger);
-    }
-  }
-
+  if (changed) SendReleases(list, index, pointerMode);
   // The diagonals share one pressed flag; it is cleared once the D-pad no
   // longer points that way, so a later diagonal is reported again.
-  const bool up = now & platform::kPadUp, down = now & platform::kPadDown;
-  const bool left = now & platform::kPadLeft, right = now & platform::kPadRight;
-  int dpadCode = 0, dx = 0, dy = 0;
-  if (up && !left && !right) {
-    dpadCode = kJoyDpadUp + 1, dx = 0, dy = 10000;
-  } else if (down && !left && !right) {
-    dpadCode = kJoyDpadDown + 1, dx = 0, dy = -10000;
-  } else if (left && !up && !down) {
-    dpadCode = kJoyDpadLeft + 1, dx = -10000, dy = 0;
-  } else if (right && !up && !down) {
-    dpadCode = kJoyDpadRight + 1, dx = 10000, dy = 0;
-  } else if (up && left) {
-    dpadCode = kJoyDpadUpLeftPressed, dx = -7071, dy = 7071;
-  } else if (up && right) {
-    dpadCode = kJoyDpadUpRightPressed, dx = 7071, dy = 7071;
-  } else if (down && left) {
-    dpadCode = kJoyDpadDownLeftPressed, dx = -7071, dy = -7071;
-  } else if (down && right) {
-    dpadCode = kJoyDpadDownRightPressed, dx = 7071, dy = -7071;
-  }
-  const bool diagonal = dpadCode == kJoyDpadUpLeftPressed || dpadCode == kJoyDpadUpRightPressed ||
-                        dpadCode == kJoyDpadDownLeftPressed || dpadCode == kJoyDpadDownRightPressed;
-  if (dpadCode != diagonalCode_ && diagonalCode_ != 0) {
+  const DpadReading dpad = ReadDpad(current_.buttons);
+  if (dpad.code != diagonalCode_ && diagonalCode_ != 0) {
     pressed_[kAliasShared] = false;
     diagonalCode_ = 0;
   }
+  if (axisRepeat_ == 0 || axisDue) SendPresses(list, index, pointerMode, dpad);
+  if (buttonDue) SendValues(list, index);
+  return 0;
+}
 
-  if (axisRepeat_ == 0 || axisDue) {
-    if (dpadCode != 0) {
+void JoystickXInput::SendReleases(JoystickEventList& list, int index, bool pointerMode) {
+  const uint16_t now = current_.buttons;
+  const uint16_t before = previous_.buttons;
+  // Every D-pad direction let go is reported, so none stays held.
+  for (const DpadDirection& d : kDpad) {
+    if ((before & d.mask) && !(now & d.mask)) {
       if (pointerMode) {
-        Send(list, index, TypeOf(kJoyDpadPointer, kJoyDpadPointer), ButtonOf(dpadCode), 0, dx, dy);
+        pressed_[GetStateAlias(d.releaseCode)] = false;
       } else {
-        Press(list, index, dpadCode);
-        if (diagonal) diagonalCode_ = dpadCode;
+        Release(list, index, d.releaseCode);
       }
     }
-    for (const ButtonControl& b : kButtons) {
-      if (now & b.mask) Press(list, index, b.releaseCode + 1);
-    }
-    if (!analogTriggers_) {
-      if (current_.leftTrigger != 0) Press(list, index, kJoyLeftTrigger + 1);
-      if (current_.rightTrigger != 0) Press(list, index, kJoyRightTrigger + 1);
-    }
   }
+  for (const ButtonControl& b : kButtons) {
+    if ((before & b.mask) && !(now & b.mask)) Release(list, index, b.releaseCode);
+  }
+  if (!analogTriggers_) {
+    if (previous_.leftTrigger != 0 && current_.leftTrigger == 0)
+      Release(list, index, kJoyLeftTrigger);
+    if (previous_.rightTrigger != 0 && current_.rightTrigger == 0)
+      Release(list, index, kJoyRightTrigger);
+  }
+}
 
-  if (buttonDue) {
-    if (deadZone_) {
-      auto centre = [](int16_t& x, int16_t& y) {
-        if (x > -kStickDeadZone && x < kStickDeadZone && y > -kStickDeadZone &&
-            y < kStickDeadZone) {
-          x = 0;
-          y = 0;
-        }
-      };
-      centre(current_.thumbLX, current_.thumbLY);
-      centre(current_.thumbRX, current_.thumbRY);
+JoystickXInput::DpadReading JoystickXInput::ReadDpad(uint16_t buttons) {
+  const bool up = buttons & platform::kPadUp, down = buttons & platform::kPadDown;
+  const bool left = buttons & platform::kPadLeft, right = buttons & platform::kPadRight;
+  if (up && !left && !right) return {kJoyDpadUp + 1, 0, 10000};
+  if (down && !left && !right) return {kJoyDpadDown + 1, 0, -10000};
+  if (left && !up && !down) return {kJoyDpadLeft + 1, -10000, 0};
+  if (right && !up && !down) return {kJoyDpadRight + 1, 10000, 0};
+  if (up && left) return {kJoyDpadUpLeftPressed, -7071, 7071};
+  if (up && right) return {kJoyDpadUpRightPressed, 7071, 7071};
+  if (down && left) return {kJoyDpadDownLeftPressed, -7071, -7071};
+  if (down && right) return {kJoyDpadDownRightPressed, 7071, -7071};
+  return {};
+}
+
+void JoystickXInput::SendPresses(JoystickEventList& list, int index, bool pointerMode,
+                                 const DpadReading& dpad) {
+  const bool diagonal = dpad.code == kJoyDpadUpLeftPressed || dpad.code == kJoyDpadUpRightPressed ||
+                        dpad.code == kJoyDpadDownLeftPressed ||
+                        dpad.code == kJoyDpadDownRightPressed;
+  if (dpad.code != 0) {
+    if (pointerMode) {
+      Send(list, index, TypeOf(kJoyDpadPointer, kJoyDpadPointer), ButtonOf(dpad.code), 0, dpad.dx,
+           dpad.dy);
+    } else {
+      Press(list, index, dpad.code);
+      if (diagonal) diagonalCode_ = dpad.code;
     }
-    if ((current_.leftTrigger != 0 || current_.rightTrigger != 0) &&
-        (IsMapped(kJoyTriggers) || analogTriggers_)) {
-      Send(list, index, TypeOf(kJoyTriggers, JOYEVENT_TRIGGER), ButtonOf(kJoyTriggers), 0,
-           current_.leftTrigger, current_.rightTrigger);
-    }
-    SendStick(list, index, JOYEVENT_LEFTSTICK, current_.thumbLX, current_.thumbLY,
-              &leftStickActive_);
-    SendStick(list, index, JOYEVENT_RIGHTSTICK, current_.thumbRX, current_.thumbRY,
-              &rightStickActive_);
   }
-  return 0;
+  for (const ButtonControl& b : kButtons) {
+    if (current_.buttons & b.mask) Press(list, index, b.releaseCode + 1);
+  }
+  if (!analogTriggers_) {
+    if (current_.leftTrigger != 0) Press(list, index, kJoyLeftTrigger + 1);
+    if (current_.rightTrigger != 0) Press(list, index, kJoyRightTrigger + 1);
+  }
+}
+
+void JoystickXInput::SendValues(JoystickEventList& list, int index) {
+  if (deadZone_) {
+    auto centre = [](int16_t& x, int16_t& y) {
+      if (x > -kStickDeadZone && x < kStickDeadZone && y > -kStickDeadZone && y < kStickDeadZone) {
+        x = 0;
+        y = 0;
+      }
+    };
+    centre(current_.thumbLX, current_.thumbLY);
+    centre(current_.thumbRX, current_.thumbRY);
+  }
+  if ((current_.leftTrigger != 0 || current_.rightTrigger != 0) &&
+      (IsMapped(kJoyTriggers) || analogTriggers_)) {
+    Send(list, index, TypeOf(kJoyTriggers, JOYEVENT_TRIGGER), ButtonOf(kJoyTriggers), 0,
+         current_.leftTrigger, current_.rightTrigger);
+  }
+  SendStick(list, index, JOYEVENT_LEFTSTICK, current_.thumbLX, current_.thumbLY,
+            &leftStickActive_);
+  SendStick(list, index, JOYEVENT_RIGHTSTICK, current_.thumbRX, current_.thumbRY,
+            &rightStickActive_);
 }
 
 void JoystickXInput::AddJoystickUpEvent(JoystickEventList& list, int index, int code, int alias) {

@@ -185,6 +185,22 @@ class JoystickXInput {
   void Release(JoystickEventList& list, int index, int code);
   void Press(JoystickEventList& list, int index, int code);
   void SendStick(JoystickEventList& list, int index, int code, int16_t x, int16_t y, bool* active);
+
+  // Where the D-pad points: its press code (0: nowhere, or three ways) and
+  // the pointer motion it makes as pointer.
+  struct DpadReading {
+    int code = 0;
+    int dx = 0, dy = 0;
+  };
+  static DpadReading ReadDpad(uint16_t buttons);
+  // The steps of a poll: the controls let go since the last read (the D-pad
+  // as pointer only forgets its directions), the presses of the controls
+  // held (each alias once until it is let go; the D-pad as pointer moves
+  // the pointer instead), and the sticks' and triggers' values (the dead
+  // zone applied first).
+  void SendReleases(JoystickEventList& list, int index, bool pointerMode);
+  void SendPresses(JoystickEventList& list, int index, bool pointerMode, const DpadReading& dpad);
+  void SendValues(JoystickEventList& list, int index);
 };
 
 #endif  // FRAMEWORK_CORE_JOYSTICKXINPUT_H

@@ -209,103 +209,115 @@ void WebUpdater::Fail(const WString& status, const WString& logText) {
 }
 
 int WebUpdater::OnExecute() {
-  const bool verbose = GetVerbose();
-  const WebEndpoints& endpoints = endpoints_;
-  const std::string& host = host_;
-  const int port = port_;
-  const std::string& request = request_;
   {
     std::lock_guard<std::mutex> hold(lock_);
     replyReceived_ = false;
     status_.clear();
   }
-  if (!IsPlainHost(host)) {
-    Fail(u"DNS failure.", u"NOT CONNECTED TO INTERNET - DNS failure (no usable host name)");
-    return 1;
-  }
-  if (request.empty()) {
-    Fail(u"Request too long.", u"NOT CONNECTED TO INTERNET - request does not fit");
-    return 1;
-  }
-  if (verbose) {
-    // The tell-a-friend request holds addresses the player typed: not logged.
-    if (mode_ == kModeTellAFriend) {
-      DebugVar2(LogInfo, u"Request: tell a friend (%d bytes)", static_cast<int>(request.size()));
-    } else {
-      DebugVar2(LogInfo, u"Request: %S", ForLog(request));
-    }
-    DebugVar2(LogInfo, u"Connect to updater server.");
-  }
-
+  if (!RequestMaySend()) return 1;
   // Deleting the updater (or Stop) clears the running flag: that cancels.
-  std::unique_ptr<platform::TcpConnection> conn;
-  switch (platform::Connect(host, port, endpoints.connectTimeoutMs, &RunningFlag(), &conn)) {
-    case platform::ConnectResult::kOk:
-      break;
-    case platform::ConnectResult::kNoNetwork:
-      Fail(u"Can't init socket.", u"NOT CONNECTED TO INTERNET - Can't Initialize Socket");
-      return 1;
-    case platform::ConnectResult::kNameFailed:
-      Fail(u"DNS failure.", u"NOT CONNECTED TO INTERNET - DNS failure");
-      return 1;
-    case platform::ConnectResult::kAddressFailed:
-      Fail(u"Host lookup failure.", u"NOT CONNECTED TO INTERNET - Host Lookup failure");
-      return 1;
-    case platform::ConnectResult::kConnectFailed:
-    case platform::ConnectResult::kCancelled:
-      Fail(u"Socket connect failure.", u"NOT CONNECTED TO INTERNET - socket connect fail.");
-      return 1;
-  }
-
-  if (!conn->SendAll(request.data(), request.size(), endpoints.sendTimeoutMs)) {
+  std::unique_ptr<platform::TcpConnection> conn = ConnectToServer();
+  if (!conn) return 1;
+  if (!conn->SendAll(request_.data(), request_.size(), endpoints_.sendTimeoutMs)) {
     Fail(u"Socket send failure.", u"NOT CONNECTED TO INTERNET - socket send fail.");
     return 1;
   }
-
-  // Reads until the peer closes, a read fails, the buffer is full, the
-  // reply's time is up or the updater is cancelled.
-  std::string reply;
-  reply.reserve(kReplyBufferSize);
-  const uint32_t started = ticks::Now();
   bool readFailed = false;
-  // Each empty wait lasts its slice in real time, so their count bounds the
-  // read even when the tick source stands still.
-  const uint32_t maxEmptyWaits = endpoints.receiveTimeoutMs / 50 + 1;
-  uint32_t emptyWaits = 0;
-  while (reply.size() < kReplyBufferSize) {
-    if (!IsRunning()) {
-      readFailed = true;
-      break;
-    }
-    uint32_t spent = Elapsed(started);
-    if (spent >= endpoints.receiveTimeoutMs) {
-      readFailed = true;
-      break;
-    }
-    uint32_t left = endpoints.receiveTimeoutMs - spent;
-    char chunk[kReplyBufferSize];
-    long n = conn->Receive(chunk, kReplyBufferSize - reply.size(), left < 50 ? left : 50);
-    if (n == -2) {
-      // Nothing yet: look at the clock and the flag again.
-      if (++emptyWaits >= maxEmptyWaits) {
-        readFailed = true;
-        break;
-      }
-      continue;
-    }
-    if (n < 0) {
-      readFailed = true;
-      break;
-    }
-    if (n == 0) break;
-    reply.append(chunk, static_cast<size_t>(n));
-  }
+  const std::string reply = ReadReply(*conn, &readFailed);
   conn.reset();
   if (reply.empty() && readFailed) {
     Fail(u"Socket receive failure.", u"NOT CONNECTED TO INTERNET - no reply");
     return 1;
   }
+  TakeReply(reply);
+  return 1;
+}
 
+bool WebUpdater::RequestMaySend() {
+  if (!IsPlainHost(host_)) {
+    Fail(u"DNS failure.", u"NOT CONNECTED TO INTERNET - DNS failure (no usable host name)");
+    return false;
+  }
+  if (request_.empty()) {
+    Fail(u"Request too long.", u"NOT CONNECTED TO INTERNET - request does not fit");
+    return false;
+  }
+  if (GetVerbose()) {
+    // The tell-a-friend request holds addresses the player typed: not logged.
+    if (mode_ == kModeTellAFriend) {
+      DebugVar2(LogInfo, u"Request: tell a friend (%d bytes)", static_cast<int>(request_.size()));
+    } else {
+      DebugVar2(LogInfo, u"Request: %S", ForLog(request_));
+    }
+    DebugVar2(LogInfo, u"Connect to updater server.");
+  }
+  return true;
+}
+
+std::unique_ptr<platform::TcpConnection> WebUpdater::ConnectToServer() {
+  std::unique_ptr<platform::TcpConnection> conn;
+  switch (platform::Connect(host_, port_, endpoints_.connectTimeoutMs, &RunningFlag(), &conn)) {
+    case platform::ConnectResult::kOk:
+      return conn;
+    case platform::ConnectResult::kNoNetwork:
+      Fail(u"Can't init socket.", u"NOT CONNECTED TO INTERNET - Can't Initialize Socket");
+      return nullptr;
+    case platform::ConnectResult::kNameFailed:
+      Fail(u"DNS failure.", u"NOT CONNECTED TO INTERNET - DNS failure");
+      return nullptr;
+    case platform::ConnectResult::kAddressFailed:
+      Fail(u"Host lookup failure.", u"NOT CONNECTED TO INTERNET - Host Lookup failure");
+      return nullptr;
+    case platform::ConnectResult::kConnectFailed:
+    case platform::ConnectResult::kCancelled:
+      Fail(u"Socket connect failure.", u"NOT CONNECTED TO INTERNET - socket connect fail.");
+      return nullptr;
+  }
+  return nullptr;
+}
+
+std::string WebUpdater::ReadReply(platform::TcpConnection& conn, bool* readFailed) {
+  std::string reply;
+  reply.reserve(kReplyBufferSize);
+  const uint32_t started = ticks::Now();
+  const uint32_t timeoutMs = endpoints_.receiveTimeoutMs;
+  // Each empty wait lasts its slice in real time, so their count bounds the
+  // read even when the tick source stands still.
+  const uint32_t maxEmptyWaits = timeoutMs / 50 + 1;
+  uint32_t emptyWaits = 0;
+  while (reply.size() < kReplyBufferSize) {
+    if (!IsRunning()) {
+      *readFailed = true;
+      break;
+    }
+    uint32_t spent = Elapsed(started);
+    if (spent >= timeoutMs) {
+      *readFailed = true;
+      break;
+    }
+    uint32_t left = timeoutMs - spent;
+    char chunk[kReplyBufferSize];
+    long n = conn.Receive(chunk, kReplyBufferSize - reply.size(), left < 50 ? left : 50);
+    if (n == -2) {
+      // Nothing yet: look at the clock and the flag again.
+      if (++emptyWaits >= maxEmptyWaits) {
+        *readFailed = true;
+        break;
+      }
+      continue;
+    }
+    if (n < 0) {
+      *readFailed = true;
+      break;
+    }
+    if (n == 0) break;
+    reply.append(chunk, static_cast<size_t>(n));
+  }
+  return reply;
+}
+
+void WebUpdater::TakeReply(const std::string& reply) {
+  const bool verbose = GetVerbose();
   std::lock_guard<std::mutex> hold(lock_);
   replyReceived_ = true;
   if (reply.find("DGU*ok") != std::string::npos) {
@@ -313,10 +325,10 @@ int WebUpdater::OnExecute() {
       // The addresses stay out of the log.
       DebugVar2(LogAlways, u"Mail successfully sent.");
     }
-    return 1;
+    return;
   }
   wholeReply_ = Debug::S2WS(reply);
-  if (reply.find("DGU*err") != std::string::npos) return 1;
+  if (reply.find("DGU*err") != std::string::npos) return;
   size_t at = reply.find("DGU");
   if (at != std::string::npos) {
     // "DGU", one separator, then the payload; nothing when the reply ends
@@ -326,7 +338,6 @@ int WebUpdater::OnExecute() {
     response_ = Debug::S2WS(payload_);
     if (verbose) DebugVar2(LogInfo, u"Web reply: %S", ForLog(payload_));
   }
-  return 1;
 }
 
 // --- Tracker ------------------------------------------------------------------------

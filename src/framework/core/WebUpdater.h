@@ -3,6 +3,7 @@
 #define FRAMEWORK_CORE_WEBUPDATER_H
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "framework/core/WString.h"
 
 class ConfigFile;
+namespace platform {
+class TcpConnection;
+}
 
 // Where the requests go and how long each step may take. Set once at
 // start-up (main thread, before any updater runs).
@@ -78,6 +82,15 @@ class WebUpdater : public Thread {
 
  private:
   void Fail(const WString& status, const WString& logText);
+  // The steps of OnExecute, on the updater's thread. Each failure is told
+  // through Fail: the request unfit to send (false), no connection (null),
+  // and the reply read until the peer closes, a read fails (readFailed),
+  // the buffer is full, the reply's time is up or the updater is cancelled.
+  bool RequestMaySend();
+  std::unique_ptr<platform::TcpConnection> ConnectToServer();
+  std::string ReadReply(platform::TcpConnection& conn, bool* readFailed);
+  // The reply's marks: success, an error, or the payload after "DGU".
+  void TakeReply(const std::string& reply);
 
   const int mode_;
   const WString first_;

@@ -123,6 +123,7 @@ CastMemberDialogResizable::~CastMemberDialogResizable() {
 
 void CastMemberDialogResizable::Clear() {
   textItems_.clear();
+  paragraphEnds_.clear();
   // The shared controls stay their owner's; they must not keep items of
   // this dialog once those are gone.
   for (Control* control : sharedControls_) {
@@ -188,6 +189,7 @@ void CastMemberDialogResizable::LoadConfigOptions(ConfigFile* file, const WStrin
   controlList_ = file->Value(section, u"controls", ConfigFile::kNoDefault).GetText();
   const WString text = file->Value(section, u"text", ConfigFile::kNoDefault).GetText();
   text_ = text == u"0" ? WString() : text;
+  sourceText_ = text_;
   cfgPos_ = file->ValueAsPoint(section, u"pos", cfgPos_);
   maxLines_ = Number(file, section, u"maxlines", maxLines_);
   shortestFullLine_ = Number(file, section, u"shortestfullline", shortestFullLine_);
@@ -480,13 +482,21 @@ int CastMemberDialogResizable::AddTextBlock(int x, int y, int width) {
     textItems_.pop_back();
     RemoveElementFromItems(old);
   }
+  paragraphEnds_.clear();
   std::vector<WString> lines = Split(text_, u"\n");
   if (static_cast<int>(lines.size()) > maxLines_ + 1) lines.resize(std::max(0, maxLines_ + 1));
+  // The breaks stand where the text read had its "@" or the blank the wrap
+  // took, so a line's end there tells the two apart.
+  size_t at = 0;
   for (const WString& line : lines) {
+    at += line.size();
+    const bool endsParagraph = at >= sourceText_.size() || sourceText_[at] == u'@';
+    ++at;
     if (DialogItem* item = AddText(line, x, y, 0, fontColor_, font, justify_, width)) {
       item->SetShadowDepth(textShadowDepth_);
       item->SetText(line);
       textItems_.push_back(item);
+      if (endsParagraph) paragraphEnds_.push_back(item);
     }
     y += font->TextDim(line).GetH();
   }
@@ -499,6 +509,8 @@ void CastMemberDialogResizable::RemoveElementFromTextItems(DialogItem* item) {
   auto it = std::find(textItems_.begin(), textItems_.end(), item);
   if (it == textItems_.end()) return;
   textItems_.erase(it);
+  paragraphEnds_.erase(std::remove(paragraphEnds_.begin(), paragraphEnds_.end(), item),
+                       paragraphEnds_.end());
   RemoveElementFromItems(item);
 }
 
@@ -594,6 +606,10 @@ void CastMemberDialogResizable::SetHTMLText(const WString& text, const WString& 
 }
 
 // --- queries -------------------------------------------------------------------------------------
+
+bool CastMemberDialogResizable::EndsParagraph(const DialogItem* line) const {
+  return std::find(paragraphEnds_.begin(), paragraphEnds_.end(), line) != paragraphEnds_.end();
+}
 
 DialogItem* CastMemberDialogResizable::GetTextItem(int index) {
   if (index < 0 || index >= static_cast<int>(textItems_.size())) return nullptr;

@@ -96,6 +96,10 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   const WString& GetControlListName() const { return controlList_; }
   Image* GetBoxImage() const { return boxImage_.get(); }
   int GetTextItemCount() const { return static_cast<int>(textItems_.size()); }
+  // Whether the text line is the last of its paragraph (the text up to an
+  // "@" or the end of the dialog's text), not a line the wrap broke; false
+  // for an item that is no text line.
+  bool EndsParagraph(const DialogItem* line) const;
   int GetTextWidth() const { return textW_; }
   int GetTextHeight() const { return textH_; }
   Font* GetTextBlockFont() const { return ownFont_.get(); }
@@ -141,7 +145,11 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   WString section_;
   WString controlList_;
   FrPoint cfgPos_{-1, -1};
+  // The text as read; text_ takes its line breaks, one unit for one.
+  WString sourceText_;
   WString text_;
+  // The text lines that end a paragraph (borrowed, among textItems_).
+  std::vector<const DialogItem*> paragraphEnds_;
   std::unique_ptr<Image> boxImage_;
   int textW_ = 0;
   int textH_ = 0;

@@ -29,7 +29,7 @@ std::unique_ptr<Image> CacheFirstImage(ConfigFile& file, const WString& section,
 }  // namespace
 
 ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool yield)
-    : ConfigFile(fileName, parent, yield) {
+    : ConfigFile(fileName, parent, Options().Yield(yield)) {
   SetKindLabel(u"ConfigFileMenu");
   SetName(u"ConfigFileMenu");
   const WString bg = u"background";

@@ -139,6 +139,14 @@ TextSurface* DialogItem::GetLineSurface(int i) const {
   return i >= 0 && i < static_cast<int>(lines_.size()) ? lines_[i].get() : nullptr;
 }
 
+WString DialogItem::GetLineText(int i) const {
+  return i >= 0 && i < static_cast<int>(lineTexts_.size()) ? lineTexts_[i] : WString();
+}
+
+bool DialogItem::EndsParagraph(int i) const {
+  return std::find(paragraphEnds_.begin(), paragraphEnds_.end(), i) != paragraphEnds_.end();
+}
+
 void DialogItem::FreeTextSurfaces() {
   textSurface_.reset();
   shadowSurface_.reset();
@@ -147,6 +155,8 @@ void DialogItem::FreeTextSurfaces() {
 void DialogItem::FreeLineSurfaces() {
   lines_.clear();
   shadowLines_.clear();
+  lineTexts_.clear();
+  paragraphEnds_.clear();
 }
 
 void DialogItem::RebuildTextSurfaces() {
@@ -164,6 +174,7 @@ bool DialogItem::AddLine(const WString& line) {
     if (!shadowLines_.back()->GetSurface()) return false;
   }
   lines_.push_back(std::make_unique<TextSurface>(line, font_, textColor_));
+  lineTexts_.push_back(line);
   return lines_.back()->GetSurface() != nullptr;
 }
 
@@ -219,6 +230,7 @@ void DialogItem::WrapTextBox() {
       lineW = font_->TextDim(line).GetW();
     }
     if (ok && !line.empty()) ok = AddLine(line);
+    if (!lines_.empty()) paragraphEnds_.push_back(static_cast<int>(lines_.size()) - 1);
   }
   if (!ok) FreeLineSurfaces();
 }
@@ -597,7 +609,7 @@ void DialogItem::ClearHotRect() { hotRect_.reset(); }
 
 void DialogItem::SetTooltipCfg(const WString& name) {
   if (name.empty()) return;
-  SetTooltipCfg(std::make_unique<ConfigFile>(name, false, false, false, false, false));
+  SetTooltipCfg(std::make_unique<ConfigFile>(name));
 }
 
 void DialogItem::SetTooltipCfg(std::unique_ptr<ConfigFile> cfg) {

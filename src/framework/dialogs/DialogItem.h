@@ -106,6 +106,11 @@ class DialogItem : public Debug, public DialogItemServices {
   // The rendered lines of a text box.
   int GetLineCount() const { return static_cast<int>(lines_.size()); }
   TextSurface* GetLineSurface(int i) const;
+  // The text of line i of a text box, and whether it is the last line of
+  // its paragraph (the text up to an "@" or the end); "" and false for a
+  // line it does not have.
+  WString GetLineText(int i) const;
+  bool EndsParagraph(int i) const;
 
   // --- look and place ---------------------------------------------------------
   void SetPin(int pin) { pin_ = pin; }
@@ -390,6 +395,9 @@ class DialogItem : public Debug, public DialogItemServices {
   int pin_ = 0;
   bool noMargins_ = false;
   std::vector<std::unique_ptr<TextSurface>> lines_;
+  // What each line of lines_ shows, and the index of each paragraph's last line.
+  std::vector<WString> lineTexts_;
+  std::vector<int> paragraphEnds_;
   std::vector<std::unique_ptr<TextSurface>> shadowLines_;
   std::unique_ptr<TextSurface> textSurface_;
   std::unique_ptr<TextSurface> shadowSurface_;

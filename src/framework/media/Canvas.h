@@ -165,12 +165,17 @@ class Canvas : public Debug {
 
   // The image-loading road (any thread). The caller owns what is returned.
   // "renderswf://" names go to the Flash frame renderer, names the
-  // application claims to its URI loader, others to the enciphered twin (the
-  // name + "e") when it exists, else the plain file. Null when nothing loaded.
+  // application claims to its URI loader, others (and those the two leave)
+  // to the file: the name trimmed and placed once as a file the game ships
+  // (File::kShippedFile: the enciphered twin, the name + "e", when it
+  // exists, else the plain file, in the program folder). Null when nothing
+  // loaded; a picture that fails on the file steps gets one error line
+  // (imagehooks::ReportPictureFailure) unless its URI loader told it.
   static SDL_Surface* LoadImgToSurface(const WString& name);
-  // Loaded and converted to format; a failure is logged and gives null.
+  // Loaded as above and converted to format; null when the load failed.
   static SDL_Surface* LoadImgCompatibleToSurface(const WString& name, SDL_PixelFormat* format);
-  // IMG_Load of the name, no URI checks and no twin.
+  // IMG_Load of the name in the program folder, no URI checks and no twin;
+  // a failure gets its error line.
   static Canvas* LoadImg(const WString& name);
   static Canvas* LoadImgCompatible(const WString& name, SDL_PixelFormat* format);
 

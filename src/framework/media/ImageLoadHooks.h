@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "framework/core/WString.h"
 
 // What the application object answers for names it claims as its own URIs.
@@ -37,6 +39,24 @@ const SDL_PixelFormat* WantedFormat();
 // then writes into the bits that hold no colour (the two SDL
 // implementations differ there). False when SDL's own conversion must do it.
 bool OpaqueArgbFill(const SDL_PixelFormat* format, Uint32* fill);
+
+// Why a picture gave no surface: the file that was looked for or read (a
+// scrambled twin by its own name) and the reason, as the file layer or the
+// decoder (SDL_image, the JPEG 2000 codec) gave it.
+struct PictureFailure {
+  WString file;
+  std::string reason;
+};
+// The reason of a picture whose file is not there.
+extern const char* const kNoSuchFile;
+
+// The one error line of a picture that cannot be loaded: "<file>: the
+// picture cannot be loaded (<reason>); <shown> is shown in its place", or
+// "nothing is shown in its place" when shown is empty. A URI loader that
+// shows something else for a picture (or gives up on it) reports it so; the
+// loading road reports what fails on its own file steps, once per load: a
+// load whose failure was reported here gets no second line. Any thread.
+void ReportPictureFailure(const PictureFailure& failure, const WString& shown);
 
 // Renders a frame of a Flash movie for a "renderswf://" name; null when
 // nothing was rendered. The default renders nothing.

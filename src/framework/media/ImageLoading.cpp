@@ -2,8 +2,10 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/StringUtils.h"
@@ -27,6 +29,37 @@ SDL_mutex* DecodeLock() {
 struct DecodeGuard {
   DecodeGuard() { SDL_mutexP(DecodeLock()); }
   ~DecodeGuard() { SDL_mutexV(DecodeLock()); }
+};
+
+// The reason of a decoder that failed without one.
+const char* const kNoReason = "the decoder gave no reason";
+
+// SDL_image's reason for the decode that just failed on this thread (read
+// under the decoding lock, before another decode can set it).
+std::string DecoderReason() {
+  const char* error = IMG_GetError();
+  return error != nullptr ? std::string(error) : std::string();
+}
+
+// The load this thread is in, the innermost: a URI loader may load a picture
+// of its own (the missing-file picture) while the load of its name runs.
+// Whether the load's failure has had its line.
+struct LoadRecord {
+  bool reported = false;
+  LoadRecord* outer = nullptr;
+};
+thread_local LoadRecord* t_load = nullptr;
+
+struct LoadScope {
+  LoadRecord record;
+  LoadScope() {
+    record.outer = t_load;
+    t_load = &record;
+  }
+  ~LoadScope() { t_load = record.outer; }
+  LoadScope(const LoadScope&) = delete;
+  LoadScope& operator=(const LoadScope&) = delete;
+  bool Reported() const { return record.reported; }
 };
 
 // The image type of a twin: the text after the last "." ("" when none).
@@ -193,6 +226,8 @@ struct WantedFormatScope {
 
 }  // namespace
 
+const char* const imagehooks::kNoSuchFile = "there is no such file";
+
 const SDL_PixelFormat* imagehooks::WantedFormat() { return t_wanted; }
 
 bool imagehooks::OpaqueArgbFill(const SDL_PixelFormat* format, Uint32* fill) {
@@ -211,6 +246,20 @@ bool ImageURILoader::IsValidForLoadURI(const WString& name) {
 
 SDL_Surface* ImageURILoader::LoadURIAsSDLSurface(const WString&) { return nullptr; }
 
+void imagehooks::ReportPictureFailure(const PictureFailure& failure, const WString& shown) {
+  Debug log(u"Canvas::LoadImgToSurface");
+  // The decoders' texts are UTF-8 (they may quote the path).
+  const WString reason = wstr::FromUtf8(failure.reason.empty() ? kNoReason : failure.reason);
+  if (shown.empty()) {
+    log.DebugVar2(LogError, u"%s: the picture cannot be loaded (%s); nothing is shown in its place",
+                  failure.file, reason);
+  } else {
+    log.DebugVar2(LogError, u"%s: the picture cannot be loaded (%s); %s is shown in its place",
+                  failure.file, reason, shown);
+  }
+  if (t_load != nullptr) t_load->reported = true;
+}
+
 void imagehooks::SetURILoader(ImageURILoader* loader) { uriLoader = loader; }
 ImageURILoader& imagehooks::URILoader() { return uriLoader ? *uriLoader : defaultLoader; }
 void imagehooks::SetSWFRenderer(SWFRenderer renderer) { swfRenderer = renderer; }
@@ -219,6 +268,7 @@ SDL_Surface* imagehooks::SWFHelperLoadAsSDLSurface(const WString& name) {
 }
 
 SDL_Surface* Canvas::LoadImgToSurface(const WString& name) {
+  LoadScope load;
   if (name.find(u"renderswf://") != WString::npos) {
     if (SDL_Surface* s = imagehooks::SWFHelperLoadAsSDLSurface(name)) return s;
   }
@@ -226,25 +276,37 @@ SDL_Surface* Canvas::LoadImgToSurface(const WString& name) {
   if (loader.IsValidForLoadURI(name)) {
     if (SDL_Surface* s = loader.LoadURIAsSDLSurface(name)) return s;
   }
-  WString file = StringUtils::Trim(name);
+  const WString file = StringUtils::Trim(name);
   if (file.empty()) return nullptr;
-  // The twin by the reading rule (a per-user copy, else the program
-  // folder's), placed once: what is checked is what is read.
-  const FileLocation twin = File::Place(file + u"e", File::kForReading);
-  if (twin.exists) {
+  // The name placed once, as a file the game ships: its twin, else the
+  // plain file, both in the program folder. What is checked is what is read.
+  const FileLocation at = File::Place(file, File::kShippedFile);
+  imagehooks::PictureFailure failure{at.twin ? file + u"e" : file, std::string()};
+  SDL_Surface* s = nullptr;
+  if (!at.exists) {
+    failure.reason = imagehooks::kNoSuchFile;
+  } else if (at.twin) {
     DecodeGuard guard;
     std::vector<uint8_t> data;
-    if (!File::ReadWholeFile(twin, data) || data.empty()) return nullptr;
-    File::DecryptData(data.data(), data.size());
-    SDL_RWops* rw = SDL_RWFromMem(data.data(), static_cast<int>(data.size()));
-    if (!rw) return nullptr;
-    std::string type = TypeOf(wstr::Narrow(file));
-    // The plain file is not consulted even when the twin does not decode.
-    return IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : const_cast<char*>(type.c_str()));
+    if (!File::LoadEncryptedFile(at, data)) {
+      failure.reason = "it cannot be read";
+    } else if (data.empty()) {
+      failure.reason = "it is empty";
+    } else if (SDL_RWops* rw = SDL_RWFromMem(data.data(), static_cast<int>(data.size()))) {
+      std::string type = TypeOf(wstr::Narrow(file));
+      // The plain file is not consulted even when the twin does not decode.
+      s = IMG_LoadTyped_RW(rw, 1, type.empty() ? nullptr : const_cast<char*>(type.c_str()));
+      if (!s) failure.reason = DecoderReason();
+    } else {
+      failure.reason = DecoderReason();
+    }
+  } else {
+    DecodeGuard guard;
+    s = IMG_Load(at.path.c_str());
+    if (!s) failure.reason = DecoderReason();
   }
-  std::string path = File::ProgramPath(file);
-  DecodeGuard guard;
-  return IMG_Load(path.c_str());
+  if (!s && !load.Reported()) imagehooks::ReportPictureFailure(failure, WString());
+  return s;
 }
 
 SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFormat* format) {
@@ -253,12 +315,8 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFo
     WantedFormatScope wanted(format);
     loaded = LoadImgToSurface(name);
   }
-  if (!loaded) {
-    Debug log(u"Canvas::LoadImgCompatibleToSurface");
-    log.DebugVar2(LogError, u"%s: the picture could not be loaded (%S); it is not shown", name,
-                  IMG_GetError());
-    return nullptr;
-  }
+  // A failure was told by the load.
+  if (!loaded) return nullptr;
   if (!format) return loaded;
   // A picture already in the format is not copied; one that converts without
   // blending is converted by a direct loop; the decoded picture is freed as
@@ -276,13 +334,20 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFo
 }
 
 Canvas* Canvas::LoadImg(const WString& name) {
-  SDL_Surface* s;
-  {
-    std::string path = File::ProgramPath(StringUtils::Trim(name));
+  const WString file = StringUtils::Trim(name);
+  if (file.empty()) return nullptr;
+  const FileLocation at = File::Place(file, File::kInProgramFolder);
+  imagehooks::PictureFailure failure{file, imagehooks::kNoSuchFile};
+  SDL_Surface* s = nullptr;
+  if (at.exists) {
     DecodeGuard guard;
-    s = IMG_Load(path.c_str());
+    s = IMG_Load(at.path.c_str());
+    if (!s) failure.reason = DecoderReason();
   }
-  if (!s) return nullptr;
+  if (!s) {
+    imagehooks::ReportPictureFailure(failure, WString());
+    return nullptr;
+  }
   Canvas* c = new Canvas(s);
   c->SetName(u"Canvas::LoadImg");
   return c;

@@ -44,7 +44,7 @@ void ImageResourceAsset::Delete() {
 AssetManager::AssetManager(const WString& listFile, const WString& defaultSection, bool quiet)
     : Debug(u"AssetManager"), mutex_(SDL_CreateMutex()), defaultSection_(defaultSection) {
   ListGuard guard;
-  list_ = std::make_unique<ConfigFile>(listFile, false, false, false, quiet);
+  list_ = std::make_unique<ConfigFile>(listFile, ConfigFile::Options().Quiet(quiet));
 }
 
 AssetManager::~AssetManager() {

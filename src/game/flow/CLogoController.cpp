@@ -19,7 +19,7 @@ CLogoController::CLogoController(Cast* cast, ConfigFile* menu) : CastMember(cast
   if (fadeDelay_ < 0) fadeDelay_ = 0;
   if (restartLow_ < 0) restartLow_ = 0;
   if (restartHigh_ < restartLow_) restartHigh_ = restartLow_;
-  animation_ = std::make_unique<ConfigFile>(u"cfg/logoanim.cfg", false);
+  animation_ = std::make_unique<ConfigFile>(u"cfg/logoanim.cfg");
   if (cast == nullptr) return;
   dark_ = new CastMemberImage(cast, u"logo_dark", pos.x, pos.y, 10);
   bright_ = new CastMemberImage(cast, u"logo_bright", pos.x, pos.y, 9);

@@ -41,7 +41,7 @@ void DeleteThroughCast(CastMember* member) {
 
 // --- the configuration ----------------------------------------------------------------
 
-CLeftPanelConfigFile::CLeftPanelConfigFile() : ConfigFile(u"cfg/leftpanel.cfg", false) {
+CLeftPanelConfigFile::CLeftPanelConfigFile() : ConfigFile(u"cfg/leftpanel.cfg") {
   SetName(u"CLeftPanelConfigFile");
   const FrPoint none(0, 0);
   bgPos = ValueAsPoint(u"UIElements", u"bgpos", none);

@@ -3,7 +3,8 @@
 
 #include "framework/media/ConfigResources.h"
 
-TheConfigFile::TheConfigFile(const WString& fileName, bool yield) : ConfigFile(fileName, yield) {
+TheConfigFile::TheConfigFile(const WString& fileName, bool yield)
+    : ConfigFile(fileName, Options().Yield(yield)) {
   SetKindLabel(u"TheConfigFile");
   SetName(u"TheConfigFile");
   screenFadeTime = Value(u"fxo", u"screenfadetime", 500).ToInt();

@@ -1,7 +1,6 @@
 // The game's application object.
 #include "game/flow/TheGame.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -193,26 +192,33 @@ int TheGame::GetAudioBufferSize() {
   return size;
 }
 
-SDL_Surface* TheGame::LoadJ2kSurface(const WString& name) { return LoadJ2KAsSDLSurface(name); }
+SDL_Surface* TheGame::LoadJ2kSurface(const J2KImageName& name,
+                                     imagehooks::PictureFailure* failure) {
+  return LoadJ2KAsSDLSurface(name, failure);
+}
 
 SDL_Surface* TheGame::LoadURIAsSDLSurface(const WString& name) {
-  if (name.find(u"j2k://") != WString::npos) {
-    if (SDL_Surface* surface = LoadJ2kSurface(name)) return surface;
-    return MissingFileSurface(name);
+  const J2KImageName parts = SplitJ2KImageName(name);
+  if (parts.scheme) {
+    imagehooks::PictureFailure failure{parts.path, std::string()};
+    if (SDL_Surface* surface = LoadJ2kSurface(parts, &failure)) return surface;
+    return MissingFileSurface(name, failure);
   }
   if (!loadingMissingFilePicture && IsValidForLoadURI(name))
     return Framework::LoadURIAsSDLSurface(name);
   return nullptr;
 }
 
-SDL_Surface* TheGame::MissingFileSurface(const WString& name) {
-  const WString file = StringUtils::Trim(name);
-  if (std::FILE* f = std::fopen(File::ReadPath(file).c_str(), "rb")) {
-    std::fclose(f);
-    return nullptr;
-  }
+SDL_Surface* TheGame::MissingFileSurface(const WString& name,
+                                         const imagehooks::PictureFailure& failure) {
+  // A file of the name as written is the framework's to load (and to tell
+  // when it fails), by the same rule its file steps place it.
+  if (File::Place(StringUtils::Trim(name), File::kShippedFile).exists) return nullptr;
   loadingMissingFilePicture = true;
   SDL_Surface* surface = Canvas::LoadImgToSurface(kMissingFilePicture);
   loadingMissingFilePicture = false;
+  imagehooks::ReportPictureFailure(
+      failure,
+      surface != nullptr ? u"the missing-file picture " + WString(kMissingFilePicture) : WString());
   return surface;
 }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "framework/app/Framework.h"
+#include "framework/media/ImageLoadHooks.h"
+#include "game/flow/J2KImageLoader.h"
 
 class CastMemberText;
 class GameTime;
@@ -90,8 +92,9 @@ class TheGame : public Framework {
   int GetAudioBufferSize() override;
   int GetCPUThreshold() override { return 800; }
   // "j2k://" names: the JPEG 2000 picture, or the missing-file picture when
-  // it cannot be decoded; other names with "://": the framework's answer.
-  // The caller owns the surface. Any thread.
+  // it cannot be decoded, with the picture's one error line (file, reason,
+  // what is shown); other names with "://": the framework's answer. The
+  // caller owns the surface. Any thread.
   SDL_Surface* LoadURIAsSDLSurface(const WString& name) override;
 
   TheScript* GetGameScript() const { return script_; }
@@ -105,13 +108,15 @@ class TheGame : public Framework {
   virtual TheScript* NewScript(GameTime* gameTime);
   // The frame-rate text of the game script; null: none.
   virtual CastMemberText* FrameRateText() { return nullptr; }
-  // Decodes a "j2k://" picture (LoadJ2KAsSDLSurface); null when it cannot.
-  // Any thread.
-  virtual SDL_Surface* LoadJ2kSurface(const WString& name);
-  // The missing-file picture for a name that names no readable file; null
-  // when the file is there (the framework then loads it) or the picture
-  // itself is missing.
-  SDL_Surface* MissingFileSurface(const WString& name);
+  // Decodes a "j2k://" picture (LoadJ2KAsSDLSurface); null when it cannot,
+  // with failure saying which file and why. Any thread.
+  virtual SDL_Surface* LoadJ2kSurface(const J2KImageName& name,
+                                      imagehooks::PictureFailure* failure);
+  // After a failed decode: null when a file of the name as written is there
+  // (the framework's file steps load it); else the missing-file picture, and
+  // the failure's error line says so (or that nothing is shown, when that
+  // picture itself cannot be loaded; it has its own line then).
+  SDL_Surface* MissingFileSurface(const WString& name, const imagehooks::PictureFailure& failure);
 
  private:
   void KeepRegistryValues();

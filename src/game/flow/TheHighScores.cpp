@@ -35,7 +35,7 @@ int Required(ConfigFile& file, const WString& key) {
 TheHighScoresConfigFile::TheHighScoresConfigFile(SDL_PixelFormat* format, const WString& fileName,
                                                  const WString& lookFile)
     // The scores are kept enciphered only, and a first game has none yet.
-    : ConfigFile(fileName, false, false, true, true) {
+    : ConfigFile(fileName, Options().TwinRequired().Quiet().PlayersOwn()) {
   SetName(u"TheHighScoresConfigFile");
   // Clearing the list writes it again: a damaged one is kept first.
   if ((IsDamaged() || (ReadFromUserFolder() && !HasContent())) &&

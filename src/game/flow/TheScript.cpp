@@ -45,6 +45,7 @@
 #include "game/state/CPetsInfo.h"
 #include "game/state/DeveloperSettings.h"
 #include "platform/System.h"
+#include "platform/WindowErrors.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ SearchScreenEntry* SearchOf(CMDorsaScreen* screen) {
 
 }  // namespace
 
+TheScript* TheScript::displayLostSaver_ = nullptr;
+
 bool TheScript::IsReservedSaveName(const WString& name) {
   WString lower = name;
   StringUtils::ToLower(lower);
@@ -103,17 +106,24 @@ TheScript::TheScript(::Framework* framework, GameTime* gameTime)
         forcedNumber_ = MultiType(forced.substr(colon + 1)).ToInt();
     }
   }
-  leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg", false);
+  leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg");
   petSlotAnimConfig_ =
-      std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg", false);
+      std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg");
   music_ = std::make_unique<ScreenMusic>();
   // The scene-specific item classes that the search data name.
   RegisterSpecialItems();
   InitGame();
   SetPlayerNamePrefix(WString());
+  displayLostSaver_ = this;
+  platform::SetDisplayLostSave(&TheScript::SaveForLostDisplay);
 }
 
 TheScript::~TheScript() {
+  // The teardown below saves; from here on a lost display saves nothing.
+  if (displayLostSaver_ == this) {
+    platform::SetDisplayLostSave(nullptr);
+    displayLostSaver_ = nullptr;
+  }
   fullTeardown_ = true;
   CountGamePlayed();
   WaitOnLoadingThread(true);
@@ -160,24 +170,9 @@ void TheScript::DoState(int state) {
     // The application script's own states are not run twice: what the game
     // adds to 8 and 9 runs once, paused or not.
     if (state == AppStateBuildMenu) {
-      // Made but not started; where the settings allow no loading threads
-      // there is none (a waiting thread polls the clock every 20 ms).
-      if (!assetThread_ && app_ != nullptr && app_->AllowLoadingThread())
-        assetThread_ = std::make_unique<LoadingThread>(app_, 3, false, u"common_images", u"");
-      SetPlayerNamePrefix(WString());
+      AddToBuildMenu();
     } else if (state == AppStateMenuReady) {
-      ConfigFilePlayers* players = GetPlayers();
-      ConfigFileGame* settings = GameConfig();
-      const WString demo =
-          settings != nullptr ? settings->Value(u"game", u"demo_player", u"").GetText() : WString();
-      if (!demo.empty() && !demoStarted_) {
-        demoStarted_ = true;
-        StartDemoGame(demo);
-      } else if (players == nullptr || players->currentPlayer.empty()) {
-        ShowPlayAsDialog(0);
-      }
-      if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
-      if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
+      AddToMenuReady();
     }
     return;
   }
@@ -186,76 +181,26 @@ void TheScript::DoState(int state) {
     return;
   }
   switch (state) {
-    case AppStateGameBegin: {
-      if (logo_ != nullptr) logo_->ChangeState(LogoStateStopped);
-      if (!ResourcesLoaded()) {
-        // No thread is loading (none was made, or it ended without
-        // loading): load here rather than wait for ever.
-        Thread* thread = GetGameLoadingThread();
-        if (thread == nullptr || !thread->IsRunning()) LoadGameResources(false);
-      }
-      if (!ResourcesLoaded()) {
-        ShowLoadingText();
-        SameState(50);
-        return;
-      }
-      EndLoadingText();
-      if (Cast* cast = GetCast()) cast->SetDialogAttachListener(this);
-      if (ConfigFilePlayers* players = GetPlayers()) SetPlayerLineText(players->currentPlayer);
-      CreateLeftPanel();
-      if (ConfigFileGame* game = GameConfig())
-        gamesPlayed_ = game->Value(u"game", u"gamesplayed", 0).ToInt();
-      if (!highScoreConfig_)
-        highScoreConfig_ = std::make_unique<TheHighScoresConfigFile>(
-            app_ != nullptr ? app_->GetSWPixelFormat() : nullptr);
-      ChangeState(AppStateGameClearScreen);
+    case AppStateGameBegin:
+      DoStateGameBegin();
       break;
-    }
     case AppStateGameClearScreen:
-      LeaveCurrentScreen();
-      ChangeState(AppStateGameFadeIn);
+      DoStateGameClearScreen();
       break;
     case AppStateGameFadeIn:
-      if (Cast* cast = GetCast()) {
-        cast->DeleteBackground();
-        cast->SetBackground(static_cast<Image*>(nullptr));
-      }
-      if (AnimationManager* manager = Manager()) manager->SetFadePriority(3);
-      FadeIn(400);
+      DoStateGameFadeIn();
       break;
     case AppStateGameFadedIn:
       ChangeState(AppStateGameResume);
       break;
-    case AppStateGameResume: {
-      screenType_ = ScreenNone;
-      const int quib = developer::QuibHack(GameConfig());
-      if (quib == developer::kQuibNone) {
-        if (gameState_) gameState_->RestoreStory();
-      } else if (quib == developer::kQuibMatchTheFlyer) {
-        ShowMatchTheFlyer(true);
-      } else if (quib == developer::kQuibUnshredTheFlyer) {
-        ShowUnshredTheFlyer(true);
-      } else {
-        RunDebugSearchOrder();
-      }
+    case AppStateGameResume:
+      DoStateGameResume();
       break;
-    }
     case AppStateGameRestart:
-      WaitOnLoadingThread(false);
-      leavingGame_ = true;
-      ChangeState(AppStateRestartGame, 50);
-      ChangeStateLock(true);
+      DoStateGameRestart();
       break;
     case AppStateGameToMenu:
-      if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
-      StoreScreenState();
-      WaitOnLoadingThread(false);
-      gameVariant_ = -1;
-      UnsetGameVariant();
-      leavingGame_ = true;
-      ChangeState(AppStateLeaveGame, 50);
-      ChangeStateLock(true);
-      if (loadingPicture_ != nullptr) loadingPicture_->Hide();
+      DoStateGameToMenu();
       break;
     case AppStateGameEnterSearch:
       EnterSearchScreen();
@@ -263,6 +208,101 @@ void TheScript::DoState(int state) {
     default:
       break;
   }
+}
+
+void TheScript::AddToBuildMenu() {
+  // Made but not started; where the settings allow no loading threads
+  // there is none (a waiting thread polls the clock every 20 ms).
+  if (!assetThread_ && app_ != nullptr && app_->AllowLoadingThread())
+    assetThread_ = std::make_unique<LoadingThread>(app_, 3, false, u"common_images", u"");
+  SetPlayerNamePrefix(WString());
+}
+
+void TheScript::AddToMenuReady() {
+  ConfigFilePlayers* players = GetPlayers();
+  ConfigFileGame* settings = GameConfig();
+  const WString demo =
+      settings != nullptr ? settings->Value(u"game", u"demo_player", u"").GetText() : WString();
+  if (!demo.empty() && !demoStarted_) {
+    demoStarted_ = true;
+    StartDemoGame(demo);
+  } else if (players == nullptr || players->currentPlayer.empty()) {
+    ShowPlayAsDialog(0);
+  }
+  if (app_ != nullptr) ::Framework::SetSeed(app_->GetSeed() + ticks::Now());
+  if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
+}
+
+void TheScript::DoStateGameBegin() {
+  if (logo_ != nullptr) logo_->ChangeState(LogoStateStopped);
+  if (!ResourcesLoaded()) {
+    // No thread is loading (none was made, or it ended without
+    // loading): load here rather than wait for ever.
+    Thread* thread = GetGameLoadingThread();
+    if (thread == nullptr || !thread->IsRunning()) LoadGameResources(false);
+  }
+  if (!ResourcesLoaded()) {
+    ShowLoadingText();
+    SameState(50);
+    return;
+  }
+  EndLoadingText();
+  if (Cast* cast = GetCast()) cast->SetDialogAttachListener(this);
+  if (ConfigFilePlayers* players = GetPlayers()) SetPlayerLineText(players->currentPlayer);
+  CreateLeftPanel();
+  if (ConfigFileGame* game = GameConfig())
+    gamesPlayed_ = game->Value(u"game", u"gamesplayed", 0).ToInt();
+  if (!highScoreConfig_)
+    highScoreConfig_ = std::make_unique<TheHighScoresConfigFile>(
+        app_ != nullptr ? app_->GetSWPixelFormat() : nullptr);
+  ChangeState(AppStateGameClearScreen);
+}
+
+void TheScript::DoStateGameClearScreen() {
+  LeaveCurrentScreen();
+  ChangeState(AppStateGameFadeIn);
+}
+
+void TheScript::DoStateGameFadeIn() {
+  if (Cast* cast = GetCast()) {
+    cast->DeleteBackground();
+    cast->SetBackground(static_cast<Image*>(nullptr));
+  }
+  if (AnimationManager* manager = Manager()) manager->SetFadePriority(3);
+  FadeIn(400);
+}
+
+void TheScript::DoStateGameResume() {
+  screenType_ = ScreenNone;
+  const int quib = developer::QuibHack(GameConfig());
+  if (quib == developer::kQuibNone) {
+    if (gameState_) gameState_->RestoreStory();
+  } else if (quib == developer::kQuibMatchTheFlyer) {
+    ShowMatchTheFlyer(true);
+  } else if (quib == developer::kQuibUnshredTheFlyer) {
+    ShowUnshredTheFlyer(true);
+  } else {
+    RunDebugSearchOrder();
+  }
+}
+
+void TheScript::DoStateGameRestart() {
+  WaitOnLoadingThread(false);
+  leavingGame_ = true;
+  ChangeState(AppStateRestartGame, 50);
+  ChangeStateLock(true);
+}
+
+void TheScript::DoStateGameToMenu() {
+  if (logo_ != nullptr) logo_->ChangeState(LogoStateDarken, 1000);
+  StoreScreenState();
+  WaitOnLoadingThread(false);
+  gameVariant_ = -1;
+  UnsetGameVariant();
+  leavingGame_ = true;
+  ChangeState(AppStateLeaveGame, 50);
+  ChangeStateLock(true);
+  if (loadingPicture_ != nullptr) loadingPicture_->Hide();
 }
 
 void TheScript::DoScript(uint32_t now) {
@@ -435,8 +475,9 @@ void TheScript::ResumeAfterDialog(bool resumeMusic) {
 int TheScript::LoadMenuResources(bool threaded) {
   ImageResources::Load(u"mainmenuimages");
   ConfigFile* theme = app_ != nullptr ? app_->GetThemeConfig() : nullptr;
-  if (!popupConfig_) popupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg", theme, threaded);
-  if (!quitConfig_) quitConfig_ = std::make_unique<ConfigFile>(u"cfg/dquit.cfg", theme, threaded);
+  const ConfigFile::Options options = ConfigFile::Options().Yield(threaded);
+  if (!popupConfig_) popupConfig_ = std::make_unique<ConfigFile>(u"cfg/popup.cfg", theme, options);
+  if (!quitConfig_) quitConfig_ = std::make_unique<ConfigFile>(u"cfg/dquit.cfg", theme, options);
   SetPlayerNamePrefix(WString());
   return AnimatedAppScript::LoadMenuResources(threaded);
 }
@@ -444,10 +485,11 @@ int TheScript::LoadMenuResources(bool threaded) {
 int TheScript::LoadGameResources(bool threaded) {
   if (ResourcesLoaded()) return 0;
   ConfigFile* theme = app_ != nullptr ? app_->GetThemeConfig() : nullptr;
+  const ConfigFile::Options options = ConfigFile::Options().Yield(threaded);
   if (!gameConfig_) gameConfig_ = std::make_unique<TheConfigFile>(u"cfg/thegame.cfg", threaded);
   if (!menuDialogConfig_)
-    menuDialogConfig_ = std::make_unique<ConfigFile>(u"cfg/menudialog.cfg", theme, threaded);
-  if (!musicConfig_) musicConfig_ = std::make_unique<ConfigFile>(u"cfg/music.cfg", theme, threaded);
+    menuDialogConfig_ = std::make_unique<ConfigFile>(u"cfg/menudialog.cfg", theme, options);
+  if (!musicConfig_) musicConfig_ = std::make_unique<ConfigFile>(u"cfg/music.cfg", theme, options);
   for (const char16_t* group : kGameImageGroups) ImageResources::Load(group);
   // The pets' pictures are decoded when they are shown.
   if (!pets_) {
@@ -661,7 +703,7 @@ void TheScript::CountGamePlayed() {
 
 void TheScript::RunDebugSearchOrder() {
   const int quib = developer::QuibHack(GameConfig());
-  ConfigFile order(u"cfg/SearchScreen.cfg", false);
+  ConfigFile order(u"cfg/SearchScreen.cfg");
   const DebugSearchStep step = SearchDiagnostics::Instance().NextSearch(quib, order);
   if (step.writeFinalReport) WriteDiagnosticsReport(u"final_diagnostics.txt", this);
   ReleaseSearchScreens();
@@ -722,7 +764,7 @@ void TheScript::EnableJournalButton(bool on) {
 CMDorsaScreen* TheScript::NewSearchScreen() { return new CSearchScreen(this); }
 
 CMDorsaScreen* TheScript::GetScreen(int type) const {
-  return type >= 0 && type < 7 ? screens_[type] : nullptr;
+  return type >= 0 && type < kGameScreenTypeCount ? screens_[type] : nullptr;
 }
 
 CMDorsaScreen* TheScript::CreateScreen(int type) {
@@ -1094,6 +1136,13 @@ void TheScript::CreateGameState() {
   if (!gameState_) gameState_ = std::make_unique<CDQGameStateData>(this, path);
   gameState_->Load(path);
   if (screens_[ScreenMap] != nullptr) screens_[ScreenMap]->CreateObjects();
+}
+
+void TheScript::SaveForLostDisplay() {
+  TheScript* script = displayLostSaver_;
+  if (script == nullptr || !script->gameState_) return;
+  // A deleted player's game has no file any more: it is not written back.
+  if (!script->gameState_->GetSavePath().empty()) script->gameState_->Save();
 }
 
 bool TheScript::IsDeletedPlayersSave(const WString& path) {

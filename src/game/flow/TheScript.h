@@ -259,6 +259,21 @@ class TheScript : public AnimatedAppScript,
   PlayAsDialog* NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast) override;
 
  private:
+  // What the game adds to the application script's states 8 and 9: the
+  // asset thread made (not started), then the demo player, the play-as
+  // dialog, the seed and the logo's darkening.
+  void AddToBuildMenu();
+  void AddToMenuReady();
+  // The game's states, one step each (DoState runs them unpaused).
+  // GameBegin waits on the game resources (again every 50 ms), then builds
+  // the left panel and the game state and clears the screen.
+  void DoStateGameBegin();
+  void DoStateGameClearScreen();
+  void DoStateGameFadeIn();
+  // The story resumes, or the quib_hack's mini-game or debug search runs.
+  void DoStateGameResume();
+  void DoStateGameRestart();
+  void DoStateGameToMenu();
   // The common course of the five screen switches; false when the type has
   // no screen.
   bool SwitchScreen(int type, bool prepare);
@@ -293,6 +308,12 @@ class TheScript : public AnimatedAppScript,
   bool Paused();
   // The save path of the game state is the last deleted player's.
   bool IsDeletedPlayersSave(const WString& path);
+  // What the game saves when its display is lost (platform::SetDisplayLostSave):
+  // the game state of the newest script written to its file as the
+  // teardown writes it, nothing else (the display is gone, and no thread is
+  // waited for). The script registers it while it lives.
+  static void SaveForLostDisplay();
+  static TheScript* displayLostSaver_;
   void ClearDialog(CastMember*& dialog);
 
   ::Framework* app_;
@@ -337,7 +358,7 @@ class TheScript : public AnimatedAppScript,
   std::vector<WString> foundPetList_;
   // The screens by type (index 1 journal, 2 map, 4 cut-scene, 5 match the
   // flyer, 6 unshred the flyer); null until made.
-  CMDorsaScreen* screens_[7] = {};
+  CMDorsaScreen* screens_[kGameScreenTypeCount] = {};
   std::map<SearchLocationKey, CMDorsaScreen*> searchCache_;
   // The cached screens built ahead of their level's start and not entered since.
   std::set<SearchLocationKey> preparedSearches_;

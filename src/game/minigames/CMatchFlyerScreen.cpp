@@ -291,10 +291,19 @@ void CMatchFlyerScreen::NextFlyer() {
 }
 
 bool CMatchFlyerScreen::IsMatch() {
-  if (currentFlyer_ < 0 || currentFlyer_ >= static_cast<int>(flyers_.size())) return false;
-  if (selectedCage_ < 0 || selectedCage_ >= static_cast<int>(cages_.size())) return false;
-  return flyers_[static_cast<size_t>(currentFlyer_)]->GetPetId() ==
-         cages_[static_cast<size_t>(selectedCage_)]->GetPetId();
+  CFlyer* flyer = CurrentFlyer();
+  CCage* cage = SelectedCage();
+  return flyer != nullptr && cage != nullptr && flyer->GetPetId() == cage->GetPetId();
+}
+
+CFlyer* CMatchFlyerScreen::CurrentFlyer() const {
+  if (currentFlyer_ < 0 || currentFlyer_ >= static_cast<int>(flyers_.size())) return nullptr;
+  return flyers_[static_cast<size_t>(currentFlyer_)];
+}
+
+CCage* CMatchFlyerScreen::SelectedCage() const {
+  if (selectedCage_ < 0 || selectedCage_ >= static_cast<int>(cages_.size())) return nullptr;
+  return cages_[static_cast<size_t>(selectedCage_)];
 }
 
 void CMatchFlyerScreen::ReturnMatchedPets() {
@@ -334,88 +343,95 @@ void CMatchFlyerScreen::ShowMatchingResult(int n) {
 // --- states and events --------------------------------------------------------------------
 
 void CMatchFlyerScreen::DoState(int state) {
-  CastMemberImage::DoState(state);
+  CMiniGameScreen::DoState(state);
   switch (state) {
-    case MatchStateEntry:
-      GroupShow(true);
-      BuildFromGameState();
-      if (GetScript() != nullptr) GetScript()->ShowLoadingSplash(false);
-      if (skipGame_) {
-        skipGame_ = false;
-        ChangeState(MatchStateEnd);
-      }
-      break;
-    case MatchStateNextFlyer:
-      NextFlyer();
-      break;
-    case MatchStateCageOpens:
-      if (clock_ != nullptr && clock_->GetRemaining() > 0) clock_->SetStopped(true);
-      if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size()))
-        cages_[static_cast<size_t>(selectedCage_)]->Open(false);
-      break;
-    case MatchStateRightPick: {
-      RunClock();
-      if (currentFlyer_ < 0 || currentFlyer_ >= static_cast<int>(flyers_.size())) break;
-      CFlyer* current = flyers_[static_cast<size_t>(currentFlyer_)];
-      current->ContinueAnimation(flyerAnim_.get(), this, FlyerStateLeave, 500);
-      for (int i = static_cast<int>(flyers_.size()) - 1; i >= 0; --i) {
-        CFlyer* other = flyers_[static_cast<size_t>(i)];
-        if (other == current || other->GetPetId() != current->GetPetId()) continue;
-        other->Release();
-        flyers_.erase(flyers_.begin() + i);
-        if (i < currentFlyer_) --currentFlyer_;
-      }
-      // The card stays until its leaving animation ends.
-      flyers_.erase(flyers_.begin() + currentFlyer_);
-      if (donations_ != nullptr) donations_->AddDonations(500);
-      if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size()))
-        cages_[static_cast<size_t>(selectedCage_)]->PlayMatched();
-      PlayEffect(u"AU_ITEM_FOUND");
-      ShowMatchingResult(kRightPickResult);
-      break;
-    }
-    case MatchStateWrongPick:
-      RunClock();
-      PlayEffect(u"AU_WRONG_ITEM");
-      if (selectedCage_ >= 0 && selectedCage_ < static_cast<int>(cages_.size())) {
-        cages_[static_cast<size_t>(selectedCage_)]->Close(false);
-        selectedCage_ = -1;
-      }
-      if (donations_ != nullptr) donations_->DeductDonations(50);
-      ShowMatchingResult(kWrongPickResult);
-      break;
-    case MatchStateWon:
-      // Every flyer is matched: the pins have nothing left to pin.
-      for (CastMemberImage* pin : pins_) {
-        if (pin != nullptr) pin->Hide();
-      }
-      if (PlayAgainForDeveloper()) break;
-      MiniGameServicesOf(this)->StopMusic();
-      CloseResultDialog();
-      PlayEffect(u"AU_WIN");
-      PayTimeLeft();
-      ShowResultDialog(true);
-      break;
-    case MatchStateLost:
-      if (PlayAgainForDeveloper()) break;
-      MiniGameServicesOf(this)->StopMusic();
-      PlayEffect(u"AU_LOSE");
-      if (donations_ != nullptr) donations_->DeductDonations(50 * static_cast<int>(flyers_.size()));
-      CloseResultDialog();
-      ShowResultDialog(false);
-      if (clock_ != nullptr) clock_->Reset();
-      break;
-    case MatchStateWonOk:
-      ChangeState(MatchStateEnd);
-      break;
-    case MatchStateEnd:
-      if (donations_ != nullptr) donations_->CommitPending();
-      ReturnMatchedPets();
-      EndGame();
-      break;
-    default:
-      break;
+    case MatchStateEntry: return DoStateEntry();
+    case MatchStateNextFlyer: return NextFlyer();
+    case MatchStateCageOpens: return DoStateCageOpens();
+    case MatchStateRightPick: return DoStateRightPick();
+    case MatchStateWrongPick: return DoStateWrongPick();
+    case MatchStateWon: return DoStateWon();
+    case MatchStateLost: return DoStateLost();
+    case MatchStateWonOk: return ChangeState(MatchStateEnd);
+    case MatchStateEnd: return DoStateEnd();
+    default: return;
   }
+}
+
+void CMatchFlyerScreen::DoStateEntry() {
+  GroupShow(true);
+  BuildFromGameState();
+  if (GetScript() != nullptr) GetScript()->ShowLoadingSplash(false);
+  if (skipGame_) {
+    skipGame_ = false;
+    ChangeState(MatchStateEnd);
+  }
+}
+
+void CMatchFlyerScreen::DoStateCageOpens() {
+  if (clock_ != nullptr && clock_->GetRemaining() > 0) clock_->SetStopped(true);
+  if (CCage* cage = SelectedCage()) cage->Open(false);
+}
+
+void CMatchFlyerScreen::DoStateRightPick() {
+  RunClock();
+  CFlyer* current = CurrentFlyer();
+  if (current == nullptr) return;
+  current->ContinueAnimation(flyerAnim_.get(), this, FlyerStateLeave, 500);
+  for (int i = static_cast<int>(flyers_.size()) - 1; i >= 0; --i) {
+    CFlyer* other = flyers_[static_cast<size_t>(i)];
+    if (other == current || other->GetPetId() != current->GetPetId()) continue;
+    other->Release();
+    flyers_.erase(flyers_.begin() + i);
+    if (i < currentFlyer_) --currentFlyer_;
+  }
+  // The card stays until its leaving animation ends.
+  flyers_.erase(flyers_.begin() + currentFlyer_);
+  if (donations_ != nullptr) donations_->AddDonations(500);
+  if (CCage* cage = SelectedCage()) cage->PlayMatched();
+  PlayEffect(u"AU_ITEM_FOUND");
+  ShowMatchingResult(kRightPickResult);
+}
+
+void CMatchFlyerScreen::DoStateWrongPick() {
+  RunClock();
+  PlayEffect(u"AU_WRONG_ITEM");
+  if (CCage* cage = SelectedCage()) {
+    cage->Close(false);
+    selectedCage_ = -1;
+  }
+  if (donations_ != nullptr) donations_->DeductDonations(kMissCost);
+  ShowMatchingResult(kWrongPickResult);
+}
+
+void CMatchFlyerScreen::DoStateWon() {
+  // Every flyer is matched: the pins have nothing left to pin.
+  for (CastMemberImage* pin : pins_) {
+    if (pin != nullptr) pin->Hide();
+  }
+  if (PlayAgainForDeveloper()) return;
+  MiniGameServicesOf(this)->StopMusic();
+  CloseResultDialog();
+  PlayEffect(u"AU_WIN");
+  PayTimeLeft();
+  ShowResultDialog(true);
+}
+
+void CMatchFlyerScreen::DoStateLost() {
+  if (PlayAgainForDeveloper()) return;
+  MiniGameServicesOf(this)->StopMusic();
+  PlayEffect(u"AU_LOSE");
+  if (donations_ != nullptr)
+    donations_->DeductDonations(kMissCost * static_cast<int>(flyers_.size()));
+  CloseResultDialog();
+  ShowResultDialog(false);
+  if (clock_ != nullptr) clock_->Reset();
+}
+
+void CMatchFlyerScreen::DoStateEnd() {
+  if (donations_ != nullptr) donations_->CommitPending();
+  ReturnMatchedPets();
+  EndGame();
 }
 
 void CMatchFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {

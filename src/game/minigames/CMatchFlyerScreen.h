@@ -58,6 +58,9 @@ class CMatchFlyerScreen : public CMiniGameScreen {
   static constexpr int kNoPickResult = -1;
   static constexpr int kRightPickResult = 0;
   static constexpr int kWrongPickResult = 1;
+  // The donations a wrong pick costs, and each flyer still unmatched when
+  // the clock runs out (the loss dialog of "cfg/dmini2fail.cfg" says so).
+  static constexpr int kMissCost = 50;
 
   explicit CMatchFlyerScreen(GameScreenServices* owner);
   ~CMatchFlyerScreen() override;
@@ -122,6 +125,19 @@ class CMatchFlyerScreen : public CMiniGameScreen {
   void ReleaseFlyersAndCages();
   // The flyer's index in the stack; -1 when it is not in it.
   int IndexOf(CastMember* flyer) const;
+  // The flyer being matched and the picked cage; null when there is none.
+  CFlyer* CurrentFlyer() const;
+  CCage* SelectedCage() const;
+
+  // The states that do more than one call, one step each (DoState runs
+  // them after the base's own).
+  void DoStateEntry();
+  void DoStateCageOpens();
+  void DoStateRightPick();
+  void DoStateWrongPick();
+  void DoStateWon();
+  void DoStateLost();
+  void DoStateEnd();
 
   // Read by the base, which owns it; null while nothing is built.
   CMtfConfigFile* config_ = nullptr;

@@ -3,7 +3,7 @@
 
 #include "framework/media/ConfigResources.h"
 
-CMtfConfigFile::CMtfConfigFile(const WString& fileName) : ConfigFile(fileName, false) {
+CMtfConfigFile::CMtfConfigFile(const WString& fileName) : ConfigFile(fileName) {
   SetName(u"CMtfConfigFile");
   const FrPoint origin(0, 0);
   leftStackPos = ValueAsPoint(u"Flyers", u"LeftStackPos", origin);

@@ -241,7 +241,7 @@ void CUnshredFlyerScreen::PlaceMessageBox(CastMemberDialogResizable* box) {
 // --- states and events --------------------------------------------------------------------
 
 void CUnshredFlyerScreen::DoState(int state) {
-  CastMemberImage::DoState(state);
+  CMiniGameScreen::DoState(state);
   GameScreenServices* script = GetScript();
   CDQGameStateData* game = GameState();
   switch (state) {

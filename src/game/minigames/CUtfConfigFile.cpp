@@ -3,7 +3,7 @@
 
 #include "framework/media/ConfigResources.h"
 
-CUtfConfigFile::CUtfConfigFile(const WString& fileName) : ConfigFile(fileName, false) {
+CUtfConfigFile::CUtfConfigFile(const WString& fileName) : ConfigFile(fileName) {
   SetName(u"CUtfConfigFile");
   const FrPoint origin(0, 0);
   timeRestriction = Value(u"UnshredFlyer", u"TimeRestriction", kNoDefault).ToInt();

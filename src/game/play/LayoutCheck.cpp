@@ -14,8 +14,10 @@
 #include "framework/cast/CastMemberText.h"
 #include "framework/cast/CastMemberTextImage.h"
 #include "framework/cast/AnimationManager.h"
+#include "framework/core/StringUtils.h"
 #include "framework/core/WString.h"
 #include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/TextSurface.h"
@@ -48,6 +50,7 @@ struct Layer {
   Box within;                     // where a text must stay (the window or its dialog)
   std::string name;
   bool moving = false;            // on its way (see Walk::MarkMoving)
+  std::string lone;               // a paragraph's last word, alone on its line
 };
 
 std::string Utf8(const WString& s) { return wstr::ToUtf8(s); }
@@ -55,6 +58,35 @@ std::string Utf8(const WString& s) { return wstr::ToUtf8(s); }
 std::string Describe(const Box& b) {
   return "(" + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.w) + "x" +
          std::to_string(b.h) + ")";
+}
+
+// The word a paragraph leaves alone on its last line, after a line of
+// several words; "" when it leaves none.
+std::string LoneWord(const WString& line, const WString& before) {
+  const WString last = StringUtils::Trim(line);
+  if (last.empty() || last.find(u' ') != WString::npos) return "";
+  return StringUtils::Trim(before).find(u' ') != WString::npos ? wstr::ToUtf8(last) : "";
+}
+
+// The same for the paragraphs of a text box.
+std::string LoneWordOfTextBox(DialogItem* box) {
+  for (int i = 1; i < box->GetLineCount(); ++i) {
+    if (!box->EndsParagraph(i) || box->EndsParagraph(i - 1)) continue;
+    const std::string lone = LoneWord(box->GetLineText(i), box->GetLineText(i - 1));
+    if (!lone.empty()) return lone;
+  }
+  return "";
+}
+
+// A resizable dialog's text line that ends a paragraph on one word after
+// a line of the same paragraph: that word, else "".
+std::string LoneLineOfDialog(CastMemberDialogResizable* dialog, DialogItem* line) {
+  for (int i = 1; i < dialog->GetTextItemCount(); ++i) {
+    if (dialog->GetTextItem(i) != line) continue;
+    DialogItem* before = dialog->GetTextItem(i - 1);
+    return dialog->EndsParagraph(before) ? "" : LoneWord(line->GetText(), before->GetText());
+  }
+  return "";
 }
 
 bool IsTextItem(DialogItem* item) {
@@ -164,6 +196,8 @@ class Walk {
       if (!cut.empty()) out.push_back(what + " " + cut);
       const std::string faint = Faint(text);
       if (!faint.empty()) out.push_back(what + " " + faint);
+      if (!text.lone.empty()) out.push_back(what + " leaves \"" + text.lone +
+                                            "\" alone on the last line of a paragraph");
       for (size_t j = i + 1; j < layers_.size(); ++j) {
         const Layer& over = layers_[j];
         if (over.kind == Layer::kDialog || over.moving || !over.box.Meets(text.box)) continue;
@@ -202,6 +236,8 @@ class Walk {
   }
 
   void AddItems(CastMemberDialog* dialog, int ox, int oy, const Box& box) {
+    // A resizable dialog's text is a line item per line.
+    auto* resizable = dynamic_cast<CastMemberDialogResizable*>(dialog);
     for (const auto& owned : dialog->GetItems()) {
       DialogItem* item = owned.get();
       if (item == nullptr || !item->GetVisible()) continue;
@@ -219,6 +255,11 @@ class Walk {
         layer.box.x += ox;
         layer.box.y += oy;
         layer.name = "\"" + Utf8(item->GetText()) + "\" of dialog " + Utf8(dialog->GetName());
+        if (item->GetType() == kItemTextBox) {
+          layer.lone = LoneWordOfTextBox(item);
+        } else if (resizable != nullptr && resizable->EndsParagraph(item)) {
+          layer.lone = LoneLineOfDialog(resizable, item);
+        }
       } else {
         layer.kind = Layer::kPicture;
         layer.box = {item->GetScreenX() + ox, item->GetScreenY() + oy, item->GetFrameWidth(),
@@ -230,10 +271,16 @@ class Walk {
     }
   }
 
-  // What of a text does not fit its own box: a line wider than its member,
-  // a text box's lines taller or wider than the box.
+  // What of a text does not fit its own box: a line wider than its member
+  // or than the width a dialog's line is justified in, a text box's lines
+  // taller or wider than the box.
   static std::string Cut(const Layer& text) {
     if (text.item != nullptr) {
+      // A line of text justified in a width: the width holds it.
+      const int width = text.item->GetWidth(), needs = text.item->GetTextSize().GetW();
+      if (text.item->GetType() == kItemText && width > 0 && needs > width + 1)
+        return "is wider than its width " + std::to_string(width) + " (it needs " +
+               std::to_string(needs) + " px)";
       if (text.item->GetType() != kItemTextBox) return "";
       int height = 0;
       for (int i = 0; i < text.item->GetLineCount(); ++i) {

@@ -1,4 +1,4 @@
-// The scripted player's check of what a screen shows: no text under a picture drawn over it, every text inside the window and inside its dialog, and text pictures that stand out from what lies round them.
+// The scripted player's check of what a screen shows: no text under a picture drawn over it, every text inside the window, its dialog and its own width, no paragraph that leaves one word alone on its last line, and text pictures that stand out from what lies round them.
 #ifndef GAME_PLAY_LAYOUTCHECK_H
 #define GAME_PLAY_LAYOUTCHECK_H
 
@@ -23,6 +23,9 @@ namespace layoutcheck {
 // - a text that reaches out of the window (0, 0, width, height), out of the
 //   dialog it belongs to, or out of its own box (a line cut at the member's
 //   width, a text box whose lines do not fit).
+// - a paragraph of a dialog's text (a text box's, or the text lines of a
+//   resizable dialog; the text up to an "@" or the end) whose last line
+//   holds one word while the line before holds several;
 // - with the painted window (may be null: not tested), a text picture (a
 //   text image member) whose colour stands out from what lies round its
 //   letters by less than kMinContrast (the two colours' relative

@@ -37,16 +37,6 @@ bool ToInt(const std::string& text, int* value) {
   return true;
 }
 
-struct Shape {
-  const char* verb;
-  size_t least, most;
-};
-constexpr Shape kShapes[] = {
-    {"wait", 1, 2},  {"waitfor", 1, 2}, {"click", 1, 2}, {"clickwhile", 2, 2}, {"clickuntil", 2, 2}, {"type", 1, 1000},
-    {"key", 1, 1},   {"frames", 1, 1}, {"shot", 1, 1},      {"expect", 1, 1},
-    {"checktexts", 0, 0}, {"quit", 0, 0},
-};
-
 // The key named by a "key" line; 0 when there is none by that name.
 int KeyNamed(const std::string& name, unsigned short* unicode) {
   struct Named {
@@ -129,15 +119,13 @@ std::unique_ptr<PlayScript> PlayScript::FromText(const std::string& text, PlayWo
     } else {
       for (std::string word; words >> word;) step.args.push_back(word);
     }
-    const Shape* shape = nullptr;
-    for (const Shape& s : kShapes)
-      if (step.verb == s.verb) shape = &s;
+    const Verb* known = VerbNamed(step.verb);
     int n = 0;
     unsigned short unicode = 0;
     std::string why;
-    if (shape == nullptr) {
+    if (known == nullptr) {
       why = "unknown step \"" + step.verb + "\"";
-    } else if (step.args.size() < shape->least || step.args.size() > shape->most) {
+    } else if (step.args.size() < known->least || step.args.size() > known->most) {
       why = "wrong number of arguments";
     } else if ((step.verb == "wait" || step.verb == "waitfor") && step.args.size() == 2 &&
                !ToInt(step.args[1], &n)) {
@@ -322,108 +310,144 @@ void PlayScript::PushKey(int sym, unsigned short unicode) {
   }
 }
 
+const PlayScript::Verb PlayScript::kVerbs[] = {
+    {"wait", 1, 2, &PlayScript::RunWait},
+    {"waitfor", 1, 2, &PlayScript::RunWaitFor},
+    {"click", 1, 2, &PlayScript::RunClick},
+    {"clickwhile", 2, 2, &PlayScript::RunClickWhile},
+    {"clickuntil", 2, 2, &PlayScript::RunClickWhile},
+    {"type", 1, 1000, &PlayScript::RunType},
+    {"key", 1, 1, &PlayScript::RunKey},
+    {"frames", 1, 1, &PlayScript::RunFrames},
+    {"shot", 1, 1, &PlayScript::RunShot},
+    {"expect", 1, 1, &PlayScript::RunExpect},
+    {"checktexts", 0, 0, &PlayScript::RunCheckTexts},
+    {"quit", 0, 0, &PlayScript::RunQuit},
+};
+
+const PlayScript::Verb* PlayScript::VerbNamed(const std::string& name) {
+  for (const Verb& verb : kVerbs) {
+    if (name == verb.name) return &verb;
+  }
+  return nullptr;
+}
+
 bool PlayScript::RunStep(const Step& step) {
-  const std::string& verb = step.verb;
-  if (verb == "wait") {
-    int limit = kDefaultWaitFrames;
-    if (step.args.size() == 2) ToInt(step.args[1], &limit);
-    if (StartsWith(world_->State(), step.args[0])) return true;
-    WaitOver(step, limit, "");
-    return false;
-  }
-  if (verb == "waitfor") {
-    int limit = kDefaultWaitFrames;
-    if (step.args.size() == 2) ToInt(step.args[1], &limit);
-    int x = 0, y = 0;
+  // The verbs were checked when the script was read: anything else is quit.
+  const Verb* verb = VerbNamed(step.verb);
+  return verb != nullptr ? (this->*verb->run)(step) : RunQuit(step);
+}
+
+bool PlayScript::RunWait(const Step& step) {
+  int limit = kDefaultWaitFrames;
+  if (step.args.size() == 2) ToInt(step.args[1], &limit);
+  if (StartsWith(world_->State(), step.args[0])) return true;
+  WaitOver(step, limit, "");
+  return false;
+}
+
+bool PlayScript::RunWaitFor(const Step& step) {
+  int limit = kDefaultWaitFrames;
+  if (step.args.size() == 2) ToInt(step.args[1], &limit);
+  int x = 0, y = 0;
+  const void* identity = nullptr;
+  if (world_->Locate(step.args[0].substr(1), &x, &y, &identity)) return true;
+  WaitOver(step, limit, " for the target");
+  return false;
+}
+
+bool PlayScript::RunClick(const Step& step) {
+  if (phase_ != ClickStateIdle) return Click(clickX_, clickY_);
+  if (ClickWaits()) return false;
+  int x = 0, y = 0;
+  if (step.args.size() == 2) {
+    ToInt(step.args[0], &x);
+    ToInt(step.args[1], &y);
+  } else {
     const void* identity = nullptr;
-    if (world_->Locate(step.args[0].substr(1), &x, &y, &identity)) return true;
-    WaitOver(step, limit, " for the target");
+    if (!world_->Locate(step.args[0].substr(1), &x, &y, &identity)) {
+      WaitOver(step, kDefaultWaitFrames, " for the target");
+      return false;
+    }
+  }
+  return Click(x, y);
+}
+
+bool PlayScript::RunClickWhile(const Step& step) {
+  if (phase_ != ClickStateIdle) {
+    if (Click(clickX_, clickY_)) settle_ = kClickPause;
     return false;
   }
-  if (verb == "click") {
-    if (phase_ != ClickStateIdle) return Click(clickX_, clickY_);
-    if (ClickWaits()) return false;
-    int x = 0, y = 0;
-    if (step.args.size() == 2) {
-      ToInt(step.args[0], &x);
-      ToInt(step.args[1], &y);
-    } else {
-      const void* identity = nullptr;
-      if (!world_->Locate(step.args[0].substr(1), &x, &y, &identity)) {
-        WaitOver(step, kDefaultWaitFrames, " for the target");
-        return false;
-      }
-    }
-    return Click(x, y);
+  if (StartsWith(world_->State(), step.args[0]) != (step.verb == "clickwhile")) {
+    lastTarget_ = nullptr;
+    return true;
   }
-  if (verb == "clickwhile" || verb == "clickuntil") {
-    if (phase_ != ClickStateIdle) {
-      if (Click(clickX_, clickY_)) settle_ = kClickPause;
-      return false;
-    }
-    if (StartsWith(world_->State(), step.args[0]) != (verb == "clickwhile")) {
-      lastTarget_ = nullptr;
-      return true;
-    }
-    if (settle_ > 0) {
-      --settle_;
-      return false;
-    }
-    if (WaitOver(step, kDefaultWaitFrames * 5, " with the state still " + step.args[0]))
-      return false;
-    int x = 0, y = 0;
-    const void* identity = nullptr;
-    if (!world_->Locate(step.args[1].substr(1), &x, &y, &identity)) return false;
-    // The same target is the same member at the same point: a member made
-    // after the last one went may have its address, and a moved one wants
-    // its click where it is now.
-    const bool same = identity == lastTarget_ && x == lastX_ && y == lastY_;
-    if (same && ++sameTargetFrames_ < kSameTargetFrames) return false;
-    if (ClickWaits()) return false;
-    sameTargetFrames_ = 0;
-    lastTarget_ = identity;
-    lastX_ = x;
-    lastY_ = y;
-    Report("click " + step.args[1] + " at " + std::to_string(x) + "," + std::to_string(y));
-    if (jitter_) pressWait_ = static_cast<int>(Draw(kMostPressWait + 1));
-    Click(x, y);
+  if (settle_ > 0) {
+    --settle_;
     return false;
   }
-  if (verb == "type") {
-    for (char c : step.args[0]) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      const int sym = u >= 'A' && u <= 'Z' ? u + 32 : u;
-      PushKey(sym, u);
-    }
-    return true;
+  if (WaitOver(step, kDefaultWaitFrames * 5, " with the state still " + step.args[0]))
+    return false;
+  int x = 0, y = 0;
+  const void* identity = nullptr;
+  if (!world_->Locate(step.args[1].substr(1), &x, &y, &identity)) return false;
+  // The same target is the same member at the same point: a member made
+  // after the last one went may have its address, and a moved one wants
+  // its click where it is now.
+  const bool same = identity == lastTarget_ && x == lastX_ && y == lastY_;
+  if (same && ++sameTargetFrames_ < kSameTargetFrames) return false;
+  if (ClickWaits()) return false;
+  sameTargetFrames_ = 0;
+  lastTarget_ = identity;
+  lastX_ = x;
+  lastY_ = y;
+  Report("click " + step.args[1] + " at " + std::to_string(x) + "," + std::to_string(y));
+  if (jitter_) pressWait_ = static_cast<int>(Draw(kMostPressWait + 1));
+  Click(x, y);
+  return false;
+}
+
+bool PlayScript::RunType(const Step& step) {
+  for (char c : step.args[0]) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const int sym = u >= 'A' && u <= 'Z' ? u + 32 : u;
+    PushKey(sym, u);
   }
-  if (verb == "key") {
-    unsigned short unicode = 0;
-    const int sym = KeyNamed(step.args[0], &unicode);
-    PushKey(sym, unicode);
-    return true;
-  }
-  if (verb == "frames") {
-    int n = 0;
-    ToInt(step.args[0], &n);
-    return frames_ > n;
-  }
-  if (verb == "shot") {
-    if (!world_->Screenshot(step.args[0])) GiveUp(step, "the screenshot could not be written");
-    else Report("shot " + step.args[0]);
-    return true;
-  }
-  if (verb == "expect") {
-    if (!StartsWith(world_->State(), step.args[0])) GiveUp(step, "unexpected state");
-    return true;
-  }
-  if (verb == "checktexts") {
-    const std::string faults = world_->LayoutFaults();
-    if (!faults.empty()) GiveUp(step, "the screen shows texts wrongly:\n" + faults);
-    else Report("texts fine on " + world_->State());
-    return true;
-  }
-  // quit
+  return true;
+}
+
+bool PlayScript::RunKey(const Step& step) {
+  unsigned short unicode = 0;
+  const int sym = KeyNamed(step.args[0], &unicode);
+  PushKey(sym, unicode);
+  return true;
+}
+
+bool PlayScript::RunFrames(const Step& step) {
+  int n = 0;
+  ToInt(step.args[0], &n);
+  return frames_ > n;
+}
+
+bool PlayScript::RunShot(const Step& step) {
+  if (!world_->Screenshot(step.args[0])) GiveUp(step, "the screenshot could not be written");
+  else Report("shot " + step.args[0]);
+  return true;
+}
+
+bool PlayScript::RunExpect(const Step& step) {
+  if (!StartsWith(world_->State(), step.args[0])) GiveUp(step, "unexpected state");
+  return true;
+}
+
+bool PlayScript::RunCheckTexts(const Step& step) {
+  const std::string faults = world_->LayoutFaults();
+  if (!faults.empty()) GiveUp(step, "the screen shows texts wrongly:\n" + faults);
+  else Report("texts fine on " + world_->State());
+  return true;
+}
+
+bool PlayScript::RunQuit(const Step&) {
   world_->Quit();
   return true;
 }

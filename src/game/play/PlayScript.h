@@ -88,8 +88,9 @@ inline constexpr statenames::Entry kPlayClickStateNames[] = {
 //   shot FILE                  the screen as a BMP file
 //   expect STATE               fails unless the state starts with STATE now
 //   checktexts                 fails when a text shown now is covered by a
-//                              picture or reaches out of the window or its
-//                              dialog (PlayWorld::LayoutFaults)
+//                              picture, reaches out of the window or its
+//                              dialog, or leaves a word alone on a
+//                              paragraph's last line (PlayWorld::LayoutFaults)
 //   quit                       closes the window
 //
 // With jitter (SetJitter) the same script plays at another pace, drawn from
@@ -144,6 +145,28 @@ class PlayScript : public Debug {
   PlayScript(std::vector<Step> steps, PlayWorld* world);
   // Runs the current step; true when it is done.
   bool RunStep(const Step& step);
+  // A verb of the script: the number of its arguments and its step.
+  struct Verb {
+    const char* name;
+    size_t least, most;
+    bool (PlayScript::*run)(const Step& step);
+  };
+  static const Verb kVerbs[];
+  // Null for a name that is no verb.
+  static const Verb* VerbNamed(const std::string& name);
+  // The steps of the verbs, each true when its line is done; "clickwhile"
+  // and "clickuntil" share one.
+  bool RunWait(const Step& step);
+  bool RunWaitFor(const Step& step);
+  bool RunClick(const Step& step);
+  bool RunClickWhile(const Step& step);
+  bool RunType(const Step& step);
+  bool RunKey(const Step& step);
+  bool RunFrames(const Step& step);
+  bool RunShot(const Step& step);
+  bool RunExpect(const Step& step);
+  bool RunCheckTexts(const Step& step);
+  bool RunQuit(const Step& step);
   bool Click(int x, int y);
   // Jitter: true while a click of the script is still to wait.
   bool ClickWaits();

@@ -217,170 +217,225 @@ std::string GamePlayWorld::State() {
   return ScreenName(script, script->GetScreenType()) + "/" + level + withDialog;
 }
 
+namespace {
+
+// What the steps of Locate read of the game, and where they answer: the
+// point (x, y) and the member behind it (identity).
+struct Where {
+  TheScript* script;
+  Cast* cast;            // the script's own
+  CastMember* dialog;    // the dialog on top, or null
+  int dialogX, dialogY;  // the place on the window of the screen the dialog is on
+  int state;
+  int* x;
+  int* y;
+  const void** identity;
+};
+
+// The screen of the type while it is the one shown, and active; null
+// otherwise.
+template <typename Screen>
+Screen* ShownScreen(TheScript* script, int type) {
+  return script->GetScreenType() == type ? dynamic_cast<Screen*>(ActiveScreen(script)) : nullptr;
+}
+
+// The member as the target: its identity, and a point where it takes a
+// click (false when none).
+bool Target(CMDorsaScreen* screen, CastMember* member, const Where& w) {
+  *w.identity = member;
+  return OnScreen(screen, member, w.x, w.y);
+}
+
+// "menu.play" is the first start button, "menu.quit" the quit button; a
+// number names any button of the menu by its id.
+bool LocateMenuButton(const std::string& name, const Where& w) {
+  if (w.state != AppStateMenuIdle || w.dialog != nullptr) return false;
+  const int id = name == "play" ? 1 : name == "quit" ? kMenuButtonQuit : std::atoi(name.c_str());
+  CastMember* button = id > 0 ? w.script->GetMenuButton(id) : nullptr;
+  *w.identity = button;
+  return Centre(button, w.x, w.y);
+}
+
+bool LocatePlayAsOk(const std::string&, const Where& w) {
+  if (dynamic_cast<PlayAsDialog*>(w.dialog) == nullptr) return false;
+  *w.identity = w.dialog;
+  return ItemCentre(Item(w.dialog, PlayAsDialog::kItemOk), w.x, w.y);
+}
+
+// "dialog.<item id>": a control of the dialog on top, while its cast takes presses.
+bool LocateDialogItem(const std::string& id, const Where& w) {
+  *w.identity = w.dialog;
+  Cast* home = w.dialog != nullptr ? w.dialog->GetCast() : nullptr;
+  if (home == nullptr || !home->TakesPresses() ||
+      !ItemCentre(Item(w.dialog, std::atoi(id.c_str())), w.x, w.y))
+    return false;
+  *w.x += w.dialogX;
+  *w.y += w.dialogY;
+  return true;
+}
+
+bool LocateCaseContinue(const std::string&, const Where& w) {
+  auto* cutscene = ShownScreen<CCutsceneScreen>(w.script, ScreenCutscene);
+  if (cutscene == nullptr) return false;
+  CastMemberButton* go = cutscene->GetContinueButton();
+  if (go == nullptr || !go->AllowClicks()) return false;
+  return Target(cutscene, go, w);
+}
+
+bool LocateJournalClose(const std::string&, const Where& w) {
+  auto* journal = ShownScreen<CJournalScreen>(w.script, ScreenJournal);
+  if (journal == nullptr || w.dialog != nullptr) return false;
+  CastMemberButton* close = journal->GetCloseButton();
+  if (close == nullptr || !close->GetEnabled()) return false;
+  return Target(journal, close, w);
+}
+
+// The first open search's button on the page shown, or the tab of its page.
+bool LocateMapNext(const std::string&, const Where& w) {
+  auto* map = ShownScreen<CMapScreen>(w.script, ScreenMap);
+  if (map == nullptr || w.dialog != nullptr) return false;
+  for (CMapLocationButton* button : map->GetButtons()) {
+    if (!button->HasOpenSearch() || !button->GetEnabled()) continue;
+    if (button->GetPage() == map->GetShownPage()) return Target(map, button, w);
+    if (button->GetPage() < static_cast<int>(map->GetTabs().size()))
+      return Target(map, map->GetTabs()[button->GetPage()], w);
+  }
+  return false;
+}
+
+// A scripted item, once clicked, plays its script and collects itself: it
+// is not clicked again. An item that something else covers whole is
+// uncovered first, by a click on what lies over its centre.
+bool LocateSearchItem(const std::string&, const Where& w) {
+  auto* search = ShownScreen<CSearchScreen>(w.script, ScreenSearch);
+  if (search == nullptr || !search->InPlay() || w.dialog != nullptr) return false;
+  std::vector<CSearchScreenItem*> covered;
+  for (const auto& line : search->GetClueLines()) {
+    for (CSearchScreenItem* item : search->GetClueEntry(line.first)) {
+      if (!item->IsVisible() || !item->AllowInput() || !item->IsEnabled()) continue;
+      if (item->GetAnimationScript() != nullptr && item->GetClickCount() > 0) continue;
+      if (OnScreen(search, item, w.x, w.y)) {
+        *w.identity = item;
+        return true;
+      }
+      covered.push_back(item);
+    }
+  }
+  for (CSearchScreenItem* item : covered) {
+    const int cx = item->GetX() + item->GetW() / 2, cy = item->GetY() + item->GetH() / 2;
+    auto* cover =
+        dynamic_cast<CSearchScreenItem*>(FirstTaker(search->GetScreenCast(), cx, cy, item));
+    if (cover == nullptr || !cover->IsEnabled() || cover->GetClickCount() > 0) continue;
+    return Target(search, cover, w);
+  }
+  return false;
+}
+
+// As the player sees it: the closed cage of the pet on the flyer drawn on
+// top of the open pile.
+bool LocateMatchCage(const std::string&, const Where& w) {
+  auto* match = ShownScreen<CMatchFlyerScreen>(w.script, ScreenMatchTheFlyer);
+  if (match == nullptr || match->GetState() != kMatchWaitingForCage || w.dialog != nullptr)
+    return false;
+  CFlyer* open = OpenPileTop(match);
+  if (open == nullptr) return false;
+  const WString& pet = open->GetPetId();
+  for (CCage* cage : match->GetCages()) {
+    if (cage->GetPetId() != pet || cage->IsOpen()) continue;
+    return Target(match, cage, w);
+  }
+  return false;
+}
+
+// The row in order: position p holds the group that starts with the strip
+// after those of the groups before it. The first position that does not is
+// swapped with the group that does.
+bool LocateUnshredStrip(const std::string&, const Where& w) {
+  auto* unshred = ShownScreen<CUnshredFlyerScreen>(w.script, ScreenUnshredTheFlyer);
+  if (unshred == nullptr || !unshred->IsDealt() || unshred->IsSolved() || w.dialog != nullptr)
+    return false;
+  const std::vector<CFlyerStripsGroup*>& groups = unshred->GetGroups();
+  int expected = 0;
+  for (CFlyerStripsGroup* here : groups) {
+    if (here->strips.empty()) return false;
+    if (here->strips.front()->GetStripIndex() == expected) {
+      expected += static_cast<int>(here->strips.size());
+      continue;
+    }
+    CFlyerStripsGroup* wanted = nullptr;
+    CFlyerStripsGroup* selected = nullptr;
+    for (CFlyerStripsGroup* group : groups) {
+      if (group->ContainsStrip(expected)) wanted = group;
+      if (group->IsSelected()) selected = group;
+    }
+    if (wanted == nullptr) return false;
+    CFlyerStripsGroup* next = selected == wanted ? here : wanted;
+    if (selected != nullptr && selected != wanted) next = selected;  // unselect first
+    return Target(unshred, next->strips.front(), w);
+  }
+  return false;
+}
+
+// "hud.<button id>": a heads-up button, on the script's cast.
+bool LocateHudButton(const std::string& id, const Where& w) {
+  LeftPanel* panel = w.script->GetLeftPanel();
+  if (panel == nullptr || w.dialog != nullptr) return false;
+  const int wanted = std::atoi(id.c_str());
+  for (CastMemberImage* member : panel->GetMembers()) {
+    auto* button = dynamic_cast<CastMemberButton*>(member);
+    if (button == nullptr || button->GetID() != wanted) continue;
+    *w.identity = button;
+    return GamePlayWorld::ClickPoint(button, w.cast, w.x, w.y) && button->GetEnabled();
+  }
+  return false;
+}
+
+// The targets: a name, or a prefix (ending in ".") that the rest of the
+// target completes; the step is given that rest.
+struct TargetStep {
+  const char* name;
+  bool inGame;  // only once a game has begun
+  bool (*locate)(const std::string& rest, const Where& w);
+};
+constexpr TargetStep kTargetSteps[] = {
+    {"menu.", false, LocateMenuButton},
+    {"playas.ok", false, LocatePlayAsOk},
+    {"dialog.", false, LocateDialogItem},
+    {"case.continue", true, LocateCaseContinue},
+    {"journal.close", true, LocateJournalClose},
+    {"map.next", true, LocateMapNext},
+    {"search.item", true, LocateSearchItem},
+    {"match.cage", true, LocateMatchCage},
+    {"unshred.strip", true, LocateUnshredStrip},
+    {"hud.", true, LocateHudButton},
+};
+
+// The step of a target, and the rest of the target after its prefix; null
+// for an unknown target.
+const TargetStep* StepOf(const std::string& target, std::string* rest) {
+  for (const TargetStep& step : kTargetSteps) {
+    const std::string name = step.name;
+    if (name.back() == '.' ? target.compare(0, name.size(), name) != 0 : target != name) continue;
+    *rest = target.substr(name.size());
+    return &step;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool GamePlayWorld::Locate(const std::string& target, int* x, int* y, const void** identity) {
   TheScript* script = game_->GetGameScript();
   if (script == nullptr) return false;
   *identity = nullptr;
-  Cast* cast = script->GetCast();
-  int dialogX = 0, dialogY = 0;
-  CastMember* dialog = TopDialog(script, &dialogX, &dialogY);
-  const int state = script->GetState();
+  Where where{script, script->GetCast(), nullptr, 0, 0, script->GetState(), x, y, identity};
+  where.dialog = TopDialog(script, &where.dialogX, &where.dialogY);
   // A dialog just attached ignores presses for a while.
-  if (cast != nullptr && !cast->TakesPresses()) return false;
-
-  if (target.compare(0, 5, "menu.") == 0) {
-    if (state != AppStateMenuIdle || dialog != nullptr) return false;
-    // "play" is the first start button, "quit" the quit button; a number
-    // names any button of the menu by its id.
-    const std::string name = target.substr(5);
-    const int id = name == "play" ? 1 : name == "quit" ? kMenuButtonQuit : std::atoi(name.c_str());
-    CastMember* button = id > 0 ? script->GetMenuButton(id) : nullptr;
-    *identity = button;
-    return Centre(button, x, y);
-  }
-  if (target == "playas.ok") {
-    if (dynamic_cast<PlayAsDialog*>(dialog) == nullptr) return false;
-    *identity = dialog;
-    return ItemCentre(Item(dialog, PlayAsDialog::kItemOk), x, y);
-  }
-  if (target.compare(0, 7, "dialog.") == 0) {
-    *identity = dialog;
-    Cast* home = dialog != nullptr ? dialog->GetCast() : nullptr;
-    if (home == nullptr || !home->TakesPresses() ||
-        !ItemCentre(Item(dialog, std::atoi(target.c_str() + 7)), x, y))
-      return false;
-    *x += dialogX;
-    *y += dialogY;
-    return true;
-  }
-  if (state < AppStateGameBegin) return false;
-  const int type = script->GetScreenType();
-
-  if (target == "case.continue") {
-    auto* cutscene = dynamic_cast<CCutsceneScreen*>(script->GetScreen(ScreenCutscene));
-    if (type != ScreenCutscene || cutscene == nullptr || !cutscene->IsActive()) return false;
-    CastMemberButton* go = cutscene->GetContinueButton();
-    if (go == nullptr || !go->AllowClicks()) return false;
-    *identity = go;
-    return OnScreen(cutscene, go, x, y);
-  }
-  if (target == "journal.close") {
-    auto* journal = dynamic_cast<CJournalScreen*>(script->GetScreen(ScreenJournal));
-    if (type != ScreenJournal || journal == nullptr || !journal->IsActive() || dialog != nullptr)
-      return false;
-    CastMemberButton* close = journal->GetCloseButton();
-    if (close == nullptr || !close->GetEnabled()) return false;
-    *identity = close;
-    return OnScreen(journal, close, x, y);
-  }
-  if (target == "map.next") {
-    auto* map = dynamic_cast<CMapScreen*>(script->GetScreen(ScreenMap));
-    if (type != ScreenMap || map == nullptr || !map->IsActive() || dialog != nullptr) return false;
-    for (CMapLocationButton* button : map->GetButtons()) {
-      if (!button->HasOpenSearch() || !button->GetEnabled()) continue;
-      if (button->GetPage() == map->GetShownPage()) {
-        *identity = button;
-        return OnScreen(map, button, x, y);
-      }
-      if (button->GetPage() < static_cast<int>(map->GetTabs().size())) {
-        CastMember* tab = map->GetTabs()[button->GetPage()];
-        *identity = tab;
-        return OnScreen(map, tab, x, y);
-      }
-    }
-    return false;
-  }
-  if (target == "search.item") {
-    auto* search = dynamic_cast<CSearchScreen*>(script->GetCurrentSearchScreen());
-    if (type != ScreenSearch || search == nullptr || !search->IsActive() || !search->InPlay() ||
-        dialog != nullptr)
-      return false;
-    // A scripted item, once clicked, plays its script and collects itself:
-    // it is not clicked again. An item that something else covers whole is
-    // uncovered first, by a click on what lies over its centre.
-    std::vector<CSearchScreenItem*> covered;
-    for (const auto& line : search->GetClueLines()) {
-      for (CSearchScreenItem* item : search->GetClueEntry(line.first)) {
-        if (!item->IsVisible() || !item->AllowInput() || !item->IsEnabled()) continue;
-        if (item->GetAnimationScript() != nullptr && item->GetClickCount() > 0) continue;
-        if (OnScreen(search, item, x, y)) {
-          *identity = item;
-          return true;
-        }
-        covered.push_back(item);
-      }
-    }
-    for (CSearchScreenItem* item : covered) {
-      const int cx = item->GetX() + item->GetW() / 2, cy = item->GetY() + item->GetH() / 2;
-      auto* cover =
-          dynamic_cast<CSearchScreenItem*>(FirstTaker(search->GetScreenCast(), cx, cy, item));
-      if (cover == nullptr || !cover->IsEnabled() || cover->GetClickCount() > 0) continue;
-      *identity = cover;
-      return OnScreen(search, cover, x, y);
-    }
-    return false;
-  }
-  if (target == "match.cage") {
-    auto* match = dynamic_cast<CMatchFlyerScreen*>(script->GetScreen(ScreenMatchTheFlyer));
-    if (type != ScreenMatchTheFlyer || match == nullptr || !match->IsActive() ||
-        match->GetState() != kMatchWaitingForCage || dialog != nullptr)
-      return false;
-    // As the player sees it: the flyer drawn on top of the open pile.
-    CFlyer* open = OpenPileTop(match);
-    if (open == nullptr) return false;
-    const WString& pet = open->GetPetId();
-    for (CCage* cage : match->GetCages()) {
-      if (cage->GetPetId() != pet || cage->IsOpen()) continue;
-      *identity = cage;
-      return OnScreen(match, cage, x, y);
-    }
-    return false;
-  }
-  if (target == "unshred.strip") {
-    auto* unshred =
-        dynamic_cast<CUnshredFlyerScreen*>(script->GetScreen(ScreenUnshredTheFlyer));
-    if (type != ScreenUnshredTheFlyer || unshred == nullptr || !unshred->IsActive() ||
-        !unshred->IsDealt() || unshred->IsSolved() || dialog != nullptr)
-      return false;
-    // The row in order: position p holds the group that starts with the
-    // strip after those of the groups before it. The first position that
-    // does not is swapped with the group that does.
-    const std::vector<CFlyerStripsGroup*>& groups = unshred->GetGroups();
-    int expected = 0;
-    for (CFlyerStripsGroup* here : groups) {
-      if (here->strips.empty()) return false;
-      if (here->strips.front()->GetStripIndex() == expected) {
-        expected += static_cast<int>(here->strips.size());
-        continue;
-      }
-      CFlyerStripsGroup* wanted = nullptr;
-      CFlyerStripsGroup* selected = nullptr;
-      for (CFlyerStripsGroup* group : groups) {
-        if (group->ContainsStrip(expected)) wanted = group;
-        if (group->IsSelected()) selected = group;
-      }
-      if (wanted == nullptr) return false;
-      CFlyerStripsGroup* next = selected == wanted ? here : wanted;
-      if (selected != nullptr && selected != wanted) next = selected;  // unselect first
-      CastMember* strip = next->strips.front();
-      *identity = strip;
-      return OnScreen(unshred, strip, x, y);
-    }
-    return false;
-  }
-  if (target.compare(0, 4, "hud.") == 0) {
-    LeftPanel* panel = script->GetLeftPanel();
-    if (panel == nullptr || dialog != nullptr) return false;
-    const int id = std::atoi(target.c_str() + 4);
-    for (CastMemberImage* member : panel->GetMembers()) {
-      auto* button = dynamic_cast<CastMemberButton*>(member);
-      if (button == nullptr || button->GetID() != id) continue;
-      *identity = button;
-      return ClickPoint(button, cast, x, y) && button->GetEnabled();
-    }
-    return false;
-  }
-  return false;
+  if (where.cast != nullptr && !where.cast->TakesPresses()) return false;
+  std::string rest;
+  const TargetStep* step = StepOf(target, &rest);
+  if (step == nullptr || (step->inGame && where.state < AppStateGameBegin)) return false;
+  return step->locate(rest, where);
 }
 
 bool GamePlayWorld::Screenshot(const std::string& path) {

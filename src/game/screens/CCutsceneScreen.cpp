@@ -133,8 +133,8 @@ WString CSimpleFlashCutScene::OnFlashExternalInterfaceCall(const WString& reques
 
 CCutsceneScreen::CCutsceneScreen(GameScreenServices* owner) : CMDorsaScreen(owner) {
   SetName(u"CutsceneScreen");
-  dialogTexts_ = std::make_unique<ConfigFile>(u"cfg/cutscenes.cfg", false);
-  options_ = std::make_unique<ConfigFile>(u"cfg/cutscenescreen.cfg", false);
+  dialogTexts_ = std::make_unique<ConfigFile>(u"cfg/cutscenes.cfg");
+  options_ = std::make_unique<ConfigFile>(u"cfg/cutscenescreen.cfg");
   fadeTime_ = options_->Value(u"options", u"button_fade_delay", 250).ToInt();
   // Without a Flash player no movie can play: the player member, with its
   // screen-sized picture, is made only where one can.
@@ -305,7 +305,12 @@ CastMemberImage* CCutsceneScreen::Slide(const WString& key, FrPoint at, int dx, 
 void CCutsceneScreen::BuildCasePage(const WString& petId, bool closed) {
   Cast* cast = OwnCast();
   if (!cast) return;
-  pageMembers_.push_back(new CastMemberImage(cast, u"case_open_closed_background", 0, 0, 100));
+  auto* background = new CastMemberImage(cast, u"case_open_closed_background", 0, 0, 100);
+  // Anywhere on the page: the click lands a page still arriving.
+  background->SetID(kCasePage);
+  background->UsePerPixelAccuracy(false);
+  background->SetButtonListener(this);
+  pageMembers_.push_back(background);
 
   continueButton_ = MakeButton(kContinueButton, u"cs_next_button", u"next_button", FrPoint(0, 0));
   EnableButton(continueButton_, false);
@@ -365,13 +370,17 @@ void CCutsceneScreen::BuildCasePage(const WString& petId, bool closed) {
 
   if (closed) {
     if (!stampAnimation_)
-      stampAnimation_ =
-          std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/stamp.cfg", false);
+      stampAnimation_ = std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/stamp.cfg");
     auto* stamp = new CastMemberImage(cast, u"case_closed_stamp", 0, 0, 10);
     stamp->Hide();
     stamp->ContinueAnimation(stampAnimation_.get(), nullptr, 0, 1);
     pageMembers_.push_back(stamp);
   }
+}
+
+void CCutsceneScreen::LandCasePage() {
+  for (CastMember* member : pageMembers_) member->EndMoveNow();
+  for (CastMember* member : flyers_) member->EndMoveNow();
 }
 
 void CCutsceneScreen::Cue(CastMember* member, int type, int /*data*/) {
@@ -455,6 +464,9 @@ void CCutsceneScreen::ButtonClicked(int id, int /*value*/) {
     case kContinueButton:
       EnableButton(continueButton_, false);
       ChangeState(CutsceneStateNextItem, fade);
+      break;
+    case kCasePage:
+      LandCasePage();
       break;
     default:
       break;

@@ -75,7 +75,9 @@ inline constexpr statenames::Entry kCutsceneStateNames[] = {
 // there is no Flash player (one log line each), so the story never stalls
 // on a movie. A case-file page slides in a header, the pet's flyer (every
 // frame of its picture side by side), a footer and four pins; when the last
-// pin lands the continue button (403) shows. A closed case also gets its
+// pin lands the continue button (403) shows. A click on the page while it
+// arrives lands it at once: everything at its place, the continue button
+// shown, so a reader who has seen the flyer need not wait for the pins. A closed case also gets its
 // stamp animation. The movie's pages are turned with the buttons 401
 // (back) and 402 (forward; after the final page, the next item).
 //
@@ -90,8 +92,9 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
  public:
   // The section of the image list that holds the screen's pictures.
   static constexpr const char16_t* kImageGroup = u"cutscenescreen";
-  // The button ids.
-  enum { kPrevButton = 401, kNextButton = 402, kContinueButton = 403 };
+  // The button ids; kCasePage is the case-file page's background, whose
+  // click lands a page still arriving.
+  enum { kPrevButton = 401, kNextButton = 402, kContinueButton = 403, kCasePage = 404 };
 
   explicit CCutsceneScreen(GameScreenServices* owner);
   ~CCutsceneScreen() override;
@@ -170,6 +173,9 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   void RemoveMember(CastMember* member);
   void RemovePage();
   void BuildCasePage(const WString& petId, bool closed);
+  // Every member of the case-file page still sliding in ends its move at
+  // its place; the last pin's landing shows the continue button.
+  void LandCasePage();
   // A member of the page sliding from (x + dx, y + dy) to (x, y) in ms.
   CastMemberImage* Slide(const WString& key, FrPoint at, int dx, int dy, uint32_t ms, int priority);
   bool PlayMovieItem(const WString& file);

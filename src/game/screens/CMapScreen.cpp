@@ -192,57 +192,71 @@ void CMapScreen::CreateObjects() {
         new CastMemberTextImage(cast, WString(), layout.font, layout.fontColor, 160, 570, 10, 0, 0);
     debugLine_->SetName(u"MapDebugLine");
   }
-
-  int pages = layout.Value(u"Pages", u"Count", 0).ToInt();
-  if (pages > kMaxPages) {
-    DebugVar2(LogInfo, u"%s: %d pages, at most %d are built (more would share button ids)",
-              layoutFile_, pages, kMaxPages);
-    pages = kMaxPages;
-  }
+  const int pages = PageCount();
   const FrPoint pagePos = layout.ValueAsPoint(u"Map", u"PagePos", FrPoint(0, 0));
-  for (int i = 0; i < pages; ++i) {
-    const WString section = Format(u"Page%d", i);
-    auto* tab = new CastMemberImage(cast, layout.Value(section, u"TabImg", u"").GetText(),
-                                    160 + 160 * i, 0, 30);
-    tab->SetName(u"MapTabImage");
-    tabs_.push_back(tab);
+  for (int i = 0; i < pages; ++i) CreatePage(cast, i, pagePos);
+  CreateClueCaptions(hud);
+  CreateHudWidgets();
+  built_ = true;
+}
 
-    auto* mask = new CastMemberImage(cast, u"tabs_mask", 160 + 160 * i, 0, 20);
-    mask->SetAlpha(1);
-    mask->SetName(u"MapTab");
-    mask->AllowClicks(true);
-    mask->UsePerPixelAccuracy(false);
-    mask->SetID(kTabIdBase + i);
-    mask->SetButtonListener(this);
-    masks_.push_back(mask);
+int CMapScreen::PageCount() {
+  const int pages = layout_->Value(u"Pages", u"Count", 0).ToInt();
+  if (pages <= kMaxPages) return pages;
+  DebugVar2(LogInfo, u"%s: %d pages, at most %d are built (more would share button ids)",
+            layoutFile_, pages, kMaxPages);
+  return kMaxPages;
+}
 
-    auto* page = new CastMemberImage(cast, layout.Value(section, u"MapImg", u"").GetText(),
-                                     pagePos.GetX(), pagePos.GetY(), 50);
-    page->SetName(u"MapPage");
-    page->Hide();
-    pages_.push_back(page);
+void CMapScreen::CreatePage(Cast* cast, int i, const FrPoint& pagePos) {
+  CMapConfigFile& layout = *layout_;
+  const WString section = Format(u"Page%d", i);
+  auto* tab = new CastMemberImage(cast, layout.Value(section, u"TabImg", u"").GetText(),
+                                  160 + 160 * i, 0, 30);
+  tab->SetName(u"MapTabImage");
+  tabs_.push_back(tab);
 
-    const int buttons = layout.Value(section, u"Locations", 0).ToInt();
-    for (int j = 0; j < buttons; ++j) {
-      const WString buttonSection = Format(u"Page%d_Loc%d", i, j);
-      auto* button =
-          new CMapLocationButton(this, i, j, layout.Value(buttonSection, u"Img", u"").GetText(),
-                                 layout.ValueAsPoint(buttonSection, u"Pos", FrPoint(0, 0)));
-      button->SetID(kButtonIdBase + static_cast<int>(buttons_.size()));
-      buttons_.push_back(button);
-      const int locations = layout.Value(buttonSection, u"LocCount", 0).ToInt();
-      for (int k = 0; k < locations; ++k) {
-        std::vector<WString> parts;
-        StringUtils::SplitString(layout.Value(buttonSection, Format(u"Loc%d_Id", k), u"").GetText(),
-                                 u",", parts);
-        const WString name = parts.empty() ? WString() : parts[0];
-        const bool open = parts.size() >= 2 && parts[1] == u"1";
-        button->AddLocation(name, layout.Value(buttonSection, Format(u"Loc%d_Sets", k), 0).ToInt(),
-                            open);
-      }
-    }
+  auto* mask = new CastMemberImage(cast, u"tabs_mask", 160 + 160 * i, 0, 20);
+  mask->SetAlpha(1);
+  mask->SetName(u"MapTab");
+  mask->AllowClicks(true);
+  mask->UsePerPixelAccuracy(false);
+  mask->SetID(kTabIdBase + i);
+  mask->SetButtonListener(this);
+  masks_.push_back(mask);
+
+  auto* page = new CastMemberImage(cast, layout.Value(section, u"MapImg", u"").GetText(),
+                                   pagePos.GetX(), pagePos.GetY(), 50);
+  page->SetName(u"MapPage");
+  page->Hide();
+  pages_.push_back(page);
+
+  const int buttons = layout.Value(section, u"Locations", 0).ToInt();
+  for (int j = 0; j < buttons; ++j) CreateLocationButton(i, j);
+}
+
+void CMapScreen::CreateLocationButton(int page, int index) {
+  CMapConfigFile& layout = *layout_;
+  const WString buttonSection = Format(u"Page%d_Loc%d", page, index);
+  auto* button =
+      new CMapLocationButton(this, page, index, layout.Value(buttonSection, u"Img", u"").GetText(),
+                             layout.ValueAsPoint(buttonSection, u"Pos", FrPoint(0, 0)));
+  button->SetID(kButtonIdBase + static_cast<int>(buttons_.size()));
+  buttons_.push_back(button);
+  const int locations = layout.Value(buttonSection, u"LocCount", 0).ToInt();
+  for (int k = 0; k < locations; ++k) {
+    std::vector<WString> parts;
+    StringUtils::SplitString(layout.Value(buttonSection, Format(u"Loc%d_Id", k), u"").GetText(),
+                             u",", parts);
+    const WString name = parts.empty() ? WString() : parts[0];
+    const bool open = parts.size() >= 2 && parts[1] == u"1";
+    button->AddLocation(name, layout.Value(buttonSection, Format(u"Loc%d_Sets", k), 0).ToInt(),
+                        open);
   }
+}
 
+void CMapScreen::CreateClueCaptions(Cast* hud) {
+  CMapConfigFile& layout = *layout_;
   caption1_ = new CastMemberTextImage(hud, layout.cluesText1, layout.clueFont, layout.clueTextColor,
                                       layout.cluesPos1.GetX(), layout.cluesPos1.GetY(), 10, 115, 0);
   caption2_ = new CastMemberTextImage(hud, layout.cluesText2, layout.clueFont, layout.clueTextColor,
@@ -266,14 +280,15 @@ void CMapScreen::CreateObjects() {
     text->Hide();
   }
   remainingNumber_->SetTextNumber(RemainingClues(), false);
+}
 
+void CMapScreen::CreateHudWidgets() {
   // The heads-up widgets on the game state's counters, in the script's cast.
   CDQGameStateData* state = GetScript() != nullptr ? GetScript()->GetGameState() : nullptr;
   donationBox_ = new CCommonDonationBox(this, state != nullptr ? state->GetDonations() : nullptr);
   donationBox_->Hide();
   clockView_ = new CCommonGameTimer(this, state != nullptr ? state->GetClock() : nullptr);
   clockView_->Hide();
-  built_ = true;
 }
 
 void CMapScreen::DestroyObjects() {
@@ -445,17 +460,19 @@ void CMapScreen::ShowPage(int page) {
 void CMapScreen::SwitchPage(int page) {
   for (size_t i = 0; i < pages_.size(); ++i) {
     const int p = static_cast<int>(i);
-    const bool open = PageHasOpenSearch(p);
     if (p == page) {
       pages_[i]->Show();
       tabs_[i]->SetFrame(kTabSelected, 0);
     } else {
       pages_[i]->Hide();
-      tabs_[i]->SetFrame(open ? kTabNormal : kTabNoSearch, 0);
+      tabs_[i]->SetFrame(kTabNormal, 0);
     }
-    // A page without an open search keeps its tab dimmed, shown or not.
-    tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr,
-                                open ? MapTabStateBright : MapTabStateDimmed, 1);
+    // A page without an open search has its tab greyed and dimmed, which
+    // also keeps clicks off it.
+    if (!PageHasOpenSearch(p)) {
+      tabs_[i]->SetFrame(kTabNoSearch, 0);
+      tabs_[i]->ContinueAnimation(tabAnimation_.get(), nullptr, MapTabStateDimmed, 1);
+    }
   }
   ShowPage(page);
 }
@@ -489,9 +506,8 @@ void CMapScreen::ButtonClicked(int id, int /*data*/) {
   if (id == kJournalId) {
     ChangeState(MapStateToJournal);
   } else if (id >= kTabIdBase && id < kTabIdBase + pages) {
-    // A page whose searches are all done can still be looked at; its
-    // location buttons stay off.
-    SwitchPage(id - kTabIdBase);
+    // A greyed tab (its page has no open search) leaves the map as it is.
+    if (tabs_[id - kTabIdBase]->GetFrame() != kTabNoSearch) SwitchPage(id - kTabIdBase);
   } else if (id >= kButtonIdBase && id < kButtonIdBase + buttons) {
     selected_ = id - kButtonIdBase;
     const std::pair<WString, int> search = buttons_[selected_]->GetFirstOpenSearch();

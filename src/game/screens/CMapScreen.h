@@ -138,7 +138,8 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   static constexpr int kButtonIdBase = 600;
   // More pages would give tab ids that collide with the location buttons'.
   static constexpr int kMaxPages = kButtonIdBase - kTabIdBase - 1;
-  // The tab frames.
+  // The tab frames; a tab in kTabNoSearch (its page has no open search)
+  // ignores clicks.
   static constexpr int kTabNormal = 0;
   static constexpr int kTabSelected = 1;
   static constexpr int kTabNoSearch = 2;
@@ -180,6 +181,9 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   // Whether the first button of the location holds a search of the number.
   bool HoldsSearch(const WString& location, int number);
   bool PageHasOpenSearch(int page);
+  // Shows the page with its tab selected and the other tabs normal; then
+  // every tab whose page has no open search, the shown one too, is greyed
+  // and plays MapTabStateDimmed.
   void SwitchPage(int page);
 
   bool IsBuilt() const { return built_; }
@@ -200,6 +204,20 @@ class CMapScreen : public CMDorsaScreen, public GameScreenEntry, public MapLocat
   CCommonGameTimer* GetClockView() const { return clockView_; }
 
  private:
+  // The steps of CreateObjects, in its order, each reading the layout.
+  // [Pages] "Count", cut to kMaxPages (with a log line).
+  int PageCount();
+  // Page i's tab, tab mask and page picture in the screen's cast, then its
+  // location buttons.
+  void CreatePage(Cast* cast, int i, const FrPoint& pagePos);
+  // The button of [Page<page>_Loc<index>] with its locations; its id follows
+  // the buttons made before it.
+  void CreateLocationButton(int page, int index);
+  // The two clue-list captions and the remaining-clue caption and number,
+  // hidden, in the heads-up cast.
+  void CreateClueCaptions(Cast* hud);
+  // The donation box and the clock view on the game state's counters, hidden.
+  void CreateHudWidgets();
   int RemainingClues();
   void ShowPage(int page);
 

@@ -22,6 +22,8 @@ enum GameScreenType {
   ScreenMatchTheFlyer = 5,
   ScreenUnshredTheFlyer = 6,
 };
+// The number of screen types: a table by type has this many rows.
+inline constexpr int kGameScreenTypeCount = ScreenUnshredTheFlyer + 1;
 
 // The game script implements this (with the game state's services); every
 // screen keeps it as its owner, not owned, for its whole life. Nothing

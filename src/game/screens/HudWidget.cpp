@@ -15,7 +15,7 @@ Cast* ScriptCast(CMDorsaScreen* owner) {
 }  // namespace
 
 HudWidgetConfigFile::HudWidgetConfigFile(const char16_t* section, const char16_t* name)
-    : ConfigFile(u"cfg/commonobjects.cfg", false) {
+    : ConfigFile(u"cfg/commonobjects.cfg") {
   SetName(name);
   pos = ValueAsPoint(section, u"Pos", FrPoint(0, 0));
   animationTime = Value(section, u"AnimationTime", 1000).ToInt();
@@ -28,7 +28,7 @@ HudWidget::HudWidget(CMDorsaScreen* owner, const char16_t* name, const Look& loo
   SetName(name);
   layout_ = std::make_unique<HudWidgetConfigFile>(look.layoutSection, look.layoutName);
   if (look.effectAnimation != nullptr)
-    effectAnimation_ = std::make_unique<ConfigFile>(look.effectAnimation, false);
+    effectAnimation_ = std::make_unique<ConfigFile>(look.effectAnimation);
 }
 
 HudWidget::~HudWidget() = default;

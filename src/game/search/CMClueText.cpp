@@ -36,22 +36,15 @@ CMClueText::CMClueText(CSearchScreen* screen, Cast* cast, const WString& text, F
     : CastMemberTextImage(cast, text, font, colour, x, y, priority, width, height),
       screen_(screen) {}
 
-void CMClueText::FinishMove() {
-  if (!IsMoving()) return;
-  Move(static_cast<int>(_move.toX), static_cast<int>(_move.toY), true);
-  // The jump ends the move: its remaining steps would pull the line back.
-  _move.active = false;
-}
-
 void CMClueText::MoveUp(int delayMs) {
-  FinishMove();
+  EndMoveNow();
   CSearchConfigFile* cfg = screen_ ? screen_->GetSearchConfig() : nullptr;
   pendingOffset_ -= cfg ? cfg->lineSpacing : 0;
   ChangeState(ClueStateMoveUp, staterequest::DataDelay(delayMs));
 }
 
 void CMClueText::StartRemoval(int delayMs) {
-  FinishMove();
+  EndMoveNow();
   leaving_ = true;
   // The end of the script (state 999) takes the line out of its cast; it is
   // deleted at the end of that frame.
@@ -60,7 +53,7 @@ void CMClueText::StartRemoval(int delayMs) {
 }
 
 void CMClueText::DoState(int n) {
-  CastMemberImage::DoState(n);
+  CastMemberTextImage::DoState(n);
   if (n != ClueStateMoveUp) return;
   CSearchConfigFile* cfg = screen_ ? screen_->GetSearchConfig() : nullptr;
   MoveTo(GetX(), GetY() + pendingOffset_, static_cast<uint32_t>(cfg ? cfg->moveUpTime : 0), false,

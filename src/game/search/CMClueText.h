@@ -61,8 +61,6 @@ class CMClueText : public CastMemberTextImage {
   static void ForgetClueTextAnimations();
 
  private:
-  void FinishMove();
-
   CSearchScreen* screen_;
   int pendingOffset_ = 0;
   bool leaving_ = false;

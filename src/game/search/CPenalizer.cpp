@@ -19,7 +19,7 @@ int Whole(ConfigFile* cfg, const WString& key, int def) {
 
 }  // namespace
 
-CPenalizerCfgFile::CPenalizerCfgFile(const WString& fileName) : ConfigFile(fileName, false) {
+CPenalizerCfgFile::CPenalizerCfgFile(const WString& fileName) : ConfigFile(fileName) {
   SetName(u"CPenalizerCfgFile");
   period = Whole(this, u"AcceptableWrongClickPeriod", 2);
   // The period is counted in milliseconds: it stays within the hour.

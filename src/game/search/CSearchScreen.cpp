@@ -56,8 +56,8 @@ CSearchScreen::CSearchScreen(GameScreenServices* owner)
     : CMDorsaScreen(owner),
       config_(std::make_unique<CSearchConfigFile>()) {
   SetName(u"CSearchScreen");
-  winConfig_ = std::make_unique<ConfigFile>(u"cfg/dsscomp.cfg", false);
-  lossConfig_ = std::make_unique<ConfigFile>(u"cfg/dssfail.cfg", false);
+  winConfig_ = std::make_unique<ConfigFile>(u"cfg/dsscomp.cfg");
+  lossConfig_ = std::make_unique<ConfigFile>(u"cfg/dssfail.cfg");
   AllowInput(true);
   AllowClicks(true);
 }
@@ -87,27 +87,38 @@ void CSearchScreen::LoadImageGroup() { ImageResources::Load(config_->GetImageGro
 
 WString CSearchScreen::BuildDataPath(const WString& name, bool scriptFolder) {
   const WString folder = config_->GetSearchFolder();
-  WString path = (scriptFolder ? u"cfg/animations/" : u"images/") + folder + u"/" + location_ +
-                 u"/" + name;
+  const WString path = (scriptFolder ? u"cfg/animations/" : u"images/") + folder + u"/" +
+                       location_ + u"/" + name;
   // The folder, the location and the name are data: together they may not
   // leave the game folder.
   if (!File::StaysInside(path)) {
     DebugVar2(LogError, u"A search's data path leaves the game folder: %s - not used", path);
     return WString();
   }
-  if (scriptFolder) return path;
-  const size_t png = path.find(u".png");
-  if (png == WString::npos) return path;
-  path.replace(png + 1, 3, u"jp2");
-  return u"j2k://" + path;
+  return scriptFolder ? path : SceneryPictureName(path);
+}
+
+WString CSearchScreen::SceneryPictureName(const WString& path) {
+  // A location's ".png" picture ships as JPEG 2000: only the file name's own
+  // ending counts, never a folder's.
+  const size_t end = std::min(path.find(u'?'), path.size());
+  const size_t slash = end == 0 ? WString::npos : path.find_last_of(u"/\\", end - 1);
+  const size_t nameStart = slash == WString::npos ? 0 : slash + 1;
+  if (end < nameStart + 5) return path;  // no name before the ending
+  WString ending = path.substr(end - 4, 4);
+  StringUtils::ToLower(ending);
+  if (ending != u".png") return path;
+  WString name = path;
+  name.replace(end - 3, 3, u"jp2");
+  return u"j2k://" + name;
 }
 
 void CSearchScreen::LoadSearch(const WString& /*location*/, int /*number*/, bool replay) {
   replay_ = replay;
   // Kept in memory only while the scene is built; bare lines are keys.
   auto open = [this](const char16_t* name) {
-    return std::make_unique<ConfigFile>(BuildDataPath(name, true), false, false, false, false,
-                                        true);
+    return std::make_unique<ConfigFile>(BuildDataPath(name, true),
+                                        ConfigFile::Options().KeepLinesWithoutEquals());
   };
   std::unique_ptr<ConfigFile> layout = open(u"layout.cfg");
   std::unique_ptr<ConfigFile> names = open(u"names.cfg");

@@ -42,7 +42,8 @@ class CSearchScreenProp;
 // The location's four data files ("layout.cfg", "names.cfg", "items.cfg",
 // "searches.cfg") lie in "cfg/animations/" + the search folder + "/" +
 // location + "/"; pictures in "images/" + the search folder + "/" +
-// location + "/", where a ".png" name is read as its "j2k://….jp2" twin.
+// location + "/", where a name ending in ".png" is read as its JPEG 2000
+// picture, "j2k://….jp2".
 //
 // Ownership: the screen's own cast owns every scene object; the vectors and
 // registries here only point at them. The clue lines are members of the
@@ -73,10 +74,17 @@ class CSearchScreen : public CMDorsaScreen,
   void LoadImageGroup() override;
   void LoadSearch(const WString& location, int number, bool replay) override;
   // Script folder: "cfg/animations/<folder>/<location>/<name>"; otherwise
-  // "images/<folder>/<location>/<name>", a ".png" there becoming ".jp2"
-  // behind "j2k://". A path whose ".." parts climb out of the game folder is
-  // logged and given as "" (nothing is read).
+  // "images/<folder>/<location>/<name>", and when the file name itself ends
+  // in ".png" (any case; before a "?" of parameters) that ending becomes
+  // ".jp2" behind "j2k://" (a folder's ".png" stays). A path whose ".."
+  // parts climb out of the game folder is logged and given as "" (nothing
+  // is read).
   virtual WString BuildDataPath(const WString& name, bool scriptFolder);
+  // The image name of a picture file of a location: a file name ending in
+  // ".png" (any case; before a "?" of parameters) names its JPEG 2000
+  // picture, "j2k://" and the path with the ending ".jp2"; any other path
+  // is the name as it is.
+  static WString SceneryPictureName(const WString& path);
   virtual int NextPriority();
   void RegisterPriority(const WString& id, int priority) override;
   // 0 when the id is not registered.

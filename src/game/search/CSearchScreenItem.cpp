@@ -107,7 +107,7 @@ void CSearchScreenItem::DoState(int state) {
     Collect();
     return;
   }
-  CastMemberImage::DoState(state);
+  CSearchCastMemberBase::DoState(state);
 }
 
 void CSearchScreenItem::OnBroadcast(CastMember* sender, const WString& text,

@@ -189,7 +189,7 @@ void CSearchScreen::OnActivate(bool active) {
 // --- states ------------------------------------------------------------------------------
 
 void CSearchScreen::DoState(int state) {
-  CastMemberImage::DoState(state);
+  CMDorsaScreen::DoState(state);
   playing_ = state == SearchStatePlay;
   CSearchConfigFile* cfg = GetPlayConfig();
   switch (state) {
@@ -201,7 +201,7 @@ void CSearchScreen::DoState(int state) {
       if (donationBox_ != nullptr) donationBox_->Show(true);
       if (SearchScriptServices* script = ScriptServices())
         script->PlayScreenMusic(Format(u"%s:%d", GetLocation(), GetSearchNumber()));
-      if (QuibHack() != 0 || GameSetting(u"show_name_and_set") != 0) {
+      if (QuibHack() != developer::kQuibNone || GameSetting(u"show_name_and_set") != 0) {
         if (Framework* app = Framework::GetApp())
           app->SetTitle(Format(u"%s set %d", GetLocation(), GetSearchNumber()),
                         u"images/gameicon.gif");

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <optional>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Format.h"
@@ -24,18 +26,20 @@ std::vector<WString> SplitAt(const WString& text, const char16_t* separator) {
   return parts;
 }
 
-// A whole number written in decimal, with an optional sign and blanks around.
-bool ParseWholeNumber(const WString& text, int* out) {
+// A whole number written in decimal, with an optional sign and blanks around;
+// one beyond kMostDigits reads as that bound (with its sign), far outside
+// every bound of a saved game.
+constexpr long long kMostDigits = 1000000000000000000LL;
+bool ParseWholeNumber(const WString& text, long long* out) {
   const WString t = StringUtils::Trim(text);
   size_t i = (!t.empty() && (t[0] == u'-' || t[0] == u'+')) ? 1 : 0;
   if (i >= t.size()) return false;
   long long value = 0;
   for (; i < t.size(); ++i) {
     if (t[i] < u'0' || t[i] > u'9') return false;
-    value = value * 10 + (t[i] - u'0');
-    if (value > INT_MAX) return false;
+    value = value >= kMostDigits / 10 ? kMostDigits : value * 10 + (t[i] - u'0');
   }
-  *out = t[0] == u'-' ? -static_cast<int>(value) : static_cast<int>(value);
+  *out = t[0] == u'-' ? -value : value;
   return true;
 }
 
@@ -49,53 +53,148 @@ bool IsIndexedKey(const WString& key, const WString& prefix) {
   return true;
 }
 
-// What keeps a saved game that was read from reading back as one; empty when
-// nothing does. Every save writes the five counters of "Main" and the Count
-// of each list with all its entries, and nothing else in those sections; the
-// lists come before "Main" and the search locations last in the file's
-// order, so a file cut short at a line end lacks at least its last location
-// or the Count of the section it stops in, and a changed header or key name
-// leaves a key missing or unknown.
-WString SaveDamage(ConfigFile& file) {
-  if (file.IsDamaged()) {
-    return file.FirstDamagedLine() > 0
-               ? Format(u"lines from line %d on are damaged", file.FirstDamagedLine())
-               : WString(u"it holds lines that are no setting");
+// What a saved game holds, each number within its bounds, and what kept the
+// file from being whole (empty when nothing did).
+struct SavedGame {
+  bool mainRead = false;  // [Main] holds at least one of its keys
+  int hints = 0, seconds = 0, donations = 0, level = 0, levelState = LevelStateOnMap;
+  std::vector<WString> pets;
+  std::vector<std::pair<WString, int>> locations;
+  std::vector<WString> records;
+  std::vector<WString> faults;
+};
+
+// The keys of a saved game's "Main", in the order of the file.
+const char16_t* const kMainKeys[] = {u"Donations", u"Hints", u"Level", u"LevelState", u"Time"};
+
+// The steps of ReadSavedGame (below) over one file: each adds what it
+// reads to saved and what is wrong to its faults, in the order of the
+// steps; it borrows the file, the log and saved for its life.
+class SavedGameReader {
+ public:
+  SavedGameReader(ConfigFile& file, const WString& path, Debug& log, SavedGame* saved)
+      : file_(file), path_(path), log_(log), saved_(*saved), faults_(saved->faults) {}
+
+  // Lines the file lost to damage.
+  void ReadDamage() {
+    if (!file_.IsDamaged()) return;
+    faults_.push_back(
+        file_.FirstDamagedLine() > 0
+            ? Format(u"lines from line %d on are damaged", file_.FirstDamagedLine())
+            : WString(u"it holds lines that are no setting, or its last line has no end"));
   }
-  static const char16_t* const kMain[] = {u"Donations", u"Hints", u"Level", u"LevelState", u"Time"};
-  for (const char16_t* key : kMain) {
-    if (!file.ValueExists(u"Main", key)) return Format(u"[Main] %s is missing", WString(key));
+
+  // "Main": its five numbers, levels the highest level the game can play,
+  // then its keys that no save writes.
+  void ReadMain(int levels) {
+    for (const char16_t* key : kMainKeys)
+      saved_.mainRead = saved_.mainRead || file_.ValueExists(u"Main", key);
+    // Without its [Main] nothing says where the story is (the lists are
+    // read all the same, to say what else is wrong).
+    if (!saved_.mainRead) faults_.push_back(u"[Main] is missing");
+    if (saved_.mainRead) {
+      saved_.hints = Number(u"Main", u"Hints", 0, 0, CDQGameStateData::kMaxSavedHints);
+      saved_.seconds = Number(u"Main", u"Time", 0, -CDQGameStateData::kMaxSavedSeconds,
+                              CDQGameStateData::kMaxSavedSeconds);
+      saved_.donations = Number(u"Main", u"Donations", 0, 0, CDQGameStateData::kMaxSavedDonations);
+      // -1: the game's end was reached; above the story's levels there is
+      // no level: the last one is played. Below -1 the nearest level the
+      // game plays is 0, a new game (-1 plays as a return to the menu).
+      saved_.level = Number(u"Main", u"Level", 0, -1, levels, 0);
+      saved_.levelState = Number(u"Main", u"LevelState", LevelStateOnMap, LevelStateStarted,
+                                 LevelStateMiniGamePlayed);
+    }
+    for (const WString& key : file_.GetKeysInSection(u"Main")) {
+      if (std::find_if(std::begin(kMainKeys), std::end(kMainKeys),
+                       [&](const char16_t* known) { return key == known; }) == std::end(kMainKeys))
+        faults_.push_back(Format(u"[Main] %s is no key of a saved game", key));
+    }
   }
-  struct List {
-    const char16_t* section;
-    const char16_t* entry;
-  };
-  static const List kLists[] = {
-      {u"FoundPets", u"Pet"}, {u"SearchLocations", u"Loc"}, {u"Journal", u"Record"}};
-  for (const List& list : kLists) {
-    if (!file.ValueExists(list.section, u"Count"))
-      return Format(u"[%s] Count is missing", WString(list.section));
-    // (A Count out of its bounds is a damaged number, said when it is read.)
-    int count = 0;
-    if (ParseWholeNumber(file.Value(list.section, u"Count", u"").GetText(), &count) && count >= 0 &&
-        count <= CDQGameStateData::kMaxSavedCount) {
-      for (int i = 0; i < count; ++i) {
-        const WString key = Format(u"%s%d", WString(list.entry), i);
-        if (!file.ValueExists(list.section, key))
-          return Format(u"[%s] %s is missing", WString(list.section), key);
+
+  // One list: its keys that no save writes, its Count, then each entry
+  // that is there, passed to take with its number.
+  void ReadList(const char16_t* section, const char16_t* entry,
+                const std::function<void(int, const WString&)>& take) {
+    for (const WString& key : file_.GetKeysInSection(section)) {
+      if (key != u"Count" && !IsIndexedKey(key, entry))
+        faults_.push_back(Format(u"[%s] %s is no key of a saved game", WString(section), key));
+    }
+    const int count = Number(section, u"Count", 0, 0, CDQGameStateData::kMaxSavedCount);
+    for (int i = 0; i < count; ++i) {
+      const WString key = Format(u"%s%d", WString(entry), i);
+      if (!file_.ValueExists(section, key)) {
+        faults_.push_back(Format(u"[%s] %s is missing", WString(section), key));
+        continue;
       }
-    }
-    for (const WString& key : file.GetKeysInSection(list.section)) {
-      if (key != u"Count" && !IsIndexedKey(key, list.entry))
-        return Format(u"[%s] %s is no key of a saved game", WString(list.section), key);
+      take(i, file_.Value(section, key, u"").GetText());
     }
   }
-  for (const WString& key : file.GetKeysInSection(u"Main")) {
-    if (std::find_if(std::begin(kMain), std::end(kMain),
-                     [&](const char16_t* known) { return key == known; }) == std::end(kMain))
-      return Format(u"[Main] %s is no key of a saved game", key);
+
+  // Search location j, "location,number"; a malformed one is skipped.
+  void ReadSearchLocation(int j, const WString& value) {
+    const std::vector<WString> parts = SplitAt(value, u",");
+    long long number = 0;
+    if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number) ||
+        number < INT_MIN || number > INT_MAX) {
+      faults_.push_back(
+          Format(u"[SearchLocations] Loc%d \"%s\" is not \"location,number\"", j, value));
+      log_.DebugVar2(LogError, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path_, j,
+                     value);
+      return;
+    }
+    saved_.locations.emplace_back(parts[0], static_cast<int>(number));
   }
-  return WString();
+
+ private:
+  // The whole number the key holds from lo to hi; def when it is missing
+  // or no whole number, the nearer bound when out of them. below: what a
+  // number under lo reads as (lo unless said).
+  int Number(const char16_t* section, const char16_t* key, int def, int lo, int hi,
+             std::optional<int> below = std::nullopt) {
+    if (!file_.ValueExists(section, key)) {
+      faults_.push_back(Format(u"[%s] %s is missing", WString(section), WString(key)));
+      return def;
+    }
+    const WString text = file_.Value(section, key, u"").GetText();
+    long long value = 0;
+    const bool whole = ParseWholeNumber(text, &value);
+    if (whole && value >= lo && value <= hi) return static_cast<int>(value);
+    const int used = !whole ? def : value < lo ? below.value_or(lo) : hi;
+    faults_.push_back(Format(u"[%s] %s \"%s\" is not a whole number from %d to %d",
+                             WString(section), WString(key), text, lo, hi));
+    log_.DebugVar2(LogError, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %d is used",
+                   path_, WString(section), WString(key), text, lo, hi, used);
+    return used;
+  }
+
+  ConfigFile& file_;
+  const WString& path_;
+  Debug& log_;
+  SavedGame& saved_;
+  std::vector<WString>& faults_;
+};
+
+// Reads what the file holds; a key it lacks gives its default, a value that
+// is no whole number its default, a number out of its bounds the nearer
+// bound (each of these two with an error line), and a malformed location is
+// skipped (with an error line). Every save writes the five keys of "Main"
+// and the Count of each list with all its entries, and nothing else in
+// those sections; the lists come before "Main" and the search locations
+// last in the file's order, so a file cut short at a line end lacks at
+// least its last location or a key of the section it stops in, and a
+// changed header or key name leaves a key missing or unknown: each is a
+// fault. levels is the highest level the game can play.
+SavedGame ReadSavedGame(ConfigFile& file, const WString& path, int levels, Debug& log) {
+  SavedGame saved;
+  SavedGameReader reader(file, path, log, &saved);
+  reader.ReadDamage();
+  reader.ReadMain(levels);
+  reader.ReadList(u"FoundPets", u"Pet", [&](int, const WString& id) { saved.pets.push_back(id); });
+  reader.ReadList(u"SearchLocations", u"Loc",
+                  [&](int j, const WString& value) { reader.ReadSearchLocation(j, value); });
+  reader.ReadList(u"Journal", u"Record",
+                  [&](int, const WString& id) { saved.records.push_back(id); });
+  return saved;
 }
 
 // A number of milliseconds from seconds, kept within the int range.
@@ -114,7 +213,7 @@ CDQGameStateData::CDQGameStateData(GameStateServices* script, const WString& sav
     : script_(script),
       savePath_(savePath),
       journalFile_(journalFile),
-      story_(std::make_unique<ConfigFile>(storyFile, false)),
+      story_(std::make_unique<ConfigFile>(storyFile)),
       donations_(std::make_unique<CGameDonations>()),
       clock_(std::make_unique<CGameTime>()),
       hints_(std::make_unique<CGameHints>()) {
@@ -439,7 +538,7 @@ void CDQGameStateData::AddJournalRecord(const WString& id) {
   }
   WString value;
   {
-    ConfigFile journal(journalFile_, false);
+    ConfigFile journal(journalFile_);
     value = journal.Value(u"Records", id, u"").GetText();
   }
   journal_->records.push_back(SplitJournalValue(id, value));
@@ -473,78 +572,64 @@ void CDQGameStateData::Load(const WString& path) {
   replay_ = false;
   savePath_ = path;
   Clear();
+  levelState_ = LevelStateOnMap;
   // A new player has no saved game yet: a missing file is quietly a new game.
-  ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true);
-  const WString damage = file.GetEncoding() != 0 ? SaveDamage(file) : WString();
-  if (!damage.empty()) {
-    // Its bytes are the player's: kept before anything saves over them.
-    if (!file.KeepDamagedCopy(u"does not read back as a saved game (" + damage + u")",
-                              u"a new game starts"))
-      savePath_.clear();
-    levelState_ = LevelStateOnMap;
+  ConfigFile file(path, ConfigFile::Options().Quiet().PlayersOwn());
+  if (file.GetEncoding() == 0) {
     RefreshProgressViews();
     return;
   }
-  // A stored number within [lo, hi]; anything else is damage: def, logged.
-  bool damaged = false;
-  auto bounded = [&](const char16_t* section, const char16_t* key, int def, int lo, int hi) {
-    damaged = false;
-    if (!file.ValueExists(section, key)) return def;
-    const WString text = file.Value(section, key, u"").GetText();
-    int value = 0;
-    if (ParseWholeNumber(text, &value) && value >= lo && value <= hi) return value;
-    damaged = true;
-    DebugVar2(LogError, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %d is used", path,
-              section, key, text, lo, hi, def);
-    return def;
-  };
-  auto count = [&](const char16_t* section) {
-    const int n = bounded(section, u"Count", 0, 0, INT_MAX);
-    if (n > kMaxSavedCount) {
-      DebugVar2(LogError, u"%s: [%s] Count %d is above %d; %d entries are read", path, section, n,
-                kMaxSavedCount, kMaxSavedCount);
-      return kMaxSavedCount;
-    }
-    return n;
-  };
-  hints_->SetValue(bounded(u"Main", u"Hints", 0, 0, kMaxSavedHints));
-  clock_->SetValue(bounded(u"Main", u"Time", 0, -kMaxSavedSeconds, kMaxSavedSeconds) * 1000);
-  donations_->SetValue(bounded(u"Main", u"Donations", 0, 0, kMaxSavedDonations));
-  // -1: the game's end was reached; above the story's levels there is no
-  // level. A damaged level is a new game: its searches go with it. A story
-  // that names no levels (a damaged storyline) is no reason to drop the
-  // player's progress: the level is then only held to what the game can play.
+  // A story that names no levels (a damaged storyline) is no reason to drop
+  // the player's progress: the level is then only held to what the game can
+  // play.
   const int levels = LevelsCount();
-  level_ = bounded(u"Main", u"Level", 0, -1, levels > 0 ? levels : kMaxLevels);
-  const bool levelDamaged = damaged;
+  const SavedGame saved = ReadSavedGame(file, path, levels > 0 ? levels : kMaxLevels, *this);
+  if (!saved.faults.empty()) {
+    // Its bytes are the player's: kept before anything saves over them.
+    WString damage = u"does not read back as a saved game (" + saved.faults.front();
+    if (saved.faults.size() > 1)
+      damage += Format(u", and %d more", static_cast<int>(saved.faults.size() - 1));
+    damage += u")";
+    const WString outcome =
+        saved.mainRead && saved.level > 0
+            ? Format(u"what it holds is loaded, and level %d resumes", saved.level)
+            : WString(u"a new game starts");
+    if (!file.KeepDamagedCopy(damage, outcome)) savePath_.clear();
+  }
+  // Without a [Main] nothing says where the story is: a new game.
+  if (!saved.mainRead) {
+    RefreshProgressViews();
+    return;
+  }
+  hints_->SetValue(saved.hints);
+  clock_->SetValue(saved.seconds * 1000);
+  donations_->SetValue(saved.donations);
+  level_ = saved.level;
+  levelState_ = saved.levelState;
   if (level_ < 0) {
     DebugVar2(LogError,
               u"%s: [Main] Level \"-1\" is the game's end, no level to play; the game "
               u"returns to the menu and starts over",
               path);
   }
-  levelState_ =
-      bounded(u"Main", u"LevelState", LevelStateOnMap, LevelStateStarted, LevelStateMiniGamePlayed);
-  if (levelDamaged) levelState_ = LevelStateOnMap;
-  // A new game has found no pets yet (a game at level 0 is saved without
-  // any): a damaged level does not carry another level's pets into it.
-  const int pets = levelDamaged ? 0 : count(u"FoundPets");
-  for (int i = 0; i < pets; ++i) AddFoundPet(file.Value(u"FoundPets", Format(u"Pet%d", i), u""));
-  RefreshProgressViews();
-  const int locations = levelDamaged ? 0 : count(u"SearchLocations");
-  for (int j = 0; j < locations; ++j) {
-    const WString value = file.Value(u"SearchLocations", Format(u"Loc%d", j), u"");
-    const std::vector<WString> parts = SplitAt(value, u",");
-    int number = 0;
-    if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number)) {
-      DebugVar2(LogError, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path, j, value);
-      continue;
-    }
-    if (script_ != nullptr) script_->LoadSearchScreen(SearchLocationKey(parts[0], number, false));
-    map_->locations.emplace_back(parts[0], number);
+  // Level 0 is a new game, saved with level state 1 and without pets; its
+  // searches are those its first level sets up.
+  const bool newGame = level_ == 0;
+  if (newGame) levelState_ = LevelStateOnMap;
+  if (!newGame) {
+    for (const WString& pet : saved.pets) AddFoundPet(pet);
   }
-  const int records = count(u"Journal");
-  for (int k = 0; k < records; ++k) AddJournalRecord(file.Value(u"Journal", Format(u"Record%d", k), u""));
+  RefreshProgressViews();
+  if (!newGame) {
+    for (const auto& [location, number] : saved.locations) {
+      // A location whose screen cannot be made stays in the level: the map
+      // offers only what its buttons hold, and entering a search without a
+      // screen goes on with the story.
+      if (script_ != nullptr) script_->LoadSearchScreen(SearchLocationKey(location, number, false));
+      map_->locations.emplace_back(location, number);
+    }
+  }
+  for (const WString& record : saved.records) AddJournalRecord(record);
 }
 
 bool CDQGameStateData::SaveToFile(const WString& path) {
@@ -553,7 +638,7 @@ bool CDQGameStateData::SaveToFile(const WString& path) {
     DebugVar2(LogInfo, u"The game is not saved: it has no file name");
     return false;
   }
-  ConfigFile file(path, static_cast<ConfigFile*>(nullptr), false, false, false, true);
+  ConfigFile file(path, ConfigFile::Options().Quiet().PlayersOwn());
   for (const char16_t* section : {u"Main", u"MissingPets", u"FoundPets", u"SearchLocations", u"Journal"})
     file.DeleteSection(section);
   // A level lost on the clock waits for the OK that restarts it: the save

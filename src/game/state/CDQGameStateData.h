@@ -180,17 +180,24 @@ class CDQGameStateData : public Debug {
   // --- the saved game -------------------------------------------------------------
   // Replaces the whole state with the file's (a missing file: a new game).
   // The file is "<player>.cfg" as a configuration file (enciphered on disk:
-  // ".cfge" in the per-user data folder). A number that is not a whole
-  // number within its bounds (the counters' above, a level from -1 to
-  // "LevelsCount", a level state from LevelStateStarted to LevelStateMiniGamePlayed) gives its default with an
-  // error line; the rest of the file still loads. A "Count" above
-  // kMaxSavedCount reads that many entries. A saved level -1 (the game's
-  // end) is said with an error line too: it plays as a return to the menu.
-  // A file that does not read back as a saved game (the reader left lines
-  // out; a key that every save holds is missing, such as a counted entry, a
-  // file cut short loses; a key no save holds stands in one of its four
-  // sections) is kept aside (ConfigFile::KeepDamagedCopy) and a new game
-  // starts; when it could not be kept, this state is never saved (no path).
+  // ".cfge" in the per-user data folder). What the file holds is loaded: a
+  // key it lacks gives its default (Level 0, LevelState LevelStateOnMap,
+  // the counters and Counts 0), a value that is not a whole number its
+  // default, a number outside its bounds (the counters' above, a level from
+  // -1 to "LevelsCount", a level state from LevelStateStarted to
+  // LevelStateMiniGamePlayed, a "Count" from 0 to kMaxSavedCount) the nearer
+  // bound (a level below -1: 0), each with an error line; a malformed
+  // "Loc%d" is skipped (error line) while the other locations load. A
+  // level 0 is a new game (no found pets or searches); only a file without
+  // a readable [Main] is a new game as a whole. A saved level -1 (the game's end) is said with an error line
+  // too: it plays as a return to the menu. A file that is not whole as a
+  // saved game (the reader left lines out; a key every save holds is
+  // missing, such as a counted entry, which a file cut short loses; a value
+  // is not a whole number or out of its bounds; a location is malformed; a
+  // key no save holds stands in one of its four sections) is kept aside
+  // first (ConfigFile::KeepDamagedCopy, the newest copy, one error line
+  // that says what is wrong and what is loaded); when it could not be kept,
+  // this state is never saved (no path).
   void Load(const WString& path);
   // Writes the state; nothing while map debugging is on (true then). False
   // when the path is empty or the file could not be written (the old file

@@ -30,7 +30,7 @@ CPetsInfo::~CPetsInfo() = default;
 
 void CPetsInfo::Load(const WString& fileName) {
   records_.clear();
-  ConfigFile file(fileName, false);
+  ConfigFile file(fileName);
   int count = file.Value(u"Pets", u"Count", u"0").ToInt();
   if (count > kMaxPets) {
     DebugVar2(LogInfo, u"%s: Count %d is above %d: %d pets are read", fileName, count, kMaxPets,

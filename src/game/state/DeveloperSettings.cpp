@@ -7,22 +7,16 @@ namespace developer {
 
 int QuibHack(ConfigFileGame* settings) {
   if (settings == nullptr) return kQuibNone;
-  const int value = settings->Value(u"game", u"quib_hack", 0).ToInt();
-  switch (value) {
-    case kQuibNone:
-    case kQuibDiagnostics:
-    case kQuibMatchTheFlyer:
-    case kQuibUnshredTheFlyer:
-      return value;
-    default:
-      break;
-  }
+  const MultiType value = settings->Value(u"game", u"quib_hack", 0);
+  if (ConfigFileGame::StartsWithNumber(value.GetText())) return value.ToInt();
   // Read often (every search, every mini-game's end): said once.
-  static int told = kQuibNone;
-  if (told != value) {
-    told = value;
-    settings->DebugVar2(LogError,
-                        u"quib_hack %d is not 0, 666, 777 or 888: the game runs as with 0", value);
+  static bool said = false;
+  static WString told;
+  if (!said || told != value.GetText()) {
+    said = true;
+    told = value.GetText();
+    settings->DebugVar2(LogError, u"game.cfg: [game]quib_hack=%s is not a number - 0 used",
+                        value.GetText());
   }
   return kQuibNone;
 }

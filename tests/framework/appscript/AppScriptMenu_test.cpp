@@ -35,7 +35,8 @@ namespace {
 class MenuApp : public ScreenApp {
  public:
   ConfigFile* GetThemeConfig() override {
-    if (!theme) theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", false, true);
+    if (!theme)
+      theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", ConfigFile::Options().Plain());
     return theme.get();
   }
   ConfigFileVendor* GetVendorConfig() override {

@@ -23,7 +23,8 @@
 class PlayerDialogsApp : public ScreenApp {
  public:
   ConfigFile* GetThemeConfig() override {
-    if (!theme) theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", false, true);
+    if (!theme)
+      theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", ConfigFile::Options().Plain());
     return theme.get();
   }
   void SetPlayerNames(const WString& file, const WString& name, const WString& only) override {

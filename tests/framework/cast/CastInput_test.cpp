@@ -1,16 +1,24 @@
-// Tests of cast input: press order between dialogs and members, the attach guard, the dialog slots, moves, hover and receivers.
+// Tests of cast input: press order between dialogs and members, hidden members of each kind, the attach guard, the dialog slots, moves, hover and receivers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastDoubles.h"
 #include "framework/cast/CastMember.h"
+#include "framework/cast/CastMemberAnimationManager.h"
+#include "framework/cast/CastMemberFlash.h"
+#include "framework/cast/FrameDoubles.h"
 #include "framework/cast/FrameworkServices.h"
 #include "framework/cast/Listeners.h"
 #include "framework/core/Format.h"
+#include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "support/FlashFakeHost.h"
 
 namespace {
 
@@ -212,6 +220,46 @@ TEST_F(CastInputTest, PressesWhileHeldAndWithin350MsOfAnArrivalAreIgnored) {
     cast.MouseUp(10, 10, 1);
     EXPECT_EQ(step.taken, !log.empty()) << what << " + " << step.advance << " ms";
     EXPECT_EQ(step.taken, cast.TakesPresses()) << what;
+  }
+}
+
+// A hold keeps presses from the members only: a modal dialog shown over a
+// held cast takes them once its attach guard is over, and a press beside it
+// still reaches no member. A modeless dialog, or none, leaves the hold whole.
+TEST_F(CastInputTest, AModalDialogOverAHeldCastTakesPressesAfterItsGuard) {
+  new Recorder(&cast, "member", 0, 0, 100, 100, 5, &log);
+  cast.HoldPresses(true);
+  clock.Advance(5000);
+  LoggingDialog* modal = new LoggingDialog(&cast, "modal", false, 200, 200, 50, 50, &log);
+  LoggingDialog* modeless = new LoggingDialog(&cast, "mless", true, 200, 200, 50, 50, &log);
+  struct Step {
+    const char* what;  // done before the press
+    uint32_t advance;  // ms, after it
+    int x, y;          // the press and its release
+    bool takes;        // TakesPresses before the press
+    Log heard;
+  } const steps[] = {
+      {"attach the modal dialog", 349, 210, 210, false, {}},
+      {"", 1, 210, 210, true, {"modal down 210 210", "modal up"}},
+      {"", 0, 10, 10, true, {"modal outside"}},
+      {"detach it", 400, 10, 10, false, {"modal detach"}},
+      {"attach a modeless one", 400, 10, 10, false, {}},
+      {"", 0, 210, 210, false, {}},
+  };
+  for (const Step& step : steps) {
+    const std::string what = step.what;
+    log.clear();
+    bool slotted = true;
+    if (what == "attach the modal dialog") slotted = cast.AttachDialog(modal, false, false);
+    if (what == "detach it") slotted = cast.LeaveDialogSlot(modal);
+    if (what == "attach a modeless one") slotted = cast.AttachDialog(modeless, true, false);
+    ASSERT_TRUE(slotted) << what;
+    clock.Advance(step.advance);
+    const std::string when = what + " + " + std::to_string(step.advance) + " ms";
+    EXPECT_EQ(step.takes, cast.TakesPresses()) << when;
+    cast.MouseDown(step.x, step.y, 1);
+    cast.MouseUp(step.x, step.y, 1);
+    EXPECT_EQ(step.heard, log) << when << ", press at " << step.x << "," << step.y;
   }
 }
 
@@ -480,6 +528,90 @@ TEST_F(CastInputTest, MovesAndHoverNeedInputFocus) {
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(cast.Handled(Cast::kHandledMouseMove));
   manager.framework = nullptr;
+}
+
+// A hidden member lying over a shown one, in a cast run by its manager: the
+// scene's frame before its parent's, as the application runs them.
+class HiddenMemberTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    Fr::Rectangle::SetScreenWH(800, 600);
+    host.Install();
+  }
+  void TearDown() override {
+    main.reset();
+    SDL_VideoWrapper::SDL_Quit();
+  }
+  void Frame() {
+    clock.Advance(16);
+    if (scene) scene->GetSecondaryAnim()->DoIt();
+    main->DoIt();
+    if (scene) scene->GetSecondaryAnim()->Render();
+    main->Render();
+  }
+  // A press or a release routed as the application routes it: to a scene's
+  // manager only while its member is shown, then to the main manager.
+  void Mouse(bool down, int x, int y) {
+    AnimationManager* inner = scene && scene->IsVisible() ? scene->GetSecondaryAnim() : nullptr;
+    for (AnimationManager* m : {inner, main.get()}) {
+      if (m && down) m->MouseDown(x, y, 1);
+      if (m && !down) m->MouseUp(x, y, 1);
+    }
+    Frame();
+  }
+  ScopedFakeTicks clock{50000};
+  FakeFramework fw;
+  FlashFakeHost host;
+  std::unique_ptr<AnimationManager> main;
+  CastMemberAnimationManager* scene = nullptr;
+  Log log;
+};
+
+// The shown member takes the press whatever kind the hidden one in front of
+// it is: a plain member, a Flash member (whose player is told nothing) or a
+// sub-scene, here one hidden while a press that a member inside it took is
+// held, so that its scene still answers that it took a press.
+TEST_F(HiddenMemberTest, APressOnAHiddenMemberOverAShownOneGoesToTheShownOne) {
+  struct Row {
+    const char* kind;
+    std::function<void(Cast*)> hidden;  // adds it to the cast, hidden
+  } rows[] = {
+      {"plain", [this](Cast* cast) {
+         (new Recorder(cast, "hidden", 0, 0, 100, 100, 1, &log))->Hide();
+       }},
+      {"Flash", [](Cast* cast) {
+         auto* flash = new CastMemberFlash(cast, 0, 0, 100, 100, 1, nullptr);
+         flash->AllowInput(true);
+         flash->Hide();
+       }},
+      {"sub-scene", [this](Cast* cast) {
+         scene = new CastMemberAnimationManager(&fw, cast, Dimension(100, 100), 0, 0, 1, false);
+         scene->Show();
+         scene->AllowInput(true);
+         new Recorder(scene->GetSecondaryAnim()->GetCast(), "inside", 0, 0, 100, 100, 1, &log);
+         for (int i = 0; i < 5; ++i) Frame();  // the scene runs once its parent has run 4 frames
+         Mouse(true, 20, 20);
+         EXPECT_EQ((Log{"inside down 20 20"}), log) << "shown, the scene takes the press";
+         scene->Hide();
+         Mouse(false, 20, 20);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    scene = nullptr;
+    main = std::make_unique<AnimationManager>(&fw, MakeSurface(800, 600), false, true);
+    log.clear();
+    host.sent.clear();
+    new Recorder(main->GetCast(), "shown", 0, 0, 100, 100, 5, &log);
+    row.hidden(main->GetCast());
+    Frame();
+    log.clear();
+    Mouse(true, 20, 20);
+    Mouse(false, 20, 20);
+    EXPECT_EQ((Log{"shown down 20 20", "shown up 20 20"}), log);
+    EXPECT_TRUE(host.SentOf(platform::kWmLButtonDown).empty()) << "no press reached a player";
+  }
 }
 
 }  // namespace

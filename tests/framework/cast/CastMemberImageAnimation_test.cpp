@@ -216,6 +216,11 @@ TEST_F(AnimationTest, ImageFileFramesAndFrameCommands) {
   EXPECT_EQ(1, m->GetFrame());
   RunTo(200);
   EXPECT_EQ("p5", rec.Joined()) << "the cycle's end cue (12) advanced the script";
+  // Started again: a sheet of its own anew, the one it held freed (a leak
+  // fails the run under LeakSanitizer), and Init's frame shown again.
+  m->StartAnimation(0, true);
+  EXPECT_EQ(4, m->GetNumFrames());
+  EXPECT_EQ(2, m->GetFrame());
 }
 
 // --- state order and requests ------------------------------------------------------------

@@ -1,4 +1,4 @@
-// Tests of the text image member: auto size, trim with "...", wrap, at-sign breaks and the justify offset.
+// Tests of the text image member: auto size, trim with "...", wrap, at-sign breaks, the justify offset, and its animation script (a variant's font, the shadow distance bounded).
 #include "framework/cast/CastMemberTextImage.h"
 
 #include "MemberTestEnv.h"
@@ -57,7 +57,12 @@ TEST_F(MemberTest, TextImageJustifyXOffset) {
 // --- from an animation script --------------------------------------------------------
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "framework/core/Debug.h"
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Font.h"
 #include "framework/media/ImageResource.h"
 #include "support/ConfigFixture.h"
 #include "support/TestFonts.h"
@@ -144,6 +149,109 @@ TEST_F(TextImageScriptTest, AScriptWithAnImageIgnoresTheTextKeys) {
   EXPECT_NE(u"Ignored", t->GetText());
   EXPECT_EQ(0, t->GetSpacing());
   EXPECT_EQ("0,0,0", Rgb(t->GetColor()));
+}
+
+// A shadow distance beyond what a screen can hold (a fuzzed file's
+// "1,2147483647" made the shadow's scaled offset overflow an int) is
+// brought within CastMember::kMaxShadowDistance with one error line naming
+// the file; the member's area then spans the member and that offset, also
+// scaled ten times, through frames.
+TEST_F(TextImageScriptTest, AShadowDistanceOutOfRangeIsBoundedWithAnErrorLine) {
+  const int limit = CastMember::kMaxShadowDistance;
+  ASSERT_EQ(3000, limit);
+  const struct {
+    const char* dist;
+    const char* scale;
+    int x, y;
+    const char* said;  // "" for no line
+  } cases[] = {
+      {"1,2147483647", "1", 1, 3000,
+       "[Init] ShadowDist 1,2147483647 is out of range (-3000 to 3000 each); 1,3000 is used"},
+      {"-2147483648,-3001", "10", -3000, -3000,
+       "[Init] ShadowDist -2147483648,-3001 is out of range (-3000 to 3000 each); -3000,-3000 is "
+       "used"},
+      {"3000,-3000", "10", 3000, -3000, ""},
+      {"0,5", "1", 0, 5, ""},  // one offset is enough for a shadow
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    // A file of its own each: the configuration cache keeps a file it has read.
+    const std::string file = "cfg/animations/T/shadow" + std::to_string(n++) + ".cfg";
+    WriteProgramFile(file, std::string("[Init]\nMove=10,20\nText=Hi\nFont=fonts/DejaVuSans.ttf\n"
+                                       "FontSize=14\nShadowDist=") +
+                               c.dist + "\nScale=" + c.scale + "\n[State0]\nChangeNextState=20\n");
+    std::vector<std::string> said;
+    Debug::SetErrorSink([&said](const std::string& line) {
+      if (line.find("ShadowDist") != std::string::npos) said.push_back(line);
+    });
+    auto* t = new CastMemberTextImage(wstr::FromUtf8(file), nullptr, nullptr, nullptr);
+    t->StartAnimation(0, false);
+    RunTo(now + 40);
+    Debug::SetErrorSink(nullptr);
+    EXPECT_EQ(c.x, t->GetShadowPos().x) << c.dist;
+    EXPECT_EQ(c.y, t->GetShadowPos().y) << c.dist;
+    if (*c.said == '\0') {
+      EXPECT_EQ(std::vector<std::string>{}, said) << c.dist;
+    } else {
+      ASSERT_EQ(1u, said.size()) << c.dist;
+      EXPECT_NE(std::string::npos, said[0].find(file + ": " + c.said)) << said[0];
+    }
+    // The area painted: the member and its shadow's offset, scaled.
+    const double scale = std::stod(c.scale);
+    const Fr::Rectangle& member = t->GetScaledRect();
+    const Fr::Rectangle& area = t->GetTotalScreenRect();
+    EXPECT_EQ(member.GetW() + static_cast<int>(scale * std::abs(c.x)), area.GetW()) << c.dist;
+    EXPECT_EQ(member.GetH() + static_cast<int>(scale * std::abs(c.y)), area.GetH()) << c.dist;
+  }
+}
+
+// A variant's font: the one registered for its own section, else the one
+// registered for "Init", else one made from its own section's keys, else
+// from Init's; the text is laid out in it.
+TEST_F(TextImageScriptTest, AVariantTakesItsFontFromItsOwnSectionElseFromInit) {
+  Font* hud = new Font(u"fonts/DejaVuSans.ttf", 12, 0);
+  Font* big = new Font(u"fonts/DejaVuSans.ttf", 30, 0);
+  configresources::RegisterFont(hud, u"hud");
+  configresources::RegisterFont(big, u"big");
+  const std::string made = "Font=fonts/DejaVuSans.ttf\nFontSize=14\nFontStyle=";
+  const struct {
+    const char* what;
+    std::string file;
+    Font* registered;  // null: a font made from the keys
+    int style;         // of the font made
+  } cases[] = {
+      {"registered for Init", "[Init]\nText=Hi\nRegisteredFont=hud\n[Init1]\nMove=1,1\n", hud, 0},
+      {"registered for Init1 first",
+       "[Init]\nText=Hi\nRegisteredFont=hud\n[Init1]\nRegisteredFont=big\n", big, 0},
+      {"registered for Init before one made from Init1",
+       "[Init]\nText=Hi\nRegisteredFont=hud\n[Init1]\n" + made + "2\n", hud, 0},
+      {"made from Init", "[Init]\nText=Hi\n" + made + "1\n[Init1]\nMove=1,1\n", nullptr, 1},
+      {"made from Init1 first", "[Init]\nText=Hi\n" + made + "1\n[Init1]\n" + made + "2\n",
+       nullptr, 2},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A file of its own each: the configuration cache keeps a file it has read.
+    const std::string file = "cfg/animations/T/font" + std::to_string(n++) + ".cfg";
+    WriteProgramFile(file, c.file);
+    auto* t = new CastMemberTextImage(wstr::FromUtf8(file), nullptr, nullptr, nullptr);
+    t->StartAnimation(1, false);
+    Font* font = t->GetAnimationFont();
+    ASSERT_NE(nullptr, font);
+    EXPECT_EQ(font, t->GetFont()) << "the text is laid out in the member's font";
+    if (c.registered != nullptr) {
+      EXPECT_EQ(c.registered, font);
+    } else {
+      EXPECT_NE(hud, font);
+      EXPECT_NE(big, font);
+      EXPECT_EQ(c.style, font->GetStyle());
+    }
+  }
+  // The members go before the fonts they borrow.
+  CastMember::SetDefaultCast(nullptr);
+  cast.reset();
+  configresources::DestroyRegisteredFonts();
 }
 
 }  // namespace

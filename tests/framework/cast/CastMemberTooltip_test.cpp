@@ -24,7 +24,7 @@ ConfigFile* TooltipCfg() {
   std::fclose(f);
   WString name;
   for (char ch : path) name.push_back(static_cast<char16_t>(ch));
-  return new ConfigFile(name, false, true);
+  return new ConfigFile(name, ConfigFile::Options().Plain());
 }
 }  // namespace
 
@@ -92,7 +92,7 @@ ConfigFile* LayoutCfg(int alignment) {
                            "[bodytext]\na=Ab\nb=A much longer line\n";
   std::fputs(text.c_str(), f);
   std::fclose(f);
-  return new ConfigFile(wstr::FromUtf8(path), false, true);
+  return new ConfigFile(wstr::FromUtf8(path), ConfigFile::Options().Plain());
 }
 
 // The ink of the text (its blue) in the rows [y0, y1) of the box: first and

@@ -1,4 +1,4 @@
-// Tests of screen transitions: the cross-fade at its midpoint and end, members moving under it, a start at alpha 0, deletion of the old background.
+// Tests of screen transitions: the cross-fade at its midpoint and end, the member just behind the fade, members moving under it, a start at alpha 0, deletion of the old background.
 #include "framework/cast/ScreenTransition.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,27 @@ TEST_F(TransitionTest, CrossFadeShowsBothPicturesAtItsMidpointAndTheNewOneAtItsE
   Frame(16);
   EXPECT_EQ("0,255,0", Rgb(Pixel(30, 30)));
   EXPECT_TRUE(manager->FadeOut(100, nullptr)) << "fades are allowed again";
+}
+
+// A member one priority behind the fade, new in the frame the cross-fade
+// begins in, is painted before it begins: the first frame shows it, and it
+// is part of the old picture that fades out.
+TEST_F(TransitionTest, AMemberJustBehindTheFadeIsInTheFirstFrameAndInTheOldPicture) {
+  ScreenTransitionCrossFade fade(manager.get(), newImage.get(), 1000, nullptr);
+  new ColorMember(manager->GetCast(), 20, 20, 8, 8, manager->GetCast()->GetFadePriority() + 1,
+                  Color(0, 0, 255));
+  fade.Start();
+  Frame(0);
+  EXPECT_EQ("0,0,255", Rgb(Pixel(24, 24))) << "the first frame";
+  EXPECT_EQ("255,0,0", Rgb(Pixel(40, 40))) << "the old background beside it";
+
+  Frame(500);
+  ASSERT_EQ(128, manager->GetMasterAlpha());
+  // Black, then the old picture (the member's blue) at alpha 128, then the new green at 127.
+  const Color mid = Pixel(24, 24);
+  EXPECT_EQ(0, mid.GetR()) << Rgb(mid);
+  EXPECT_NEAR(127, mid.GetG(), 2) << Rgb(mid);
+  EXPECT_NEAR(64, mid.GetB(), 2) << Rgb(mid);
 }
 
 // A member that moves while the cross-fade runs leaves no trail: each area

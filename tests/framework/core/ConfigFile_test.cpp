@@ -14,10 +14,19 @@
 #include "framework/core/Rand15.h"
 #include "framework/core/TextEncoding.h"
 #include "support/ConfigFixture.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 
 std::string U8(const WString& s) { return wstr::ToUtf8(s); }
+
+// The bytes of an enciphered twin of the lines, as the cipher writes them.
+std::string TwinBytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (size_t i = 0; i < lines.size(); ++i)
+    bytes += U8(ConfigFile::EncryptLine(wstr::FromUtf8(lines[i]), static_cast<int>(i))) + "\r\n";
+  return bytes;
+}
 
 class ConfigFileTest : public ConfigFixture {
  protected:
@@ -25,7 +34,8 @@ class ConfigFileTest : public ConfigFixture {
   std::unique_ptr<ConfigFile> Plain(const std::string& rel, const std::string& bytes,
                                     bool keepLines = false) {
     WriteProgramFile(rel, bytes);
-    return std::make_unique<ConfigFile>(wstr::FromUtf8(rel), false, true, false, false, keepLines);
+    return std::make_unique<ConfigFile>(
+        wstr::FromUtf8(rel), ConfigFile::Options().Plain().KeepLinesWithoutEquals(keepLines));
   }
   void LoadGlobals(const std::string& globals, const std::string& strings = std::string()) {
     WriteProgramFile("cfg/globals.cfg", globals);
@@ -117,17 +127,17 @@ TEST_F(ConfigFileTest, EachEncodingIsRead) {
 TEST_F(ConfigFileTest, TrimmingFollowsTheGlobalConfigurations) {
   WriteProgramFile("cfg/t.cfg", "[s]\nk = v\n");
   {
-    ConfigFile before(u"cfg/t.cfg", false, true);
+    ConfigFile before(u"cfg/t.cfg", ConfigFile::Options().Plain());
     EXPECT_EQ(" v", Get(before, u"s", u"k "));
   }
   LoadGlobals("[globals]\ng=1\n");
   {
-    ConfigFile withGlobals(u"cfg/t.cfg", false, true);
+    ConfigFile withGlobals(u"cfg/t.cfg", ConfigFile::Options().Plain());
     EXPECT_EQ(" v", Get(withGlobals, u"s", u"k"));  // key trimmed, value not
   }
   ConfigFile::DeleteGlobalConfigs();
   LoadGlobals("[globals]\ng=1\n", "[text]\nid = Hello [x] <y> \n");
-  ConfigFile withStrings(u"cfg/t.cfg", false, true);
+  ConfigFile withStrings(u"cfg/t.cfg", ConfigFile::Options().Plain());
   EXPECT_EQ("v", Get(withStrings, u"s", u"k"));
   // The strings configuration itself keeps its texts, macros characters included.
   EXPECT_EQ(WString(u" Hello [x] <y> "), ConfigFile::GetString(u"id"));
@@ -171,7 +181,7 @@ TEST_F(ConfigFileTest, TheFileReadIsPlacedOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(wstr::ToUtf8(c.name) + (c.plain ? " plain" : " enciphered"));
     const unsigned long before = File::PlacementsOnThisThread();
-    ConfigFile cfg(c.name, false, c.plain);
+    ConfigFile cfg(c.name, ConfigFile::Options().Plain(c.plain));
     EXPECT_EQ(c.placements, File::PlacementsOnThisThread() - before);
     EXPECT_EQ("plain", Get(cfg, u"s", u"k"));
     EXPECT_EQ(c.fromUser, cfg.ReadFromUserFolder());
@@ -193,7 +203,7 @@ TEST_F(ConfigFileTest, MissingFilesAreCountedAndWriteNoTwin) {
   EXPECT_EQ("7", U8(missing.Value(u"s", u"k", u"7").GetText()));
 
   WriteProgramFile("cfg/req.cfg", "[s]\nk=v\n");
-  ConfigFile required(u"cfg/req.cfg", false, false, true, true);
+  ConfigFile required(u"cfg/req.cfg", ConfigFile::Options().TwinRequired().Quiet());
   EXPECT_EQ(1, required.NumErrors());
   EXPECT_FALSE(required.HasContent());
   EXPECT_FALSE(UserFileExists("cfg/req.cfge"));
@@ -204,12 +214,7 @@ TEST_F(ConfigFileTest, MissingFilesAreCountedAndWriteNoTwin) {
 // line the cipher never writes and a line with a control character are left
 // out, in a twin and in a plain file.
 TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
-  auto twin = [](const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (size_t i = 0; i < lines.size(); ++i)
-      bytes += U8(ConfigFile::EncryptLine(wstr::FromUtf8(lines[i]), static_cast<int>(i))) + "\r\n";
-    return bytes;
-  };
+  const auto twin = TwinBytes;
   const std::string whole = twin({"[s]", "a=1", "b=2", "c=3"});
   std::string cut = whole.substr(0, whole.size() - 3);  // "c=" of the last line is left
   std::string broken = whole;
@@ -248,7 +253,7 @@ TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
     }
     std::vector<std::string> errors;
     Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
-    ConfigFile cfg(u"cfg/d.cfg", false, c.plain);
+    ConfigFile cfg(u"cfg/d.cfg", ConfigFile::Options().Plain(c.plain));
     Debug::SetErrorSink(nullptr);
     EXPECT_EQ("1", U8(cfg.Value(u"s", u"a", u"-").GetText()));
     EXPECT_EQ(c.b, U8(cfg.Value(u"s", u"b", u"-").GetText()));
@@ -372,7 +377,7 @@ TEST_F(ConfigFileTest, TypedReaders) {
 TEST_F(ConfigFileTest, MissingValueWithNoDefaultIsReportedOnceGlobalsAreLoaded) {
   Debug::AllowDebugDotText(true);
   LoadGlobals("[globals]\ng=1\n");
-  ConfigFile cfg(u"cfg/none.cfg", false, true, false, true);
+  ConfigFile cfg(u"cfg/none.cfg", ConfigFile::Options().Plain().Quiet());
   EXPECT_EQ("0", U8(cfg.Value(u"sec", u"key", ConfigFile::kNoDefault).GetText()));
   ASSERT_NE(nullptr, Debug::GetLogFile());
   Debug::CloseDebugFile();
@@ -487,7 +492,7 @@ TEST_F(ConfigFileTest, SelfReferringAndUnclosedMacrosEnd) {
 TEST_F(ConfigFileTest, PlainWriteBackFormatAndRoundTrip) {
   WriteProgramFile("cfg/wb.cfg", "top=1\n[b]\nx=1\n[-a]\ny=2\n");
   {
-    ConfigFile cfg(u"cfg/wb.cfg", false, true);
+    ConfigFile cfg(u"cfg/wb.cfg", ConfigFile::Options().Plain());
     cfg.Write(u"b", u"n", 42);
     cfg.Write(u"b", u"f", 0.5f);
     cfg.Write(u"b", u"p", FrPoint(3, -4));
@@ -503,7 +508,7 @@ TEST_F(ConfigFileTest, PlainWriteBackFormatAndRoundTrip) {
   EXPECT_EQ("top=1\r\n\n[-a]\r\ny=2\r\n\n[b]\r\nc=1,2,3\r\nd=640,480\r\nf=0.500000\r\n"
             "n=42\r\np=3,-4\r\nt=text \xE9\r\nx=1\r\n",
             ReadUserFile("cfg/wb.cfg"));
-  ConfigFile again(u"cfg/wb.cfg", false, true);
+  ConfigFile again(u"cfg/wb.cfg", ConfigFile::Options().Plain());
   EXPECT_EQ("1", Get(again, u"", u"top"));
   EXPECT_EQ("3,-4", Get(again, u"b", u"p"));
   EXPECT_EQ(WString(u"text \u00e9"), again.Find(u"b", u"t").GetText());
@@ -576,7 +581,7 @@ TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
     ConfigFile::TurnEncryption(cipher);
     std::filesystem::remove_all(std::filesystem::path(user_) / "cfg");
     {
-      ConfigFile cfg(u"cfg/new.cfg", false, false, false, true);
+      ConfigFile cfg(u"cfg/new.cfg", ConfigFile::Options().Quiet());
       for (const Refused& r : refused) {
         EXPECT_FALSE(cfg.Write(r.section, r.key, WString(r.value)))
             << "[" << U8(r.section) << "]" << U8(r.key) << "=" << U8(r.value);
@@ -590,7 +595,7 @@ TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
     }
     const std::string written = ReadUserFile(cipher ? "cfg/new.cfge" : "cfg/new.cfg");
     EXPECT_EQ("\xEF\xBB\xBF", written.substr(0, 3)) << "a new file needing more than 8 bits";
-    ConfigFile again(u"cfg/new.cfg", false, false, false, true);
+    ConfigFile again(u"cfg/new.cfg", ConfigFile::Options().Quiet());
     EXPECT_EQ(kEncodingUtf8, again.GetEncoding());
     for (const Taken& t : taken) {
       EXPECT_EQ(WString(t.value), again.Find(t.section, t.key).GetText())
@@ -608,25 +613,25 @@ TEST_F(ConfigFileTest, WriteTakesOnlyWhatReadsBackTheSame) {
 
 TEST_F(ConfigFileTest, EightBitTextThatFitsStaysEightBit) {
   {
-    ConfigFile cfg(u"cfg/ansi.cfg", false, true, false, true);
+    ConfigFile cfg(u"cfg/ansi.cfg", ConfigFile::Options().Plain().Quiet());
     EXPECT_TRUE(cfg.Write(u"s", u"k", WString(u"caf\u00e9")));
     EXPECT_TRUE(cfg.Flush());
   }
   EXPECT_EQ("\n[s]\r\nk=caf\xE9\r\n", ReadUserFile("cfg/ansi.cfg"));
   // A file that starts with the bytes of a UTF-8 mark as 8-bit text.
   {
-    ConfigFile cfg(u"cfg/mark.cfg", false, true, false, true);
+    ConfigFile cfg(u"cfg/mark.cfg", ConfigFile::Options().Plain().Quiet());
     EXPECT_TRUE(cfg.Write(u"", u"\u00ef\u00bb\u00bf", WString(u"x")));
     EXPECT_TRUE(cfg.Flush());
   }
-  ConfigFile mark(u"cfg/mark.cfg", false, true, false, true);
+  ConfigFile mark(u"cfg/mark.cfg", ConfigFile::Options().Plain().Quiet());
   EXPECT_EQ(WString(u"x"), mark.Find(u"", u"\u00ef\u00bb\u00bf").GetText());
 }
 
 TEST_F(ConfigFileTest, DeletingAndFlushRules) {
   WriteProgramFile("cfg/d.cfg", "[s]\na=1\nb=2\n[t]\nc=3\n");
   {
-    ConfigFile cfg(u"cfg/d.cfg", false, true);
+    ConfigFile cfg(u"cfg/d.cfg", ConfigFile::Options().Plain());
     cfg.DeleteSection(u"s");
     EXPECT_TRUE(cfg.IsChanged());
     EXPECT_TRUE(cfg.GetKeysInSection(u"s").empty());
@@ -634,11 +639,11 @@ TEST_F(ConfigFileTest, DeletingAndFlushRules) {
   }
   EXPECT_FALSE(UserFileExists("cfg/d.cfg")) << "flushes were disallowed";
   {
-    ConfigFile empty(u"cfg/nothing.cfg", false, true, false, true);
+    ConfigFile empty(u"cfg/nothing.cfg", ConfigFile::Options().Plain().Quiet());
     empty.DeleteSection(u"s");
     EXPECT_FALSE(empty.IsChanged()) << "an empty file stays unchanged";
   }
-  ConfigFile cfg(u"cfg/d.cfg", false, true);
+  ConfigFile cfg(u"cfg/d.cfg", ConfigFile::Options().Plain());
   cfg.DeleteKey(u"t", u"c");
   EXPECT_TRUE(cfg.Flush());
   EXPECT_EQ("\n[s]\r\na=1\r\nb=2\r\n", ReadUserFile("cfg/d.cfg"));
@@ -663,7 +668,7 @@ TEST_F(ConfigFileTest, FailedFlushKeepsTheChangedFlagAndTheOldFile) {
   };
   WriteProgramFile("cfg/f.cfg", "[s]\na=1\n");
   {
-    ConfigFile cfg(u"cfg/f.cfg", false, true);
+    ConfigFile cfg(u"cfg/f.cfg", ConfigFile::Options().Plain());
     cfg.Write(u"s", u"a", 2);
     std::filesystem::create_directories(path);
     EXPECT_FALSE(cfg.Flush());
@@ -734,7 +739,7 @@ TEST_F(ConfigFileTest, ADamagedFileIsKeptBesideItself) {
     }
     std::vector<std::string> errors;
     Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
-    ConfigFile cfg(u"k.cfg", false, true);
+    ConfigFile cfg(u"k.cfg", ConfigFile::Options().Plain());
     EXPECT_EQ(c.userCopy, cfg.ReadFromUserFolder());
     EXPECT_EQ(*c.bytes != '\0', cfg.IsDamaged()) << "a line that is no setting";
     errors.clear();
@@ -752,6 +757,170 @@ TEST_F(ConfigFileTest, ADamagedFileIsKeptBesideItself) {
       EXPECT_EQ(c.bytes, ReadAt(elsewhere)) << "what the link points to stays";
     }
   }
+}
+
+// A per-user copy of a program folder's file that does not read back gives
+// way to the program folder's sound file: one error line names the copy,
+// its bytes are kept beside it, and the copy is made again from the plain
+// file or removed, so that the next start reads what the game ships. A
+// link, a copy that cannot be kept, the player's own files and a program
+// folder's file that is no better are left as they are.
+TEST_F(ConfigFileTest, ADamagedPerUserCopyGivesWayToTheProgramFoldersFile) {
+  namespace fs = std::filesystem;
+  const std::vector<std::string> game = {"[s]", "k=game"};
+  const std::string mine = TwinBytes({"[s]", "k=mine", "x=1"});
+  std::string controlled = mine;
+  controlled[controlled.find("\r\n") + 3] = '\x01';  // in line 2, "k=mine"
+  const std::string cut = mine.substr(0, mine.size() - 3);
+  const fs::path elsewhere = TestHome() / "GivesWay-target.cfge";
+  enum Ships { kTwin, kPlain, kDamagedTwin };
+  enum After { kRemoved, kMadeAgain, kUnchanged };
+  const struct {
+    const char* name;
+    Ships ships;
+    std::string copy;
+    const char* value;  // what [s] k reads
+    bool kept;          // the copy's bytes are kept as its name + ".damaged"
+    After after;
+    const char* said;  // in the one error line that names the copy; null: no such line
+    bool link = false, blocked = false, playersOwn = false, plain = false;
+  } cases[] = {
+      {"an empty copy, a shipped twin", kTwin, "", "game", false, kRemoved,
+       "does not read back (it is empty); the game folder's cfg/v.cfge is read instead"},
+      {"a copy cut short, a shipped twin", kTwin, cut, "game", true, kRemoved,
+       "does not read back (it was cut short in line 3): kept as "},
+      {"a damaged line, the plain file shipped", kPlain, controlled, "game", true, kMadeAgain,
+       "does not read back (1 lines from line 2 on are damaged): kept as "},
+      {"an empty copy, the plain file shipped", kPlain, "", "game", false, kMadeAgain,
+       "(it is empty); the game folder's cfg/v.cfg is read instead"},
+      {"a plain copy without its last line end", kPlain, "[s]\nk=mine", "game", true, kRemoved,
+       "its last line, 2, has no line end): kept as ", false, false, false, true},
+      {"a link", kTwin, "\x01\x02\r\n", "game", false, kUnchanged, "(a link: what it points to",
+       true},
+      {"a copy that cannot be kept", kTwin, cut, "game", false, kUnchanged, "could not be kept as ",
+       false, true},
+      {"the player's own file", kTwin, controlled, "-", false, kUnchanged, nullptr, false, false,
+       true},
+      {"a shipped twin no better", kDamagedTwin, controlled, "-", false, kUnchanged, nullptr},
+      {"a sound copy", kTwin, mine, "mine", false, kUnchanged, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.plain ? "cfg/v.cfg" : "cfg/v.cfge";
+    const fs::path copy = fs::path(user_) / name;
+    fs::remove_all(fs::path(user_) / "cfg");
+    fs::remove_all(program_ / "cfg");
+    fs::remove(elsewhere);
+    if (c.ships == kPlain) {
+      WriteProgramFile("cfg/v.cfg", "[s]\nk=game\n");
+    } else {
+      WriteProgramFile("cfg/v.cfge", c.ships == kTwin ? TwinBytes(game) : controlled);
+    }
+    if (c.link) {
+      WriteAt(elsewhere, c.copy);
+      fs::create_directories(copy.parent_path());
+      fs::create_symlink(elsewhere, copy);
+    } else {
+      WriteUserFile(name, c.copy);
+    }
+    if (c.blocked) fs::create_directories(copy.string() + ".damaged");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    {
+      ConfigFile cfg(u"cfg/v.cfg", ConfigFile::Options().Plain(c.plain).PlayersOwn(c.playersOwn));
+      EXPECT_EQ(c.value, U8(cfg.Value(u"s", u"k", u"-").GetText()));
+      // A copy whose bytes could not be kept is never written over.
+      if (c.blocked) cfg.Write(u"s", u"k", u"changed");
+    }
+    Debug::SetErrorSink(nullptr);
+    size_t naming = 0;
+    for (const std::string& line : errors) {
+      if (line.find(copy.string() + " does not read back") == std::string::npos) continue;
+      ++naming;
+      EXPECT_NE(std::string::npos, line.find(c.said)) << line;
+    }
+    EXPECT_EQ(c.said != nullptr ? 1u : 0u, naming) << ::testing::PrintToString(errors);
+    if (c.kept) {
+      EXPECT_EQ(c.copy, ReadAt(copy.string() + ".damaged"));
+    } else if (!c.blocked) {
+      EXPECT_FALSE(fs::exists(copy.string() + ".damaged"));
+    }
+    switch (c.after) {
+      case kRemoved:
+        EXPECT_FALSE(fs::exists(copy));
+        break;
+      case kMadeAgain:
+        EXPECT_EQ(TwinBytes(game), ReadAt(copy));
+        break;
+      case kUnchanged:
+        EXPECT_EQ(c.copy, ReadAt(copy));
+        if (c.link) {
+          EXPECT_TRUE(fs::is_symlink(copy));
+        }
+        break;
+    }
+    // The next reading takes what the game folder ships, without a word.
+    if (c.after != kUnchanged) {
+      errors.clear();
+      Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+      ConfigFile again(u"cfg/v.cfg", ConfigFile::Options().Plain(c.plain));
+      Debug::SetErrorSink(nullptr);
+      EXPECT_EQ("game", U8(again.Value(u"s", u"k", u"-").GetText()));
+      EXPECT_EQ(std::vector<std::string>{}, errors);
+    }
+  }
+}
+
+// A file that is there but cannot be read holds bytes nobody has seen: the
+// defaults are used, one line says why, and no write-back replaces it, even
+// where the folder would let it. (Root reads every file, so the reading is
+// done by an ordinary user in a child process.)
+TEST_F(ConfigFileTest, AFileThatIsThereButCannotBeReadIsNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  const std::string bytes = TwinBytes({"[s]", "k=mine"});
+  WriteUserFile("saved.cfge", bytes);
+  const fs::path file = fs::path(user_) / "saved.cfge";
+  fs::permissions(file, fs::perms::owner_write);
+  // The way to the folder open to that user, and the folder writable by it.
+  std::vector<std::pair<fs::path, fs::perms>> opened;
+  for (fs::path p = fs::path(user_).parent_path(); p.has_relative_path() && p != TestHome().parent_path();
+       p = p.parent_path()) {
+    opened.emplace_back(p, fs::status(p).permissions());
+    fs::permissions(p, fs::perms::others_exec | fs::perms::others_write, fs::perm_options::add);
+  }
+  // What the child reads, writes and says, as its exit status and a line.
+  auto readAndWrite = [] {
+    if (!testsupport::BecomeOrdinaryUser()) std::_Exit(2);
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    bool unreadable = false, flushed = true;
+    WString value;
+    {
+      ConfigFile cfg(u"saved.cfg", ConfigFile::Options().Quiet().PlayersOwn());
+      value = cfg.Value(u"s", u"k", u"-").GetText();
+      unreadable = cfg.IsUnreadable();
+      cfg.Write(u"s", u"k", u"changed");
+      flushed = cfg.Flush();
+    }
+    Debug::SetErrorSink(nullptr);
+    int said = 0;
+    for (const std::string& line : errors) {
+      if (line.find("saved.cfg could not be read (Permission denied); the defaults are used, "
+                    "and it is not written over") != std::string::npos)
+        said |= 1;
+      if (line.find("saved.cfg is not written: it is there but could not be read") !=
+          std::string::npos)
+        said |= 2;
+    }
+    std::fprintf(stderr, "value %s unreadable %d flushed %d said %d\n", U8(value).c_str(),
+                 unreadable, flushed, said);
+    std::_Exit(value == u"-" && unreadable && !flushed && said == 3 ? 0 : 1);
+  };
+  EXPECT_EXIT(readAndWrite(),
+      ::testing::ExitedWithCode(0), "value - unreadable 1 flushed 0 said 3");
+  for (const auto& [path, perms] : opened) fs::permissions(path, perms);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(bytes, ReadAt(file));
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(FileTest, NamesThatLeaveTheFolderAreRefusedEverywhere) {
       {"TextFileUnicode", [](const WString& n) { TextFileUnicode f(n); return f.OpenOut(1); }},
       {"ConfigFile::Flush",
        [](const WString& n) {
-         ConfigFile cfg(n, false, true, false, true);
+         ConfigFile cfg(n, ConfigFile::Options().Plain().Quiet());
          cfg.Write(u"s", u"k", 1);
          bool ok = cfg.Flush();
          cfg.AllowFlushes(false);
@@ -366,6 +366,10 @@ TEST_F(FileTest, EachPlacingSaysWhereTheNameWentAndWhetherAFileIsThere) {
   Put(prog_ / "prog.txt", "program");
   Put(prog_ / "cfg" / "app.txt", "program");
   Put(user_ / "block", "a file where a folder would go");
+  Put(prog_ / "images" / "ship.pnge", "scrambled");
+  Put(prog_ / "images" / "ship.png", "plain");
+  Put(user_ / "images" / "ship.pnge", "a copy");
+  Put(user_ / "images" / "theirs.png", "a copy");
   const WString absolute = wstr::FromUtf8((prog_ / "prog.txt").string());
   using L = FileLocation;
   struct {
@@ -375,6 +379,7 @@ TEST_F(FileTest, EachPlacingSaysWhereTheNameWentAndWhetherAFileIsThere) {
     fsys::path path;  // empty: no path
     bool exists;
     bool refused;
+    bool twin = false;
   } cases[] = {
       {u"both.txt", File::kForReading, L::kUserFolder, user_ / "both.txt", true, false},
       {u"prog.txt", File::kForReading, L::kProgramFolder, prog_ / "prog.txt", true, false},
@@ -390,6 +395,15 @@ TEST_F(FileTest, EachPlacingSaysWhereTheNameWentAndWhetherAFileIsThere) {
       {absolute, File::kForWriting, L::kNowhere, "", false, true},
       {u"cfg/app.txt", File::kForAppending, L::kUserFolder, user_ / "cfg/app.txt", true, false},
       {u"a/../../x", File::kForAppending, L::kNowhere, "", false, true},
+      // A file the game ships: the program folder's twin, else its plain
+      // file; a per-user copy never counts.
+      {u"images/ship.png", File::kShippedFile, L::kProgramFolder, prog_ / "images/ship.pnge", true,
+       false, true},
+      {u"IMAGES/Ship.PNG", File::kShippedFile, L::kProgramFolder, prog_ / "images/ship.pnge", true,
+       false, true},
+      {u"both.txt", File::kShippedFile, L::kProgramFolder, prog_ / "both.txt", true, false},
+      {u"images/theirs.png", File::kShippedFile, L::kProgramFolder, prog_ / "images/theirs.png",
+       false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(wstr::ToUtf8(c.name) + " placing " + std::to_string(c.how));
@@ -399,6 +413,7 @@ TEST_F(FileTest, EachPlacingSaysWhereTheNameWentAndWhetherAFileIsThere) {
     EXPECT_EQ(c.path.empty() ? std::string() : c.path.string(), at.path);
     EXPECT_EQ(c.exists, at.exists);
     EXPECT_EQ(c.refused, at.refused);
+    EXPECT_EQ(c.twin, at.twin);
   }
   EXPECT_TRUE(fsys::is_directory(user_ / "new" / "sub")) << "writing made the folders";
   EXPECT_FALSE(fsys::exists(user_ / "new" / "sub" / "n.txt")) << "but not the file";

@@ -32,6 +32,8 @@ TEST(Format, TableOfCases) {
       {Format(u"%c%c", u'O', 'k'), "Ok"},
       {Format(u"%.2f %g %e", 3.14159, 0.5, 1500.0), "3.14 0.5 1.500000e+03"},
       {Format(u"%*d|%.*f", 5, 3, 1, 2.25), "    3|2.2"},
+      {Format(u"[%*d]|[%.*s]", -4, 7, -1, u"all"), "[7   ]|[all]"},
+      {Format(u"% d|%hhd|%I32d|%zu", 5, 300, 1LL << 33, 1LL << 33), " 5|44|0|8589934592"},
       {Format(u"100%%"), "100%"},
       {Format(u"%d and %d", 1), "1 and (?)"},
       {Format(u"%s", 12), "(?)"},

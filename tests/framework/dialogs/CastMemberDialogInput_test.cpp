@@ -470,7 +470,8 @@ TEST_F(InputTest, HoverHighlightsButtonsAndShowsTheirTooltipsUnlessTheDialogIsCl
   d->AddText(u"Hover", 10, 10);
   Shown(d);
   DialogItem* okButton = d->GetOKButton();
-  auto tip = std::make_unique<ConfigFile>(u"no-such-tip.cfg", false, true, false, true);
+  auto tip =
+      std::make_unique<ConfigFile>(u"no-such-tip.cfg", ConfigFile::Options().Plain().Quiet());
   tip->AllowFlushes(false);
   tip->Write(u"font", u"font", WString(kFontFile));
   tip->Write(u"bodytext", u"1", u"Accepts");

@@ -211,6 +211,9 @@ TEST_F(ResizableTest, LinesBreakAfterTheWordThatPassesTheShortestFullLine) {
   EXPECT_EQ(first->GetY() + font->TextDim(first->GetText()).GetH(), second->GetY());
   const int rounding = dialog->GetW() - (dialog->GetTextWidth() + 40) + 1;
   EXPECT_EQ(20 + rounding / 2, first->GetX()) << "left margin + half the horizontal rounding";
+  std::string ends;
+  for (int i = 0; i < 4; ++i) ends += dialog->EndsParagraph(dialog->GetTextItem(i)) ? "1" : "0";
+  EXPECT_EQ("0011", ends) << "the lines that end a paragraph (at \"@\" or the text's end)";
   EXPECT_EQ(nullptr, dialog->GetTextItem(4));
   EXPECT_EQ(nullptr, dialog->GetTextItem(-1));
   EXPECT_EQ(font->TextDim(dialog->GetText()).GetW(), dialog->GetTextWidth());

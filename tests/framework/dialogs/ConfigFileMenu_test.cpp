@@ -63,7 +63,7 @@ class MenuConfigTest : public ConfigFixture {
     theme.reset();
     if (!themeText.empty()) {
       WriteProgramFile("cfg/skin.cfg", "[theme]\n" + themeText);
-      theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", false, true);
+      theme = std::make_unique<ConfigFile>(u"cfg/skin.cfg", ConfigFile::Options().Plain());
     }
     WriteProgramFile("cfg/menu.cfg", text);
     menu = std::make_unique<ConfigFileMenu>(u"cfg/menu.cfg", theme.get(), false);

@@ -14,7 +14,8 @@ namespace {
 
 // A configuration held in memory: no file is read or written.
 std::unique_ptr<ConfigFile> Sections() {
-  auto cfg = std::make_unique<ConfigFile>(u"no-such-controls.cfg", false, true, false, true);
+  auto cfg =
+      std::make_unique<ConfigFile>(u"no-such-controls.cfg", ConfigFile::Options().Plain().Quiet());
   cfg->AllowFlushes(false);
   return cfg;
 }

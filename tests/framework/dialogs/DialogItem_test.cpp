@@ -124,16 +124,17 @@ TEST_F(ItemTest, TextBoxesWrapAtBlanksAndParagraphMarks) {
     WString text;
     int width;  // in pixels
     std::vector<WString> lines;
+    std::string ends;  // per line: 1 when it ends its paragraph
   };
   const int twoWords = TextW(u"one two");
   const std::vector<Case> cases = {
-      {"fits on one line", u"one two", 1000, {u"one two"}},
-      {"breaks after the words that fit", u"one two three", twoWords, {u"one two", u"three"}},
+      {"fits on one line", u"one two", 1000, {u"one two"}, "1"},
+      {"breaks after the words that fit", u"one two three", twoWords, {u"one two", u"three"}, "01"},
       {"the blank before a moved word is dropped", u"one two three four", TextW(u"three four"),
-       {u"one two", u"three four"}},
-      {"paragraph marks and an empty paragraph", u"one@@two", 1000, {u"one", u" ", u"two"}},
+       {u"one two", u"three four"}, "01"},
+      {"paragraph marks and an empty paragraph", u"one@@two", 1000, {u"one", u" ", u"two"}, "111"},
       {"a word wider than the box keeps every character", u"Supercalifragilistic tiny", 30,
-       {u"Supercalifragilistic", u"tiny"}},
+       {u"Supercalifragilistic", u"tiny"}, "01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,9 +142,13 @@ TEST_F(ItemTest, TextBoxesWrapAtBlanksAndParagraphMarks) {
                                          Dimension(c.width, 0), 0, 1);
     ASSERT_NE(nullptr, box);
     ASSERT_EQ(static_cast<int>(c.lines.size()), box->GetLineCount());
+    std::string ends;
     for (int i = 0; i < box->GetLineCount(); ++i) {
       EXPECT_EQ(TextW(c.lines[i]), box->GetLineSurface(i)->GetW()) << "line " << i;
+      EXPECT_EQ(c.lines[i], box->GetLineText(i)) << "line " << i;
+      ends += box->EndsParagraph(i) ? "1" : "0";
     }
+    EXPECT_EQ(c.ends, ends);
     dialog->RemoveElementFromItems(box);
   }
   // Empty text makes no text box; no font keeps none.

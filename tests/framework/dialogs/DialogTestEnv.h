@@ -58,8 +58,8 @@ class FakeDialogApp : public DialogFrameworkServices {
 // A configuration held in memory: no file is read or written; keys not
 // found are looked up in the parent.
 inline std::unique_ptr<ConfigFile> MemoryConfig(ConfigFile* parent = nullptr) {
-  auto cfg = std::make_unique<ConfigFile>(u"no-such-dialog-file.cfg", parent, false, true, false,
-                                          true);
+  auto cfg = std::make_unique<ConfigFile>(u"no-such-dialog-file.cfg", parent,
+                                          ConfigFile::Options().Plain().Quiet());
   cfg->AllowFlushes(false);
   return cfg;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +108,63 @@ TEST_F(CanvasTest, OnScreenAreasTakenInOnePassListWhatOneCallPerAreaLists) {
     EXPECT_EQ(text(each.GetDirtyRects()), text(once.GetDirtyRects()))
         << "off-screen allowed " << allow;
   }
+}
+
+// A canvas narrower than the screen (a scene's): an area across its right
+// edge lies on the screen and is listed cut at the edge, by either way of
+// listing. Painted through the list as a background is (the canvas clipped
+// to each area, the picture copied row by row), the area reaches the last
+// column; the canvas's rows lie in a wider buffer whose bytes right of the
+// edge stay as they were.
+TEST_F(CanvasTest, AnAreaAcrossTheRightEdgeIsCutThereAndPaintedUpToIt) {
+  constexpr int kW = 64, kH = 48, kRow = 72;  // pixels of a row of the buffer
+  constexpr Uint32 kOld = 0x101010, kGuard = 0xABCDEF, kNew = 0x0000FF;
+  SDL_Surface* picture = Make32(kW, kH);
+  SDL_FillRect(picture, nullptr, kNew);
+  struct Case {
+    Fr::Rectangle area, listed;
+  } cases[] = {
+      {{60, 10, 20, 6}, {60, 10, 4, 6}},   // across the right edge
+      {{63, 40, 10, 20}, {63, 40, 1, 8}},  // the last column, across the corner
+      {{-4, 0, 100, 2}, {0, 0, 64, 2}},    // across both side edges
+  };
+  for (const Case& k : cases) {
+    for (const bool onePass : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.area.x << "," << k.area.y << " " << k.area.w << "x"
+                                      << k.area.h << (onePass ? ", in one pass" : ""));
+      std::vector<Uint32> buffer(static_cast<size_t>(kRow) * kH, kGuard);
+      for (int y = 0; y < kH; ++y)
+        std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(y) * kRow, kW, kOld);
+      Canvas c(SDL_CreateRGBSurfaceFrom(buffer.data(), kW, kH, 32, kRow * 4, 0xFF0000, 0xFF00,
+                                        0xFF, 0));
+      if (onePass) {
+        c.AddOnScreenDirtyRects({k.area});
+      } else {
+        c.AddDirtyRect(k.area, false);
+      }
+      ASSERT_EQ(1, c.DirtyRectCount());
+      const Fr::Rectangle listed = c.GetDirtyRects().front();
+      EXPECT_EQ(k.listed, listed) << listed.x << "," << listed.y << " " << listed.w << "x"
+                                  << listed.h;
+      for (const Fr::Rectangle& r : c.GetDirtyRects()) {
+        c.SetClipRect(r);
+        Canvas::RawBlitClipped(c.GetSurface(), 0, 0, picture, 0, 0, kW, kH);
+      }
+      c.SetClipRect(nullptr);
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kRow; ++x) {
+          const bool inside = x >= k.listed.x && x < k.listed.x + k.listed.w &&
+                              y >= k.listed.y && y < k.listed.y + k.listed.h;
+          const Uint32 want = x >= kW ? kGuard : inside ? kNew : kOld;
+          const Uint32 got = buffer[static_cast<size_t>(y) * kRow + x];
+          if (got != want && wrong++ < 3)
+            ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got << ", not " << want;
+        }
+      }
+    }
+  }
+  SDL_FreeSurface(picture);
 }
 
 TEST_F(CanvasTest, WholeSurfaceDirtyEntryUpdatesTheWholeSurfaceAndEndsTheWalk) {

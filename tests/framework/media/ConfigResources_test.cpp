@@ -54,7 +54,7 @@ class ConfigResourcesTest : public ConfigFixture {
   // A plain configuration of the program folder.
   std::unique_ptr<ConfigFile> Plain(const std::string& rel, const std::string& text) {
     WriteProgramFile(rel, text);
-    return std::make_unique<ConfigFile>(wstr::FromUtf8(rel), false, true);
+    return std::make_unique<ConfigFile>(wstr::FromUtf8(rel), ConfigFile::Options().Plain());
   }
 };
 
@@ -115,7 +115,7 @@ TEST_F(ConfigResourcesTest, EachSoundIsPlacedOnceForItsCheckAndItsLoads) {
   WriteProgramFile("cfg/once.cfg",
                    "[sounds]\nbeep=sfx/beep.ogg\nDELAY_later=sfx/beep.ogg\nGROUP_hit=sfx/hit\n");
   const unsigned long before = File::PlacementsOnThisThread();
-  ConfigFile cfg(u"cfg/once.cfg", false, true);
+  ConfigFile cfg(u"cfg/once.cfg", ConfigFile::Options().Plain());
   // The configuration itself, its two sounds and each member of the group.
   EXPECT_EQ(1u + 2u + Sound::kFamilySize, File::PlacementsOnThisThread() - before);
   ASSERT_TRUE(Sound::GetSound(u"beep")->IsValid());

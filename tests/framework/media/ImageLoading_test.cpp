@@ -1,4 +1,5 @@
 // Tests of the image-loading road: twins, trimming, the URI hooks and the compatible conversion.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/ImageLoadHooks.h"
+#include "support/ErrorLines.h"
 #include "support/FileFixture.h"
 #include "support/TestEnv.h"
 
@@ -88,10 +90,10 @@ TEST_F(ImageLoadingTest, TheTwinBeatsThePlainFile) {
   SDL_FreeSurface(s);
 }
 
-// Each name a load needs is looked up once: the twin by the reading rule
-// (a per-user copy first), whose one placement is both what is checked and
-// what is read, and only without a twin the plain file.
-TEST_F(ImageLoadingTest, EachNameOfALoadIsPlacedOnce) {
+// A load places its name once (the file layer is entered once), as a file
+// the game ships: its twin when there is one, else the plain file, both in
+// the game folder; a per-user copy is never read.
+TEST_F(ImageLoadingTest, ALoadPlacesItsNameOnceInTheGameFolder) {
   SaveBmp(dir_ / "images/prog.bmp", 4, 3, 0x0000FF);
   SaveTwin(dir_ / "images/prog.bmpe", 5, 2, 0x00FF00);
   SaveBmp(dir_ / "images/user.bmp", 4, 3, 0x0000FF);
@@ -99,23 +101,25 @@ TEST_F(ImageLoadingTest, EachNameOfALoadIsPlacedOnce) {
   fs::create_directories(user_ / "images");
   SaveTwin(user_ / "images/user.bmpe", 6, 1, 0xFF0000);
   SaveBmp(dir_ / "images/plain.bmp", 4, 3, 0x0000FF);
+  SaveBmp(user_ / "images/plain.bmp", 7, 1, 0xFF0000);
+  SaveBmp(user_ / "images/theirs.bmp", 7, 1, 0xFF0000);
   struct {
     const char16_t* name;
-    int width;
+    int width;  // 0: nothing loaded
     Uint32 rgb;
-    unsigned long placements;
   } cases[] = {
-      {u"images/prog.bmp", 5, 0x00FF00, 1},   // the game folder's twin
-      {u"images/user.bmp", 6, 0xFF0000, 1},   // the per-user twin wins
-      {u"images/plain.bmp", 4, 0x0000FF, 2},  // no twin: then the plain file
+      {u"images/prog.bmp", 5, 0x00FF00},   // the game folder's twin
+      {u"images/user.bmp", 5, 0x00FF00},   // a per-user twin does not hide it
+      {u"images/plain.bmp", 4, 0x0000FF},  // no twin: the plain file, not a per-user copy
+      {u"images/theirs.bmp", 0, 0},        // a per-user copy alone is no picture of the game
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(wstr::ToUtf8(c.name));
     const unsigned long before = File::PlacementsOnThisThread();
     SDL_Surface* s = Canvas::LoadImgToSurface(c.name);
-    EXPECT_EQ(c.placements, File::PlacementsOnThisThread() - before);
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(c.width, s->w);
+    EXPECT_EQ(1u, File::PlacementsOnThisThread() - before);
+    ASSERT_EQ(c.width, s != nullptr ? s->w : 0);
+    if (s == nullptr) continue;
     EXPECT_EQ(c.rgb, RgbAt(s, 0, 0));
     SDL_FreeSurface(s);
   }
@@ -205,27 +209,97 @@ TEST_F(ImageLoadingTest, TheApplicationsURIsAndTheFlashRenderer) {
   EXPECT_EQ(plain.LoadURIAsSDLSurface(u"j2k://a"), nullptr);
 }
 
+namespace {
+
+// Claims "tell://" names and gives none of them a surface. "tell://own"
+// tells its failure itself, as a loader that shows another picture does;
+// "tell://nested" first loads a picture of its own that fails too.
+struct TellingLoader : ImageURILoader {
+  bool IsValidForLoadURI(const WString& name) override { return name.rfind(u"tell://", 0) == 0; }
+  SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
+    if (name == u"tell://nested") {
+      EXPECT_EQ(nullptr, Canvas::LoadImgToSurface(u"images/inner.bmp"));
+    }
+    if (name != u"tell://other")
+      imagehooks::ReportPictureFailure({u"images/x.jp2", "its reason"}, u"the stand-in");
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+// Every load of a picture that cannot be loaded gives one error line: the
+// file looked for or read, the reason (the file layer's or SDL_image's) and
+// what is shown in its place; plain and compatible loads alike, and a
+// failure a URI loader told is not told again by the file steps.
+TEST_F(ImageLoadingTest, APictureThatCannotBeLoadedGetsOneLinePerLoad) {
+  TellingLoader loader;
+  imagehooks::SetURILoader(&loader);
+  SaveBmp(dir_ / "images/gone.bmp", 2, 2, 0x00FF00);
+  ASSERT_NE(nullptr, Canvas::LoadImgToSurface(u"images/gone.bmp")) << "there before";
+  fs::remove(dir_ / "images/gone.bmp");
+  WriteBytes(dir_ / "images/bad.bmp", {'B', 'M', 1, 2, 3, 4, 5, 6}, false);
+  SaveBmp(dir_ / "images/twin.bmp", 2, 2, 0x00FF00);
+  WriteBytes(dir_ / "images/twin.bmpe", {'B', 'M', 1, 2, 3, 4, 5, 6}, true);
+  const std::string none = "; nothing is shown in its place";
+  const std::string told =
+      "images/x.jp2: the picture cannot be loaded (its reason); the stand-in "
+      "is shown in its place";
+  struct {
+    const char16_t* name;
+    // The lines of one load in order; "DECODER" stands for SDL_image's reason.
+    std::vector<std::string> lines;
+  } cases[] = {
+      {u"images/gone.bmp",
+       {"images/gone.bmp: the picture cannot be loaded (there is no such file)" + none}},
+      {u"images/bad.bmp", {"images/bad.bmp: the picture cannot be loaded (DECODER)" + none}},
+      {u"images/twin.bmp", {"images/twin.bmpe: the picture cannot be loaded (DECODER)" + none}},
+      {u"tell://other",
+       {"tell://other: the picture cannot be loaded (there is no such file)" + none}},
+      {u"tell://own", {told}},
+      {u"tell://nested",
+       {"images/inner.bmp: the picture cannot be loaded (there is no such file)" + none, told}},
+  };
+  SDL_Surface* fmt = SDL_CreateRGBSurface(0, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
+  ErrorLines errors;
+  for (const auto& c : cases) {
+    for (bool compatible : {false, true}) {
+      SCOPED_TRACE(wstr::ToUtf8(c.name) + (compatible ? " (compatible)" : ""));
+      SDL_Surface* s = compatible ? Canvas::LoadImgCompatibleToSurface(c.name, fmt->format)
+                                  : Canvas::LoadImgToSurface(c.name);
+      EXPECT_EQ(nullptr, s);
+      const std::string decoder = IMG_GetError();
+      std::vector<std::string> want = c.lines;
+      for (std::string& line : want) {
+        const size_t at = line.find("DECODER");
+        if (at != std::string::npos) line.replace(at, 7, decoder);
+      }
+      EXPECT_EQ(ErrorLines::Join(want), ErrorLines::Join(errors.TakeTexts()));
+    }
+  }
+  SDL_FreeSurface(fmt);
+}
+
 TEST_F(ImageLoadingTest, CompatibleLoadsConvertAndMissingFilesGiveNull) {
   SaveBmp(dir_ / "images/e.bmp", 6, 4, 0x102030);
-  // The twin in the per-user folder is preferred (the reading rule).
-  SaveTwin(user_ / "images/e.bmpe", 3, 3, 0x102030);
   SDL_Surface* fmt = SDL_CreateRGBSurface(0, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
   SDL_Surface* s = Canvas::LoadImgCompatibleToSurface(u"images/e.bmp", fmt->format);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->format->BitsPerPixel, 16);
-  EXPECT_EQ(s->w, 3);
+  EXPECT_EQ(s->w, 6);
   SDL_FreeSurface(s);
   Debug::AllowDebugDotText(true);
   EXPECT_EQ(Canvas::LoadImgCompatibleToSurface(u"images/none.bmp", fmt->format), nullptr);
   Debug::CloseDebugFile();
   Debug::AllowDebugDotText(false);
   std::string log = Get(user_ / "debug.txt");
-  const std::string said = "images/none.bmp: the picture could not be loaded (";
+  const std::string said =
+      "images/none.bmp: the picture cannot be loaded (there is no such file); nothing is shown "
+      "in its place";
   size_t first = log.find(said);
   ASSERT_NE(first, std::string::npos) << log;
-  EXPECT_NE(log.substr(first + said.size(), 1), ")") << "with the loader's reason: " << log;
-  EXPECT_EQ(log.find("could not be loaded", first + said.size()), std::string::npos)
-      << "one error line";
+  EXPECT_EQ(log.find("cannot be loaded", first + said.size()), std::string::npos)
+      << "one error line: " << log;
   Canvas* c = Canvas::LoadImgCompatible(u"images/e.bmp", fmt->format);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetName(), u"Canvas::LoadImgCompatible");

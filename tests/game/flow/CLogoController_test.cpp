@@ -84,7 +84,7 @@ class LogoTest : public GameFixture {
 };
 
 TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
-  ConfigFile menu(u"cfg/logomenu.cfg", false);
+  ConfigFile menu(u"cfg/logomenu.cfg");
   auto* logo = new Recorded(MainCast(), &menu, &clock.clock());
   ASSERT_NE(nullptr, logo->GetDark());
   EXPECT_EQ(300, logo->GetDark()->GetX());
@@ -139,7 +139,7 @@ TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
 TEST_F(LogoTest, ZeroTimesStillRunTheRound) {
   WriteProgramFile("cfg/logomenu.cfg",
                    "[logo]\npos=300,10\nfade_delay=0\nrestart_lo=0\nrestart_hi=0\n");
-  ConfigFile menu(u"cfg/logomenu.cfg", false);
+  ConfigFile menu(u"cfg/logomenu.cfg");
   auto* logo = new Recorded(MainCast(), &menu, &clock.clock());
   logo->ChangeState(LogoStateDarken);
   for (int i = 0; i < 400 && logo->steps.size() < 7; ++i) Frame();

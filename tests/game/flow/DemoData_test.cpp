@@ -14,7 +14,9 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/StringUtils.h"
+#include "game/flow/J2KImageLoader.h"
 #include "game/search/CPenalizer.h"
+#include "game/search/CSearchScreen.h"
 #include "support/ConfigFixture.h"
 
 namespace {
@@ -118,7 +120,8 @@ class DemoDataTest : public ConfigFixture {
         (fs::exists(kGame / (m.str(0).substr(0, m.position(1) + m.length(1)) + "/layout.cfge")));
     if (data) c.location = m.str(1);
     // The four data files of a location keep their lines without "=".
-    c.file = std::make_unique<ConfigFile>(wstr::FromUtf8(name), false, plain, false, false, data);
+    c.file = std::make_unique<ConfigFile>(
+        wstr::FromUtf8(name), ConfigFile::Options().Plain(plain).KeepLinesWithoutEquals(data));
     configs_.push_back(std::move(c));
   }
   const Config* Find(const std::string& name) const {
@@ -127,16 +130,16 @@ class DemoDataTest : public ConfigFixture {
     return nullptr;
   }
   // Where the game looks for a file a value names: a search layout's picture
-  // in the location's picture folder, its ".png" read as the ".jp2" twin; a
-  // configuration file as its enciphered twin unless it is read plain;
-  // anything else as named, below the game folder.
+  // in the location's picture folder, a ".png" one as its ".jp2" (the search
+  // screen's rule); a configuration file as its enciphered twin unless it is
+  // read plain; anything else as named, below the game folder.
   std::string GameFile(const Config& c, const std::string& key, const std::string& token) const {
     std::string path = token;
     const bool layout = !c.location.empty() && fs::path(c.name).filename() == "layout.cfg";
     if (layout && key == "img") {
       path = "images/" + searchFolder_ + "/" + c.location + "/" + token;
-      const size_t png = path.find(".png");
-      if (png != std::string::npos) path.replace(png, 4, ".jp2");
+      path = wstr::ToUtf8(
+          SplitJ2KImageName(CSearchScreen::SceneryPictureName(wstr::FromUtf8(path))).path);
     } else if (Extension(token) == ".cfg" && kPlain.count(token) == 0) {
       path += "e";
     }

@@ -55,7 +55,7 @@ class GameMenuTest : public DemoGameFixture {
     ASSERT_TRUE(ToTheMenu("tester"));
     // One score, so that the high scores have something to clear (the game
     // adds none itself); the list is read when the game starts.
-    ConfigFile scores(u"scores.cfg", false, false, true, true);
+    ConfigFile scores(u"scores.cfg", ConfigFile::Options().TwinRequired().Quiet());
     scores.Write(u"games", u"sc1", 30);
     scores.Write(u"games", u"pl1", u"Ann");
     scores.Flush();
@@ -63,7 +63,7 @@ class GameMenuTest : public DemoGameFixture {
     ToTheMap();
   }
   int StoredScore() {
-    ConfigFile scores(u"scores.cfg", false, false, true, true);
+    ConfigFile scores(u"scores.cfg", ConfigFile::Options().TwinRequired().Quiet());
     return scores.Value(u"games", u"sc1", -1).ToInt();
   }
   // A click at the centre of where the member is drawn, its cast placed at

@@ -1,4 +1,4 @@
-// Tests of the "j2k://" picture loader: names and parameters, surfaces pixel by pixel, size limits, broken files, the scrambled twin (read, never written) and threads.
+// Tests of the "j2k://" picture loader: names and parameters, surfaces pixel by pixel, size limits, broken files and the reasons they give, the scrambled twin (read, never written) and threads.
 #include "game/flow/J2KImageLoader.h"
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include "framework/core/File.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/ImageLoadHooks.h"
+#include "platform/J2kCodec.h"
 #include "support/ConfigFixture.h"
 #include "support/J2kWriter.h"
 
@@ -292,6 +293,50 @@ TEST_F(J2KLoaderTest, MissingEmptyTruncatedAndGarbageFilesGiveNoSurface) {
   }
   EXPECT_EQ(nullptr, DecodeJ2KToSDLSurface(nullptr, 10));
   EXPECT_EQ(nullptr, DecodeJ2KToSDLSurface(jp2.data(), 0));
+}
+
+// A picture refused says why: the loader's own reason, else the codec's
+// result and OpenJPEG's message, whether the headers refuse it or the decode
+// into the surface does (also straight into the screen's format).
+TEST_F(J2KLoaderTest, ARefusedPictureSaysWhy) {
+  namespace j2k = platform::j2k;
+  const std::vector<uint8_t> jp2 = testj2k::Encode(Ramp(3), true);
+  const std::string codestream = Bytes(testj2k::Encode(Ramp(4, 64, 64), false));
+  SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_NE(nullptr, screen);
+  struct Row {
+    const char* what;
+    std::string bytes;
+    bool toScreen;
+    int code;          // the codec's result the reason names
+    const char* text;  // with kOk: the loader's own reason
+  };
+  const Row rows[] = {
+      {"empty", "", false, j2k::kOk, "it is empty"},
+      {"garbage", std::string(300, '\x5A'), false, j2k::kUnknownFormat, ""},
+      {"jp2 cut to its header", Bytes(jp2).substr(0, 90), false, j2k::kBadHeader, ""},
+      {"codestream cut in half", codestream.substr(0, codestream.size() / 2), false,
+       j2k::kDecodeFailed, ""},
+      {"codestream cut in half, into the screen's format",
+       codestream.substr(0, codestream.size() / 2), true, j2k::kDecodeFailed, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    // An empty row's bytes are a picture's, none of them given.
+    const void* data = r.bytes.empty() ? static_cast<const void*>(jp2.data()) : r.bytes.data();
+    std::string reason = "unchanged";
+    EXPECT_EQ(nullptr, DecodeJ2KToSDLSurface(data, r.bytes.size(),
+                                             r.toScreen ? screen->format : nullptr, &reason));
+    if (r.code == j2k::kOk) {
+      EXPECT_EQ(r.text, reason);
+      continue;
+    }
+    EXPECT_EQ(r.code, j2k::LastError());
+    const std::string message = j2k::LastErrorText();
+    EXPECT_EQ(std::string(j2k::ErrorText(r.code)) + (message.empty() ? "" : ": " + message),
+              reason);
+  }
+  SDL_FreeSurface(screen);
 }
 
 TEST_F(J2KLoaderTest, TheScrambledTwinIsReadFirstAndAPlainFileIsReadAsItIs) {

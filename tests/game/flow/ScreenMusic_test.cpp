@@ -75,7 +75,7 @@ class ScreenMusicTest : public GameFixture {
     WriteProgramFile("cfg/thegame.cfg", "[Defines]\nHarbour=harbour\n");
     fw = std::make_unique<Framework>();
     ASSERT_TRUE(fw->OnInit(0, nullptr));
-    config = std::make_unique<ConfigFile>(u"cfg/music.cfg", false);
+    config = std::make_unique<ConfigFile>(u"cfg/music.cfg");
     game = std::make_unique<TheConfigFile>(u"cfg/thegame.cfg");
     auto owned = std::make_unique<FakeLayer>();
     layer = owned.get();

@@ -1,6 +1,7 @@
 // Tests of the game's application object: start-up with the game script and the registry values, the cheat chord, the audio-buffer rule, the focus and audio-focus rules and the picture road with its decoder and fallbacks.
 #include "game/flow/TheGame.h"
 
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 
 #include <filesystem>
@@ -12,14 +13,19 @@
 #include "framework/core/TickSource.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Channel.h"
+#include "framework/media/Image.h"
 #include "framework/media/Music.h"
 #include "framework/media/Sound.h"
+#include "game/search/CSearchScreenLoadThread.h"
+#include "platform/J2kCodec.h"
 #include "platform/Paths.h"
 #include "platform/RegistryStore.h"
 #include "support/ConfigFixture.h"
+#include "support/ErrorLines.h"
 #include "support/MemoryRegistryStore.h"
 #include "support/J2kWriter.h"
 #include "support/PngWriter.h"
+#include "support/RealWork.h"
 #include "support/TestFonts.h"
 #include "support/TestMouse.h"
 
@@ -208,18 +214,24 @@ TEST_F(GameTest, FocusPausesAndResumesUnlessThePauseButtonHoldsTheGame) {
   game.OnExit();
 }
 
-TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
-  TheGame game;
-  WritePicture("images/no_file_indicator.png", 12, 7);
-  WritePicture("j2k:/there.png", 3, 3);
+// A JPEG 2000 picture (JP2) as the game ships its scenery: grey x * 10 + y
+// at (x, y).
+std::string Jp2Bytes(int width, int height) {
   testj2k::Picture grey;
-  grey.width = 21;
-  grey.height = 5;
+  grey.width = width;
+  grey.height = height;
   grey.space = OPJ_CLRSPC_GRAY;
   grey.comps.resize(1);
   grey.Fill([](int, int x, int y) { return x * 10 + y; });
   const std::vector<uint8_t> jp2 = testj2k::Encode(grey, true);
-  WriteProgramFile("images/real.jp2", std::string(jp2.begin(), jp2.end()));
+  return std::string(jp2.begin(), jp2.end());
+}
+
+TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
+  TheGame game;
+  WritePicture("images/no_file_indicator.png", 12, 7);
+  WritePicture("j2k:/there.png", 3, 3);
+  WriteProgramFile("images/real.jp2", Jp2Bytes(21, 5));
   struct Row {
     const char* name;
     int width;  // 0: no surface
@@ -251,6 +263,158 @@ TEST_F(GameTest, PictureNamesWithASchemeTakeTheGamesRoad) {
   std::filesystem::remove(program_ / "images/no_file_indicator.png");
   EXPECT_EQ(nullptr, game.LoadURIAsSDLSurface(u"j2k://images/scene.jp2"))
       << "null only when the missing-file picture itself is missing";
+}
+
+namespace {
+
+std::string Scrambled(std::string bytes) {
+  File::DecryptData(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+  return bytes;
+}
+
+// The surface of a scenery worker's load (the road of a search's props).
+SDL_Surface* LoadOnAWorker(const WString& name, std::unique_ptr<Image>& image) {
+  CSearchScreenLoadThread::TLoadDesc desc;
+  desc.type = CSearchScreenLoadThread::kPictureLoad;
+  desc.path = name;
+  desc.elementName = u"element_1";
+  CSearchScreenLoadThread worker(nullptr, desc, true);
+  EXPECT_TRUE(worker.WaitFinished(realwork::kLimitMs));
+  image.reset(worker.TakeImage());
+  return image && image->GetCanvas() ? image->GetCanvas()->GetSurface() : nullptr;
+}
+
+}  // namespace
+
+// A picture of any format that cannot be loaded says so in one error line
+// per load, on the main thread and on a scenery worker alike: the file
+// looked for or read, the reason (the file layer's, SDL_image's or the JPEG
+// 2000 codec's) and what is shown in its place. A picture that was there
+// and is removed, as a data author would, is the first case.
+TEST_F(GameTest, APictureThatCannotBeLoadedSaysWhyAndWhatIsShown) {
+  TheGame game;
+  WritePicture("images/no_file_indicator.png", 12, 7);
+  const std::string jp2 = Jp2Bytes(9, 4);
+  const std::string garbage(64, '\x5A');
+  namespace j2k = platform::j2k;
+  const std::string none = "; nothing is shown in its place";
+  const std::string cross =
+      "; the missing-file picture images/no_file_indicator.png is shown in its place";
+  const std::string gone = "there is no such file";
+  struct Row {
+    const char* what;
+    const char* name;
+    const char* file;   // written first (empty: none)
+    std::string bytes;  // its bytes; empty: a picture written as PNG
+    bool removed;       // loaded once, then removed
+    bool noIndicator;   // the missing-file picture removed too
+    // The lines of one load; "DECODER" stands for SDL_image's reason.
+    std::vector<std::string> lines;
+  };
+  const std::vector<Row> rows = {
+      {"png removed", "images/p.png", "images/p.png", "", true, false,
+       {"images/p.png: the picture cannot be loaded (" + gone + ")" + none}},
+      {"png damaged", "images/d.png", "images/d.png", garbage, false, false,
+       {"images/d.png: the picture cannot be loaded (DECODER)" + none}},
+      {"png twin damaged", "images/t.png", "images/t.pnge", Scrambled(garbage), false, false,
+       {"images/t.pnge: the picture cannot be loaded (DECODER)" + none}},
+      {"jp2 removed", "j2k://images/Search/s.jp2", "images/Search/s.jp2", jp2, true, false,
+       {"images/Search/s.jp2: the picture cannot be loaded (" + gone + ")" + cross}},
+      {"jp2 damaged", "j2k://images/d.jp2", "images/d.jp2", garbage, false, false,
+       {"images/d.jp2: the picture cannot be loaded (" +
+        std::string(j2k::ErrorText(j2k::kUnknownFormat)) + ")" + cross}},
+      {"jp2 cut short", "j2k://images/c.jp2", "images/c.jp2", jp2.substr(0, jp2.size() / 2), false,
+       false, {"images/c.jp2: the picture cannot be loaded (CODEC)" + cross}},
+      {"jp2 twin removed", "j2k://images/w.jp2", "images/w.jp2e", Scrambled(jp2), true, false,
+       {"images/w.jp2: the picture cannot be loaded (" + gone + ")" + cross}},
+      {"jp2 twin damaged", "j2k://images/v.jp2", "images/v.jp2e", Scrambled(garbage), false, false,
+       {"images/v.jp2e: the picture cannot be loaded (" +
+        std::string(j2k::ErrorText(j2k::kUnknownFormat)) + ")" + cross}},
+      {"jp2 and the missing-file picture removed", "j2k://images/s.jp2", "", "", false, true,
+       {"images/no_file_indicator.png: the picture cannot be loaded (" + gone + ")" + none,
+        "images/s.jp2: the picture cannot be loaded (" + gone + ")" + none}},
+  };
+  SDL_Surface* screen = SDL_CreateRGBSurface(0, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ErrorLines errors;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const WString name = wstr::FromUtf8(r.name);
+    if (*r.file != '\0') {
+      if (r.bytes.empty()) {
+        WritePicture(r.file, 5, 5);
+      } else {
+        WriteProgramFile(r.file, r.bytes);
+      }
+    }
+    if (r.removed) {
+      SDL_Surface* there = Canvas::LoadImgToSurface(name);
+      ASSERT_NE(nullptr, there);
+      EXPECT_NE(12, there->w) << "the picture itself, not the missing-file picture";
+      SDL_FreeSurface(there);
+      EXPECT_EQ(0u, errors.Take().size());
+      std::filesystem::remove(program_ / r.file);
+    }
+    if (r.noIndicator) std::filesystem::remove(program_ / "images/no_file_indicator.png");
+    const int shownWidth = r.lines.back().find(cross) != std::string::npos ? 12 : 0;
+    // The main thread, in the screen's format.
+    SDL_Surface* s = Canvas::LoadImgCompatibleToSurface(name, screen->format);
+    const std::string decoder = IMG_GetError();
+    const std::string codec =
+        std::string(j2k::ErrorText(j2k::LastError())) + ": " + j2k::LastErrorText();
+    EXPECT_EQ(shownWidth, s != nullptr ? s->w : 0);
+    if (s != nullptr) SDL_FreeSurface(s);
+    std::vector<std::string> want = r.lines;
+    for (std::string& line : want) {
+      for (const auto& [mark, text] :
+           {std::pair<std::string, std::string>{"DECODER", decoder}, {"CODEC", codec}}) {
+        const size_t at = line.find(mark);
+        if (at != std::string::npos) line.replace(at, mark.size(), text);
+      }
+    }
+    EXPECT_EQ(ErrorLines::Join(want), ErrorLines::Join(errors.TakeTexts()));
+    // A scenery worker: the same lines from its thread.
+    std::unique_ptr<Image> image;
+    EXPECT_EQ(shownWidth, LoadOnAWorker(name, image) != nullptr ? image->GetW() : 0);
+    EXPECT_EQ(ErrorLines::Join(want), ErrorLines::Join(errors.TakeTexts()))
+        << "on a scenery worker";
+  }
+  SDL_FreeSurface(screen);
+}
+
+// A picture that is there enters the file layer once, whatever its format:
+// its name is placed once and the place is what is read. One that is not
+// there costs its own look, the look for a file of the name as written and
+// the missing-file picture's.
+TEST_F(GameTest, APictureIsLookedUpOnce) {
+  TheGame game;
+  WritePicture("images/no_file_indicator.png", 12, 7);
+  WritePicture("images/p.png", 5, 5);
+  WriteProgramFile("images/t.pnge", Scrambled(ReadAt(program_ / "images/p.png")));
+  const std::string jp2 = Jp2Bytes(9, 4);
+  WriteProgramFile("images/Search/Park/s.jp2", jp2);
+  WriteProgramFile("images/w.jp2e", Scrambled(jp2));
+  struct {
+    const char16_t* name;
+    int width;
+    unsigned long placements;
+  } cases[] = {
+      {u"images/p.png", 5, 1},
+      {u"images/t.png", 5, 1},  // its twin
+      {u"j2k://images/Search/Park/s.jp2", 9, 1},
+      {u"j2k://images/w.jp2", 9, 1},  // its twin
+      {u"j2k://images/gone.jp2", 12, 3},
+  };
+  SDL_Surface* screen = SDL_CreateRGBSurface(0, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ErrorLines errors;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(wstr::ToUtf8(c.name));
+    const unsigned long before = File::PlacementsOnThisThread();
+    Canvas canvas(c.name, screen->format);
+    EXPECT_EQ(c.placements, File::PlacementsOnThisThread() - before);
+    EXPECT_EQ(c.width, canvas.GetW());
+  }
+  errors.Take();
+  SDL_FreeSurface(screen);
 }
 
 }  // namespace

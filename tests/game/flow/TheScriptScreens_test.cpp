@@ -34,7 +34,7 @@ namespace {
 // through the gate.
 class GatedGame : public TheGame, public DecodeGate {
  protected:
-  SDL_Surface* LoadJ2kSurface(const WString&) override {
+  SDL_Surface* LoadJ2kSurface(const J2KImageName&, imagehooks::PictureFailure*) override {
     Pass();
     SDL_Surface* s = SDL_CreateRGBSurface(0, 20, 20, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     if (s != nullptr) SDL_FillRect(s, nullptr, 0xFF0000FF);

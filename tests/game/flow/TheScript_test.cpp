@@ -24,10 +24,13 @@ namespace {
 
 std::vector<std::string> events;
 int screensDeleted = 0;
+// How many stub screens were made: each screen's serial number, which,
+// unlike its address, no later screen takes over.
+int screensMade = 0;
 
 const char* TypeName(int type) {
   static const char* names[] = {"none", "journal", "map", "search", "cut", "match", "unshred"};
-  return type >= 0 && type <= 6 ? names[type] : "?";
+  return type >= 0 && type < kGameScreenTypeCount ? names[type] : "?";
 }
 
 // A screen of a type. It notes what the script does with it; with play on,
@@ -38,6 +41,7 @@ class StubScreen : public CMDorsaScreen, public GameScreenEntry {
   static constexpr int kStateFinish = 2;
   StubScreen(TheScript* script, int type, bool play) : CMDorsaScreen(script), script_(script), type_(type), play_(play) {}
   ~StubScreen() override { ++screensDeleted; }
+  const int serial = ++screensMade;
   void CreateObjects() override { Note("create"); }
   void DestroyObjects() override { Note("destroy"); }
   void PrepareEntry() override { Note("prepare"); }
@@ -48,7 +52,7 @@ class StubScreen : public CMDorsaScreen, public GameScreenEntry {
     if (active) Note("on");
   }
   void DoState(int state) override {
-    CastMemberImage::DoState(state);
+    CMDorsaScreen::DoState(state);
     if (state == ScreenStateEntry) {
       GroupShow(true);
       script_->ShowLoadingSplash(false);
@@ -334,7 +338,7 @@ TEST_F(ScriptTest, ASwitchLeavesStoresAndEntersInItsOrder) {
   events.clear();
   script->ShowJournal(false);
   EXPECT_EQ("journal on", Events()) << "made once; no refresh asked for";
-  CMDorsaScreen* journal = script->GetScreen(ScreenJournal);
+  const int journal = dynamic_cast<StubScreen&>(*script->GetScreen(ScreenJournal)).serial;
   const int deleted = screensDeleted;
   script->ShowMatchTheFlyer(true);
   script->ShowCutscene(false);
@@ -350,8 +354,9 @@ TEST_F(ScriptTest, ASwitchLeavesStoresAndEntersInItsOrder) {
   EXPECT_EQ(deleted + 2, screensDeleted) << "deleted through the game cast";
   events.clear();
   script->ShowJournal(true);
-  EXPECT_NE(nullptr, script->GetScreen(ScreenJournal));
-  EXPECT_NE(journal, script->GetScreen(ScreenJournal));
+  ASSERT_NE(nullptr, script->GetScreen(ScreenJournal));
+  EXPECT_NE(journal, dynamic_cast<StubScreen&>(*script->GetScreen(ScreenJournal)).serial)
+      << "a new journal, wherever memory puts it";
   EXPECT_EQ("journal create | journal prepare | journal on", Events("journal"));
 }
 
@@ -465,34 +470,64 @@ TEST_F(ScriptTest, MenuButtonsNeedAPlayerAndTheHighScoresAGame) {
   EXPECT_FALSE(RunUntil([&] { return script->Reached(AppStateQuitRequested); }, 20));
 }
 
-// A "quib_hack" value the game does not know is read as 0, with an error
-// line: the game's entry resumes the story, and MAP shows the map.
-TEST_F(ScriptTest, AnUnknownQuibHackValueRunsTheStory) {
-  for (const char* value : {"5", "-1", "999999"}) {
-    SCOPED_TRACE(value);
+// "quib_hack" at the game's entry: 0 resumes the story, 777 and 888 open a
+// mini-game, and every other number starts the debug search runner; MAP
+// shows the map only at 0, else it starts the runner's next search. A value
+// that is no number is read as 0, with an error line.
+TEST_F(ScriptTest, QuibHackChoosesTheGameEntryAndTheMapButton) {
+  struct Row {
+    const char* value;
+    const char* entered;  // the event of the game's entry
+    const char* map;      // the event of MAP after it
+    bool runner;          // the entry went through the search entry state
+    bool error;
+  };
+  const Row rows[] = {
+      {"0", "cut list intro", "map on", false, false},
+      {"5", "search at Mill,3", "search at Zoo,3", true, false},
+      {"-1", "search at Mill,3", "search at Zoo,3", true, false},
+      {"99999999999999999999", "search at Mill,3", "search at Zoo,3", true, false},
+      {"666", "search at Park,2", "search at Mill,3", true, false},
+      {"777", "match on", "search at Mill,3", false, false},
+      {"888", "unshred on", "search at Mill,3", false, false},
+      {"x", "cut list intro", "map on", false, true},
+  };
+  WriteProgramFile("cfg/SearchScreen.cfg",
+                   "[GameStateDiagnosticsOrder]\ncount=1\nsearch_001=Park:2\n"
+                   "[HackedSearchOrder]\nstarting_number=1\ncount=2\nsearch_001=Mill:3\n"
+                   "search_002=Zoo\n");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.value);
+    SearchDiagnostics::ResetForTesting();
     events.clear();
-    WriteGame(std::string("quib_hack=") + value + "\n");
+    WriteGame(std::string("quib_hack=") + r.value + "\n");
     std::vector<std::string> errors;
     Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
     configure = [](StubScript* s) { s->play = false; };
     StubScript* script = StartGame();
-    const bool entered = RunUntil([&] { return !Events("cut list").empty() || !Events("search at").empty(); });
-    Debug::SetErrorSink(nullptr);
-    ASSERT_TRUE(entered);
-    EXPECT_EQ("cut list intro", Events("cut list")) << "the story";
-    EXPECT_EQ("", Events("search at")) << "no debug search";
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& line) {
-      return line.find(std::string("quib_hack ") + value) != std::string::npos;
-    }));
+    auto happened = [&](const char* event) {
+      return std::find(events.begin(), events.end(), event) != events.end();
+    };
+    EXPECT_TRUE(RunUntil([&] { return happened(r.entered); })) << Events();
+    EXPECT_EQ(r.runner, script->Reached(AppStateGameEnterSearch));
+    EXPECT_EQ(r.runner, script->GetScreenType() == ScreenSearch);
+    if (r.runner) {
+      EXPECT_EQ(r.entered, Events("search at")) << "one search";
+    }
+    events.clear();
     script->ButtonClicked(103, 1);
-    Frame();
-    EXPECT_EQ(ScreenMap, script->GetScreenType()) << "MAP shows the map";
-    EXPECT_EQ("", Events("search at"));
+    EXPECT_TRUE(RunUntil([&] { return happened(r.map); })) << Events();
+    Debug::SetErrorSink(nullptr);
+    const bool quibError = std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+      return line.find("quib_hack") != std::string::npos;
+    });
+    EXPECT_EQ(r.error, quibError);
     game->OnExit();
     game.reset();
-    std::filesystem::remove(user_ + "Tester.cfg");
-    std::filesystem::remove(user_ + "players.cfg");
+    for (const char* file : {"Tester.cfg", "players.cfg", "game.cfg"})
+      std::filesystem::remove(user_ + file);
   }
+  SearchDiagnostics::ResetForTesting();
 }
 
 TEST_F(ScriptTest, SavedGameNamesFollowThePlayerAndTheVariant) {

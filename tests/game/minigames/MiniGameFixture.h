@@ -107,7 +107,7 @@ class MiniGameScript : public ScreenOwner, public MiniGameServices {
   bool widgetClock = false;
   int screenType = ScreenNone;
   int variant = 0;
-  int switches[7] = {};
+  int switches[kGameScreenTypeCount] = {};
   std::vector<bool> splashes;
   int refreshes = 0;
   int menuReturns = 0;

@@ -15,6 +15,7 @@
 #include "framework/cast/CastMemberButton.h"
 #include "framework/core/ConfigFileGame.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
+#include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
@@ -24,8 +25,10 @@
 #include "game/play/PlayScript.h"
 #include "game/play/PlayWorld.h"
 #include "game/screens/CMapScreen.h"
+#include "game/screens/EndMatchDialog.h"
 #include "game/screens/GameTimers.h"
 #include "game/search/CSearchScreen.h"
+#include "game/state/CDQGameStateData.h"
 #include "support/DemoGameFixture.h"
 #include "support/FakeProcessService.h"
 #include "support/RealWork.h"
@@ -98,8 +101,7 @@ class DemoDialogsTest : public DemoGameFixture {
   // game writes it.
   void WriteSavedGame(const std::string& player,
                       const std::vector<std::vector<std::string>>& entries) {
-    ConfigFile save(wstr::FromUtf8(player + ".cfg"), static_cast<ConfigFile*>(nullptr), false,
-                    false, false, true);
+    ConfigFile save(wstr::FromUtf8(player + ".cfg"), ConfigFile::Options().Quiet());
     for (const std::vector<std::string>& e : entries)
       save.Write(wstr::FromUtf8(e[0]), wstr::FromUtf8(e[1]), wstr::FromUtf8(e[2]));
     save.Flush();
@@ -185,6 +187,40 @@ TEST_F(DemoDialogsTest, TheNameDialogSaysItsRuleAndRefusesWhatBreaksIt) {
   EXPECT_EQ(std::vector<std::string>{"Jo"}, Names());
 }
 
+// A result dialog's text (lines of a resizable dialog) that ends a
+// paragraph on a lone word is found by the layout check: the flyer-whole
+// text as it once was ("... Its pet can go / home."), not as the demo has it.
+TEST_F(DemoDialogsTest, TheLayoutCheckFindsAResultTextEndingOnALoneWord) {
+  ToTheMenu();
+  const struct {
+    const char16_t* text;  // null: the file's own
+    const char* lone;      // the word left alone, "" none
+  } rows[] = {
+      {u"The flyer is whole again! Its pet can go home.@The time left on the clock was "
+       u"turned@into donations.",
+       "\"home.\" alone"},
+      {nullptr, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.lone);
+    ConfigFile file(u"cfg/dmini1comp.cfg");
+    file.AllowFlushes(false);
+    if (r.text != nullptr) file.Write(u"dialog", u"text", r.text);
+    auto* dialog = new CastMemberDialogResizable(nullptr, Script()->GetCast(), 99, nullptr, nullptr);
+    ASSERT_TRUE(dialog->Init(&file, u"dialog"));
+    dialog->Show(0, 0);
+    ASSERT_TRUE(Play("frames 40\n"));
+    const std::string faults = world->LayoutFaults();
+    if (*r.lone == '\0') {
+      EXPECT_EQ(std::string::npos, faults.find("alone")) << faults;
+    } else {
+      EXPECT_NE(std::string::npos, faults.find(r.lone)) << faults;
+    }
+    dialog->Release();
+    ASSERT_TRUE(Play("frames 5\n"));
+  }
+}
+
 // The demo's distributor allows no network: tell a friend sends nothing,
 // and its confirmation says so instead of thanking for a message on its way.
 TEST_F(DemoDialogsTest, TellAFriendInTheDemoSaysThatNothingWasSent) {
@@ -236,6 +272,12 @@ TEST_F(DemoDialogsTest, TheMainMenusDialogsTakeEachClickWhereTheControlIsDrawn) 
   EXPECT_EQ(7, DialogId()) << "the tell-a-friend dialog";
   ASSERT_TRUE(Play("click @dialog.1\nframes 30\n"));
   EXPECT_EQ(7, DialogId()) << "Send with nothing typed stays";
+  // Its label says what is wrong and still names the field, within the
+  // dialog and clear of the field.
+  auto* tell = dynamic_cast<TellAFriendDialog*>(Dialog());
+  ASSERT_NE(nullptr, tell);
+  EXPECT_EQ(u"Friend (not valid):", tell->GetToLabel()->GetText());
+  EXPECT_EQ("", world->LayoutFaults());
   ASSERT_TRUE(Play("click @dialog.2\nframes 30\n"));
   EXPECT_EQ(4, DialogId());
   const int sounds = GameValue(u"soundsvol");
@@ -336,6 +378,69 @@ TEST_F(DemoDialogsTest, TheButtonsASearchTurnsOnAreOffInTheMiniGameAfterIt) {
   }
 }
 
+// A saved game on the first level's map with no time left: the search
+// entered from the map is lost at once, and its "Time is up" dialog comes
+// over the loading picture, while the heads-up buttons and the scene still
+// hold their presses. A click beside the dialog, on the heads-up menu button
+// drawn there, opens nothing; a click where CANCEL or OK is drawn does what
+// it does elsewhere: CANCEL to the menu, OK the level again on its map,
+// saved with the level's own clock.
+TEST_F(DemoDialogsTest, TheTimeIsUpDialogOverTheLoadingPictureTakesTheClickOnItsButtons) {
+  ToTheMenu();
+  struct Case {
+    int item;
+    int screenState;   // what the click asks of the search screen
+    const char* then;  // the scripted player's wait for what follows
+  } const cases[] = {
+      {EndMatchDialog::kCancelItem, SearchStateLossCancel, "wait menu\n"},
+      {EndMatchDialog::kOkItem, SearchStateLossOk, "wait map/1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("item " + std::to_string(c.item));
+    WriteSavedGame("tester", {{"Main", "Donations", "0"},
+                              {"Main", "Time", "0"},
+                              {"Main", "Hints", "3"},
+                              {"Main", "Level", "1"},
+                              {"Main", "LevelState", "1"},
+                              {"FoundPets", "Count", "0"},
+                              {"SearchLocations", "Count", "1"},
+                              {"SearchLocations", "Loc0", "Harbour,1"},
+                              {"Journal", "Count", "1"},
+                              {"Journal", "Record0", "level1_start"}});
+    ASSERT_TRUE(Play("click @menu.play\nwait map/1\nclick @map.next\nwait search/1/result:2\n"));
+    auto* search = dynamic_cast<CSearchScreen*>(Script()->GetCurrentSearchScreen());
+    ASSERT_NE(nullptr, search);
+    ASSERT_TRUE(Script()->GetLoadingPicture()->IsVisible()) << "the scenery is still loading";
+    CastMemberDialog* dialog = Dialog();
+    Cast* cast = Script()->GetCast();
+    // Its fade-in and the guard of its attach over, by the clock alone.
+    const auto steady = [&] {
+      return !dialog->Fading() &&
+             clock.clock().Now() >= cast->GetAttachTime() + Cast::kAttachGuardMs;
+    };
+    ASSERT_TRUE(WithinFrames(100, steady));
+    CastMemberButton* menu = HudButton(kPanelMenuButton);
+    ASSERT_NE(nullptr, menu);
+    const testmouse::Point beside = testmouse::DrawnCentre(menu);
+    ASSERT_FALSE(dialog->Contains(beside.x, beside.y));
+    ClickAt(beside.x, beside.y);
+    Frames(100);
+    EXPECT_EQ(dialog, Dialog()) << "no in-game menu over the result";
+    EXPECT_EQ(SearchStateLost, search->GetState());
+
+    ASSERT_TRUE(WithinFrames(100, steady));
+    mouse.Click(testmouse::ItemCentre(dialog->GetItemByID(c.item)), kClick);
+    ASSERT_EQ(c.screenState, search->GetState()) << "the click on the button was taken";
+    ASSERT_TRUE(Play(c.then));
+  }
+  // OK started the level again and saved it with its own clock.
+  ConfigFile saved(u"tester.cfg", ConfigFile::Options().Quiet());
+  const int seconds = saved.Value(u"Main", u"Time", -1).ToInt();
+  EXPECT_GT(seconds, 0) << "not the clock that ran out";
+  EXPECT_EQ(Script()->GetGameState()->GetClock()->GetValue() / 1000, seconds);
+  EXPECT_EQ(1, saved.Value(u"Main", u"Level", -1).ToInt());
+}
+
 // The map's tabs show which page is open: a tab is clearly brighter while
 // its page is shown than while the other page is. Every page's texts (the
 // numbers beside its places among them) stand out from what lies round them.
@@ -416,6 +521,49 @@ TEST_F(DemoDialogsTest, ABurstOfClicksOnTheMapsPlaceDoesNotSpillIntoTheSearch) {
   EXPECT_EQ(0, search->GetFoundClueCount()) << "nothing was collected";
   // The clock runs on (a few hundred milliseconds); a penalty takes 30 s.
   EXPECT_GT(search->GetClockView()->GetDisplayedTime(), shown - 5000) << "no time was taken";
+}
+
+// A modal dialog over the map keeps the map's buttons unlit under the
+// pointer: the in-game menu, and its MAIN MENU question ("Leave this game
+// for the main menu?"), whether the pointer comes over PARK while the
+// dialog is up or rests there when it comes; once it is gone PARK lights
+// again.
+TEST_F(DemoDialogsTest, NoMapButtonLightsUnderAModalDialog) {
+  ToTheMap();
+  auto* map = dynamic_cast<CMapScreen*>(Script()->GetScreen(ScreenMap));
+  ASSERT_NE(nullptr, map);
+  CastMemberButton* park = nullptr;
+  for (CMapLocationButton* button : map->GetButtons())
+    if (button->IsVisible() && button->GetEnabled()) park = button;
+  ASSERT_NE(nullptr, park) << "an open place on the map";
+  const testmouse::Point on = testmouse::DrawnCentre(park);
+  // Lit: its over look and flag, a few frames after the pointer came.
+  const auto lit = [&](const testmouse::Point& to) {
+    mouse.MoveTo(to.x, to.y);
+    Frames(4);
+    return park->GetMouseOver() || park->GetFrame() == CastMemberButton::kFrameOver;
+  };
+  const testmouse::Point away{on.x + 200, on.y + 150};
+  ASSERT_TRUE(lit(on)) << "PARK lights without a dialog";
+  ASSERT_FALSE(lit(away));
+
+  ASSERT_TRUE(Play("click @hud.100\nwaitfor @dialog.1\n"));
+  ASSERT_EQ(100, DialogId());
+  EXPECT_FALSE(lit(on)) << "under the in-game menu";
+  ASSERT_TRUE(Play("click @dialog.1\nwaitfor @dialog.2\nframes 30\n"));
+  ASSERT_EQ(103, DialogId()) << "the MAIN MENU question";
+  EXPECT_FALSE(lit(on)) << "under the question";
+  EXPECT_FALSE(lit({on.x + 3, on.y + 2})) << "moving over it";
+  ASSERT_TRUE(Play("click @dialog.2\nframes 60\n"));
+  ASSERT_EQ(0, DialogId());
+  EXPECT_TRUE(lit(on)) << "PARK lights again once the dialog is gone";
+
+  // The pointer rests on the lit PARK when the menu comes up.
+  Script()->ButtonClicked(kPanelMenuButton, 0);
+  Frames(10);
+  ASSERT_EQ(100, DialogId());
+  EXPECT_FALSE(park->GetMouseOver() || park->GetFrame() == CastMemberButton::kFrameOver)
+      << "the menu came over the resting pointer";
 }
 
 // Leaving the game for the menu (MENU, MAIN MENU, Yes): a click made as the

@@ -1,4 +1,4 @@
-// The scripted player's layout check on a small cast: texts under and over pictures, texts cut at their width, texts that reach out of the window, and members on their way.
+// The scripted player's layout check on a small cast: texts under and over pictures, texts cut at their width, texts that reach out of the window, members on their way, a dialog's label wider than its width and a dialog's paragraph that ends on a lone word.
 #include "game/play/LayoutCheck.h"
 
 #include <memory>
@@ -9,6 +9,8 @@
 #include "framework/cast/CastMemberText.h"
 #include "framework/cast/CastMemberTextImage.h"
 #include "framework/cast/MemberTestEnv.h"
+#include "framework/dialogs/CastMemberDialog.h"
+#include "framework/dialogs/DialogItem.h"
 #include "framework/media/ImageResource.h"
 
 namespace {
@@ -216,6 +218,65 @@ TEST_F(MemberTest, LayoutCheckLeavesMembersOnTheirWayAlone) {
     if (r.pictureGlides) over->MoveTo(700, 500, 500, false, 10.0f);
     ASSERT_EQ(r.cardGlides, card->IsMoving()) << r.what;
     EXPECT_TRUE(FaultsAre(layoutcheck::Faults(cast.get(), 800, 600, nullptr), r.fault, "Biscuit"))
+        << r.what;
+  }
+  cast.reset();
+}
+
+// A paragraph of a dialog's text box that wraps onto a last line of one
+// word is a fault; one that ends on two words and a paragraph of one line
+// are not. (A resizable dialog's text lines: DemoDialogs_test.)
+TEST_F(MemberTest, LayoutCheckFindsAParagraphEndingOnALoneWord) {
+  struct Row {
+    const char* what;
+    const char16_t* text;
+    const char16_t* fits;  // what one line holds
+    const char* fault;     // a part of the one fault expected, "" none
+  } const rows[] = {
+      {"the last word wraps alone", u"one two three", u"one two", "\"three\" alone"},
+      {"two words on the last line", u"one two three four", u"one two", ""},
+      {"a paragraph of one word", u"one two@three", u"one two", ""},
+      {"the second paragraph ends alone", u"one@two three four", u"two three", "\"four\" alone"},
+  };
+  for (const Row& r : rows) {
+    cast.reset(new Cast(&manager, nullptr));
+    auto* dialog = new CastMemberDialog(cast.get(), 1, nullptr, nullptr);
+    dialog->InitTextFont(font.get(), Color(255, 255, 255), 0, Color(0, 0, 0));
+    dialog->CreateCanvas(400, 200);
+    ASSERT_NE(nullptr, dialog->AddTextBox(r.text, 10, 10, Color(255, 255, 255), font.get(), 0,
+                                          Dimension(W(r.fits) + 2, 150), 0, 5));
+    dialog->Show();
+    ASSERT_TRUE(dialog->IsVisible()) << r.what;
+    EXPECT_TRUE(FaultsAre(layoutcheck::Faults(cast.get(), 800, 600, nullptr), r.fault, "of dialog"))
+        << r.what;
+  }
+  cast.reset();
+}
+
+// A dialog's label laid out in a width must fit it, whatever its
+// justification (a left one runs on into what lies beside it); one sized to
+// its text has no width to fit.
+TEST_F(MemberTest, LayoutCheckFindsADialogLabelWiderThanItsWidth) {
+  const WString label = u"Friend (not valid):";
+  struct Row {
+    const char* what;
+    int width, justify;
+    const char* fault;  // a part of the one fault expected, "" none
+  } const rows[] = {
+      {"sized to its text", 0, 1, ""},
+      {"a width that holds it", W(label) + 1, 1, ""},
+      {"left-justified in a narrower width", W(label) - 15, 1, "is wider than its width"},
+      {"right-justified in a narrower width", W(label) - 15, 3, "is wider than its width"},
+  };
+  for (const Row& r : rows) {
+    cast.reset(new Cast(&manager, nullptr));
+    auto* dialog = new CastMemberDialog(cast.get(), 1, nullptr, nullptr);
+    dialog->InitTextFont(font.get(), Color(255, 255, 255), 0, Color(0, 0, 0));
+    dialog->CreateCanvas(400, 200);
+    ASSERT_NE(nullptr, dialog->AddText(label, 40, 10, r.justify, r.width));
+    dialog->Show();
+    EXPECT_TRUE(FaultsAre(layoutcheck::Faults(cast.get(), 800, 600, nullptr), r.fault,
+                          "Friend (not valid):"))
         << r.what;
   }
   cast.reset();

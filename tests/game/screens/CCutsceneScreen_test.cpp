@@ -21,6 +21,7 @@
 #include "support/FlashFakeHost.h"
 #include "support/GameFixture.h"
 #include "support/ScreenOwner.h"
+#include "support/TestMouse.h"
 
 namespace {
 
@@ -380,6 +381,46 @@ TEST_F(CutsceneTest, CaseFilePagePinsLandThenContinue) {
   RunMs(150);
   EXPECT_EQ("movie b.swf", Playing());
   EXPECT_EQ(nullptr, screen->GetContinueButton());
+}
+
+// A click on the page while it arrives lands it at once: the header, the
+// flyer's frames, the footer and the pins at their places and NEXT shown.
+// The click itself does not go on, and a click on a page that has landed
+// changes nothing.
+TEST_F(CutsceneTest, AClickOnAnArrivingCasePageLandsItAndShowsNext) {
+  Start();
+  screen->SetPlayList(u"case_opened=rex|b.swf");
+  const auto& page = screen->GetPageMembers();
+  const auto& flyers = screen->GetFlyerMembers();
+  CastMemberButton* go = screen->GetContinueButton();
+  ASSERT_EQ(7u, page.size());
+  testmouse::Mouse mouse(testmouse::AppCalls(fw.get()), [&] { Frames(1); });
+  RunMs(500);
+  ASSERT_NE(20, page[1]->GetY()) << "the header is still on its way";
+  ASSERT_FALSE(go->IsVisible());
+  // Where the flyer comes to rest.
+  mouse.Click(245, 120);
+  EXPECT_EQ(100, page[1]->GetX());
+  EXPECT_EQ(20, page[1]->GetY());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(200 + 30 * i, flyers[i]->GetX()) << "frame " << i;
+    EXPECT_EQ(100, flyers[i]->GetY()) << "frame " << i;
+  }
+  EXPECT_EQ(400, page[2]->GetY()) << "the footer";
+  const int pinX[] = {150, 300, 150, 300}, pinY[] = {90, 90, 350, 350};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(pinX[i], page[3 + i]->GetX()) << "pin " << i + 1;
+    EXPECT_EQ(pinY[i], page[3 + i]->GetY()) << "pin " << i + 1;
+    EXPECT_FALSE(page[3 + i]->IsMoving()) << "pin " << i + 1;
+  }
+  EXPECT_TRUE(Shown(go)) << "NEXT shows with the pins landed";
+  RunMs(3000);
+  EXPECT_EQ(350, page[6]->GetY()) << "the last pin stays where it landed";
+  EXPECT_EQ("opened 3", Playing()) << "the click itself does not go on";
+
+  mouse.Click(600, 300);
+  EXPECT_TRUE(Shown(go)) << "a click on the landed page changes nothing";
+  EXPECT_EQ("opened 3", Playing());
 }
 
 // The screen made on first use late in a frame (its scene's own clock read

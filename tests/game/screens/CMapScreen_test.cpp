@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,19 +74,38 @@ const char* const kLayout =
     "[Page1_Loc0]\nImg=loc\nPos=200,300\nLocCount=2\nLoc0_Id=Harbour\nLoc0_Sets=3\n"
     "Loc1_Id=Park\nLoc1_Sets=2\n";
 
+// The tab frames' colours: normal, selected, no open search.
+const Color kTabLooks[] = {Color(200, 0, 0), Color(0, 200, 0), Color(0, 0, 200)};
+
+// A painted pixel within a step of rounding of the colour at that strength
+// (the tab mask lies over the tabs at alpha 1).
+::testing::AssertionResult Looks(const Color& painted, const Color& colour, int alpha = 255) {
+  const int want[] = {colour.GetR() * alpha / 255, colour.GetG() * alpha / 255,
+                      colour.GetB() * alpha / 255};
+  const int got[] = {painted.GetR(), painted.GetG(), painted.GetB()};
+  for (int k = 0; k < 3; ++k) {
+    if (got[k] < want[k] - 3 || got[k] > want[k] + 3)
+      return ::testing::AssertionFailure()
+             << "painted " << got[0] << "," << got[1] << "," << got[2] << ", expected about "
+             << want[0] << "," << want[1] << "," << want[2];
+  }
+  return ::testing::AssertionSuccess();
+}
+
 class MapTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    WritePicture("images/tab.png", 60, 40, 200, 200, 0);
+    WriteTabStrip();
     WritePicture("images/mask.png", 160, 40, 255, 255, 255);
     WritePicture("images/page0.png", 800, 560, 0, 255, 0);
     WritePicture("images/page1.png", 800, 560, 0, 0, 255);
     WritePicture("images/loc.png", 160, 40, 255, 0, 0);
+    WritePicture("images/bar.png", 800, 40, 0, 0, 0);
     WriteProgramFile("cfg/images.cfg",
-                     "[images]\ntab=images/tab.png,3,1\ntabs_mask=images/mask.png\n"
+                     "[images]\ntab=images/tab.png,3,1,perpixel\ntabs_mask=images/mask.png\n"
                      "page0=images/page0.png,1,1,opaque\npage1=images/page1.png,1,1,opaque\n"
-                     "loc=images/loc.png,4,1,perpixel\n");
+                     "loc=images/loc.png,4,1,perpixel\nbar=images/bar.png,1,1,opaque\n");
     WriteProgramFile("cfg/animations/Map/tabs.cfg", "[State0]\nAlpha=255\n[State6]\nAlpha=128\n");
     WriteLayout(kLayout);
     fw = std::make_unique<Framework>();
@@ -105,6 +125,20 @@ class MapTest : public GameFixture {
     fw.reset();
     GameFixture::TearDown();
   }
+  // The tab strip: three frames of 20 x 40, each of its own colour (kTabLooks).
+  void WriteTabStrip() {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        const Color& c = kTabLooks[x / 20];
+        rgba.insert(rgba.end(), {c.GetR(), c.GetG(), c.GetB(), 255});
+      }
+    }
+    std::filesystem::create_directories(program_ / "images");
+    ASSERT_TRUE(testpng::Write((program_ / "images/tab.png").string(), 60, 40, rgba, true));
+  }
+  // The middle of tab i's picture as painted.
+  Color TabPixel(int i) { return fw->GetMainManager()->GetPixel(160 + 160 * i + 10, 20); }
   void WriteLayout(std::string text) {
     for (size_t at; (at = text.find("%FONT%")) != std::string::npos;)
       text.replace(at, 6, TestFontPath());
@@ -442,38 +476,44 @@ TEST_F(MapTest, MouseClicksOnTheScreenReachTheTabsAndButtons) {
   EXPECT_TRUE(owner->calls.empty());
 }
 
-// A tab whose page has no open search is greyed and dimmed, but its page
-// can still be looked at (with its location buttons off); back on the other
-// page it is greyed again.
-TEST_F(MapTest, ATabWithoutSearchesIsGreyedAndStillShowsItsPage) {
+// A tab whose page has no open search is greyed and ignores the player's
+// clicks: the page shown stays as it was. A switch of pages dims it (its
+// animation's state 6); once its page has a search it switches again.
+TEST_F(MapTest, ATabWithoutSearchesIgnoresClicksAndIsDimmed) {
   Build();
+  // A black bar behind the tabs, as the pages' wooden bar is in the game:
+  // a dimmed tab blends over it.
+  new CastMemberImage(map->GetScreenCast(), u"bar", 0, 0, 90);
   List() = {{u"Bakery", 1}};
   Enter();
+  ASSERT_TRUE(testmouse::UntilItTakesPresses(map->GetScreenCast(), [&] { Frames(1); }));
+  testmouse::Mouse mouse(testmouse::AppCalls(fw.get()), [&] { Frames(1); });
+  auto click = [&](int x, int y) { mouse.Click(x, y, testmouse::Clicking().ThenFrames(3)); };
   EXPECT_EQ((std::vector<int>{1, 2}), TabFrames());
-  EXPECT_EQ(255, fw->GetMainManager()->GetPixel(400, 300).GetG()) << "page 0 is painted";
-  map->ButtonClicked(501, 0);
-  Frames(3);
-  EXPECT_EQ(1, map->GetShownPage()) << "the page without an open search is shown";
-  EXPECT_EQ((std::vector<int>{0, 1}), TabFrames());
-  EXPECT_EQ(128, map->GetTabs()[1]->GetAlpha()) << "its tab stays dimmed";
-  EXPECT_EQ(255, fw->GetMainManager()->GetPixel(400, 300).GetB()) << "page 1 is painted";
-  EXPECT_EQ((std::vector<bool>{false, false, true}), ButtonsShown());
-  EXPECT_FALSE(map->GetButtons()[2]->GetEnabled()) << "its location has no open search";
-  // Back on page 0 the empty page's tab is greyed and dimmed.
-  map->ButtonClicked(500, 0);
-  Frames(3);
+  EXPECT_TRUE(Looks(TabPixel(0), kTabLooks[1]));
+  EXPECT_TRUE(Looks(TabPixel(1), kTabLooks[2])) << "the greyed frame is painted";
+
+  click(320 + 10, 20);  // the greyed tab
   EXPECT_EQ(0, map->GetShownPage());
   EXPECT_EQ((std::vector<int>{1, 2}), TabFrames());
+  EXPECT_TRUE(Looks(TabPixel(1), kTabLooks[2])) << "still greyed";
+  EXPECT_EQ(255, fw->GetMainManager()->GetPixel(400, 300).GetG()) << "page 0 still painted";
+  EXPECT_EQ((std::vector<bool>{true, true, false}), ButtonsShown());
+
+  // A switch of pages (here to the page already shown) dims the greyed tab.
+  click(160 + 10, 20);
+  EXPECT_EQ(0, map->GetShownPage());
   EXPECT_EQ(128, map->GetTabs()[1]->GetAlpha());
-  // Once page 1 has a search its tab comes back to full strength.
+  EXPECT_TRUE(Looks(TabPixel(1), kTabLooks[2], 128)) << "greyed and dimmed";
+
+  // With a search on page 1 its tab switches pages again.
   List() = {{u"Bakery", 1}, {u"Harbour", 1}};
   map->UpdateFromState();
-  map->ButtonClicked(501, 0);
-  Frames(3);
+  click(320 + 10, 20);
   EXPECT_EQ(1, map->GetShownPage());
   EXPECT_EQ((std::vector<int>{0, 1}), TabFrames());
-  EXPECT_EQ(255, map->GetTabs()[1]->GetAlpha());
-  EXPECT_TRUE(map->GetButtons()[2]->GetEnabled());
+  EXPECT_EQ(255, fw->GetMainManager()->GetPixel(400, 300).GetB()) << "page 1 is painted";
+  EXPECT_EQ((std::vector<bool>{false, false, true}), ButtonsShown());
 }
 
 TEST_F(MapTest, ActivationShowsTheHeadsUpTextsAndStateOneHidesTheSplash) {

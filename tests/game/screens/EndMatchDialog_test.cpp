@@ -100,7 +100,7 @@ TEST_F(EndMatchDialogTest, OkOfAWonSearchMovesItsScreenAndIsCentred) {
   WriteProgramFile("cfg/dsscomp.cfg", "[dialog]\ncontrols=list\ntext=Won\n[list]\n01=box\n"
                                       "[box]\ntype=background\nimg=images/tiles.png\n"
                                       "tilecols=3\ntilerows=3\n");
-  ConfigFile cfg(u"cfg/dsscomp.cfg", false);
+  ConfigFile cfg(u"cfg/dsscomp.cfg");
   auto* dialog = new EndMatchDialog(kResultSearchWon, screen.get(), &cfg, owner->GetCast(), 4,
                                     nullptr, nullptr);
   dialog->Init(&cfg, u"dialog");
@@ -135,7 +135,7 @@ TEST_F(EndMatchDialogTest, EachKindsButtonsClickedWhereTheyAreDrawnMoveItsScreen
                    "pos=20,60\n"
                    "[nextbutton]\ntype=button\nimg=images/next.png\nid=3\nexitcode=3\n"
                    "pos=20,100\n");
-  ConfigFile cfg(u"cfg/result.cfg", false);
+  ConfigFile cfg(u"cfg/result.cfg");
   struct Case {
     int kind, item, type;
     int state;  // the owner screen's state afterwards; 6: unmoved
@@ -181,7 +181,7 @@ TEST_F(EndMatchDialogTest, AFileWithoutItsOkButtonGetsADefaultOne) {
                                              "img=images/tiles.png\ntilecols=3\ntilerows=3\n");
   std::vector<std::string> errors;
   Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
-  ConfigFile cfg(u"cfg/dmini2comp.cfg", false);
+  ConfigFile cfg(u"cfg/dmini2comp.cfg");
   owner->type = ScreenMatchTheFlyer;
   screen->ChangeState(7);
   auto* dialog = new EndMatchDialog(kResultMatchWon, screen.get(), &cfg, owner->GetCast(), 4,

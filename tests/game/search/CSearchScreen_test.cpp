@@ -37,8 +37,8 @@ class BuildTest : public SearchScreenTest {
     NewScreen();
     screen->SetLocation(u"Garden", number, replay);
     WriteLocation("Garden", "searches.cfg", kSearches);
-    ConfigFile searches(u"cfg/animations/Search/Garden/searches.cfg", false, false, false, false,
-                        true);
+    ConfigFile searches(u"cfg/animations/Search/Garden/searches.cfg",
+                        ConfigFile::Options().KeepLinesWithoutEquals());
     CSearchScreen::ElementList elements{{u"item_001", 0}, {u"item_002", 1}, {u"item_003", 2}};
     screen->SelectSearchItems(elements, &searches, replay);
     std::string s = "required:";
@@ -144,8 +144,17 @@ TEST_F(BuildTest, PathTable) {
   } cases[] = {
       {u"pic.png", false, "j2k://images/Search/Garden/pic.jp2"},
       {u"pic.bmp", false, "images/Search/Garden/pic.bmp"},
-      {u"a.png.png", false, "j2k://images/Search/Garden/a.jp2.png"},
-      {u"pic.PNG", false, "images/Search/Garden/pic.PNG"},
+      // Only the file name's own ending, in any case, names the JPEG 2000
+      // picture; a folder named "x.png" keeps its name.
+      {u"a.png.png", false, "j2k://images/Search/Garden/a.png.jp2"},
+      {u"pic.PNG", false, "j2k://images/Search/Garden/pic.jp2"},
+      {u"x.png/pic.bmp", false, "images/Search/Garden/x.png/pic.bmp"},
+      {u"x.png/pic.png", false, "j2k://images/Search/Garden/x.png/pic.jp2"},
+      {u"x.png\\pic.bmp", false, "images/Search/Garden/x.png\\pic.bmp"},
+      {u"pic.png.bmp", false, "images/Search/Garden/pic.png.bmp"},
+      {u"x.png/.png", false, "images/Search/Garden/x.png/.png"},
+      {u"pic.png?cfg=a.png", false, "j2k://images/Search/Garden/pic.jp2?cfg=a.png"},
+      {u"pic.bmp?cfg=a.png", false, "images/Search/Garden/pic.bmp?cfg=a.png"},
       {u"layout.cfg", true, "cfg/animations/Search/Garden/layout.cfg"},
       {u"pic.png", true, "cfg/animations/Search/Garden/pic.png"},
       {u"", false, "images/Search/Garden/"},
@@ -159,6 +168,12 @@ TEST_F(BuildTest, PathTable) {
     EXPECT_EQ(c.expected, wstr::ToUtf8(screen->BuildDataPath(c.name, c.script)))
         << wstr::ToUtf8(c.name) << " script " << c.script;
   }
+  // A location named like a picture keeps its name too.
+  screen->SetLocation(u"Yard.png", 1, false);
+  EXPECT_EQ("images/Search/Yard.png/pic.bmp",
+            wstr::ToUtf8(screen->BuildDataPath(u"pic.bmp", false)));
+  EXPECT_EQ("j2k://images/Search/Yard.png/pic.jp2",
+            wstr::ToUtf8(screen->BuildDataPath(u"pic.png", false)));
   // A location that climbs out is refused the same way, with an error line.
   std::vector<std::string> errors;
   Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });

@@ -444,4 +444,62 @@ TEST_F(DemoSearchTest, AHintShowsAroundItsThingForTwoSeconds) {
   EXPECT_GE(shown, 18) << "tenths of the first two seconds with the sparkles clearly shown";
 }
 
+
+// Three finds 0.8 s apart (the key, the collar, then one of the two balls,
+// while a hint sparkles on the other) never take "Ball" off the list: in
+// every frame the list holds the line with the count of the balls left, and
+// the screen shows it but for its blink when its count drops (two short
+// dark phases of a tenth of a second).
+TEST_F(DemoSearchTest, QuickFindsOfOtherNamesKeepTheLineOfANameLeftToFind) {
+  Enter(u"Park", 1);
+  owner->state->GetHints()->SetValue(3);
+  Frames(20);
+  // The hint goes to the ball left in the scene: the other clues had theirs.
+  for (const char16_t* id : {u"item_001", u"item_006", u"item_005"}) Item(id)->SetHinted(true);
+  screen->ButtonClicked(kHudHintButton, 0);
+  ASSERT_TRUE(Item(u"item_002")->IsHinted());
+  Frames(60);
+  const auto centre = [&](const char16_t* id) {
+    CSearchScreenItem* item = Item(id);
+    return std::make_pair(item->GetX() + item->GetW() / 2, item->GetY() + item->GetH() / 2);
+  };
+  const std::pair<int, int> finds[] = {centre(u"item_001"), centre(u"item_006"),
+                                       centre(u"item_005")};
+  int t = 0, dark = 0, longestDark = 0, allDark = 0;
+  // One frame: the line's text, and whether its letters are on the screen.
+  const auto look = [&](const char* when) {
+    CMClueText* line = screen->FindClueLine(u"Ball");
+    ASSERT_NE(nullptr, line) << when << ", " << t << " ms after the first find";
+    const std::string text = wstr::ToUtf8(line->GetText());
+    const std::string want = Item(u"item_005") != nullptr ? "Ball (x2)" : "Ball";
+    EXPECT_EQ(want, text) << when << ", " << t << " ms";
+    int letters = 0;
+    for (int y = line->GetY(); y < line->GetY() + line->GetH(); ++y)
+      for (int x = line->GetX(); x < line->GetX() + line->GetW(); ++x)
+        if (Near(ScreenPixel(x, y), 0xFAF0C8, 30)) ++letters;
+    dark = letters == 0 ? dark + 10 : 0;
+    if (letters == 0) allDark += 10;
+    longestDark = std::max(longestDark, dark);
+  };
+  for (const auto& [x, y] : finds) {
+    MouseClick(x, y);
+    t += 20;
+    for (; t % 800 != 0; t += 10) {
+      Frames(1);
+      look("between the finds");
+      if (HasFailure()) return;
+    }
+  }
+  for (int i = 0; i < 250; ++i, t += 10) {
+    Frames(1);
+    look("after the finds");
+    if (HasFailure()) return;
+  }
+  EXPECT_EQ(nullptr, Item(u"item_005")) << "the third find was collected";
+  EXPECT_EQ(1, screen->CountRemainingClues());
+  EXPECT_LE(longestDark, 110) << "ms in a row without the line on the screen";
+  EXPECT_LE(allDark, 220) << "ms in all without the line on the screen";
+  Shot("park_one_ball_left");
+}
+
 }  // namespace

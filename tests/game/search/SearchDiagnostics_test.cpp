@@ -29,7 +29,7 @@ class SearchDiagnosticsTest : public ConfigFixture {
   // The order file as the runner opens it, with the given text.
   std::unique_ptr<ConfigFile> Order(const std::string& text) {
     WriteProgramFile("cfg/searchscreen.cfg", text);
-    return std::make_unique<ConfigFile>(u"cfg/SearchScreen.cfg", false);
+    return std::make_unique<ConfigFile>(u"cfg/SearchScreen.cfg");
   }
   static std::string Steps(SearchDiagnostics& d, int quib, ConfigFile& order, int count) {
     std::string out;

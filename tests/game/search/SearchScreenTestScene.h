@@ -76,9 +76,10 @@ void TearDownSearchScreen(std::unique_ptr<Screen>& screen, Frame frame) {
 class J2kUriLoader : public ImageURILoader, public DecodeGate {
  public:
   SDL_Surface* LoadURIAsSDLSurface(const WString& name) override {
-    if (name.rfind(u"j2k://", 0) != 0) return nullptr;
+    const J2KImageName parts = SplitJ2KImageName(name);
+    if (!parts.scheme) return nullptr;
     Pass();
-    return LoadJ2KAsSDLSurface(name);
+    return LoadJ2KAsSDLSurface(parts);
   }
 };
 

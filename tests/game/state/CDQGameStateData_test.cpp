@@ -1,4 +1,4 @@
-// Tests of the game state: the story walked over a two-level storyline, resuming a saved story, the level set-up, found pets, the journal, and the saved game's round trips and limits.
+// Tests of the game state: the story walked over a two-level storyline, resuming a saved story, the level set-up, found pets, the journal, and the saved game's round trips (a lost level's too) and limits.
 #include "game/state/CDQGameStateData.h"
 
 #include <gtest/gtest.h>
@@ -550,6 +550,50 @@ TEST_F(GameStateTest, SavedGamesRoundTrip) {
   EXPECT_EQ(1, script.disabled);
 }
 
+// A level lost on the clock is saved as its restart: the level's full time
+// and at least its hints, never the clock that ran out; it reads back so.
+// Once the level starts again, the save is the running clock's again.
+TEST_F(GameStateTest, ALevelLostOnTheClockIsSavedAsItsRestart) {
+  WriteStory(Story());
+  struct Row {
+    const char* what;
+    int variant, hintsLeft;
+    int seconds, hints;  // saved and read back
+  } rows[] = {
+      {"hints spent below MinHints", 1, 0, 300, 3},
+      {"game variant 2 (doubled time), more hints than MinHints", 2, 5, 600, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    script = FakeScript();
+    script.variant = row.variant;
+    CDQGameStateData state(&script, u"lost.cfg");
+    state.Load(u"lost.cfg");
+    state.SetLevel(1);
+    state.StartLevel(1, false);
+    state.GetClock()->SetValue(0);
+    state.GetHints()->SetValue(row.hintsLeft);
+    state.LevelLost();
+    ASSERT_TRUE(state.Save());
+    {
+      ConfigFile saved(u"lost.cfg");
+      EXPECT_EQ(std::to_string(row.seconds), Cfg(saved, u"Main", u"Time"));
+      EXPECT_EQ(std::to_string(row.hints), Cfg(saved, u"Main", u"Hints"));
+    }
+    CDQGameStateData again(&script, u"lost.cfg");
+    again.Load(u"lost.cfg");
+    EXPECT_EQ(1, again.GetLevel());
+    EXPECT_EQ(row.seconds * 1000, again.GetClock()->GetValue());
+    EXPECT_EQ(row.hints, again.GetHints()->GetValue());
+
+    state.StartLevel(1, false);
+    state.GetClock()->SetValue(42500);
+    ASSERT_TRUE(state.Save());
+    ConfigFile restarted(u"lost.cfg");
+    EXPECT_EQ("42", Cfg(restarted, u"Main", u"Time")) << "the restarted level's own clock";
+  }
+}
+
 TEST_F(GameStateTest, AGameSavedAtLevelZeroReloadsAsANewGame) {
   WriteStory(Story());
   CDQGameStateData state(&script, u"zero.cfg");
@@ -592,7 +636,7 @@ TEST_F(GameStateTest, BrokenSavedGamesLoadWhatIsSound) {
                     "[Journal]\nCount=99999999\nRecord0=rec1\n");
   CDQGameStateData state(&script, u"broken.cfg");
   state.Load(u"broken.cfg");
-  EXPECT_EQ(LevelStateOnMap, state.GetLevelState()) << "a level state outside 0 to 3 reads as 1";
+  EXPECT_EQ(LevelStateMiniGamePlayed, state.GetLevelState()) << "a level state above 3 reads as 3";
   EXPECT_EQ(CDQGameStateData::kMaxSavedCount, state.GetFoundPetCount()) << "Count is capped";
   EXPECT_EQ(0, state.GetClock()->GetValue()) << "a clock past its bound is damaged";
   ASSERT_EQ(2u, state.GetMapData()->locations.size()) << "malformed locations are skipped";
@@ -602,38 +646,55 @@ TEST_F(GameStateTest, BrokenSavedGamesLoadWhatIsSound) {
 }
 
 // Each number of a saved game is bounded to what the game can use: a value
-// outside its bounds, or not a whole number, gives the field's default and
-// an error line, and the rest of the file still loads. A damaged level
-// resumes as a new game, never as a level the story does not have.
-TEST_F(GameStateTest, ADamagedNumberGivesItsDefaultAndAnErrorLine) {
+// outside its bounds reads as the nearer bound, one that is not a whole
+// number as the field's default, each with an error line, the file is kept
+// aside, and the rest of the file still loads. A level above the story's
+// resumes at its last level with the file's searches and pets; a level that
+// does not read, or lies below the game's end mark -1, is 0, a new game,
+// which has none.
+TEST_F(GameStateTest, ADamagedNumberIsBoundedOrGivesItsDefault) {
   WriteStory(Story());
   struct Row {
     const char* key;
     const char* value;
     int level, levelState, seconds, donations, hints;
-    size_t locations;  // a damaged level's searches and found pets go with it
+    size_t locations;  // a new game has no searches or found pets
     bool logged;
+    bool kept;          // the file is kept aside as not whole
     const char* first;  // the first show of RestoreStory
   };
+  const char* const kHuge = "99999999999999999999999";
+  const char* const kBelowInt = "-2147483649";
+  const int kMaxSeconds = CDQGameStateData::kMaxSavedSeconds;
   // The sound file: level 2 on the map, 90 s, $40, 3 hints.
   const Row rows[] = {
-      {"", "", 2, LevelStateOnMap, 90, 40, 3, 1, false, "map"},
-      {"Level", "-1", -1, LevelStateOnMap, 90, 40, 3, 1, true, "menu"},
-      {"Level", "1", 1, LevelStateOnMap, 90, 40, 3, 1, false, "map"},
-      {"Level", "9", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "3", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "2147483647", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "-5", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "1e3", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
-      {"Level", "two", 0, LevelStateOnMap, 90, 40, 3, 0, true, "cut:intro"},
-      {"LevelState", "4", 2, LevelStateOnMap, 90, 40, 3, 1, true, "map"},
-      {"Time", "-90", 2, LevelStateOnMap, -90, 40, 3, 1, false, "map"},
-      {"Time", "1e12", 2, LevelStateOnMap, 0, 40, 3, 1, true, "map"},
-      {"Time", "9999999", 2, LevelStateOnMap, 0, 40, 3, 1, true, "map"},
-      {"Donations", "2147483648", 2, LevelStateOnMap, 90, 0, 3, 1, true, "map"},
-      {"Donations", "-40", 2, LevelStateOnMap, 90, 0, 3, 1, true, "map"},
-      {"Hints", "nan", 2, LevelStateOnMap, 90, 40, 0, 1, true, "map"},
-      {"Hints", "1000001", 2, LevelStateOnMap, 90, 40, 0, 1, true, "map"},
+      {"", "", 2, LevelStateOnMap, 90, 40, 3, 1, false, false, "map"},
+      {"Level", "-1", -1, LevelStateOnMap, 90, 40, 3, 1, true, false, "menu"},
+      {"Level", "1", 1, LevelStateOnMap, 90, 40, 3, 1, false, false, "map"},
+      {"Level", "9", 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
+      {"Level", "3", 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
+      {"Level", "2147483647", 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
+      {"Level", kHuge, 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
+      // Below the game's end mark, the nearest level the game plays: a new game.
+      {"Level", "-5", 0, LevelStateOnMap, 90, 40, 3, 0, true, true, "cut:intro"},
+      {"Level", kBelowInt, 0, LevelStateOnMap, 90, 40, 3, 0, true, true, "cut:intro"},
+      {"Level", "1e3", 0, LevelStateOnMap, 90, 40, 3, 0, true, true, "cut:intro"},
+      {"Level", "two", 0, LevelStateOnMap, 90, 40, 3, 0, true, true, "cut:intro"},
+      // Past its last state the level's mini-game is next; before its first,
+      // the level starts again.
+      {"LevelState", "4", 2, LevelStateMiniGamePlayed, 90, 40, 3, 1, true, true, "unshred"},
+      {"LevelState", kBelowInt, 2, LevelStateStarted, 90, 40, 3, 1, true, true, "cut:l2intro"},
+      {"Time", "-90", 2, LevelStateOnMap, -90, 40, 3, 1, false, false, "map"},
+      {"Time", "1e12", 2, LevelStateOnMap, 0, 40, 3, 1, true, true, "map"},
+      {"Time", "9999999", 2, LevelStateOnMap, kMaxSeconds, 40, 3, 1, true, true, "map"},
+      {"Time", kBelowInt, 2, LevelStateOnMap, -kMaxSeconds, 40, 3, 1, true, true, "map"},
+      {"Donations", "2147483648", 2, LevelStateOnMap, 90, CDQGameStateData::kMaxSavedDonations, 3,
+       1, true, true, "map"},
+      {"Donations", "-40", 2, LevelStateOnMap, 90, 0, 3, 1, true, true, "map"},
+      {"Hints", "nan", 2, LevelStateOnMap, 90, 40, 0, 1, true, true, "map"},
+      {"Hints", kHuge, 2, LevelStateOnMap, 90, 40, CDQGameStateData::kMaxSavedHints, 1, true, true,
+       "map"},
+      {"Hints", kBelowInt, 2, LevelStateOnMap, 90, 40, 0, 1, true, true, "map"},
   };
   std::vector<std::string> errors;
   Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
@@ -645,9 +706,10 @@ TEST_F(GameStateTest, ADamagedNumberGivesItsDefaultAndAnErrorLine) {
     if (*r.key) main[r.key] = r.value;
     std::string file = "[Main]\n";
     for (const auto& kv : main) file += kv.first + "=" + kv.second + "\n";
-    WriteUserFile("damaged.cfg", file + "[FoundPets]\nCount=1\nPet0=rex\n"
-                                        "[SearchLocations]\nCount=1\nLoc0=Harbour,1\n"
-                                        "[Journal]\nCount=1\nRecord0=rec1\n");
+    file += "[FoundPets]\nCount=1\nPet0=rex\n[SearchLocations]\nCount=1\nLoc0=Harbour,1\n"
+            "[Journal]\nCount=1\nRecord0=rec1\n";
+    WriteUserFile("damaged.cfg", file);
+    std::filesystem::remove(user_ + "damaged.cfg.damaged");
     CDQGameStateData state(&script, u"damaged.cfg");
     state.Load(u"damaged.cfg");
     const std::string row = std::string(r.key) + "=" + r.value;
@@ -656,10 +718,11 @@ TEST_F(GameStateTest, ADamagedNumberGivesItsDefaultAndAnErrorLine) {
     EXPECT_EQ(r.seconds * 1000, state.GetClock()->GetValue()) << row;
     EXPECT_EQ(r.donations, state.GetDonations()->GetValue()) << row;
     EXPECT_EQ(r.hints, state.GetHints()->GetValue()) << row;
-    EXPECT_EQ(r.logged, !errors.empty()) << row;
+    EXPECT_EQ(r.logged, !errors.empty()) << row << "\n" << Join(errors);
     if (r.logged && !errors.empty()) {
       EXPECT_NE(std::string::npos, errors[0].find(r.key)) << errors[0];
     }
+    EXPECT_EQ(r.kept ? file : "", ReadUserFile("damaged.cfg.damaged")) << row;
     // The rest of the file loads.
     EXPECT_EQ(r.locations == 0 ? std::vector<WString>{} : std::vector<WString>{u"rex"},
               state.GetFoundPets())
@@ -695,11 +758,14 @@ TEST_F(GameStateTest, ResetToNewGameClearsTheProgress) {
 
 namespace {
 
-// Each damage a saved game meets keeps it from reading back as one: the file
-// is kept beside itself (the newest damaged copy), one error line names both
-// files, and a new game starts; the next save writes a new file and leaves
-// the kept copy alone. A sound save reads back without either.
-TEST_F(GameStateTest, ADamagedSaveIsKeptAsideAndANewGameStarts) {
+// Each damage that keeps a saved game from being whole keeps the file beside
+// itself (the newest damaged copy) before anything writes it, with one error
+// line that names both files and says what is loaded; then what the file
+// holds loads (a key it lacks at its default, a malformed location
+// skipped), and only a file without a readable [Main] is a new game. The
+// next save writes the progress that loaded and leaves the kept copy alone;
+// when the copy cannot be made, the file is never written over.
+TEST_F(GameStateTest, ASaveThatIsNotWholeIsKeptAsideAndWhatItHoldsLoads) {
   WriteStory(Story());
   const std::string sound =
       "[FoundPets]\nCount=1\nPet0=rex\n[Journal]\nCount=1\nRecord0=rec1\n"
@@ -710,37 +776,76 @@ TEST_F(GameStateTest, ADamagedSaveIsKeptAsideAndANewGameStarts) {
     text.replace(text.find(from), from.size(), to);
     return text;
   };
+  using Locations = std::vector<std::pair<WString, int>>;
+  const Locations both = {{u"Park", 1}, {u"Zoo", 2}};
   const struct {
     const char* name;
     std::string bytes;
+    int level, donations, hints;
+    size_t pets, records;
+    Locations locations;
+    const char* outcome;
+    bool blocked = false;  // a folder stands where the copy goes
   } cases[] = {
-      {"empty", ""},
-      {"cut before its last location", sound.substr(0, sound.find("Loc1="))},
-      {"cut before its search locations", sound.substr(0, sound.find("[SearchLocations]"))},
-      {"cut in its journal", sound.substr(0, sound.find("Record0="))},
-      {"a control character", replaced("Hints=3", "Hi\x01nts=3")},
-      {"a changed header", replaced("[Main]", "[Mbin]")},
-      {"a changed key", replaced("Level=1", "Lfvel=1")},
-      {"a changed entry", replaced("Pet0=", "Pdt0=")},
+      {"empty", "", 0, 0, 0, 0, 0, {}, "a new game starts"},
+      {"cut before its last location", sound.substr(0, sound.find("Loc1=")), 1, 40, 3, 1, 1,
+       {{u"Park", 1}}, "level 1 resumes"},
+      {"cut before its search locations", sound.substr(0, sound.find("[SearchLocations]")), 1, 40,
+       3, 1, 1, {}, "level 1 resumes"},
+      {"cut in its journal: no [Main]", sound.substr(0, sound.find("Record0=")), 0, 0, 0, 0, 0, {},
+       "a new game starts"},
+      {"a control character", replaced("Hints=3", "Hi\x01nts=3"), 1, 40, 0, 1, 1, both,
+       "level 1 resumes"},
+      // Damage that leaves every key of the game: the lost bytes are kept all the same.
+      {"a control character in a line no key needs", replaced("keep=1", "kee\x01p=1"), 1, 40, 3,
+       1, 1, both, "level 1 resumes"},
+      {"no line end at its end", sound.substr(0, sound.size() - 1), 1, 40, 3, 1, 1, both,
+       "level 1 resumes"},
+      {"a changed header", replaced("[Main]", "[Mbin]"), 0, 0, 0, 0, 0, {}, "a new game starts"},
+      {"a changed key: no level", replaced("Level=1", "Lfvel=1"), 0, 40, 3, 0, 1, {},
+       "a new game starts"},
+      {"a changed entry", replaced("Pet0=", "Pdt0="), 1, 40, 3, 0, 1, both, "level 1 resumes"},
+      {"a level past the story's", replaced("Level=1", "Level=5"), 2, 40, 3, 1, 1, both,
+       "level 2 resumes"},
+      {"a huge number", replaced("Donations=40", "Donations=99999999999999999999999"), 1,
+       CDQGameStateData::kMaxSavedDonations, 3, 1, 1, both, "level 1 resumes"},
+      {"a number below the int range", replaced("Hints=3", "Hints=-2147483649"), 1, 40, 0, 1, 1,
+       both, "level 1 resumes"},
+      {"no Donations", replaced("Donations=40\n", ""), 1, 0, 3, 1, 1, both, "level 1 resumes"},
+      {"no Time", replaced("Time=90\n", ""), 1, 40, 3, 1, 1, both, "level 1 resumes"},
+      {"a malformed location", replaced("Loc0=Park,1", "Loc0=Park"), 1, 40, 3, 1, 1,
+       {{u"Zoo", 2}}, "level 1 resumes"},
+      {"an unknown key", replaced("[Main]\n", "[Main]\nExtra=1\n"), 1, 40, 3, 1, 1, both,
+       "level 1 resumes"},
+      {"an unknown key in a list", replaced("[Journal]\n", "[Journal]\nExtra=1\n"), 1, 40, 3, 1,
+       1, both, "level 1 resumes"},
+      {"a copy that cannot be made", replaced("Level=1", "Level=5"), 2, 40, 3, 1, 1, both,
+       "level 2 resumes", true},
   };
   std::vector<std::string> errors;
   Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     script = FakeScript();
     errors.clear();
+    std::filesystem::remove_all(user_ + "damaged.cfg.damaged");
     WriteUserFile("damaged.cfg", c.bytes);
-    WriteUserFile("damaged.cfg.damaged", "an older copy");
+    if (c.blocked) {
+      std::filesystem::create_directories(user_ + "damaged.cfg.damaged");
+    } else {
+      WriteUserFile("damaged.cfg.damaged", "an older copy");
+    }
     CDQGameStateData state(&script, u"damaged.cfg");
     state.Load(u"damaged.cfg");
-    EXPECT_EQ(0, state.GetLevel()) << c.name;
-    EXPECT_EQ(LevelStateOnMap, state.GetLevelState()) << c.name;
-    EXPECT_TRUE(state.GetFoundPets().empty()) << c.name;
-    EXPECT_TRUE(state.GetMapData()->locations.empty()) << c.name;
-    EXPECT_TRUE(state.GetJournalData()->records.empty()) << c.name;
+    EXPECT_EQ(c.level, state.GetLevel());
+    EXPECT_EQ(LevelStateOnMap, state.GetLevelState());
+    EXPECT_EQ(c.donations, state.GetDonations()->GetValue());
+    EXPECT_EQ(c.hints, state.GetHints()->GetValue());
+    EXPECT_EQ(c.pets, state.GetFoundPets().size());
+    EXPECT_EQ(c.locations, state.GetMapData()->locations);
+    EXPECT_EQ(c.records, state.GetJournalData()->records.size());
     const std::string path = user_ + "damaged.cfg";
     const bool empty = c.bytes.empty();
-    EXPECT_EQ(empty ? "an older copy" : c.bytes, ReadUserFile("damaged.cfg.damaged"))
-        << c.name << ": the newest damaged copy is kept (an empty file has nothing to keep)";
     size_t lines = 0;
     for (const std::string& line : errors) {
       if (line.find(path + " does not read back as a saved game") == std::string::npos) continue;
@@ -748,16 +853,27 @@ TEST_F(GameStateTest, ADamagedSaveIsKeptAsideAndANewGameStarts) {
       if (!empty) {
         EXPECT_NE(std::string::npos, line.find(path + ".damaged")) << line;
       }
-      EXPECT_NE(std::string::npos, line.find("a new game starts")) << line;
+      EXPECT_NE(std::string::npos, line.find(c.outcome)) << line;
     }
-    EXPECT_EQ(1u, lines) << c.name << "\n" << Join(errors);
-    // The new game's save leaves the kept copy as it is.
-    ASSERT_TRUE(state.Save()) << c.name;
-    EXPECT_EQ(empty ? "an older copy" : c.bytes, ReadUserFile("damaged.cfg.damaged")) << c.name;
+    EXPECT_EQ(1u, lines) << Join(errors);
+    if (c.blocked) {
+      EXPECT_EQ(u"", state.GetSavePath()) << "a file whose bytes are not kept is not saved";
+      EXPECT_FALSE(state.Save());
+      EXPECT_EQ(c.bytes, ReadUserFile("damaged.cfg"));
+      continue;
+    }
+    EXPECT_EQ(empty ? "an older copy" : c.bytes, ReadUserFile("damaged.cfg.damaged"))
+        << "the newest damaged copy is kept (an empty file has nothing to keep)";
+    // The next save holds the progress that loaded, reads back whole and
+    // leaves the kept copy as it is.
+    ASSERT_TRUE(state.Save());
+    EXPECT_EQ(empty ? "an older copy" : c.bytes, ReadUserFile("damaged.cfg.damaged"));
     CDQGameStateData again(&script, u"damaged.cfg");
     errors.clear();
     again.Load(u"damaged.cfg");
-    EXPECT_EQ(std::vector<std::string>{}, errors) << c.name << ": the new save reads back";
+    EXPECT_EQ(std::vector<std::string>{}, errors) << "the new save reads back";
+    EXPECT_EQ(c.level, again.GetLevel());
+    EXPECT_EQ(c.locations, again.GetMapData()->locations);
   }
 
   // The sound file and a file that is not there: no line, nothing kept.
