@@ -192,7 +192,8 @@ void RunScene(benchmark::State& state, const Scene& scene) {
     Canvas spriteCanvas(sprite);  // owns the surface; each member's view borrows it
     std::vector<CastMemberImage*> members;
     for (int i = 0; i < scene.members; ++i) {
-      auto* m = new CastMemberImage(cast, new Image(&spriteCanvas), px(gen), py(gen), 10 + i, true);
+      auto* m = new CastMemberImage(cast, std::make_unique<Image>(&spriteCanvas), px(gen), py(gen),
+                                    10 + i);
       m->Show();
       members.push_back(m);
     }

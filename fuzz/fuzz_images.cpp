@@ -37,7 +37,7 @@ void UseSheet(ImageResource* sheet, Canvas* target, int pick) {
   if (!sheet) return;
   const int columns = sheet->GetNumFrames() > 0 ? sheet->GetNumFrames() : 1;
   const int rows = sheet->GetNumRows() > 0 ? sheet->GetNumRows() : 1;
-  Image view(sheet, pick % columns, pick % rows, false, (pick & 1) != 0);
+  Image view(sheet, pick % columns, pick % rows, (pick & 1) != 0);
   view.MirrorHorizontal((pick & 2) != 0);
   view.MirrorVertical((pick & 4) != 0);
   for (int i = 0; i < 6; ++i) {

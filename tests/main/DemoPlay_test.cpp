@@ -318,7 +318,7 @@ TEST_F(DemoPlayTest, AMatchWhoseClockRunsOutIsLost) {
   CastMemberDialog* result = match->GetResultDialog();
   ASSERT_NE(nullptr, result);
   std::string said;
-  for (DialogItem* item : result->GetItems())
+  for (const auto& item : result->GetItems())
     if (item != nullptr && item->GetVisible()) said += wstr::ToUtf8(item->GetText());
   EXPECT_NE(std::string::npos, said.find("Each flyer left has cost $50")) << said;
   Frames(60);

@@ -177,21 +177,21 @@ void Framework::CreateCursors(ConfigFileSplash* splash, Cast* cast) {
     return;
   }
   const bool perPixel = splash->cursorsUsePerPixelAlpha;
-  // Each kind is a one-row strip of its frames; the view on frame 0 may
-  // delete its strip, and the member owns the three views.
+  // Each kind is a one-row strip of its frames, owned by the view on frame
+  // 0; the member owns the three views.
   auto picture = [perPixel](const ConfigFileSplash::Cursor& kind) {
-    auto* sheet = new ImageResource(kind.img, kind.frames, 1,
-                                    perPixel ? Canvas::PerPixelFormat() : nullptr, !perPixel, false);
-    sheet->AllowImageDelete(true);
-    return new Image(sheet, 0, 0);
+    auto sheet = std::make_unique<ImageResource>(
+        kind.img, kind.frames, 1, perPixel ? Canvas::PerPixelFormat() : nullptr, !perPixel, false);
+    return std::make_unique<Image>(std::move(sheet), 0, 0);
   };
-  Image* arrow = picture(splash->arrow);
-  Image* hand = picture(splash->hand);
-  Image* wait = picture(splash->wait);
-  auto* cursor = new CastMemberCursor(
-      cast, arrow, splash->arrow.hotSpot, hand, splash->hand.hotSpot, wait, splash->wait.hotSpot,
-      splash->arrow.loopDelay, splash->hand.loopDelay, splash->wait.loopDelay,
-      splash->arrow.loopSpeed, splash->hand.loopSpeed, splash->wait.loopSpeed);
+  std::unique_ptr<Image> arrow = picture(splash->arrow);
+  std::unique_ptr<Image> hand = picture(splash->hand);
+  std::unique_ptr<Image> wait = picture(splash->wait);
+  auto* cursor =
+      new CastMemberCursor(cast, std::move(arrow), splash->arrow.hotSpot, std::move(hand),
+                           splash->hand.hotSpot, std::move(wait), splash->wait.hotSpot,
+                           splash->arrow.loopDelay, splash->hand.loopDelay, splash->wait.loopDelay,
+                           splash->arrow.loopSpeed, splash->hand.loopSpeed, splash->wait.loopSpeed);
   cursor->UseTransparentBackground();
   cursor->SetName(u"cursor");
   if (!perPixel) {

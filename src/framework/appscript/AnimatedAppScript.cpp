@@ -289,11 +289,10 @@ void AnimatedAppScript::BeginAnimation(const WString& file, bool slowLoad) {
     }
   }
   for (const std::unique_ptr<AnimData>& data : animConfig_->entries) {
-    auto* sheet = new ImageResource(data->image, std::max(1, data->frames), 1,
-                                    data->transparency == 2 ? Canvas::PerPixelFormat() : nullptr,
-                                    true, false);
-    sheet->AllowImageDelete(true);
-    images_.push_back(std::make_unique<Image>(sheet, 0, 0, false, false));
+    auto sheet = std::make_unique<ImageResource>(
+        data->image, std::max(1, data->frames), 1,
+        data->transparency == 2 ? Canvas::PerPixelFormat() : nullptr, true, false);
+    images_.push_back(std::make_unique<Image>(std::move(sheet), 0, 0));
     if (slowLoad) ticks::Delay(5);
   }
   PlanScenePictures();
@@ -356,8 +355,8 @@ void AnimatedAppScript::SetupSprites() {
   for (size_t i = 0; i < images_.size() && animConfig_ && i < animConfig_->entries.size(); ++i) {
     AnimData* data = animConfig_->entries[i].get();
     // The sprite takes its picture over.
-    auto* sprite = new CastMemberImage(cast, images_[i].release(), data->position.x,
-                                       data->position.y, data->priority, true);
+    auto* sprite = new CastMemberImage(cast, std::move(images_[i]), data->position.x,
+                                       data->position.y, data->priority);
     GetDefaultStuff(static_cast<int>(i), sprite, data);
     sprite->DeleteOnRemovedFromCast(true);
     sprite->AllowInput(false);

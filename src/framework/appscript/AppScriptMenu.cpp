@@ -84,7 +84,7 @@ int AppScript::GetMenuFadeTime() {
 
 Image* AppScript::GetMenuBackground() {
   ConfigFileMenu* menu = GetMenuConfig();
-  return menu != nullptr ? menu->backgroundImage : nullptr;
+  return menu != nullptr ? menu->backgroundImage.get() : nullptr;
 }
 
 WString AppScript::GetMenuMusicName() {
@@ -123,7 +123,7 @@ CastMemberButton* AppScript::GetMenuButton(int id) const {
 CastMemberButton* AppScript::NewMenuButton(const MenuButtonInfo* record, int id,
                                            const WString& name) {
   if (record == nullptr) return nullptr;
-  auto* button = new CastMemberButton(currentCast_, record->image, id, record->position.x,
+  auto* button = new CastMemberButton(currentCast_, record->image.get(), id, record->position.x,
                                       record->position.y, record->priority);
   button->SetDropShadow(record->shadow.x, record->shadow.y, kShadowBlack, kShadowAlpha);
   button->SetButtonListener(this);
@@ -170,9 +170,8 @@ void AppScript::CreateMenuObjects() {
   CreateLogo(false);
 
   if (const MenuButtonInfo* record = menu->updateButton.get()) {
-    updateButton_ = new CastMemberButton(currentCast_, record->image, kMenuButtonUpdate,
-                                         record->position.x, record->position.y,
-                                         record->priority);
+    updateButton_ = new CastMemberButton(currentCast_, record->image.get(), kMenuButtonUpdate,
+                                         record->position.x, record->position.y, record->priority);
     updateButton_->SetDropShadow(record->shadow.x, record->shadow.y, kShadowBlack, kShadowAlpha);
     updateButton_->SetButtonListener(this);
     updateButton_->UseTransparency(true);
@@ -197,7 +196,7 @@ void AppScript::CreateMenuObjects() {
     const WString player = players != nullptr ? players->currentPlayer : WString();
     playerNameLine_ = new CastMemberText(
         currentCast_, menutext::PlayerLine(welcomeText_, player, welcomePlacement_),
-        menu->welcomeFont, menu->welcomeColor, menu->welcomeColor, menu->welcomeShadowColor,
+        menu->welcomeFont.get(), menu->welcomeColor, menu->welcomeColor, menu->welcomeShadowColor,
         menu->welcomeWidth, menu->welcomePosition.x, menu->welcomePosition.y,
         menu->welcomePriority);
     playerNameLine_->Justify(menu->welcomeJustify, true);
@@ -218,12 +217,11 @@ void AppScript::CreateMenuObjects() {
     if (auto* button = dynamic_cast<ControlButton*>(control.get())) {
       const WString cached = menu->Value(section, u"imgname", WString()).GetText();
       CastMemberButton* member =
-          cached.empty() ? new CastMemberButton(currentCast_, button->image, button->id,
-                                                button->position.x, button->position.y,
-                                                extraPriority)
-                         : new CastMemberButton(currentCast_, cached, button->id,
-                                                button->position.x, button->position.y,
-                                                extraPriority);
+          cached.empty()
+              ? new CastMemberButton(currentCast_, button->image.get(), button->id,
+                                     button->position.x, button->position.y, extraPriority)
+              : new CastMemberButton(currentCast_, cached, button->id, button->position.x,
+                                     button->position.y, extraPriority);
       member->SetButtonListener(this);
       member->UseTransparency(true);
       member->SetName(u"menu extra button");
@@ -247,8 +245,8 @@ void AppScript::CreateMenuAnimations(int variant) {
       if (entry.position.x != 0 || entry.position.y != 0)
         member->Move(entry.position.x, entry.position.y, false);
     } else {
-      member = new CastMemberImage(currentCast_, entry.image, entry.position.x, entry.position.y,
-                                   entry.priority);
+      member = new CastMemberImage(currentCast_, entry.image.get(), entry.position.x,
+                                   entry.position.y, entry.priority);
       member->SetDropShadow(entry.shadow.x, entry.shadow.y, kShadowBlack, kShadowAlpha);
       if (entry.transparency) member->UseTransparency(true);
       member->Loop(entry.speed, entry.loops <= 0 ? -1 : entry.loops, entry.beginDelay,
@@ -516,10 +514,10 @@ void AppScript::ShowNewsLines() {
       currentCast_ == nullptr)
     return;
   std::vector<WString> lines;
-  StringUtils::WordWrap(menu->newsText, lines, menu->newsLineLength, menu->newsFont);
+  StringUtils::WordWrap(menu->newsText, lines, menu->newsLineLength, menu->newsFont.get());
   int y = menu->newsPosition.y;
   for (size_t i = 0; i < lines.size(); ++i) {
-    auto* line = new CastMemberText(currentCast_, lines[i], menu->newsFont, menu->newsColor,
+    auto* line = new CastMemberText(currentCast_, lines[i], menu->newsFont.get(), menu->newsColor,
                                     menu->newsColor, menu->newsShadowColor, menu->newsWidth,
                                     menu->newsPosition.x, y, menu->newsPriority);
     line->Justify(menu->newsJustify, true);

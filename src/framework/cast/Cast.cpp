@@ -37,8 +37,8 @@ Cast::~Cast() {
   // A background the cast made from the image cache is its own; one given
   // as an image stays its giver's.
   if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
-  if (_ownsBackground) delete _background;
   _background = nullptr;
+  _ownBackground.reset();
   if (_fullScreenMovie) flashrender::StopFullScreenMovie();
 }
 
@@ -420,12 +420,6 @@ bool Cast::AddDirtyRect(const Fr::Rectangle& rect, bool force) {
   return true;
 }
 
-bool Cast::AddDirtyRect(Fr::Rectangle* rect, bool force) {
-  if (!rect || !AddDirtyRect(*rect, force)) return false;
-  delete rect;
-  return true;
-}
-
 bool Cast::AddDirtyRect(int16_t x, int16_t y, int16_t w, int16_t h, bool force) {
   return AddDirtyRect(Fr::Rectangle(x, y, w, h), force);
 }
@@ -524,12 +518,15 @@ void Cast::SetBackground(Image* image) {
   }
   // The previous image is not deleted, unless the cast made it itself (by
   // key): then it is released with its cache lock.
-  if (_ownsBackground && _background != image) {
-    delete _background;
+  std::unique_ptr<Image> previous = std::move(_ownBackground);
+  if (previous && previous.get() == image) {
+    // The cast's own picture given back to it stays its own.
+    _ownBackground = std::move(previous);
+  } else if (previous) {
+    previous.reset();
     if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
     _backgroundKey.clear();
   }
-  _ownsBackground = false;
   _background = image;
   if (image) AskFullRepaint();
 }
@@ -539,9 +536,8 @@ void Cast::SetBackground(const WString& key) {
     AskFullRepaint();
     // Only a background the cast made is deleted; one given as an image
     // stays its giver's.
-    if (_ownsBackground) delete _background;
     _background = nullptr;
-    _ownsBackground = false;
+    _ownBackground.reset();
   }
   if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
   _backgroundKey = key;
@@ -553,8 +549,8 @@ void Cast::SetBackground(const WString& key) {
     return;
   }
   ImageResources::Lock(key);
-  _background = new Image(sheet, 0, 0);
-  _ownsBackground = true;
+  _ownBackground = std::make_unique<Image>(sheet, 0, 0);
+  _background = _ownBackground.get();
   AskFullRepaint();
 }
 
@@ -606,17 +602,17 @@ void Cast::DeleteBackground() {
   _backgroundKey.clear();
   if (_background) {
     AskFullRepaint();
-    delete _background;
     _background = nullptr;
   }
-  _ownsBackground = false;
+  _ownBackground.reset();
 }
 
 void Cast::ForgetBackground() {
   if (!_backgroundKey.empty()) ImageResources::Unlock(_backgroundKey);
   _backgroundKey.clear();
   _background = nullptr;
-  _ownsBackground = false;
+  // The caller takes the picture over.
+  (void)_ownBackground.release();
 }
 
 void Cast::SetBackgroundOffset(int rows, const Color& color) {

@@ -110,9 +110,6 @@ class Cast : public Debug {
   // set, off-screen rectangles are enabled or it is on screen; returns
   // whether it was listed.
   bool AddDirtyRect(const Fr::Rectangle& rect, bool force);
-  // The same for a rectangle made with new: a listed one is deleted (the
-  // list holds its copy); a refused one stays the caller's.
-  bool AddDirtyRect(Fr::Rectangle* rect, bool force);
   bool AddDirtyRect(int16_t x, int16_t y, int16_t w, int16_t h, bool force);
   // Counts every rectangle down once (to 0 with all) and drops spent ones;
   // unless all, rectangles still counting stay listed, in order.
@@ -129,9 +126,9 @@ class Cast : public Debug {
   int GetFadePriority() const { return _fadePriority; }
 
   // --- background ----------------------------------------------------------------
-  // The image (not owned) becomes the background; the previous one is not
-  // deleted, and a zoomed copy of it (ZoomBackground) is dropped. Repaints
-  // the screen.
+  // The image (borrowed: it stays its giver's) becomes the background; the
+  // previous one is deleted only when the cast made it (by key), and a
+  // zoomed copy of it (ZoomBackground) is dropped. Repaints the screen.
   void SetBackground(Image* image);
   // A background over frame 0 of the cached sheet of key, which stays locked
   // in the image cache while it is the background. Deletes only a previous
@@ -153,9 +150,11 @@ class Cast : public Debug {
   Image* GetFlashFrameImage();
   Image* GetBackground() const { return _background; }
   const WString& GetBackgroundKey() const { return _backgroundKey; }
-  // Unlocks the key and deletes the background image (whoever made it).
+  // Unlocks the key and lets go of the background: the cast's own (made by
+  // key) is deleted, a given one is left to its giver.
   void DeleteBackground();
-  // Forgets the background without deleting it (its caller takes it over).
+  // Forgets the background without deleting it (its caller takes over one
+  // the cast made).
   void ForgetBackground();
   // The background is drawn rows lower over a fill of the colour.
   void SetBackgroundOffset(int rows, const Color& color);
@@ -428,9 +427,9 @@ class Cast : public Debug {
   bool _fadeLayerOn = false;
   bool _specialFadeActive = true;
 
+  // The background shown: _ownBackground (made by key) or a given one.
   Image* _background = nullptr;
-  // True when the background was made by the cast (by key) and is its own.
-  bool _ownsBackground = false;
+  std::unique_ptr<Image> _ownBackground;
   WString _backgroundKey;
   SurfacePtr _zoomedBackground;
   int _zoomSourceX = 0;

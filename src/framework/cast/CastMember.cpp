@@ -33,9 +33,6 @@ CastMember::CastMember(Cast* cast, int x, int y, int priority)
 }
 
 CastMember::~CastMember() {
-  delete _tooltipCfg;
-  delete _hotRect;
-  delete _transparentColor;
   _cast = nullptr;
   _group.clear();
 }
@@ -214,8 +211,7 @@ SDL_PixelFormat* CastMember::GetSWPixelFormat() {
 
 void CastMember::UseTransparentBackground(Color color) {
   _transparentBackground = true;
-  delete _transparentColor;
-  _transparentColor = new Color(color);
+  _transparentColor = std::make_unique<Color>(color);
 }
 
 // --- geometry --------------------------------------------------------------------
@@ -328,14 +324,10 @@ int CastMember::GetPrevDistance() {
 }
 
 void CastMember::SetHotRect(int x, int y, int w, int h) {
-  delete _hotRect;
-  _hotRect = new Fr::Rectangle(x, y, w, h);
+  _hotRect = std::make_unique<Fr::Rectangle>(x, y, w, h);
 }
 
-void CastMember::ClearHotRect() {
-  delete _hotRect;
-  _hotRect = nullptr;
-}
+void CastMember::ClearHotRect() { _hotRect.reset(); }
 
 bool CastMember::OnPixel(int x, int y) {
   if (!_hotRect) return true;

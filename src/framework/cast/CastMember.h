@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -78,9 +79,10 @@ using BroadcastArgs = std::vector<BroadcastArg>;
 // alpha and a numbered state machine of its own, run on the frame time its
 // cast passes to Animate.
 //
-// Ownership: the cast owns the members listed in it. A member owns its hot
-// rectangle, tooltip configuration, transparent colour and scaled surface,
-// never its cast, manager, listeners, receiver or group members. The
+// Ownership: the cast owns the members listed in it. A member owns what it
+// holds in its unique pointers (hot rectangle, tooltip configuration,
+// transparent colour, scaled surface), never its cast, manager, listeners,
+// receiver, tooltip member or group members. The
 // destructor does not take the member out of its cast: a listed member must
 // be removed first (SetCast(nullptr)) or handed to Cast::SafeDelete.
 // Main thread only.
@@ -218,8 +220,8 @@ class CastMember : public Debug {
   // the member's cast (not owned; the cast deletes it). A path that is empty
   // is ignored; a null configuration frees the tooltip.
   virtual void SetTooltipCfg(const WString& path);
-  virtual void SetTooltipCfg(ConfigFile* cfg);
-  virtual ConfigFile* GetTooltipCfg() { return _tooltipCfg; }
+  virtual void SetTooltipCfg(std::unique_ptr<ConfigFile> cfg);
+  virtual ConfigFile* GetTooltipCfg() { return _tooltipCfg.get(); }
   // Deletes the configuration; with alsoMember the tooltip member goes to
   // Cast::SafeDelete and is forgotten.
   virtual void FreeTooltip(bool alsoMember);
@@ -590,8 +592,8 @@ class CastMember : public Debug {
   bool IsDirtyCollected() const { return _dirtyCollected; }
   void SetDirtyCollected(bool on) { _dirtyCollected = on; }
   bool HasTransparentBackground() const { return _transparentBackground; }
-  const Color* GetTransparentColor() const { return _transparentColor; }
-  Fr::Rectangle* GetHotRect() const { return _hotRect; }
+  const Color* GetTransparentColor() const { return _transparentColor.get(); }
+  Fr::Rectangle* GetHotRect() const { return _hotRect.get(); }
 
  protected:
   // Sets the defaults of every field except position, size and priority.
@@ -623,7 +625,7 @@ class CastMember : public Debug {
   bool _tooltipFadingOut = false;
   // The tooltip member (not owned; listed in the same cast).
   CastMember* _tooltip = nullptr;
-  ConfigFile* _tooltipCfg = nullptr;
+  std::unique_ptr<ConfigFile> _tooltipCfg;
   CueListener* _cueListener = nullptr;
   uint32_t _curTime = 0;
   int _timeSteps = 0;
@@ -718,7 +720,7 @@ class CastMember : public Debug {
   Cast* _cast = nullptr;
   CastManager* _animationManager = nullptr;
   Fr::Rectangle _rect;
-  Fr::Rectangle* _hotRect = nullptr;
+  std::unique_ptr<Fr::Rectangle> _hotRect;
   Fr::Rectangle _fromRect, _scaledRect, _shadowRect, _totalScreenRect, _emptyRect;
   float _posX = 0.0f;
   float _posY = 0.0f;
@@ -740,7 +742,7 @@ class CastMember : public Debug {
   bool _transparentBackground = false;
   bool _deleteOnRemovedFromCast = false;
   RemoveListener* _removeListener = nullptr;
-  Color* _transparentColor = nullptr;
+  std::unique_ptr<Color> _transparentColor;
   bool _dirtyCollected = false;
   bool _pauseable = true;
   bool _hideOnPause = false;

@@ -51,25 +51,24 @@ CastMemberAnimationManager::~CastMemberAnimationManager() {
   DeleteImage();
   StopAnimationManager();
   _secondary.reset();
-  if (_ownsSceneImage) delete _sceneImage;
   _sceneImage = nullptr;
+  _ownSceneImage.reset();
 }
 
 void CastMemberAnimationManager::InitScene() {
   SetName(u"CastMemberAnimationManager");
   // 1-2: the scene image.
   if (!_imageName.empty()) {
-    _sceneImage = new Image(_imageName, nullptr);
-    _ownsSceneImage = true;
+    _ownSceneImage = std::make_unique<Image>(_imageName, nullptr);
+    _sceneImage = _ownSceneImage.get();
   }
   const bool blank = _size.GetW() > 0 && _size.GetH() > 0;
   if (!_sceneImage && blank) {
-    auto* canvas = new Canvas(_size.GetW(), _size.GetH(), nullptr);
+    auto canvas = std::make_unique<Canvas>(_size.GetW(), _size.GetH(), nullptr);
     canvas->SetName(u"CastMemberAnimationManager Canvas - 1");
     canvas->Clear(GetBackgroundColor());
-    _sceneImage = new Image(canvas);
-    _sceneImage->ForceCanvasDelete();
-    _ownsSceneImage = true;
+    _ownSceneImage = std::make_unique<Image>(std::move(canvas));
+    _sceneImage = _ownSceneImage.get();
   }
   const int w = _sceneImage ? _sceneImage->GetW() : 0;
   const int h = _sceneImage ? _sceneImage->GetH() : 0;
@@ -104,14 +103,10 @@ void CastMemberAnimationManager::InitScene() {
   manager->SetY(GetY());
   manager->SetOwnerMember(this, dynamic_cast<AnimationManager*>(GetAnimationManager()));
   // 6: the member's picture is a second canvas over the same surface.
-  auto* view = new Canvas(surface);
+  auto ownView = std::make_unique<Canvas>(surface);
+  Canvas* view = ownView.get();
   view->SetName(u"CastMemberAnimationManager Canvas - 2");
-  auto* image = new Image(view, Fr::Rectangle(0, 0, w, h));
-  image->ForceCanvasDelete();
-  const bool direct = GetUseImageDirectly();
-  SetUseImageDirectly(true);
-  SetImage(image);
-  SetUseImageDirectly(direct);
+  TakeImage(std::make_unique<Image>(std::move(ownView)));
   UseTransparency(keyed);
   // The key is the scene's own colour (the view's switch took its own corner
   // pixel), set by the canvas so that it compares alike on every SDL 1.2.
@@ -191,15 +186,20 @@ void CastMemberAnimationManager::ReleaseSceneImage() {
   if (manager != nullptr && manager->GetCast() != nullptr &&
       manager->GetCast()->GetBackground() == _sceneImage)
     manager->GetCast()->SetBackground(static_cast<Image*>(nullptr));
-  if (_ownsSceneImage) delete _sceneImage;
   _sceneImage = nullptr;
-  _ownsSceneImage = false;
+  _ownSceneImage.reset();
 }
 
 void CastMemberAnimationManager::SetImage(Image* image) {
   if (_imageSet) return;  // ignored: the caller keeps what it passed
   _imageSet = true;
   CastMemberImage::SetImage(image);
+}
+
+void CastMemberAnimationManager::TakeImage(std::unique_ptr<Image> image) {
+  if (_imageSet) return;
+  _imageSet = true;
+  CastMemberImage::TakeImage(std::move(image));
 }
 
 SDL_Surface* CastMemberAnimationManager::CreateSurface(int w, int h, SDL_PixelFormat* format) {

@@ -53,9 +53,11 @@ class CastMemberAnimationManager : public CastMemberImage {
   void Move(int x, int y, bool notify) override;
   void Animate(uint32_t now) override;
   bool ForceOnScreen(bool doIt) override;
-  // Only the first call after construction reaches the image member: the
-  // picture always stays the scene surface.
+  // Only the first picture after construction reaches the image member: the
+  // picture always stays the scene surface (a view handed over later is
+  // deleted at once).
   void SetImage(Image* image) override;
+  void TakeImage(std::unique_ptr<Image> image) override;
   // The scene's surface exists only while the member is in a cast: leaving
   // it frees the surface, joining one makes it again (the scene's picture,
   // or a blank scene's colour, drawn on it) and the scene repaints whole in
@@ -109,8 +111,10 @@ class CastMemberAnimationManager : public CastMemberImage {
   WString _imageName;
   Dimension _size;
   bool _startAtOnce = false;
+  // The scene's picture: _ownSceneImage (made by name or blank size) or the
+  // caller's.
   Image* _sceneImage = nullptr;
-  bool _ownsSceneImage = false;
+  std::unique_ptr<Image> _ownSceneImage;
   bool _imageSet = false;
   bool _started = false;
   // What a new scene surface needs: its size, whether the scene is blank,

@@ -5,20 +5,19 @@
 #include "framework/media/ImageResource.h"
 
 CastMemberButton::CastMemberButton(Cast* cast, Image* image, int id, int x, int y, int priority)
-    : CastMemberImage(cast, image, x, y, priority, false) {
+    : CastMemberImage(cast, image, x, y, priority) {
   InitButton(id);
 }
 
 CastMemberButton::CastMemberButton(Cast* cast, const WString& imageKey, int id, int x, int y,
                                    int priority)
-    : CastMemberImage(cast, imageKey, x, y, priority, false) {
+    : CastMemberImage(cast, imageKey, x, y, priority) {
   InitButton(id);
 }
 
 CastMemberButton::CastMemberButton(Cast* cast, int id, int x, int y, int priority,
-                                   ImageResource* sheet)
-    : CastMemberImage(cast, x, y, priority, sheet, 0, 0) {
-  _sheet = sheet;
+                                   std::unique_ptr<ImageResource> sheet)
+    : CastMemberImage(cast, x, y, priority, std::move(sheet), 0, 0) {
   InitButton(id);
 }
 
@@ -30,13 +29,7 @@ CastMemberButton::CastMemberButton(const WString& animationFile, ConfigFile* cfg
 
 CastMemberButton::CastMemberButton() : CastMemberImage() { InitButton(0); }
 
-// A sheet given to the constructor goes with the button: the button's view
-// (made over it, not a cast-member copy) deletes it in the image member's
-// destructor.
-CastMemberButton::~CastMemberButton() {
-  if (_sheet) _sheet->AllowImageDelete(true);
-  _sheet = nullptr;
-}
+CastMemberButton::~CastMemberButton() = default;
 
 void CastMemberButton::InitButton(int id) {
   SetName(u"CastMemberButton");

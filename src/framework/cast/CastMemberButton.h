@@ -16,9 +16,8 @@ class ImageResource;
 // returns at once. Its blink alternates the pressed and normal looks.
 //
 // Ownership: the listener stays the caller's. A sheet given to the
-// constructor is handed over: the button's destructor allows its image
-// delete, so the button's own view deletes it (the caller must not delete it
-// after the button). Main thread only.
+// constructor is handed over to the button's view, which deletes it (the
+// caller must not delete it). Main thread only.
 class CastMemberButton : public CastMemberImage {
  public:
   static constexpr int kFrameNormal = 0;
@@ -30,8 +29,9 @@ class CastMemberButton : public CastMemberImage {
   CastMemberButton(Cast* cast, Image* image, int id, int x, int y, int priority);
   // The sheet of the image cache under key.
   CastMemberButton(Cast* cast, const WString& imageKey, int id, int x, int y, int priority);
-  // Over a caller's sheet, which the button deletes with itself.
-  CastMemberButton(Cast* cast, int id, int x, int y, int priority, ImageResource* sheet);
+  // Over a sheet of its own, deleted with the button.
+  CastMemberButton(Cast* cast, int id, int x, int y, int priority,
+                   std::unique_ptr<ImageResource> sheet);
   // An animated button (id 0) driven by the animation file at path or, with
   // an empty path, by cfg (borrowed); in no cast until its animation starts.
   CastMemberButton(const WString& animationFile, ConfigFile* cfg, CueListener* animListener,
@@ -62,7 +62,6 @@ class CastMemberButton : public CastMemberImage {
   ButtonListener* _listener = nullptr;
   bool _enabled = true;
   bool _mouseOver = false;
-  ImageResource* _sheet = nullptr;
   int _blinkCounter = 0;
   int _blinkTimesWanted = 1;
 };

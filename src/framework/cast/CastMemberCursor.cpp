@@ -9,14 +9,15 @@ constexpr int kCursorPriority = -99;
 constexpr int kForever = 999999999;
 }  // namespace
 
-CastMemberCursor::CastMemberCursor(Cast* cast, Image* arrow, FrPoint arrowHotSpot, Image* hand,
-                                   FrPoint handHotSpot, Image* wait, FrPoint waitHotSpot,
+CastMemberCursor::CastMemberCursor(Cast* cast, std::unique_ptr<Image> arrow, FrPoint arrowHotSpot,
+                                   std::unique_ptr<Image> hand, FrPoint handHotSpot,
+                                   std::unique_ptr<Image> wait, FrPoint waitHotSpot,
                                    int arrowLoopDelay, int handLoopDelay, int waitLoopDelay,
                                    int arrowLoopSpeed, int handLoopSpeed, int waitLoopSpeed)
-    : CastMemberImage(cast, arrow, -100, -100, 1, false),
-      _arrow(arrow),
-      _hand(hand),
-      _wait(wait),
+    : CastMemberImage(cast, arrow.get(), -100, -100, 1),
+      _arrow(std::move(arrow)),
+      _hand(std::move(hand)),
+      _wait(std::move(wait)),
       _arrowHot(arrowHotSpot),
       _handHot(handHotSpot),
       _waitHot(waitHotSpot),

@@ -9,8 +9,6 @@
 #include "framework/cast/CastMemberImage.h"
 #include "framework/core/Geometry.h"
 
-class Image;
-
 // The cursor always has priority -99 (in front of every ordinary member),
 // takes no input, and repaints itself every frame. Move takes the mouse
 // position (where the hot spot belongs); the member's corner is that point
@@ -24,10 +22,10 @@ class CastMemberCursor : public CastMemberImage {
  public:
   enum Kind { kArrow = 1, kHand = 2, kWait = 3, kCustom = 4 };
 
-  CastMemberCursor(Cast* cast, Image* arrow, FrPoint arrowHotSpot, Image* hand,
-                   FrPoint handHotSpot, Image* wait, FrPoint waitHotSpot, int arrowLoopDelay,
-                   int handLoopDelay, int waitLoopDelay, int arrowLoopSpeed, int handLoopSpeed,
-                   int waitLoopSpeed);
+  CastMemberCursor(Cast* cast, std::unique_ptr<Image> arrow, FrPoint arrowHotSpot,
+                   std::unique_ptr<Image> hand, FrPoint handHotSpot, std::unique_ptr<Image> wait,
+                   FrPoint waitHotSpot, int arrowLoopDelay, int handLoopDelay, int waitLoopDelay,
+                   int arrowLoopSpeed, int handLoopSpeed, int waitLoopSpeed);
   ~CastMemberCursor() override;
 
   int GetClassMemberType() override { return kMemberCursor; }

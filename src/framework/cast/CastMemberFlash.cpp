@@ -2,6 +2,7 @@
 #include "framework/cast/CastMemberFlash.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastManager.h"
@@ -59,23 +60,21 @@ constexpr KeyToVirtualKey kVirtualKeys[] = {
 // The member's picture: a canvas of the given format when it has 4 bytes per
 // pixel (or is the per-pixel marker), otherwise 32-bit RGB, so that the
 // player's 32-bit pixels can be copied as they are.
-Image* MakeFlashImage(int w, int h, SDL_PixelFormat* format) {
+std::unique_ptr<Image> MakeFlashImage(int w, int h, SDL_PixelFormat* format) {
   if (w < 1) w = 1;
   if (h < 1) h = 1;
-  Canvas* canvas = nullptr;
+  std::unique_ptr<Canvas> canvas;
   SDL_PixelFormat* effective = format ? format : Canvas::GetDefaultPixelFormat();
   if (format == Canvas::PerPixelFormat() || (effective && effective != Canvas::PerPixelFormat() &&
                                              effective->BytesPerPixel == 4)) {
-    canvas = new Canvas(w, h, format);
+    canvas = std::make_unique<Canvas>(w, h, format);
   }
   if (!canvas || !canvas->GetSurface() || canvas->GetSurface()->format->BytesPerPixel != 4) {
-    delete canvas;
-    canvas = new Canvas(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0));
+    canvas = std::make_unique<Canvas>(
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0));
   }
   canvas->SetName(u"imgCanvas");
-  auto* image = new Image(canvas);
-  image->ForceCanvasDelete();
-  return image;
+  return std::make_unique<Image>(std::move(canvas));
 }
 
 bool IsAlphaFormat(SDL_PixelFormat* format) {
@@ -90,7 +89,7 @@ uint32_t PackPosition(int x, int y) {
 
 CastMemberFlash::CastMemberFlash(Cast* cast, int x, int y, int w, int h, int priority,
                                  SDL_PixelFormat* format)
-    : CastMemberImage(cast, MakeFlashImage(w, h, format), x, y, priority, true) {
+    : CastMemberImage(cast, MakeFlashImage(w, h, format), x, y, priority) {
   InitFlash(x, y, w, h, priority, format);
 }
 

@@ -68,13 +68,19 @@ SDL_Rect MakeRect(int x, int y, int w, int h) {
 
 // --- construction --------------------------------------------------------------------
 
-CastMemberImage::CastMemberImage(Cast* cast, Image* image, int x, int y, int priority,
-                                 bool useImageDirectly)
+CastMemberImage::CastMemberImage(Cast* cast, Image* image, int x, int y, int priority)
     : CastMember(cast, x, y, priority) {
   Init();
-  _useImageDirectly = useImageDirectly;
   SetDimensions(0, 0);
   SetImage(image);
+}
+
+CastMemberImage::CastMemberImage(Cast* cast, std::unique_ptr<Image> image, int x, int y,
+                                 int priority)
+    : CastMember(cast, x, y, priority) {
+  Init();
+  SetDimensions(0, 0);
+  TakeImage(std::move(image));
 }
 
 CastMemberImage::CastMemberImage(Cast* cast, int x, int y, int priority, ImageResource* sheet,
@@ -84,11 +90,16 @@ CastMemberImage::CastMemberImage(Cast* cast, int x, int y, int priority, ImageRe
   SetImageResource(sheet, frame, row, false);
 }
 
-CastMemberImage::CastMemberImage(Cast* cast, const WString& key, int x, int y, int priority,
-                                 bool useImageDirectly)
+CastMemberImage::CastMemberImage(Cast* cast, int x, int y, int priority,
+                                 std::unique_ptr<ImageResource> sheet, int frame, int row)
     : CastMember(cast, x, y, priority) {
   Init();
-  _useImageDirectly = useImageDirectly;
+  SetImageResource(std::move(sheet), frame, row, false);
+}
+
+CastMemberImage::CastMemberImage(Cast* cast, const WString& key, int x, int y, int priority)
+    : CastMember(cast, x, y, priority) {
+  Init();
   SetDimensions(0, 0);
   SetImageResource(key);
 }
@@ -111,8 +122,7 @@ CastMemberImage::~CastMemberImage() {
   }
   DeleteImage();
   // The view of the sheet loaded from "ImageFile" is gone; the sheet may go too.
-  delete _createdImageResource;
-  _createdImageResource = nullptr;
+  _createdImageResource.reset();
   DeleteAnimationResources();
 }
 
@@ -126,10 +136,7 @@ void CastMemberImage::Init() {
   SetCueListener(nullptr);
 }
 
-void CastMemberImage::DeleteImage() {
-  delete _image;
-  _image = nullptr;
-}
+void CastMemberImage::DeleteImage() { _image.reset(); }
 
 Canvas* CastMemberImage::ImageCanvas() { return _image ? _image->GetCanvas() : nullptr; }
 
@@ -153,18 +160,30 @@ CastMember::Look CastMemberImage::GetLook() {
 // --- picture ---------------------------------------------------------------------------
 
 void CastMemberImage::SetImage(Image* image) {
+  if (image != nullptr && image == _image.get()) {
+    ShowImage(nullptr, true);
+    return;
+  }
+  std::unique_ptr<Image> view;
+  if (image) {
+    // A view of its own that borrows the given view's sheet or canvas.
+    view = image->GetImageResource()
+               ? std::make_unique<Image>(image)
+               : std::make_unique<Image>(image->GetCanvas(), image->SrcRect());
+  }
+  ShowImage(std::move(view), false);
+}
+
+void CastMemberImage::TakeImage(std::unique_ptr<Image> image) {
+  ShowImage(std::move(image), false);
+}
+
+void CastMemberImage::ShowImage(std::unique_ptr<Image> view, bool keep) {
   _mayShareFrames = false;
   SetDirtyRect();  // the old area
   if (Canvas* old = ImageCanvas()) old->SetDropShadowSourceSurface(nullptr);
-  DeleteImage();
-  if (image) {
-    if (_useImageDirectly) {
-      _image = image;
-    } else {
-      _image = image->GetImageResource() ? new Image(image)
-                                         : new Image(image->GetCanvas(), image->SrcRect());
-      _image->MarkAsCastMemberCopy();
-    }
+  if (!keep) _image = std::move(view);
+  if (_image) {
     SetDimensions(_image->GetW(), _image->GetH());
     ResetScaledRect();
     Repaint();
@@ -186,13 +205,19 @@ void CastMemberImage::SetImageResource(ImageResource* sheet, int frame, int row,
     SetImage(nullptr);
     return;
   }
-  const bool direct = _useImageDirectly;
-  // A sheet of the image cache is never handed to the view to delete.
-  const bool allowDelete = direct && _imageName.empty();
-  _useImageDirectly = true;
-  SetImage(new Image(sheet, frame, row, allowDelete, noPrecut));
-  _useImageDirectly = direct;
+  TakeImage(std::make_unique<Image>(sheet, frame, row, noPrecut));
   UseTransparency(sheet->HasTransparency());
+}
+
+void CastMemberImage::SetImageResource(std::unique_ptr<ImageResource> sheet, int frame, int row,
+                                       bool noPrecut) {
+  if (!sheet) {
+    SetImage(nullptr);
+    return;
+  }
+  const bool transparent = sheet->HasTransparency();
+  TakeImage(std::make_unique<Image>(std::move(sheet), frame, row, noPrecut));
+  UseTransparency(transparent);
 }
 
 void CastMemberImage::SetImageResource(const WString& key) {

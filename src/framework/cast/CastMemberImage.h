@@ -11,13 +11,14 @@
 #include "framework/cast/CastMember.h"
 #include "framework/cast/Listeners.h"
 #include "framework/core/WString.h"
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Image.h"
+#include "framework/media/ImageResource.h"
 
 class ButtonListener;
 class Canvas;
 class ConfigFile;
 class Font;
-class Image;
-class ImageResource;
 class RemoveListener;
 
 // The direction of a frame cycle.
@@ -45,29 +46,34 @@ enum AnimationScriptState {
 // in memory. The end (AnimStateDone) is told to the animation listener as cue 13
 // with the member's number, cue points as CuePoint(member, 13, n).
 //
-// Ownership: the member owns its Image view (a copy of a given view unless
-// useImageDirectly), its frame sequence and its scaled picture; never the
-// sprite sheet (the view is marked a cast-member copy) nor the listener. A
-// cache key given to SetImageResource stays locked in the image cache until
-// another key replaces it or the member is destroyed. An animation file the
-// member opened itself (the path constructor) is owned and deleted with it;
-// a configuration passed in is only borrowed and must outlive the animation.
-// A sheet loaded from "ImageFile" and a font made from the initial section
-// are owned by the member. The animation listener is not owned. Main thread
-// only.
+// Ownership: the member owns its Image view (its own view of a view given
+// by pointer, or the view handed to it by unique pointer), its frame
+// sequence and its scaled picture; never a sprite sheet it is given by
+// pointer (its view borrows the sheet), only one handed to it by unique
+// pointer (its view owns that one), nor the listener. A cache key given to SetImageResource stays locked in the image
+// cache until another key replaces it or the member is destroyed. An
+// animation file the member opened itself (the path constructor) is owned
+// and deleted with it; a configuration passed in is only borrowed and must
+// outlive the animation. A sheet loaded from "ImageFile" and a font made
+// from the initial section are owned by the member. The animation listener
+// is not owned. Main thread only.
 class CastMemberImage : public CastMember, public CueListener {
  public:
   // The largest number of entries a frame sequence may have; longer texts
   // from data are cut there (the rest is logged and dropped).
   static constexpr int kMaxFrameSequence = 4096;
 
-  CastMemberImage(Cast* cast, Image* image, int x, int y, int priority,
-                  bool useImageDirectly = false);
+  // Its own view of the image's sheet or canvas (the image stays the caller's).
+  CastMemberImage(Cast* cast, Image* image, int x, int y, int priority);
+  // The view itself, deleted with the member.
+  CastMemberImage(Cast* cast, std::unique_ptr<Image> image, int x, int y, int priority);
+  // A view on the sheet (borrowed), or on a sheet the member's view takes.
   CastMemberImage(Cast* cast, int x, int y, int priority, ImageResource* sheet, int frame,
                   int row);
+  CastMemberImage(Cast* cast, int x, int y, int priority, std::unique_ptr<ImageResource> sheet,
+                  int frame, int row);
   // The sheet of the image cache under key (locked while the member holds it).
-  CastMemberImage(Cast* cast, const WString& key, int x, int y, int priority,
-                  bool useImageDirectly = false);
+  CastMemberImage(Cast* cast, const WString& key, int x, int y, int priority);
   // The same from the key after the place and priority; the two numbers
   // after the key are not used.
   CastMemberImage(Cast* cast, int x, int y, int priority, const WString& key, int, int);
@@ -115,14 +121,21 @@ class CastMemberImage : public CastMember, public CueListener {
 
   // --- picture -------------------------------------------------------------------
   void DeleteImage();
-  Image* GetImage() { return _image; }
+  Image* GetImage() { return _image.get(); }
   // With the view's picture (or the scaled copy), frame, alpha, mirroring
   // and drop shadow.
   Look GetLook() override;
-  // Null hides the member. Otherwise the member takes the view itself
-  // (useImageDirectly) or makes its own view of the same sheet or canvas.
+  // Null hides the member. Otherwise the member makes its own view of the
+  // same sheet or canvas (the view given stays the caller's); the member's
+  // own view given again stays as it is.
   virtual void SetImage(Image* image);
+  // The member shows the view itself and deletes it with itself or when it
+  // shows another; null hides the member.
+  virtual void TakeImage(std::unique_ptr<Image> image);
+  // A view of its own on the sheet (borrowed: it must outlive the view).
   virtual void SetImageResource(ImageResource* sheet, int frame, int row, bool noPrecut);
+  // The same on a sheet that the member's view takes (deleted with it).
+  void SetImageResource(std::unique_ptr<ImageResource> sheet, int frame, int row, bool noPrecut);
   // Unlocks the previous key, then gets and locks the cache's sheet for key.
   virtual void SetImageResource(const WString& key);
   WString GetImageResourceKey() const { return _imageName; }
@@ -310,12 +323,9 @@ class CastMemberImage : public CastMember, public CueListener {
   // For text-image members: the "Text" of the initial section and its font
   // (the registered one, else the one the section created; not owned by the caller).
   const WString& GetAnimationText() const { return _text; }
-  Font* GetAnimationFont() const { return _registeredFont ? _registeredFont : _createdFont; }
+  Font* GetAnimationFont() const { return _registeredFont ? _registeredFont : _createdFont.get(); }
 
  protected:
-  // The member takes views given to SetImage itself instead of copying them.
-  void SetUseImageDirectly(bool on) { _useImageDirectly = on; }
-  bool GetUseImageDirectly() const { return _useImageDirectly; }
   // The pending state of a sound cue of the animation part (kUnset: none).
   int _soundCueState = kUnset;
   // The animation part's loop counter, cleared by a sound cue.
@@ -333,6 +343,9 @@ class CastMemberImage : public CastMember, public CueListener {
 
  private:
   void Init();
+  // Shows the view in place of the member's (with keep, the member's own
+  // view stays) and updates the size, the scaled picture and the name.
+  void ShowImage(std::unique_ptr<Image> view, bool keep);
   // The canvas the view draws from, or null.
   Canvas* ImageCanvas();
   void LoopStep();
@@ -350,7 +363,7 @@ class CastMemberImage : public CastMember, public CueListener {
   void PaintSkewed(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst,
                    const SDL_Rect& dstRect);
 
-  Image* _image = nullptr;
+  std::unique_ptr<Image> _image;
   ButtonListener* _buttonListener = nullptr;
   bool _looping = false;
   int _loopTimes = -1;
@@ -361,7 +374,6 @@ class CastMemberImage : public CastMember, public CueListener {
   std::unique_ptr<int[]> _frameSequence;
   int _sequenceIndex = 0;
   int _sequenceLength = 0;
-  bool _useImageDirectly = false;
   bool _cycleCue = false;
   int _cycleMode = 1;
   bool _cycleDone = false;
@@ -420,10 +432,12 @@ class CastMemberImage : public CastMember, public CueListener {
   std::vector<int> _stateStack;
   bool _hasImage = true;
   bool _imageIsFile = false;
-  // Owned; the sheet loaded from "ImageFile".
-  ImageResource* _createdImageResource = nullptr;
-  bool _ownsConfig = false;
+  // The sheet loaded from "ImageFile" (the view borrows it).
+  std::unique_ptr<ImageResource> _createdImageResource;
+  // The animation script: _ownAnimConfig (opened by the path constructor)
+  // or a borrowed one.
   ConfigFile* _animConfig = nullptr;
+  std::unique_ptr<ConfigFile> _ownAnimConfig;
   CueListener* _animListener = nullptr;
   WString _animName{u"None"};
   bool _removeOnDone = false;
@@ -441,8 +455,7 @@ class CastMemberImage : public CastMember, public CueListener {
   WString _text;
   // Not owned.
   Font* _registeredFont = nullptr;
-  // Owned.
-  Font* _createdFont = nullptr;
+  configresources::FontPtr _createdFont;
 };
 
 #endif  // FRAMEWORK_CAST_CASTMEMBERIMAGE_H

@@ -13,6 +13,7 @@
 #include "framework/media/Canvas.h"
 #include "framework/media/Channel.h"
 #include "framework/media/Font.h"
+#include "framework/media/Image.h"
 #include "framework/media/ImageResource.h"
 #include "framework/media/ImageResources.h"
 #include "framework/media/Music.h"
@@ -84,8 +85,8 @@ CastMemberImage::CastMemberImage(const WString& path, ConfigFile* cfg, CueListen
     : CastMember() {
   Init();
   if (!path.empty()) {
-    _animConfig = new ConfigFile(path);
-    _ownsConfig = true;
+    _ownAnimConfig = std::make_unique<ConfigFile>(path);
+    _animConfig = _ownAnimConfig.get();
   } else {
     _animConfig = cfg;
   }
@@ -103,11 +104,9 @@ CastMemberImage::CastMemberImage(const WString& path, ConfigFile* cfg, CueListen
 void CastMemberImage::DeleteAnimationResources() {
   // A sound still playing must not cue a member that is gone.
   Channel::DetachCueListener(this);
-  if (_ownsConfig) delete _animConfig;
   _animConfig = nullptr;
-  _ownsConfig = false;
-  if (_createdFont) configresources::SafeFontDelete(_createdFont);
-  _createdFont = nullptr;
+  _ownAnimConfig.reset();
+  _createdFont.reset();
 }
 
 // --- the state stack -------------------------------------------------------------------
@@ -147,10 +146,8 @@ void CastMemberImage::StartAnimation(int variant, bool dontStart) {
 
 void CastMemberImage::StartNewAnimation(ConfigFile* cfg, CueListener* listener, int variant) {
   SetCueListener(this);
-  if (cfg != _animConfig) {
-    if (_ownsConfig) delete _animConfig;
-    _ownsConfig = false;
-  }
+  // The script the member opened itself goes when another one replaces it.
+  if (cfg != _animConfig) _ownAnimConfig.reset();
   _animConfig = cfg;
   _animListener = listener;
   StartAnimation(variant, false);
@@ -164,10 +161,8 @@ void CastMemberImage::StopAnimation() {
 void CastMemberImage::ContinueAnimation(ConfigFile* cfg, CueListener* listener, int state,
                                         int delayMs) {
   SetCueListener(this);
-  if (cfg != _animConfig) {
-    if (_ownsConfig) delete _animConfig;
-    _ownsConfig = false;
-  }
+  // The script the member opened itself goes when another one replaces it.
+  if (cfg != _animConfig) _ownAnimConfig.reset();
   _animConfig = cfg;
   _animListener = listener;
   PreInitAnimation();
@@ -270,13 +265,13 @@ void CastMemberImage::ReadInitRegisteredFont(const WString& first, const WString
 void CastMemberImage::ReadInitText(const WString& first, const WString& fb) {
   _text = ReadString(first, fb, u"Text", u"");
   const int textWidth = ReadInt(first, fb, u"TextWidth", 0);
-  Font* oldFont = _createdFont;
-  _createdFont = nullptr;
+  configresources::FontPtr oldFont = std::move(_createdFont);
   if (!_registeredFont && _animConfig) {
-    _createdFont =
-        configresources::NewFont(*_animConfig, first, u"Font", u"FontSize", u"FontStyle");
+    _createdFont.reset(
+        configresources::NewFont(*_animConfig, first, u"Font", u"FontSize", u"FontStyle"));
     if (!_createdFont && !fb.empty()) {
-      _createdFont = configresources::NewFont(*_animConfig, fb, u"Font", u"FontSize", u"FontStyle");
+      _createdFont.reset(
+          configresources::NewFont(*_animConfig, fb, u"Font", u"FontSize", u"FontStyle"));
     }
   }
   const Color fontCol = ReadColor(first, fb, u"FontCol", Color(255, 255, 255, 255));
@@ -285,9 +280,9 @@ void CastMemberImage::ReadInitText(const WString& first, const WString& fb) {
   const int shadowAlpha = ReadInt(first, fb, u"ShadowAlpha", 255);
   const int justify = ReadInt(first, fb, u"Justify", 1);
   const int spacing = ReadInt(first, fb, u"Spacing", 0);
-  Init(_text, _registeredFont ? _registeredFont : _createdFont, fontCol, textWidth, spacing);
+  Init(_text, _registeredFont ? _registeredFont : _createdFont.get(), fontCol, textWidth, spacing);
   // The font of an earlier start is released once the text holds the new one.
-  if (oldFont) configresources::SafeFontDelete(oldFont);
+  oldFont.reset();
   if (shadowDist.x != 0 || shadowDist.y != 0) {
     SetDropShadow(shadowDist.x, shadowDist.y, shadowCol, shadowAlpha);
   }
@@ -330,13 +325,13 @@ void CastMemberImage::SetInitImage(const WString& image, const InitSheet& sheet)
   // The file's sheet replaces any cache key the member held.
   if (!_imageName.empty()) ImageResources::Unlock(_imageName);
   _imageName.clear();
-  ImageResource* old = _createdImageResource;
-  _createdImageResource = new ImageResource(
+  std::unique_ptr<ImageResource> old = std::move(_createdImageResource);
+  _createdImageResource = std::make_unique<ImageResource>(
       image, sheet.frames, sheet.rows, sheet.perPixel == 1 ? Canvas::PerPixelFormat() : nullptr,
       sheet.transparency == 1, false);
-  SetImageResource(_createdImageResource, 0, 0, false);
+  SetImageResource(_createdImageResource.get(), 0, 0, false);
   // The view of the earlier sheet is gone now; so may the sheet be.
-  delete old;
+  old.reset();
 }
 
 void CastMemberImage::ApplyInitPlacement(const InitPlacement& placement) {

@@ -216,8 +216,8 @@ void CastMember::OnMouseHover(int x, int y) {
     if (!_cast) return;
     // The new box fades itself in from alpha 0.
     _tooltip = g_tooltipFactory
-                   ? g_tooltipFactory(_cast, x, y, _tooltipCfg)
-                   : new CastMemberTooltip(_cast, WString(), x, y, 1, _tooltipCfg);
+                   ? g_tooltipFactory(_cast, x, y, _tooltipCfg.get())
+                   : new CastMemberTooltip(_cast, WString(), x, y, 1, _tooltipCfg.get());
     _tooltipFadingOut = false;
     return;
   }
@@ -238,22 +238,19 @@ void CastMember::OnMouseHoverEnded() {
 
 void CastMember::SetTooltipCfg(const WString& path) {
   if (path.empty()) return;
-  SetTooltipCfg(new ConfigFile(path));
+  SetTooltipCfg(std::make_unique<ConfigFile>(path));
 }
 
-void CastMember::SetTooltipCfg(ConfigFile* cfg) {
+void CastMember::SetTooltipCfg(std::unique_ptr<ConfigFile> cfg) {
   if (!cfg) {
     FreeTooltip(true);
     return;
   }
-  if (cfg == _tooltipCfg) return;
-  delete _tooltipCfg;
-  _tooltipCfg = cfg;
+  _tooltipCfg = std::move(cfg);
 }
 
 void CastMember::FreeTooltip(bool alsoMember) {
-  delete _tooltipCfg;
-  _tooltipCfg = nullptr;
+  _tooltipCfg.reset();
   if (!alsoMember || !_tooltip) return;
   // Only a tooltip the cast still knows is handed over: one the cast has
   // already deleted is merely forgotten.

@@ -165,14 +165,15 @@ void CastMemberTextImage::CreateSingleLine() {
   int H = line->GetH();
   if (W < 1) W = 8;
   if (H < 1) H = 8;
-  auto* sheet = new ImageResource(1, 1, std::max(memberW, W), H, Canvas::PerPixelFormat(), false);
+  auto sheet = std::make_unique<ImageResource>(1, 1, std::max(memberW, W), H,
+                                               Canvas::PerPixelFormat(), false);
   sheet->SetName(u"TextImage Resource: " + _text);
   int tw = _textSize.GetW();
   if (!_text.empty()) tw += (Chars(_text) - 1) * _spacing;
   _textSize = Dimension(tw, _textSize.GetH());
   _lines.assign(1, _text);
-  CopyLine(line.get(), sheet, LineOffset(_textSize.GetW(), memberW), 0);
-  TakeSheet(sheet);
+  CopyLine(line.get(), sheet.get(), LineOffset(_textSize.GetW(), memberW), 0);
+  TakeSheet(std::move(sheet));
 }
 
 void CastMemberTextImage::CreateWrapped() {
@@ -223,22 +224,22 @@ void CastMemberTextImage::CreateWrapped() {
   if (W < 1) W = 8;
   if (H < 1) H = 8;
   const int memberW = GetW();
-  auto* sheet = new ImageResource(1, 1, std::max(memberW, W), H, Canvas::PerPixelFormat(), false);
+  auto sheet = std::make_unique<ImageResource>(1, 1, std::max(memberW, W), H,
+                                               Canvas::PerPixelFormat(), false);
   sheet->SetName(u"TextImage Resource: " + _text);
   _textSize = Dimension(W, H);
   const int offset = LineOffset(W, memberW);
   int y = 0;
   for (auto& line : rendered) {
-    CopyLine(line.get(), sheet, offset, y);
+    CopyLine(line.get(), sheet.get(), offset, y);
     y += line->GetH();
   }
-  TakeSheet(sheet);
+  TakeSheet(std::move(sheet));
 }
 
-void CastMemberTextImage::TakeSheet(ImageResource* sheet) {
-  _sheet = sheet;
-  SetUseImageDirectly(true);
-  SetImageResource(sheet, 0, 0, true);
+void CastMemberTextImage::TakeSheet(std::unique_ptr<ImageResource> sheet) {
+  _sheet = sheet.get();
+  SetImageResource(std::move(sheet), 0, 0, true);
   if (!_autoSize) SetDimensions(_width, GetH());
   if (Image* image = GetImage()) {
     if (image->GetDebugFlag())

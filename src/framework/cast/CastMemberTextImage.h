@@ -81,14 +81,16 @@ class CastMemberTextImage : public CastMemberImage {
   int LineOffset(int textWidth, int memberWidth) const;
   void CreateSingleLine();
   void CreateWrapped();
-  // Steps C to E: the sheet becomes the picture, sizes and alpha follow.
-  void TakeSheet(ImageResource* sheet);
+  // Steps C to E: the sheet becomes the picture (the member's view takes
+  // it), sizes and alpha follow.
+  void TakeSheet(std::unique_ptr<ImageResource> sheet);
 
   int _ascent = 0;
   bool _autoSize = true;
   Color _colour{0, 0, 0, 255};
   Font* _font = nullptr;
   int _justification = 2;
+  // The sheet of the picture (not owned: the member's view holds it).
   ImageResource* _sheet = nullptr;
   WString _text;
   Dimension _textSize;

@@ -42,7 +42,7 @@ CastMemberTooltip::CastMemberTooltip(Cast* cast, const WString& configName, int 
   InitTooltip();
 }
 
-CastMemberTooltip::CastMemberTooltip(Cast* cast, const WString& text, Font* font,
+CastMemberTooltip::CastMemberTooltip(Cast* cast, const WString& text, configresources::FontPtr font,
                                      const Color& fontColour, int x, int y, int priority,
                                      int spacing, int spacingVert)
     : CastMemberImage(nullptr, static_cast<Image*>(nullptr), 0, 0, 1) {
@@ -51,7 +51,7 @@ CastMemberTooltip::CastMemberTooltip(Cast* cast, const WString& text, Font* font
   _fontColour = fontColour;
   _background = Color(255, 255, 225, 255);
   _border = Color(0, 0, 0, 255);
-  _font = font;
+  _font = std::move(font);
   _lines.assign(1, text);
   _spacing = spacing;
   _spacingVert = spacingVert;
@@ -64,10 +64,7 @@ CastMemberTooltip::CastMemberTooltip(Cast* cast, const WString& text, Font* font
   InitTooltip();
 }
 
-CastMemberTooltip::~CastMemberTooltip() {
-  if (_font) configresources::SafeFontDelete(_font);
-  _font = nullptr;
-}
+CastMemberTooltip::~CastMemberTooltip() = default;
 
 void CastMemberTooltip::Place(Cast* cast, int x, int y, int priority) {
   SetCast(cast);
@@ -90,8 +87,7 @@ void CastMemberTooltip::LoadFromConfig(ConfigFile* cfg) {
   _background = cfg->ValueAsColor(u"background", u"backcolor", Color(255, 255, 225, 255));
   _border = cfg->ValueAsColor(u"background", u"borderscolor", Color(0, 0, 0, 255));
   Font* font = configresources::GetFont(*cfg, u"font");
-  if (font != _font && _font) configresources::SafeFontDelete(_font);
-  _font = font;
+  if (font != _font.get()) _font.reset(font);
   _fontColour = cfg->ValueAsColor(u"font", u"fontcolor", Color(0, 0, 128, 255));
   _spacing = Number(cfg, u"font", u"spacing", 0);
   _spacingVert = Number(cfg, u"font", u"spacingvert", 0);
@@ -118,7 +114,7 @@ void CastMemberTooltip::CreateImage() {
   int total = 0;
   size_t longest = 0;
   for (size_t i = 0; i < _lines.size(); ++i) {
-    rendered.emplace_back(new TextSurface(_lines[i], _font, _fontColour, 255, _spacing));
+    rendered.emplace_back(new TextSurface(_lines[i], _font.get(), _fontColour, 255, _spacing));
     widest = std::max(widest, rendered.back()->GetW());
     total += rendered.back()->GetH();
     if (_lines[i].size() > _lines[longest].size()) longest = i;
@@ -128,7 +124,7 @@ void CastMemberTooltip::CreateImage() {
              (static_cast<int>(_lines.size()) - 1) * _spacingVert;
   if (boxW < 1) boxW = 8;
   if (boxH < 1) boxH = 8;
-  auto* sheet = new ImageResource(1, 1, std::max(GetW(), boxW), boxH, nullptr, true);
+  auto sheet = std::make_unique<ImageResource>(1, 1, std::max(GetW(), boxW), boxH, nullptr, true);
   sheet->SetName(u"TextImage Resource: " + _lines[0]);
   const WString& line0 = _lines[longest];
   Dimension size = _font ? _font->TextDim(line0) : Dimension(0, 0);
@@ -157,9 +153,8 @@ void CastMemberTooltip::CreateImage() {
     y += s->GetH() + _spacingVert;
     rendered[i].reset();
   }
-  _sheet = sheet;
-  SetUseImageDirectly(true);
-  SetImageResource(sheet, 0, 0, false);
+  _sheet = sheet.get();
+  SetImageResource(std::move(sheet), 0, 0, false);
   if (Image* image = GetImage()) {
     if (image->GetDebugFlag()) {
       image->DebugVar2(LogDetail, u"GetCanvas - _canvas = %d",
@@ -193,8 +188,8 @@ void CastMemberTooltip::SetColorFont(const Color& c, bool redraw) {
   if (redraw) CreateImage();
 }
 
-void CastMemberTooltip::SetFont(Font* font) {
-  _font = font;
+void CastMemberTooltip::SetFont(configresources::FontPtr font) {
+  _font = std::move(font);
   CreateImage();
   SetDimensions(GetW(), _textSize.GetH() + 1);
 }

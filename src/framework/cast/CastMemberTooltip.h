@@ -18,9 +18,9 @@ class ImageResource;
 // configuration creates, shows and fades it (CastMember::OnMouseHover); it
 // lives in that member's cast at priority 1.
 //
-// Ownership: the font is released with the tooltip through
-// ConfigFile::SafeFontDelete (a registered font stays alive); SetFont does
-// not release the font it replaces. The sheet belongs to the member's
+// Ownership: the tooltip holds its font (configresources::FontPtr: released
+// through configresources::SafeFontDelete, so a registered font stays
+// alive), the one it read or was handed. The sheet belongs to the member's
 // picture. Main thread only.
 class CastMemberTooltip : public CastMemberImage {
  public:
@@ -31,9 +31,10 @@ class CastMemberTooltip : public CastMemberImage {
   // or, with an empty name, from config (not owned).
   CastMemberTooltip(Cast* cast, const WString& configName, int x, int y, int priority,
                     ConfigFile* config);
-  // One line in font (taken over) and colour, with the fixed look.
-  CastMemberTooltip(Cast* cast, const WString& text, Font* font, const Color& fontColour, int x,
-                    int y, int priority, int spacing, int spacingVert);
+  // One line in font and colour, with the fixed look.
+  CastMemberTooltip(Cast* cast, const WString& text, configresources::FontPtr font,
+                    const Color& fontColour, int x, int y, int priority, int spacing,
+                    int spacingVert);
   ~CastMemberTooltip() override;
 
   int GetClassMemberType() override { return kMemberTooltip; }
@@ -49,7 +50,7 @@ class CastMemberTooltip : public CastMemberImage {
   virtual Color GetColorBackground() { return _background; }
   virtual Color GetColorBorders() { return _border; }
   virtual Color GetColorFont() { return _fontColour; }
-  virtual Font* GetFont() { return _font; }
+  virtual Font* GetFont() { return _font.get(); }
   // A copy of line index; empty outside the list.
   virtual WString GetTextLine(int index);
   virtual int GetTextLinesCount() { return static_cast<int>(_lines.size()); }
@@ -63,7 +64,8 @@ class CastMemberTooltip : public CastMemberImage {
   virtual void SetColorBackground(const Color& c, bool redraw);
   virtual void SetColorBorders(const Color& c, bool redraw);
   virtual void SetColorFont(const Color& c, bool redraw);
-  virtual void SetFont(Font* font);
+  // The font replaces the one held, which is released.
+  virtual void SetFont(configresources::FontPtr font);
   virtual void SetSpacing(int spacing, bool redraw);
   virtual void SetSpacingVert(int spacing, bool redraw);
   virtual void SetFadeOutSpeed(int ms) { _fadeOut = ms; }
@@ -90,7 +92,8 @@ class CastMemberTooltip : public CastMemberImage {
   Color _background{255, 255, 225, 255};
   Color _border{0, 0, 0, 255};
   Color _fontColour{0, 0, 0, 255};
-  Font* _font = nullptr;
+  configresources::FontPtr _font;
+  // The sheet of the box (not owned: the member's view holds it).
   ImageResource* _sheet = nullptr;
   std::vector<WString> _lines;
   Dimension _textSize;

@@ -51,14 +51,12 @@ void Listen(platform::FlashWindow window) {
 }
 
 // A screen-sized opaque 32-bit picture (the player's pixels are 32-bit).
-Image* NewScreenImage(int w, int h, const WString& name) {
+std::unique_ptr<Image> NewScreenImage(int w, int h, const WString& name) {
   SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
   if (s == nullptr) return nullptr;
-  auto* canvas = new Canvas(s);
+  auto canvas = std::make_unique<Canvas>(s);
   canvas->SetName(name);
-  auto* image = new Image(canvas);
-  image->ForceCanvasDelete();
-  return image;
+  return std::make_unique<Image>(std::move(canvas));
 }
 
 // Paints the window and copies its reported picture into image; false when
@@ -288,7 +286,7 @@ bool StartFullScreenMovie(const WString& file, bool keepLastFrame, int startFram
   flashplayer::SendInt(window, platform::kFpcmGotoFrame, startFrame);
   flashplayer::Play(window);
   flashplayer::SendFlag(window, platform::kFpcmPutLoop, false);
-  movie.frameImage.reset(NewScreenImage(appW, appH, u"imgBGCanvas - 2"));
+  movie.frameImage = NewScreenImage(appW, appH, u"imgBGCanvas - 2");
   movie.startFrame = startFrame;
   movie.stopFrame = stopFrame;
   movie.countdown = 0;
@@ -346,7 +344,7 @@ bool RenderBackground(const WString& file, int frame, int appW, int appH) {
   flashplayer::SendInt(window, platform::kFpcmPutQuality, 3);
   flashplayer::Stop(window);
   flashplayer::SendInt(window, platform::kFpcmGotoFrame, frame);
-  background.image.reset(NewScreenImage(appW, appH, u"imgBGCanvas - 1"));
+  background.image = NewScreenImage(appW, appH, u"imgBGCanvas - 1");
   if (!CopyPicture(window, background.image.get())) {
     CloseBackground();
     return false;

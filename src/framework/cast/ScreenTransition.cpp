@@ -36,7 +36,13 @@ void ScreenTransition::SetBackgroundImage(Image* image) {
 
 void ScreenTransition::DeletePrevBackgroundImageNow() {
   Cast* cast = manager_ ? manager_->GetCast() : nullptr;
-  if (deletePrevious_ && cast) cast->DeleteBackground();
+  if (!deletePrevious_ || !cast) return;
+  // As in SetBackgroundImage: the cast lets go of the image (and of its
+  // cache lock), which the transition deletes, whoever made it.
+  Image* previous = cast->GetBackground();
+  if (previous) manager_->RepaintAll();
+  cast->ForgetBackground();
+  delete previous;
 }
 
 void ScreenTransition::SetTimeTransform(TimeTransform kind, float value) {

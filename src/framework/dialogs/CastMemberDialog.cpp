@@ -81,19 +81,17 @@ CastMemberDialog::~CastMemberDialog() {
 }
 
 void CastMemberDialog::Clear() {
-  for (Control* control : controls_) delete control;
   controls_.clear();
   buttonList_.clear();
-  std::list<DialogItem*> items;
+  std::list<std::unique_ptr<DialogItem>> items;
   items.swap(items_);
   buttons_.clear();
   textInputs_.clear();
   listBox_ = upArrow_ = downArrow_ = sliderItem_ = nullptr;
   enterItem_ = escItem_ = okButton_ = cancelButton_ = nullptr;
   pressedItem_ = focusedInput_ = nullptr;
-  for (DialogItem* item : items) delete item;
-  delete canvas_;
-  canvas_ = nullptr;
+  items.clear();
+  canvas_.reset();
 }
 
 // --- process-wide settings ----------------------------------------------------------------
@@ -280,7 +278,8 @@ void CastMemberDialog::Show(int buttons, int autoClose, int x, int y, bool top) 
 
   // The size: every item's extent from its position.
   int W = 0, H = 0;
-  for (DialogItem* item : items_) {
+  for (const auto& owned : items_) {
+    DialogItem* item = owned.get();
     int w, h;
     if (item->GetType() == kItemTextInput || item->GetType() == kItemListBox) {
       w = item->GetBoxSize().GetW();
@@ -307,7 +306,8 @@ void CastMemberDialog::Show(int buttons, int autoClose, int x, int y, bool top) 
   if (buttonRowReserved_) {
     bool first = true;
     int bx = 0, by = 0;
-    for (DialogItem* item : items_) {
+    for (const auto& owned : items_) {
+      DialogItem* item = owned.get();
       if (item->GetType() != kItemButton) continue;
       const int fw = item->GetFrameWidth();
       const int fh = item->GetFrameHeight();
@@ -384,7 +384,7 @@ void CastMemberDialog::DetachDialog() {
   AllowInput(false);
   modelessAtDetach_ = modeless_;
   detaching_ = true;
-  for (DialogItem* item : items_) item->HideTooltip();
+  for (const auto& item : items_) item->HideTooltip();
   Repaint();
   if (fadeOutTime_ < 1) {
     // Out of whichever slot holds it: a main dialog beneath a top one leaves
@@ -519,7 +519,7 @@ bool CastMemberDialog::IsHiddenControl(const DialogItem* item) const {
 // --- repainting -----------------------------------------------------------------------------
 
 void CastMemberDialog::SetMembersDirty() {
-  for (DialogItem* item : items_) item->SetDirty();
+  for (const auto& item : items_) item->SetDirty();
 }
 
 void CastMemberDialog::RepaintAll(Fr::Rectangle* rect) {
@@ -538,15 +538,14 @@ void CastMemberDialog::RepaintAll(Fr::Rectangle* rect) {
 // --- canvas and background ------------------------------------------------------------------
 
 void CastMemberDialog::CreateCanvas(int w, int h) {
-  delete canvas_;
-  canvas_ = nullptr;
+  canvas_.reset();
   if (_scaledSurface) {
     _scaledSurface.reset();
   }
   if (w == 0 && backImage_) w = backImage_->GetW();
   if (h == 0 && backImage_) h = backImage_->GetH();
-  canvas_ = s_bAlphaDialogBackgrounds_ ? new Canvas(w, h, Canvas::PerPixelFormat())
-                                       : new Canvas(w, h, GetSWPixelFormat());
+  canvas_ = std::make_unique<Canvas>(
+      w, h, s_bAlphaDialogBackgrounds_ ? Canvas::PerPixelFormat() : GetSWPixelFormat());
   canvas_->SetName(u"CastMemberDialog Canvas");
   _rotation = 0.0f;
   SetUnscaled();
@@ -599,7 +598,7 @@ void CastMemberDialog::DrawBackground(Canvas* canvas, const Fr::Rectangle* rect)
 
 void CastMemberDialog::UpdateBackground() {
   if (!canvas_) return;
-  DrawBackground(canvas_, nullptr);
+  DrawBackground(canvas_.get(), nullptr);
   canvas_->AddDirtyRect(static_cast<short>(0), 0, static_cast<short>(canvas_->GetW()),
                         static_cast<short>(canvas_->GetH()));
   canvas_->UpdateRects();
@@ -614,7 +613,7 @@ void CastMemberDialog::UpdateAll() {
   UpdateBackground();
   SetMembersDirty();
   const bool active = IsActiveDialog();
-  for (DialogItem* item : items_) item->Paint(canvas_, 0, 0, active);
+  for (const auto& item : items_) item->Paint(canvas_.get(), 0, 0, active);
   Repaint();
 }
 
@@ -654,11 +653,11 @@ void CastMemberDialog::Paint(Canvas* target, Fr::Rectangle* clip) {
   canvas_->Lock();
   bool drew = false;
   const bool active = IsActiveDialog();
-  for (DialogItem* item : items_) {
-    if (!item->Paint(canvas_, 0, 0, active)) continue;
+  for (const auto& owned : items_) {
+    DialogItem* item = owned.get();
+    if (!item->Paint(canvas_.get(), 0, 0, active)) continue;
     drew = true;
-    auto* r = new Fr::Rectangle(item->GetPaintRect());
-    if (!canvas_->AddDirtyRect(r)) delete r;
+    canvas_->AddDirtyRect(item->GetPaintRect());
   }
   canvas_->Unlock();
   canvas_->UpdateRects();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "framework/cast/CastMember.h"
@@ -270,7 +271,8 @@ class CastMemberDialog : public CastMember,
                                 int value, bool horizontal, int margin, int x, int y, int id);
   virtual DialogItem* AddTextBox(const WString& text, int x, int y, const Color& color, Font* font,
                                  int justify, Dimension size, int valign, int id);
-  virtual DialogItem* DoAddButton(DialogItem* item, Image* image, int exit, int columns);
+  virtual DialogItem* DoAddButton(std::unique_ptr<DialogItem> item, Image* image, int exit,
+                                  int columns);
 
   // --- queries and item helpers --------------------------------------------------------
   virtual Color GetForeColor() { return textColor_; }
@@ -328,7 +330,7 @@ class CastMemberDialog : public CastMember,
   virtual void CreateCanvas(int w, int h);
   // Background drawn, colour key set for a transparent background, items dirty.
   virtual void InitCanvas();
-  virtual Canvas* GetCanvas() { return canvas_; }
+  virtual Canvas* GetCanvas() { return canvas_.get(); }
   virtual void CheckDropShadow();
   // Back image tiles, overlay and borders over the whole canvas.
   virtual void UpdateBackground();
@@ -338,8 +340,8 @@ class CastMemberDialog : public CastMember,
   void UpdateAll();
 
   // --- fields read by items and subclasses ----------------------------------------------
-  const std::list<DialogItem*>& GetItems() const { return items_; }
-  std::list<DialogItem*>& Items() { return items_; }
+  const std::list<std::unique_ptr<DialogItem>>& GetItems() const { return items_; }
+  std::list<std::unique_ptr<DialogItem>>& Items() { return items_; }
   const std::list<DialogItem*>& GetButtons() const { return buttons_; }
   const std::list<DialogItem*>& GetTextInputs() const { return textInputs_; }
   const std::vector<DialogButtonEntry>& GetButtonList() const { return buttonList_; }
@@ -384,9 +386,9 @@ class CastMemberDialog : public CastMember,
 
  protected:
   // Appends the item and returns it.
-  DialogItem* Append(DialogItem* item);
-  // Deletes the item and returns null.
-  DialogItem* Refuse(DialogItem* item);
+  DialogItem* Append(std::unique_ptr<DialogItem> item);
+  // Lets the item go and returns null.
+  DialogItem* Refuse(std::unique_ptr<DialogItem> item);
   // Joins the manager's current cast when the dialog is in another (or none).
   void JoinManagerCast();
   // After a successful attach: priority, place (centre when centre is true
@@ -415,11 +417,12 @@ class CastMemberDialog : public CastMember,
   DialogListener* listener_ = nullptr;
   CastManager* manager_ = nullptr;
   DialogAttributes* attributes_ = nullptr;
-  Canvas* canvas_ = nullptr;
-  std::list<DialogItem*> items_;
+  std::unique_ptr<Canvas> canvas_;
+  std::list<std::unique_ptr<DialogItem>> items_;
+  // Roles of items of items_ (borrowed).
   std::list<DialogItem*> buttons_;
   std::list<DialogItem*> textInputs_;
-  std::vector<Control*> controls_;
+  std::vector<std::unique_ptr<Control>> controls_;
   std::vector<DialogButtonEntry> buttonList_;
   std::vector<WString> listEntries_;
   DialogItem* listBox_ = nullptr;

@@ -70,7 +70,8 @@ bool CastMemberDialogImage::ProcessDialogClosing(DialogItem* item, int /*button*
   switch (item->GetExit()) {
     case kExitAccept:
       if (!ValidateCloseDialog(item->GetID())) return false;
-      for (DialogItem* each : items_) {
+      for (const auto& owned : items_) {
+        DialogItem* each = owned.get();
         // Immediate-action items reported when they were pressed.
         if (IsToggle(each) && !each->ImmediateAction()) {
           each->SetSavedState(each->GetState());
@@ -81,7 +82,8 @@ bool CastMemberDialogImage::ProcessDialogClosing(DialogItem* item, int /*button*
       }
       return true;
     case kExitCancel:
-      for (DialogItem* each : items_) {
+      for (const auto& owned : items_) {
+        DialogItem* each = owned.get();
         each->ReleaseIme();
         if (IsToggle(each)) {
           each->SetState(each->GetSavedState());
@@ -138,7 +140,7 @@ void CastMemberDialogImage::DrawPicture(Canvas* canvas, const Fr::Rectangle* rec
 void CastMemberDialogImage::UpdateBackground() {
   if (!backImage_ || !canvas_) return;
   canvas_->Lock();
-  DrawPicture(canvas_, nullptr);
+  DrawPicture(canvas_.get(), nullptr);
   canvas_->AddDirtyRect(static_cast<short>(0), 0, static_cast<short>(canvas_->GetW()),
                         static_cast<short>(canvas_->GetH()));
   canvas_->UpdateRects();

@@ -70,7 +70,8 @@ bool CastMemberDialog::ProcessDialogClosing(DialogItem* item, int /*button*/) {
   if (!item) return true;
   if (item->GetID() == kDialogButtonOk) {
     if (!ValidateCloseDialog(kDialogButtonOk)) return false;
-    for (DialogItem* each : items_) {
+    for (const auto& owned : items_) {
+      DialogItem* each = owned.get();
       if (IsToggle(each)) {
         each->SetSavedState(each->GetState());
         ReportItemSet(each, each->GetState());
@@ -81,7 +82,8 @@ bool CastMemberDialog::ProcessDialogClosing(DialogItem* item, int /*button*/) {
     return true;
   }
   if (item->GetID() == kDialogButtonCancel) {
-    for (DialogItem* each : items_) {
+    for (const auto& owned : items_) {
+      DialogItem* each = owned.get();
       each->ReleaseIme();
       if (IsToggle(each)) {
         each->SetState(each->GetSavedState());
@@ -99,7 +101,7 @@ bool CastMemberDialog::MouseDown(int x, int y, int button) {
   if (RefuseMouse() || !ScaleIsFullSize() || Fading()) return false;
   draggingDialog_ = false;
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-    DialogItem* item = *it;
+    DialogItem* item = it->get();
     if (IsHiddenControl(item) || !item->GetVisible() || item->GetInactive()) continue;
     if (!item->Contains(x, y)) continue;
     item->PlayMouseDownSound();
@@ -414,7 +416,8 @@ void CastMemberDialog::Animate(uint32_t frameTime) {
     if (!pressedItem_ && !RefuseMouse() && (!Fading() || GetAlpha() > kHoverAlpha)) {
       const int mx = manager->GetLastMouseX();
       const int my = manager->GetLastMouseY();
-      for (DialogItem* item : items_) {
+      for (const auto& owned : items_) {
+        DialogItem* item = owned.get();
         const bool over = item->Contains(mx, my);
         if (IsButtonKind(item) && !item->GetSpecialMode()) {
           // Inactive buttons change look silently (SwapImages knows).
@@ -428,7 +431,8 @@ void CastMemberDialog::Animate(uint32_t frameTime) {
       }
     } else if (RefuseMouse()) {
       if (!pressedItem_) {
-        for (DialogItem* item : items_) {
+        for (const auto& owned : items_) {
+          DialogItem* item = owned.get();
           if (!item->GetSpecialMode() && item->SwapImages(false, false)) changed = true;
         }
       } else if (pressedItem_->GetState()) {

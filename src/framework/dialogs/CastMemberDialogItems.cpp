@@ -11,28 +11,22 @@
 
 namespace {
 
-// An image file loaded for an item that owns it; null when nothing loaded.
-Image* LoadItemImage(const WString& name) {
+// An image file loaded for an item that keeps it; null when nothing loaded.
+std::unique_ptr<Image> LoadItemImage(const WString& name) {
   if (name.empty()) return nullptr;
-  auto* image = new Image(name, static_cast<SDL_PixelFormat*>(nullptr));
-  if (!image->GetCanvas()) {
-    delete image;
-    return nullptr;
-  }
+  auto image = std::make_unique<Image>(name, static_cast<SDL_PixelFormat*>(nullptr));
+  if (!image->GetCanvas()) return nullptr;
   return image;
 }
 
 }  // namespace
 
-DialogItem* CastMemberDialog::Append(DialogItem* item) {
-  items_.push_back(item);
-  return item;
+DialogItem* CastMemberDialog::Append(std::unique_ptr<DialogItem> item) {
+  items_.push_back(std::move(item));
+  return items_.back().get();
 }
 
-DialogItem* CastMemberDialog::Refuse(DialogItem* item) {
-  delete item;
-  return nullptr;
-}
+DialogItem* CastMemberDialog::Refuse(std::unique_ptr<DialogItem> /*item*/) { return nullptr; }
 
 bool CastMemberDialog::ValidateText(DialogItem* item) {
   return item && !item->GetText().empty() && item->GetFont() != nullptr;
@@ -42,9 +36,9 @@ bool CastMemberDialog::ValidateText(DialogItem* item) {
 
 DialogItem* CastMemberDialog::AddText(const WString& text, int x, int y, int id, const Color& color,
                                       Font* font, int justify, int width) {
-  auto* item = new DialogItem(this, kItemText, x, y, id, justify, width, false, 0, 0);
+  auto item = std::make_unique<DialogItem>(this, kItemText, x, y, id, justify, width, false, 0, 0);
   item->SetTextProperties(text.empty() ? WString(u" ") : text, font, color, shadowDepth_);
-  return ValidateText(item) ? Append(item) : Refuse(item);
+  return ValidateText(item.get()) ? Append(std::move(item)) : Refuse(std::move(item));
 }
 
 DialogItem* CastMemberDialog::AddText(const WString& text, int x, int y, int id, const Color& color,
@@ -71,11 +65,12 @@ DialogItem* CastMemberDialog::AddText(const WString& text, int y, int justify, i
 DialogItem* CastMemberDialog::AddClickableText(const WString& text, int x, int y,
                                                const Color& color, Font* font, int justify,
                                                int width, int id) {
-  auto* item = new DialogItem(this, kItemClickableText, x, y, id, justify, width, false, 0, 0);
+  auto item =
+      std::make_unique<DialogItem>(this, kItemClickableText, x, y, id, justify, width, false, 0, 0);
   if (font) font->SetStyle(TTF_STYLE_UNDERLINE);
   item->SetTextProperties(text.empty() ? WString(u" ") : text, font, color, shadowDepth_);
   if (font) font->SetStyle(TTF_STYLE_NORMAL);
-  return ValidateText(item) ? Append(item) : Refuse(item);
+  return ValidateText(item.get()) ? Append(std::move(item)) : Refuse(std::move(item));
 }
 
 DialogItem* CastMemberDialog::AddClickableText(const WString& text, int x, int y,
@@ -87,10 +82,10 @@ DialogItem* CastMemberDialog::AddTextBox(const WString& text, int x, int y, cons
                                          Font* font, int justify, Dimension size, int valign,
                                          int id) {
   if (text.empty()) return nullptr;
-  auto* item = new DialogItem(this, kItemTextBox, x, y, id, justify, size.GetW(), false,
-                              size.GetH(), valign);
+  auto item = std::make_unique<DialogItem>(this, kItemTextBox, x, y, id, justify, size.GetW(),
+                                           false, size.GetH(), valign);
   item->SetTextProperties(text, font, color, shadowDepth_);
-  return ValidateText(item) ? Append(item) : Refuse(item);
+  return ValidateText(item.get()) ? Append(std::move(item)) : Refuse(std::move(item));
 }
 
 // --- check boxes and radio buttons ---------------------------------------------------------
@@ -98,7 +93,7 @@ DialogItem* CastMemberDialog::AddTextBox(const WString& text, int x, int y, cons
 DialogItem* CastMemberDialog::AddCheckBox(const WString& text, int x, int y, int id, bool on,
                                           int indent, const Color& color, Font* font,
                                           bool immediate, Image* image, int textOffset) {
-  auto* item = new DialogItem(this, kItemCheckBox, x, y, id, 4, immediate, 1);
+  auto item = std::make_unique<DialogItem>(this, kItemCheckBox, x, y, id, 4, immediate, 1);
   item->SetState(on);
   item->SetSavedState(on);
   item->SetIndent(indent);
@@ -107,8 +102,8 @@ DialogItem* CastMemberDialog::AddCheckBox(const WString& text, int x, int y, int
   SetTransparency(picture);
   item->SetImage(picture);
   item->SetTextProperties(text, font, color, shadowDepth_);
-  if (!ValidateText(item) || !picture) return Refuse(item);
-  return Append(item);
+  if (!ValidateText(item.get()) || !picture) return Refuse(std::move(item));
+  return Append(std::move(item));
 }
 
 DialogItem* CastMemberDialog::AddCheckBox(const WString& text, int x, int y, int id, bool on,
@@ -119,21 +114,21 @@ DialogItem* CastMemberDialog::AddCheckBox(const WString& text, int x, int y, int
 DialogItem* CastMemberDialog::AddRadioButton(const WString& text, int x, int y, int id, int subId,
                                              bool on, const Color& color, Font* font,
                                              bool immediate, Image* image) {
-  auto* item = new DialogItem(this, kItemRadio, x, y, id, 4, immediate, 1);
+  auto item = std::make_unique<DialogItem>(this, kItemRadio, x, y, id, 4, immediate, 1);
   item->SetSubID(subId);
   Image* picture = radioImage_ ? radioImage_ : image;
   SetTransparency(picture);
   item->SetImage(picture);
   item->SetTextProperties(text, font, color, shadowDepth_);
-  if (!ValidateText(item) || !picture) return Refuse(item);
-  Append(item);
+  if (!ValidateText(item.get()) || !picture) return Refuse(std::move(item));
+  DialogItem* added = Append(std::move(item));
   if (on) {
     radioSetting_ = subId;
-    item->Set(items_, true, 0, 0);
+    added->Set(items_, true, 0, 0);
   } else {
-    item->SetSavedState(false);
+    added->SetSavedState(false);
   }
-  return item;
+  return added;
 }
 
 DialogItem* CastMemberDialog::AddRadioButton(const WString& text, int x, int y, int id, int subId,
@@ -142,7 +137,8 @@ DialogItem* CastMemberDialog::AddRadioButton(const WString& text, int x, int y, 
 }
 
 void CastMemberDialog::UpdateRadioButton(int id, int subId, bool on) {
-  for (DialogItem* item : items_) {
+  for (const auto& owned : items_) {
+    DialogItem* item = owned.get();
     if (item->GetType() != kItemCheckBox && item->GetType() != kItemRadio) continue;
     if (item->GetID() != id || item->GetSubID() != subId) continue;
     item->SetState(on);
@@ -176,12 +172,12 @@ bool CastMemberDialog::GetCheckBox(int id) {
 
 DialogItem* CastMemberDialog::AddLine(int x, int y, int width, int height, const Color& color,
                                       int value) {
-  auto* item = new DialogItem(this, kItemLine, x, y, -1, 1, false, 1);
+  auto item = std::make_unique<DialogItem>(this, kItemLine, x, y, -1, 1, false, 1);
   item->SetRectSize(width, height);
   item->SetFrameSize(width, height);
   item->SetLineValue(value);
   item->SetColor(color);
-  return Append(item);
+  return Append(std::move(item));
 }
 
 DialogItem* CastMemberDialog::AddLine(int x, int y, int width, int height) {
@@ -191,71 +187,66 @@ DialogItem* CastMemberDialog::AddLine(int x, int y, int width, int height) {
 DialogItem* CastMemberDialog::AddImage(Image* image, int x, int y, int columns, int column,
                                        bool transparent, int id, int rows, int row) {
   if (!image) return nullptr;
-  auto* item = new DialogItem(this, kItemImage, x, y, id, columns, false, rows);
+  auto item = std::make_unique<DialogItem>(this, kItemImage, x, y, id, columns, false, rows);
   if (transparent) SetTransparency(image);
   item->SetImage(image);
   if (columns > 1) item->SetFrame(column, row);
-  return Append(item);
+  return Append(std::move(item));
 }
 
 DialogItem* CastMemberDialog::AddImage(const WString& name, int x, int y, int columns, int column,
                                        bool transparent, int id, int rows, int row) {
-  Image* image = LoadItemImage(name);
-  DialogItem* item = AddImage(image, x, y, columns, column, transparent, id, rows, row);
-  if (item) item->SetMustDestroyImage(true);
+  std::unique_ptr<Image> image = LoadItemImage(name);
+  DialogItem* item = AddImage(image.get(), x, y, columns, column, transparent, id, rows, row);
+  if (item) item->SetImage(std::move(image));
   return item;
 }
 
 DialogItem* CastMemberDialog::AddIcon(int n) {
   if (n <= 0 || !iconImage_) return nullptr;
-  auto* item = new DialogItem(this, kItemIcon, 10, 10, -1, 3, false, 1);
+  auto item = std::make_unique<DialogItem>(this, kItemIcon, 10, 10, -1, 3, false, 1);
   item->SetImage(iconImage_);
   // A number past the strip shows its last icon.
   item->SetFrame(std::min(n - 1, item->GetColumns() - 1), 0);
-  return Append(item);
+  return Append(std::move(item));
 }
 
-DialogItem* CastMemberDialog::DoAddButton(DialogItem* item, Image* image, int exit, int columns) {
+DialogItem* CastMemberDialog::DoAddButton(std::unique_ptr<DialogItem> item, Image* image, int exit,
+                                          int columns) {
   if (!item) return nullptr;
-  if (!image) return Refuse(item);
+  if (!image) return Refuse(std::move(item));
   item->SetColumns(columns);
   item->SetImage(image);
   item->SetExit(exit);
-  Append(item);
-  buttons_.push_back(item);
-  return item;
+  DialogItem* added = Append(std::move(item));
+  buttons_.push_back(added);
+  return added;
 }
 
 DialogItem* CastMemberDialog::AddButton(Image* image, int x, int y, int id, int exit) {
-  return DoAddButton(new DialogItem(this, kItemButton, x, y, id, 4, false, 1), image, exit, 4);
+  return DoAddButton(std::make_unique<DialogItem>(this, kItemButton, x, y, id, 4, false, 1), image,
+                     exit, 4);
 }
 
 DialogItem* CastMemberDialog::AddButton(const WString& name, int x, int y, int id, int exit) {
-  Image* image = LoadItemImage(name);
-  DialogItem* item = AddButton(image, x, y, id, exit);
-  if (item) {
-    item->SetMustDestroyImage(true);
-  } else {
-    delete image;
-  }
+  std::unique_ptr<Image> image = LoadItemImage(name);
+  DialogItem* item = AddButton(image.get(), x, y, id, exit);
+  if (item) item->SetImage(std::move(image));
   return item;
 }
 
 DialogItem* CastMemberDialog::AddCustomButton(Image* image, int x, int y, int id, int columns,
                                               int exit) {
-  return DoAddButton(new DialogItem(this, kItemCustomButton, x, y, id, columns, false, 1), image,
-                     exit, columns);
+  return DoAddButton(
+      std::make_unique<DialogItem>(this, kItemCustomButton, x, y, id, columns, false, 1), image,
+      exit, columns);
 }
 
 DialogItem* CastMemberDialog::AddCustomButton(const WString& name, int x, int y, int id,
                                               int columns, int exit) {
-  Image* image = LoadItemImage(name);
-  DialogItem* item = AddCustomButton(image, x, y, id, columns, exit);
-  if (item) {
-    item->SetMustDestroyImage(true);
-  } else {
-    delete image;
-  }
+  std::unique_ptr<Image> image = LoadItemImage(name);
+  DialogItem* item = AddCustomButton(image.get(), x, y, id, columns, exit);
+  if (item) item->SetImage(std::move(image));
   return item;
 }
 
@@ -266,16 +257,16 @@ DialogItem* CastMemberDialog::AddTextInput(const WString& text, int x, int y, in
                                            const Color& box_color, int maxChars,
                                            bool alphanumericOnly, WChar mask) {
   if (!font) return nullptr;
-  auto* item = new DialogItem(this, kItemTextInput, x, y, id, 1, width, height, box_color, maxChars,
-                              true);
+  auto item = std::make_unique<DialogItem>(this, kItemTextInput, x, y, id, 1, width, height,
+                                           box_color, maxChars, true);
   item->SetCaret(false);
   item->SetAlphaNumericOnly(alphanumericOnly);
   item->SetMaskCharacter(mask);
   item->SetTextProperties(text, font, text_color, shadowDepth_);
-  Append(item);
-  textInputs_.push_back(item);
-  if (!focusedInput_) focusedInput_ = item;
-  return item;
+  DialogItem* added = Append(std::move(item));
+  textInputs_.push_back(added);
+  if (!focusedInput_) focusedInput_ = added;
+  return added;
 }
 
 DialogItem* CastMemberDialog::AddListBox(const std::vector<WString>& lines, int selected, int x,
@@ -283,36 +274,38 @@ DialogItem* CastMemberDialog::AddListBox(const std::vector<WString>& lines, int 
                                          const Color& text_color, const Color& box_color,
                                          const Color& highlight, int buttonWidth) {
   if (!font) return nullptr;
-  auto* item =
-      new DialogItem(this, kItemListBox, x, y, id, 1, width, height, box_color, 0, false);
+  auto item = std::make_unique<DialogItem>(this, kItemListBox, x, y, id, 1, width, height,
+                                           box_color, 0, false);
   item->SetListButtonWidth(buttonWidth);
   item->SetTextProperties(u" ", font, text_color, shadowDepth_);
   listEntries_ = lines;
   item->SetListBoxHilightCol(highlight);
-  listBox_ = item;
-  Append(item);
-  item->SetListBoxIndex(selected);
-  return item;
+  listBox_ = Append(std::move(item));
+  listBox_->SetListBoxIndex(selected);
+  return listBox_;
 }
 
 DialogItem* CastMemberDialog::AddSlider(Image* track, Image* rest, Image* thumb, int value,
                                         bool horizontal, int margin, int x, int y, int id) {
-  auto* item = new DialogItem(this, kItemSlider, x, y, id, 1, false, 1);
+  auto item = std::make_unique<DialogItem>(this, kItemSlider, x, y, id, 1, false, 1);
   item->SetImage(track);
   item->SetSliderImages(rest, thumb);
   item->SetSliderValue(value);
   item->SetSliderLayout(horizontal, margin);
-  return Append(item);
+  return Append(std::move(item));
 }
 
 DialogItem* CastMemberDialog::AddSlider(const WString& track, const WString& rest,
                                         const WString& thumb, int value, bool horizontal,
                                         int margin, int x, int y, int id) {
-  Image* images[3] = {LoadItemImage(track), LoadItemImage(rest), LoadItemImage(thumb)};
-  for (Image* image : images) SetTransparency(image);
-  DialogItem* item =
-      AddSlider(images[0], images[1], images[2], value, horizontal, margin, x, y, id);
-  item->SetMustDestroyImage(true);
+  std::unique_ptr<Image> images[3] = {LoadItemImage(track), LoadItemImage(rest),
+                                      LoadItemImage(thumb)};
+  for (const auto& image : images) SetTransparency(image.get());
+  DialogItem* item = AddSlider(images[0].get(), images[1].get(), images[2].get(), value, horizontal,
+                               margin, x, y, id);
+  if (!item) return nullptr;
+  item->SetImage(std::move(images[0]));
+  item->SetSliderImages(std::move(images[1]), std::move(images[2]));
   return item;
 }
 
@@ -321,14 +314,16 @@ DialogItem* CastMemberDialog::AddSlider(const WString& track, const WString& res
 int CastMemberDialog::GetFontSize() { return textFont_ ? textFont_->GetH() : 0; }
 
 DialogItem* CastMemberDialog::GetItemByID(int id) {
-  for (DialogItem* item : items_) {
+  for (const auto& owned : items_) {
+    DialogItem* item = owned.get();
     if (item->GetID() == id) return item;
   }
   return nullptr;
 }
 
 DialogItem* CastMemberDialog::GetActiveRadioItem(int id) {
-  for (DialogItem* item : items_) {
+  for (const auto& owned : items_) {
+    DialogItem* item = owned.get();
     if (item->GetID() == id && item->GetState()) return item;
   }
   return nullptr;
@@ -340,15 +335,18 @@ int CastMemberDialog::GetActiveRadioItemSubID(int id) {
 }
 
 Control* CastMemberDialog::GetBackgroundControl() {
-  for (Control* control : controls_) {
-    if (control->type == kControlBackground) return control;
+  for (const auto& control : controls_) {
+    if (control->type == kControlBackground) return control.get();
   }
   return nullptr;
 }
 
 void CastMemberDialog::RemoveElementFromItems(DialogItem* item) {
-  auto it = std::find(items_.begin(), items_.end(), item);
+  auto it =
+      std::find_if(items_.begin(), items_.end(),
+                   [item](const std::unique_ptr<DialogItem>& each) { return each.get() == item; });
   if (it == items_.end()) return;
+  std::unique_ptr<DialogItem> gone = std::move(*it);
   items_.erase(it);
   buttons_.remove(item);
   textInputs_.remove(item);
@@ -358,7 +356,7 @@ void CastMemberDialog::RemoveElementFromItems(DialogItem* item) {
     if (*role == item) *role = nullptr;
   }
   if (focusedInput_ == item) focusedInput_ = textInputs_.empty() ? nullptr : textInputs_.front();
-  delete item;
+  gone.reset();
   RepaintAll(nullptr);
 }
 
@@ -369,7 +367,7 @@ void CastMemberDialog::RemoveElementFromButtons(DialogItem* item) {
 
 void CastMemberDialog::PinAdjust(int left, int right, int top, int bottom, int extraTop,
                                  int extraBottom) {
-  for (DialogItem* item : items_) item->PinAdjust(left, right, top, bottom, extraTop, extraBottom);
+  for (const auto& item : items_) item->PinAdjust(left, right, top, bottom, extraTop, extraBottom);
   RepaintAll(nullptr);
 }
 
@@ -385,11 +383,11 @@ int CastMemberDialog::AddControlsFromConfig(ConfigFile* file, const WString& sec
   if (sortControlKeys_) keys.sort();
   for (const WString& key : keys) {
     const WString name = file->Value(section, key, u"_end_");
-    Control* control = Control::CreateControlFromConfig(file, name);
+    std::unique_ptr<Control> control = Control::CreateControlFromConfig(file, name);
     if (!control) continue;
     control->Load(file, name);
     control->AddTo(this);
-    controls_.push_back(control);
+    controls_.push_back(std::move(control));
   }
   SetKeyEquivalentsFromConfig();
   return static_cast<int>(keys.size());
@@ -397,8 +395,8 @@ int CastMemberDialog::AddControlsFromConfig(ConfigFile* file, const WString& sec
 
 void CastMemberDialog::SetKeyEquivalentsFromConfig() {
   // Button controls marked "esc" or "enter" take that role; later ones win.
-  for (Control* control : controls_) {
-    auto* button = dynamic_cast<ControlButton*>(control);
+  for (const auto& control : controls_) {
+    auto* button = dynamic_cast<ControlButton*>(control.get());
     if (!button || !button->GetItem()) continue;
     if (button->esc) SetEscKeyItem(button->GetItem());
     if (button->enter) SetEnterKeyItem(button->GetItem());

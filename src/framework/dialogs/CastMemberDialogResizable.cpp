@@ -117,10 +117,8 @@ CastMemberDialogResizable::~CastMemberDialogResizable() {
   // box picture is the back image.
   Clear();
   backImage_ = nullptr;
-  delete boxImage_;
-  boxImage_ = nullptr;
-  configresources::SafeFontDelete(ownFont_);
-  ownFont_ = nullptr;
+  boxImage_.reset();
+  ownFont_.reset();
 }
 
 void CastMemberDialogResizable::Clear() {
@@ -152,7 +150,7 @@ ControlBackground* CastMemberDialogResizable::GetBackground() {
 
 Image* CastMemberDialogResizable::Tiles() {
   ControlBackground* background = GetBackground();
-  Image* tiles = background ? background->image : nullptr;
+  Image* tiles = background ? background->image.get() : nullptr;
   if (!tiles || tiles->GetW() < 1 || tiles->GetH() < 1) return nullptr;
   return tiles;
 }
@@ -168,7 +166,7 @@ bool CastMemberDialogResizable::UsesTiles() {
 }
 
 Font* CastMemberDialogResizable::TextBlockFont() {
-  return ownFont_ ? ownFont_ : FirstFrameworkFont();
+  return ownFont_ ? ownFont_.get() : FirstFrameworkFont();
 }
 
 bool CastMemberDialogResizable::IsButtonAreaControl(Control* control) {
@@ -214,13 +212,9 @@ void CastMemberDialogResizable::LoadConfigOptions(ConfigFile* file, const WStrin
   textShadowDepth_ = Number(file, section, u"shadowdepth", textShadowDepth_);
   fontColor_ = file->ValueAsColor(section, u"fontcolor", fontColor_);
   textOffset_ = file->ValueAsPoint(section, u"textoffset", textOffset_);
-  if (section == u"dialog") {
-    configresources::SafeFontDelete(ownFont_);
-    ownFont_ = nullptr;
-  }
+  if (section == u"dialog") ownFont_.reset();
   if (Font* font = configresources::GetFont(*file, section)) {
-    if (font != ownFont_) configresources::SafeFontDelete(ownFont_);
-    ownFont_ = font;
+    if (font != ownFont_.get()) ownFont_.reset(font);
   }
 }
 
@@ -278,11 +272,10 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
   if (at.y == -1) at.y = (screenH - H) / 2;
   Move(at.x, at.y, false);
 
-  Canvas* canvas = nullptr;
-  if (AlphaBlendedDialogBackgroundsEnabled()) {
-    canvas = new Canvas(W, H, Canvas::PerPixelFormat());
-  } else {
-    canvas = new Canvas(W, H, GetSWPixelFormat());
+  auto own = std::make_unique<Canvas>(
+      W, H, AlphaBlendedDialogBackgroundsEnabled() ? Canvas::PerPixelFormat() : GetSWPixelFormat());
+  Canvas* canvas = own.get();
+  if (!AlphaBlendedDialogBackgroundsEnabled()) {
     const bool keyed = background->KeyedSheet() != nullptr;
     // What the tiles leave (header and footer bands, keyed pixels) shows
     // through: it is the fill colour, which the dialog treats as transparent.
@@ -296,10 +289,8 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
   PaintEdges(canvas, W, H, header, footer);
   PaintCorners(canvas, W, H, header, footer);
 
-  delete boxImage_;
-  boxImage_ = new Image(canvas, Fr::Rectangle(0, 0, W, H));
-  boxImage_->ForceCanvasDelete();
-  SetBackImage(boxImage_);
+  boxImage_ = std::make_unique<Image>(std::move(own));
+  SetBackImage(boxImage_.get());
 
   int y = textTop + vRound_ / 2 + textOffset_.y;
   int x = marginLeft_ + hRound_ / 2 + textOffset_.x;
@@ -373,7 +364,8 @@ void CastMemberDialogResizable::CalculateTextDims(int& width, int& height) {
 void CastMemberDialogResizable::CalculateButtonDims(int& width, int& height) {
   width = height = 0;
   int count = 0;
-  for (Control* control : controls_) {
+  for (const auto& owned : controls_) {
+    Control* control = owned.get();
     if (!IsButtonAreaControl(control)) continue;
     if (orientation_ == 1) {
       width = std::max(width, control->GetW());
@@ -400,7 +392,8 @@ void CastMemberDialogResizable::CalculateDialogDims(int& W, int& H, int& textTop
   textTop = buttonTop = vRound_ / 2 + marginTop_ + header;
   if (textH_ != 0) buttonTop = textTop + buttonSpacing_ + textH_;
   H = marginBottom_ + buttonTop + buttonsH;
-  for (DialogItem* item : items_) {
+  for (const auto& owned : items_) {
+    DialogItem* item = owned.get();
     const Fr::Rectangle r = ItemExtent(item);
     W = std::max(W, r.GetX() + r.GetW() + marginRight_);
     H = std::max(H, r.GetY() + r.GetH() + marginBottom_);
@@ -530,7 +523,8 @@ void CastMemberDialogResizable::PaintExtras(Canvas* canvas) {
       return animation->image != nullptr;
     return control->type == kControlLabel || control->type == kControlTextBox;
   };
-  std::vector<Control*> all(controls_.begin(), controls_.end());
+  std::vector<Control*> all;
+  for (const auto& control : controls_) all.push_back(control.get());
   all.insert(all.end(), sharedControls_.begin(), sharedControls_.end());
   for (Control* control : all) {
     DialogItem* item = control->GetItem();
@@ -560,10 +554,11 @@ void CastMemberDialogResizable::PaintExtras(Canvas* canvas) {
       control->SetItem(nullptr);
       RemoveElementFromItems(item);
     }
-    auto own = std::find(controls_.begin(), controls_.end(), control);
+    auto own = std::find_if(
+        controls_.begin(), controls_.end(),
+        [control](const std::unique_ptr<Control>& each) { return each.get() == control; });
     if (own != controls_.end()) {
       controls_.erase(own);
-      delete control;
     } else {
       sharedControls_.erase(std::find(sharedControls_.begin(), sharedControls_.end(), control));
     }
@@ -635,8 +630,9 @@ void CastMemberDialogResizable::SetInactive(int id, bool inactive) {
 
 void CastMemberDialogResizable::Animate(uint32_t frameTime) {
   CastMemberDialogImage::Animate(frameTime);
-  for (Control* control : controls_) {
-    if (auto* animation = dynamic_cast<ControlAnimation*>(control)) animation->Animate(frameTime);
+  for (const auto& control : controls_) {
+    if (auto* animation = dynamic_cast<ControlAnimation*>(control.get()))
+      animation->Animate(frameTime);
   }
 }
 
@@ -645,7 +641,7 @@ void CastMemberDialogResizable::MouseDownOutsideOfDialog() {
   if (disposeOnOutside_) return;
   CastManager* manager = GetAnimationManager();
   const uint32_t now = manager ? manager->GetCurTime() : GetCurTime();
-  for (Control* control : controls_) {
-    if (auto* animation = dynamic_cast<ControlAnimation*>(control)) animation->Reset(now);
+  for (const auto& control : controls_) {
+    if (auto* animation = dynamic_cast<ControlAnimation*>(control.get())) animation->Reset(now);
   }
 }

@@ -3,11 +3,14 @@
 #define FRAMEWORK_DIALOGS_CASTMEMBERDIALOGRESIZABLE_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Image.h"
 
 class Canvas;
 class ConfigFile;
@@ -15,7 +18,6 @@ class Control;
 class ControlBackground;
 class DialogItem;
 class Font;
-class Image;
 
 // A dialog configuration file holds a section "dialog" (the defaults of
 // every dialog of the file), one section per dialog, per dialog a control
@@ -92,7 +94,7 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   const WString& GetText() const { return text_; }
   const WString& GetSectionName() const { return section_; }
   const WString& GetControlListName() const { return controlList_; }
-  Image* GetBoxImage() const { return boxImage_; }
+  Image* GetBoxImage() const { return boxImage_.get(); }
   int GetTextItemCount() const { return static_cast<int>(textItems_.size()); }
   // Whether the text line is the last of its paragraph (the text up to an
   // "@" or the end of the dialog's text), not a line the wrap broke; false
@@ -100,7 +102,7 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   bool EndsParagraph(const DialogItem* line) const;
   int GetTextWidth() const { return textW_; }
   int GetTextHeight() const { return textH_; }
-  Font* GetTextBlockFont() const { return ownFont_; }
+  Font* GetTextBlockFont() const { return ownFont_.get(); }
   ControlBackground* GetBackground();
 
  protected:
@@ -138,6 +140,7 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   // A side margin not set yet.
   static constexpr int kUnset = -999;
 
+  // The text lines among the dialog's items (borrowed).
   std::vector<DialogItem*> textItems_;
   WString section_;
   WString controlList_;
@@ -145,14 +148,14 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   // The text as read; text_ takes its line breaks, one unit for one.
   WString sourceText_;
   WString text_;
-  // The text lines that end a paragraph.
+  // The text lines that end a paragraph (borrowed, among textItems_).
   std::vector<const DialogItem*> paragraphEnds_;
-  Image* boxImage_ = nullptr;
+  std::unique_ptr<Image> boxImage_;
   int textW_ = 0;
   int textH_ = 0;
   int orientation_ = 2;
   int buttonSpacing_ = 8;
-  Font* ownFont_ = nullptr;
+  configresources::FontPtr ownFont_;
   Color fontColor_{128, 128, 128, 255};
   int vRound_ = 0;
   int justify_ = 2;
@@ -169,6 +172,7 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   int hRound_ = 0;
   int textShadowDepth_ = 2;
   FrPoint textOffset_{0, 0};
+  // Controls someone else owns (AddSharedControl).
   std::vector<Control*> sharedControls_;
 
  private:

@@ -16,12 +16,14 @@ WString& PublishedSeparator() {
 
 // The image-cache entry the name key gives; without one, the picture file
 // of the file key (one row of the columns).
-Image* CacheFirstImage(ConfigFile& file, const WString& section, const WString& nameKey,
-                       const WString& fileKey, bool perPixel, int columns) {
+std::unique_ptr<Image> CacheFirstImage(ConfigFile& file, const WString& section,
+                                       const WString& nameKey, const WString& fileKey,
+                                       bool perPixel, int columns) {
   if (Image* cached =
           configresources::SmartNewImage(file, section, nameKey, WString(), perPixel, columns, 1))
-    return cached;
-  return configresources::SmartNewImage(file, section, nameKey, fileKey, perPixel, columns, 1);
+    return std::unique_ptr<Image>(cached);
+  return std::unique_ptr<Image>(
+      configresources::SmartNewImage(file, section, nameKey, fileKey, perPixel, columns, 1));
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
   welcomeColor = ValueAsColor(welcome, u"col", Color(0, 0, 0, 255));
   welcomeShadowColor = ValueAsColor(welcome, u"shadowcol", Color(0, 0, 0, 255));
   welcomeShadow = ValueAsPoint(welcome, u"shadow", FrPoint(0, 0));
-  welcomeFont = configresources::GetFont(*this, welcome);
+  welcomeFont.reset(configresources::GetFont(*this, welcome));
   welcomePriority = Required(welcome, u"pri");
   welcomePlacement = Number(welcome, u"placement", 0);
 
@@ -61,7 +63,7 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
   newsText.clear();
 
   const WString news = u"news";
-  newsFont = configresources::GetFont(*this, news);
+  newsFont.reset(configresources::GetFont(*this, news));
   if (newsFont != nullptr) {
     newsPosition = ValueAsPoint(news, u"pos", FrPoint(0, 0));
     newsWidth = Required(news, u"width");
@@ -107,23 +109,6 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
   promoLink = Value(u"url", u"promolink", u"0").GetText();
   numSeparator = Value(u"unicode", u"numseparator", u",").GetText();
   ReadRatingTitles();
-}
-
-ConfigFileMenu::~ConfigFileMenu() {
-  for (auto& animation : animations) delete animation->image;
-  animations.clear();
-  for (auto& button : startButtons) delete button->image;
-  startButtons.clear();
-  delete backgroundImage;
-  backgroundImage = nullptr;
-  for (auto* button : {&updateButton, &playerButton, &optionsButton, &rulesButton, &quitButton}) {
-    if (*button) delete (*button)->image;
-    button->reset();
-  }
-  configresources::SafeFontDelete(welcomeFont);
-  welcomeFont = nullptr;
-  configresources::SafeFontDelete(newsFont);
-  newsFont = nullptr;
 }
 
 int ConfigFileMenu::Number(const WString& section, const WString& key, int def) {

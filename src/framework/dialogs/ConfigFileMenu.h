@@ -8,15 +8,15 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Image.h"
 
 class DialogFrameworkServices;
-class Font;
-class Image;
 
 // One button of the menu. The image (a strip of four looks, cut into four
 // columns) belongs to the menu configuration; null when the section names none.
 struct MenuButtonInfo {
-  Image* image = nullptr;
+  std::unique_ptr<Image> image;
   FrPoint position{0, 0};
   FrPoint shadow{0, 0};
   int priority = 0;
@@ -55,7 +55,7 @@ class ConfigFileMenu : public ConfigFile {
 
   ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool yield);
   // Deletes the records with their pictures and releases the two fonts.
-  ~ConfigFileMenu() override;
+  ~ConfigFileMenu() override = default;
 
   void SetPromo(const WString& promo) { promoLink = promo; }
   void SetNews(const WString& news) { newsText = news; }
@@ -68,7 +68,7 @@ class ConfigFileMenu : public ConfigFile {
   static WString GetNumSeparator();
 
   // [background]
-  Image* backgroundImage = nullptr;
+  std::unique_ptr<Image> backgroundImage;
   int fadeTime = 0;
   WString music;
   WString volumeSound;
@@ -81,7 +81,7 @@ class ConfigFileMenu : public ConfigFile {
   Color welcomeShadowColor{0, 0, 0, 255};
   FrPoint welcomeShadow{0, 0};
   int welcomePriority = 0;
-  Font* welcomeFont = nullptr;
+  configresources::FontPtr welcomeFont;
   int welcomePlacement = 0;
   // [multiline]
   int multilineSplit = 0;
@@ -94,7 +94,7 @@ class ConfigFileMenu : public ConfigFile {
   Color newsShadowColor{0, 0, 0, 255};
   FrPoint newsShadow{0, 0};
   int newsPriority = 0;
-  Font* newsFont = nullptr;
+  configresources::FontPtr newsFont;
   int newsLineLength = 0;
   // [update]
   std::unique_ptr<MenuButtonInfo> updateButton;

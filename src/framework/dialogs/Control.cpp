@@ -44,22 +44,35 @@ int Control::TypeFromWord(const WString& word) {
   return 0;
 }
 
-Control* Control::CreateControlFromConfig(ConfigFile* file, const WString& section) {
+std::unique_ptr<Control> Control::CreateControlFromConfig(ConfigFile* file,
+                                                          const WString& section) {
   if (!file) return nullptr;
   const WString word = file->Value(section, u"type", ConfigFile::kNoDefault).GetText();
   switch (TypeFromWord(word)) {
-    case kControlAnimation: return new ControlAnimation();
-    case kControlBackground: return new ControlBackground();
-    case kControlButton: return new ControlButton();
-    case kControlCheckBox: return new ControlCheckBox();
-    case kControlInput: return new ControlInput();
-    case kControlLabel: return new ControlLabel();
-    case kControlRadio: return new ControlRadio();
-    case kControlRadioSet: return new ControlRadioSet();
-    case kControlSlider: return new ControlSlider();
-    case kControlTextBox: return new ControlTextBox();
-    case kControlLine: return new ControlLine();
-    case kControlListBox: return new ControlListBox();
+    case kControlAnimation:
+      return std::make_unique<ControlAnimation>();
+    case kControlBackground:
+      return std::make_unique<ControlBackground>();
+    case kControlButton:
+      return std::make_unique<ControlButton>();
+    case kControlCheckBox:
+      return std::make_unique<ControlCheckBox>();
+    case kControlInput:
+      return std::make_unique<ControlInput>();
+    case kControlLabel:
+      return std::make_unique<ControlLabel>();
+    case kControlRadio:
+      return std::make_unique<ControlRadio>();
+    case kControlRadioSet:
+      return std::make_unique<ControlRadioSet>();
+    case kControlSlider:
+      return std::make_unique<ControlSlider>();
+    case kControlTextBox:
+      return std::make_unique<ControlTextBox>();
+    case kControlLine:
+      return std::make_unique<ControlLine>();
+    case kControlListBox:
+      return std::make_unique<ControlListBox>();
     default: return nullptr;
   }
 }
@@ -105,16 +118,13 @@ void Control::Move(int x, int y) {
   if (CastMemberDialog* dialog = item->GetDialog()) dialog->RepaintAll(nullptr);
 }
 
-Image* Control::NewImage(ConfigFile* file, Image* old, const WString& section, const WString& key,
-                         bool perPixel, int columns, int rows) {
+std::unique_ptr<Image> Control::NewImage(ConfigFile* file, std::unique_ptr<Image> old,
+                                         const WString& section, const WString& key, bool perPixel,
+                                         int columns, int rows) {
   if (!file) return old;
-  Image* image = configresources::NewImage(*file, section, key, perPixel, columns, rows);
+  std::unique_ptr<Image> image(
+      configresources::NewImage(*file, section, key, perPixel, columns, rows));
   // A file that names nothing loadable still gives an image object, without pixels.
-  if (image && (!image->GetCanvas() || image->GetW() <= 0)) {
-    delete image;
-    image = nullptr;
-  }
-  if (!image) return old;
-  delete old;
+  if (!image || !image->GetCanvas() || image->GetW() <= 0) return old;
   return image;
 }

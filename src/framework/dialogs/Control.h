@@ -2,6 +2,8 @@
 #ifndef FRAMEWORK_DIALOGS_CONTROL_H
 #define FRAMEWORK_DIALOGS_CONTROL_H
 
+#include <memory>
+
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 
@@ -47,9 +49,8 @@ class Control {
   // or 0 for "0" and every other word. Words are matched exactly.
   static int TypeFromWord(const WString& word);
   // A new control of the kind the section's "type" names (a required key),
-  // or null for "0", a missing key or an unknown word. The caller owns the
-  // result.
-  static Control* CreateControlFromConfig(ConfigFile* file, const WString& section);
+  // or null for "0", a missing key or an unknown word.
+  static std::unique_ptr<Control> CreateControlFromConfig(ConfigFile* file, const WString& section);
 
   // Creates the control's item(s) in the dialog; the base creates none and
   // logs an error.
@@ -93,10 +94,11 @@ class Control {
   static int Number(ConfigFile* file, const WString& section, const WString& key, int def);
   static bool Flag(ConfigFile* file, const WString& section, const WString& key, bool def);
   // The image that the section's key names (a file), or the old image when
-  // it names nothing loadable; otherwise the old image is deleted and the
-  // new one returned. The caller owns the result.
-  virtual Image* NewImage(ConfigFile* file, Image* old, const WString& section, const WString& key,
-                          bool perPixel, int columns, int rows);
+  // it names nothing loadable; otherwise the old image is freed and the new
+  // one returned.
+  virtual std::unique_ptr<Image> NewImage(ConfigFile* file, std::unique_ptr<Image> old,
+                                          const WString& section, const WString& key, bool perPixel,
+                                          int columns, int rows);
 };
 
 #endif  // FRAMEWORK_DIALOGS_CONTROL_H

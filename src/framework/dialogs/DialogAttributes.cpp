@@ -9,23 +9,18 @@ DialogAttributes::DialogAttributes(Font* textFont, Font* titleFont, SDL_PixelFor
 DialogAttributes::~DialogAttributes() { DestroyImages(); }
 
 void DialogAttributes::ReleaseOwnedBackImage() {
-  if (backOwned_) delete back_;
   back_ = nullptr;
-  backOwned_ = false;
+  ownBack_.reset();
 }
 
 void DialogAttributes::ReleaseOwnedImages() {
   ReleaseOwnedBackImage();
-  if (ownsImages_) {
-    delete ok_;
-    delete cancel_;
-    delete radio_;
-    delete checkBox_;
-    delete icon_;
-  }
   ok_ = cancel_ = radio_ = checkBox_ = icon_ = nullptr;
-  ownsImages_ = false;
-  ownsBackImage_ = false;
+  ownOk_.reset();
+  ownCancel_.reset();
+  ownRadio_.reset();
+  ownCheckBox_.reset();
+  ownIcon_.reset();
 }
 
 void DialogAttributes::DestroyImages() { ReleaseOwnedImages(); }
@@ -45,27 +40,29 @@ void DialogAttributes::InitImages(const WString& back, const WString& ok, const 
                                   const WString& radio, const WString& checkBox,
                                   const WString& icon) {
   ReleaseOwnedImages();
-  back_ = NewImage(back);
-  ok_ = NewImage(ok);
-  cancel_ = NewImage(cancel);
-  radio_ = NewImage(radio);
-  checkBox_ = NewImage(checkBox);
-  icon_ = NewImage(icon);
-  ownsImages_ = true;
-  backOwned_ = true;
+  ownBack_ = NewImage(back);
+  ownOk_ = NewImage(ok);
+  ownCancel_ = NewImage(cancel);
+  ownRadio_ = NewImage(radio);
+  ownCheckBox_ = NewImage(checkBox);
+  ownIcon_ = NewImage(icon);
+  back_ = ownBack_.get();
+  ok_ = ownOk_.get();
+  cancel_ = ownCancel_.get();
+  radio_ = ownRadio_.get();
+  checkBox_ = ownCheckBox_.get();
+  icon_ = ownIcon_.get();
 }
 
 void DialogAttributes::InitBackImage(Image* back) {
   ReleaseOwnedBackImage();
   back_ = back;
-  ownsBackImage_ = false;
 }
 
 void DialogAttributes::InitBackImage(const WString& back) {
   ReleaseOwnedBackImage();
-  back_ = NewImage(back);
-  ownsBackImage_ = true;
-  backOwned_ = true;
+  ownBack_ = NewImage(back);
+  back_ = ownBack_.get();
 }
 
 void DialogAttributes::InitColors(const Color& c1, const Color& c2, const Color& c3,
@@ -82,9 +79,9 @@ void DialogAttributes::InitOtherAttributes(int borderWidth, int textShadowDepth)
   textShadowDepth_ = textShadowDepth;
 }
 
-Image* DialogAttributes::NewImage(const WString& name) {
+std::unique_ptr<Image> DialogAttributes::NewImage(const WString& name) {
   if (name.empty()) return nullptr;
-  return new Image(name, static_cast<SDL_PixelFormat*>(nullptr));
+  return std::make_unique<Image>(name, static_cast<SDL_PixelFormat*>(nullptr));
 }
 
 const Color& DialogAttributes::GetColor(int n) const {

@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/media/Image.h"
 
 class Font;
-class Image;
 
 // Made and kept by whoever builds the dialogs; a dialog only points to it
 // and must not outlive it. The fonts and the pixel format are the caller's.
@@ -38,8 +40,8 @@ class DialogAttributes : public Debug {
   virtual void InitColors(const Color& c1, const Color& c2, const Color& c3, const Color& c4,
                           const Color& c5);
   virtual void InitOtherAttributes(int borderWidth, int textShadowDepth);
-  // Null for an empty name, else a new image of the file (caller owns it).
-  virtual Image* NewImage(const WString& name);
+  // Null for an empty name, else a new image of the file.
+  virtual std::unique_ptr<Image> NewImage(const WString& name);
 
   Font* GetTextFont() const { return textFont_; }
   Font* GetTitleFont() const { return titleFont_; }
@@ -55,31 +57,39 @@ class DialogAttributes : public Debug {
   const Color& GetColor(int n) const;
   int GetBorderWidth() const { return borderWidth_; }
   int GetTextShadowDepth() const { return textShadowDepth_; }
-  bool OwnsImages() const { return ownsImages_; }
-  bool OwnsBackImage() const { return ownsBackImage_; }
+  // Some of the five button and icon images, or the back image, were made
+  // from names and belong to the attributes.
+  bool OwnsImages() const { return ownOk_ || ownCancel_ || ownRadio_ || ownCheckBox_ || ownIcon_; }
+  bool OwnsBackImage() const { return ownBack_ != nullptr; }
 
  private:
-  // Deletes the owned images (the back image when owned) and forgets them.
+  // Deletes the owned images (the back image when owned) and forgets every
+  // image.
   void ReleaseOwnedImages();
   void ReleaseOwnedBackImage();
 
+  // Borrowed: the caller's fonts and format.
   Font* textFont_;
   Font* titleFont_;
   SDL_PixelFormat* format_;
+  // The images given out: the caller's, or the attributes' own below.
   Image* back_ = nullptr;
   Image* ok_ = nullptr;
   Image* cancel_ = nullptr;
   Image* radio_ = nullptr;
   Image* checkBox_ = nullptr;
   Image* icon_ = nullptr;
+  // The images made from names.
+  std::unique_ptr<Image> ownBack_;
+  std::unique_ptr<Image> ownOk_;
+  std::unique_ptr<Image> ownCancel_;
+  std::unique_ptr<Image> ownRadio_;
+  std::unique_ptr<Image> ownCheckBox_;
+  std::unique_ptr<Image> ownIcon_;
   Color colors_[5] = {Color(255, 255, 255), Color(0, 0, 0), Color(255, 255, 255), Color(0, 0, 0),
                       Color(0, 0, 0)};
   int borderWidth_ = 1;
   int textShadowDepth_ = 0;
-  bool ownsImages_ = false;
-  bool ownsBackImage_ = false;
-  // The back image now held is owned (made from a name by either call).
-  bool backOwned_ = false;
 };
 
 #endif  // FRAMEWORK_DIALOGS_DIALOGATTRIBUTES_H

@@ -67,13 +67,7 @@ DialogItem::~DialogItem() {
   ReleaseIme();
   FreeTextSurfaces();
   FreeLineSurfaces();
-  if (ownsImage_) {
-    delete image_;
-    delete image2_;
-    delete thumb_;
-  }
-  delete tooltipCfg_;
-  tooltipCfg_ = nullptr;
+  tooltipCfg_.reset();
   HideTooltip();
 }
 
@@ -142,7 +136,7 @@ int DialogItem::GetOffsetX() const {
 }
 
 TextSurface* DialogItem::GetLineSurface(int i) const {
-  return i >= 0 && i < static_cast<int>(lines_.size()) ? lines_[i] : nullptr;
+  return i >= 0 && i < static_cast<int>(lines_.size()) ? lines_[i].get() : nullptr;
 }
 
 WString DialogItem::GetLineText(int i) const {
@@ -154,14 +148,11 @@ bool DialogItem::EndsParagraph(int i) const {
 }
 
 void DialogItem::FreeTextSurfaces() {
-  delete textSurface_;
-  delete shadowSurface_;
-  textSurface_ = shadowSurface_ = nullptr;
+  textSurface_.reset();
+  shadowSurface_.reset();
 }
 
 void DialogItem::FreeLineSurfaces() {
-  for (TextSurface* s : lines_) delete s;
-  for (TextSurface* s : shadowLines_) delete s;
   lines_.clear();
   shadowLines_.clear();
   lineTexts_.clear();
@@ -172,21 +163,19 @@ void DialogItem::RebuildTextSurfaces() {
   FreeTextSurfaces();
   if (!font_) return;
   const WString shown = mask_ != 0 ? WString(text_.size(), mask_) : text_;
-  if (shadowDepth_ > 0) shadowSurface_ = new TextSurface(shown, font_, shadowColor_);
-  textSurface_ = new TextSurface(shown, font_, textColor_);
+  if (shadowDepth_ > 0) shadowSurface_ = std::make_unique<TextSurface>(shown, font_, shadowColor_);
+  textSurface_ = std::make_unique<TextSurface>(shown, font_, textColor_);
 }
 
 bool DialogItem::AddLine(const WString& line) {
   if (!font_) return false;
   if (shadowDepth_ > 0) {
-    auto* shadow = new TextSurface(line, font_, shadowColor_);
-    shadowLines_.push_back(shadow);
-    if (!shadow->GetSurface()) return false;
+    shadowLines_.push_back(std::make_unique<TextSurface>(line, font_, shadowColor_));
+    if (!shadowLines_.back()->GetSurface()) return false;
   }
-  auto* surface = new TextSurface(line, font_, textColor_);
-  lines_.push_back(surface);
+  lines_.push_back(std::make_unique<TextSurface>(line, font_, textColor_));
   lineTexts_.push_back(line);
-  return surface->GetSurface() != nullptr;
+  return lines_.back()->GetSurface() != nullptr;
 }
 
 // Paragraphs at "@"; words at blanks, each after the first keeping its
@@ -266,9 +255,21 @@ void DialogItem::SetImage(Image* image) {
   RepaintAll();
 }
 
+void DialogItem::SetImage(std::unique_ptr<Image> image) {
+  if (!image) return;
+  SetImage(image.get());
+  ownImage_ = std::move(image);
+}
+
 void DialogItem::SetSliderImages(Image* rest, Image* thumb) {
   image2_ = rest;
   thumb_ = thumb;
+}
+
+void DialogItem::SetSliderImages(std::unique_ptr<Image> rest, std::unique_ptr<Image> thumb) {
+  SetSliderImages(rest.get(), thumb.get());
+  ownImage2_ = std::move(rest);
+  ownThumb_ = std::move(thumb);
 }
 
 void DialogItem::SetFrame(int column, int row) {
@@ -346,13 +347,14 @@ bool DialogItem::SwapImages(bool highlight, bool force) {
   return true;
 }
 
-bool DialogItem::Set(std::list<DialogItem*>& items, bool flag, int px, int py) {
+bool DialogItem::Set(const std::list<std::unique_ptr<DialogItem>>& items, bool flag, int px,
+                     int py) {
   (void)px;
   if (kind_ == kItemCheckBox || kind_ == kItemRadio) {
     if (kind_ == kItemCheckBox) {
       state_ = !flag;
     } else {
-      for (DialogItem* other : items) {
+      for (const auto& other : items) {
         if (other->id_ != id_) continue;
         other->state_ = false;
         if (flag) other->savedState_ = false;
@@ -607,17 +609,15 @@ void DialogItem::ClearHotRect() { hotRect_.reset(); }
 
 void DialogItem::SetTooltipCfg(const WString& name) {
   if (name.empty()) return;
-  SetTooltipCfg(new ConfigFile(name));
+  SetTooltipCfg(std::make_unique<ConfigFile>(name));
 }
 
-void DialogItem::SetTooltipCfg(ConfigFile* cfg) {
+void DialogItem::SetTooltipCfg(std::unique_ptr<ConfigFile> cfg) {
   if (!cfg) {
     FreeTooltip(true);
     return;
   }
-  if (cfg == tooltipCfg_) return;
-  delete tooltipCfg_;
-  tooltipCfg_ = cfg;
+  tooltipCfg_ = std::move(cfg);
 }
 
 CastMember* DialogItem::LiveTooltip() {
@@ -630,8 +630,7 @@ CastMember* DialogItem::LiveTooltip() {
 }
 
 void DialogItem::FreeTooltip(bool remove) {
-  delete tooltipCfg_;
-  tooltipCfg_ = nullptr;
+  tooltipCfg_.reset();
   CastMember* tip = LiveTooltip();
   if (!tip) return;
   tip->Hide();
@@ -647,7 +646,7 @@ void DialogItem::ShowTooltip(int mouseX, int mouseY) {
   if (!cast) return;
   CastMember* tip = LiveTooltip();
   if (!tip) {
-    tooltip_ = new CastMemberTooltip(cast, WString(), mouseX, mouseY, 1, tooltipCfg_);
+    tooltip_ = new CastMemberTooltip(cast, WString(), mouseX, mouseY, 1, tooltipCfg_.get());
     return;
   }
   auto* box = dynamic_cast<CastMemberTooltip*>(tip);

@@ -3,6 +3,7 @@
 #define FRAMEWORK_DIALOGS_DIALOGITEM_H
 
 #include <list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "framework/core/Debug.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/media/Image.h"
+#include "framework/media/TextSurface.h"
 
 class Canvas;
 class Cast;
@@ -17,9 +20,7 @@ class CastMember;
 class CastMemberDialog;
 class ConfigFile;
 class Font;
-class Image;
 class ImeHandler;
-class TextSurface;
 
 // The kinds of item, the value of DialogItem::GetType.
 enum DialogItemKind {
@@ -50,9 +51,10 @@ enum DialogExitCode {
 // paints them onto its canvas, hands them its input and deletes them when it
 // is cleared or destroyed. An item keeps a pointer to its dialog (never null
 // for a working item) and asks it to repaint whenever something visible
-// changes. It owns its text surfaces, its tooltip configuration, and, when
-// told so (SetMustDestroyImage), its image, second image and thumb; never its
-// fonts. Its tooltip member is listed in the dialog's cast, which owns it.
+// changes. It owns its text surfaces, its tooltip configuration and the
+// images handed to it as std::unique_ptr; the images given as plain
+// pointers and its fonts are borrowed. Its tooltip member is listed in the
+// dialog's cast, which owns it.
 // Main thread only.
 class DialogItem : public Debug, public DialogItemServices {
  public:
@@ -116,20 +118,23 @@ class DialogItem : public Debug, public DialogItemServices {
   void SetNoMargins(bool on) { noMargins_ = on; }
   void SetSpecialMode(bool on) { specialMode_ = on; }
   bool GetSpecialMode() const { return specialMode_; }
-  void SetMustDestroyImage(bool on) { ownsImage_ = on; }
-  bool MustDestroyImage() const { return ownsImage_; }
   // Exit code of buttons (kinds 3 and 7 only; DialogExitCode).
   void SetExit(int code);
   int GetExit() const { return exit_; }
   void SetColumns(int columns);
   int GetColumns() const { return columns_; }
   int GetRows() const { return rows_; }
-  // Image (not owned unless SetMustDestroyImage); frame size = image size /
-  // columns, rows (the frame height never below the text height).
+  // Shows the image (borrowed); frame size = image size / columns, rows (the
+  // frame height never below the text height); null: no image.
   void SetImage(Image* image);
+  // Shows the image and keeps it while the item lives; an image of its own
+  // shown before is freed. Null changes nothing.
+  void SetImage(std::unique_ptr<Image> image);
   Image* GetImage() const { return image_; }
-  // The slider's remaining-track image and thumb (owned with the image).
+  // The slider's remaining-track image and thumb: borrowed, or kept while
+  // the item lives (the item's own ones given before are freed).
   void SetSliderImages(Image* rest, Image* thumb);
+  void SetSliderImages(std::unique_ptr<Image> rest, std::unique_ptr<Image> thumb);
   void SetFrame(int column, int row);
   int GetColumn() const { return column_; }
   int GetRow() const { return row_; }
@@ -166,7 +171,7 @@ class DialogItem : public Debug, public DialogItemServices {
   // source); flag is the item's state for a press, true for set-up code.
   // (px, py) in screen coordinates. Returns whether the dialog should count
   // the press as taken.
-  bool Set(std::list<DialogItem*>& items, bool flag, int px, int py);
+  bool Set(const std::list<std::unique_ptr<DialogItem>>& items, bool flag, int px, int py);
 
   // --- slider ----------------------------------------------------------------------
   // The value follows the point (screen coordinates); a track not longer
@@ -224,12 +229,12 @@ class DialogItem : public Debug, public DialogItemServices {
   bool Contains(int px, int py) const;
   void SetHotRect(int x, int y, int w, int h);
   void ClearHotRect();
-  // A non-empty name loads that file as the tooltip configuration (owned);
-  // an empty one changes nothing.
+  // A non-empty name loads that file as the tooltip configuration; an empty
+  // one changes nothing.
   void SetTooltipCfg(const WString& name);
-  // The item owns the configuration; null frees the tooltip.
-  void SetTooltipCfg(ConfigFile* cfg);
-  ConfigFile* GetTooltipCfg() const { return tooltipCfg_; }
+  // The item keeps the configuration; null frees the tooltip.
+  void SetTooltipCfg(std::unique_ptr<ConfigFile> cfg);
+  ConfigFile* GetTooltipCfg() const { return tooltipCfg_.get(); }
   // Deletes the configuration and hides the tooltip member; with remove the
   // member is handed to its cast for deletion.
   void FreeTooltip(bool remove);
@@ -346,14 +351,15 @@ class DialogItem : public Debug, public DialogItemServices {
   int valign_ = 0;
   int indent_ = 8;
   int textOffset_ = 0;
+  // The image shown (borrowed, or ownImage_).
   Image* image_ = nullptr;
+  std::unique_ptr<Image> ownImage_;
   int columns_ = 1;
   int rows_ = 1;
   int column_ = 0;
   int row_ = 0;
   int frameW_ = 0;
   int frameH_ = 0;
-  bool ownsImage_ = false;
   int exit_ = 0;
   bool immediate_ = false;
   bool state_ = false;
@@ -375,23 +381,26 @@ class DialogItem : public Debug, public DialogItemServices {
   int sliderValue_ = 0;
   bool horizontal_ = true;
   int margin_ = 0;
+  // The slider's images (borrowed, or the own ones).
   Image* image2_ = nullptr;
   Image* thumb_ = nullptr;
+  std::unique_ptr<Image> ownImage2_;
+  std::unique_ptr<Image> ownThumb_;
   std::optional<Fr::Rectangle> hotRect_;
   Fr::Rectangle paintRect_;
-  ConfigFile* tooltipCfg_ = nullptr;
+  std::unique_ptr<ConfigFile> tooltipCfg_;
   CastMember* tooltip_ = nullptr;
   WString clickSound_, overSound_, downSound_, upSound_;
   bool skipOverSound_ = false;
   int pin_ = 0;
   bool noMargins_ = false;
-  std::vector<TextSurface*> lines_;
+  std::vector<std::unique_ptr<TextSurface>> lines_;
   // What each line of lines_ shows, and the index of each paragraph's last line.
   std::vector<WString> lineTexts_;
   std::vector<int> paragraphEnds_;
-  std::vector<TextSurface*> shadowLines_;
-  TextSurface* textSurface_ = nullptr;
-  TextSurface* shadowSurface_ = nullptr;
+  std::vector<std::unique_ptr<TextSurface>> shadowLines_;
+  std::unique_ptr<TextSurface> textSurface_;
+  std::unique_ptr<TextSurface> shadowSurface_;
   ImeHandler* ime_ = nullptr;
 };
 

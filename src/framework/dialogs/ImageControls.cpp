@@ -19,10 +19,13 @@ namespace {
 
 // Takes a freshly loaded image in place of the old one; nothing changes
 // when nothing loaded.
-void Replace(Image*& held, Image* fresh) {
-  if (!fresh || fresh == held) return;
-  delete held;
-  held = fresh;
+void Replace(std::unique_ptr<Image>& held, Image* fresh) {
+  if (!fresh || fresh == held.get()) return;
+  held.reset(fresh);
+}
+
+void Replace(std::unique_ptr<Image>& held, std::unique_ptr<Image> fresh) {
+  if (fresh) held = std::move(fresh);
 }
 
 // The image-cache entry named by the key, when its value is not empty.
@@ -39,7 +42,7 @@ uint32_t DialogTime(CastMemberDialog* dialog) {
 }
 
 // Whether the image has pixels and its picture a colour key.
-bool HasColorKey(Image* image) {
+bool HasColorKey(const std::unique_ptr<Image>& image) {
   Canvas* canvas = image ? image->GetCanvas() : nullptr;
   SDL_Surface* surface = canvas ? canvas->GetSurface() : nullptr;
   if (!surface || surface->w < 1 || surface->h < 1) return false;
@@ -53,8 +56,6 @@ bool HasColorKey(Image* image) {
 }  // namespace
 
 // --- animation -----------------------------------------------------------------------------
-
-ControlAnimation::~ControlAnimation() { delete image; }
 
 bool ControlAnimation::Load(ConfigFile* file, const WString& section) {
   Control::Load(file, section);
@@ -79,7 +80,8 @@ bool ControlAnimation::Load(ConfigFile* file, const WString& section) {
 
 void ControlAnimation::AddTo(CastMemberDialog* dialog) {
   if (!dialog) return;
-  SetItem(dialog->AddImage(image, position.x, position.y, frames, firstFrame, true, id, rows, row));
+  SetItem(dialog->AddImage(image.get(), position.x, position.y, frames, firstFrame, true, id, rows,
+                           row));
   running = image && loops > 0;
   startLoops = loops;
   startFrames = frames;
@@ -131,8 +133,6 @@ void ControlAnimation::Reset(uint32_t now) {
 
 // --- background ------------------------------------------------------------------------------
 
-ControlBackground::~ControlBackground() { delete image; }
-
 bool ControlBackground::Load(ConfigFile* file, const WString& section) {
   Control::Load(file, section);
   if (!file) return image != nullptr;
@@ -143,10 +143,11 @@ bool ControlBackground::Load(ConfigFile* file, const WString& section) {
     // An entry of the image cache, with the frames the cache gives it.
     Replace(image, CachedImage(file, section, u"imgname"));
   } else {
-    Image* sheet = NewImage(file, nullptr, section, u"img", perPixel, tileCols, tileRows);
+    std::unique_ptr<Image> sheet =
+        NewImage(file, nullptr, section, u"img", perPixel, tileCols, tileRows);
     if (!sheet)
       sheet = NewImage(file, nullptr, section, u"tileimage", perPixel, tileCols, tileRows);
-    Replace(image, sheet);
+    Replace(image, std::move(sheet));
   }
   // A keyed picture gives its own fill colour, the colour of its first
   // pixel (the sheet's: a frame cut from it may have lost the keyed pixels);
@@ -198,8 +199,6 @@ SDL_Surface* ControlBackground::KeyedSheet() const {
 
 // --- button -----------------------------------------------------------------------------------
 
-ControlButton::~ControlButton() { delete image; }
-
 bool ControlButton::Load(ConfigFile* file, const WString& section) {
   Control::Load(file, section);
   if (!file) return image != nullptr;
@@ -207,7 +206,7 @@ bool ControlButton::Load(ConfigFile* file, const WString& section) {
     Replace(image, CachedImage(file, section, u"imgname"));
   } else {
     const bool perPixel = Flag(file, section, u"perpixel", false);
-    image = NewImage(file, image, section, u"img", perPixel, 1, 1);
+    image = NewImage(file, std::move(image), section, u"img", perPixel, 1, 1);
   }
   if (image && Flag(file, section, u"transparent", false)) image->UseTransparency(true, false);
   exitCode = Number(file, section, u"exitcode", exitCode);
@@ -222,7 +221,7 @@ void ControlButton::AddTo(CastMemberDialog* dialog) { AddTo(dialog, id, exitCode
 void ControlButton::AddTo(CastMemberDialog* dialog, int newId, int exit) {
   id = newId;
   if (!dialog) return;
-  SetItem(dialog->AddButton(image, position.x, position.y, id, exit));
+  SetItem(dialog->AddButton(image.get(), position.x, position.y, id, exit));
   if (!item) return;
   if (enter) dialog->SetEnterKeyItem(item);
   if (esc) dialog->SetEscKeyItem(item);
@@ -234,26 +233,21 @@ int ControlButton::GetH() { return item ? item->GetFrameHeight() : 0; }
 
 // --- slider ------------------------------------------------------------------------------------
 
-ControlSlider::~ControlSlider() {
-  delete leftImage;
-  delete rightImage;
-  delete knobImage;
-}
-
 bool ControlSlider::Load(ConfigFile* file, const WString& section) {
   Control::Load(file, section);
   if (!file) return leftImage && knobImage;
   const bool perPixel = Flag(file, section, u"perpixel", false);
   // A track or knob from a file gets colour-key transparency unless the
   // slider's pictures have per-pixel alpha.
-  auto track = [&](Image*& held, const WString& nameKey, const WString& fileKey, bool alpha) {
+  auto track = [&](std::unique_ptr<Image>& held, const WString& nameKey, const WString& fileKey,
+                   bool alpha) {
     if (!file->Value(section, nameKey, u"").GetText().empty()) {
       Replace(held, CachedImage(file, section, nameKey));
       return;
     }
-    Image* before = held;
-    held = NewImage(file, held, section, fileKey, alpha, 1, 1);
-    if (!perPixel && held && held != before) held->UseTransparency(true, false);
+    const Image* before = held.get();
+    held = NewImage(file, std::move(held), section, fileKey, alpha, 1, 1);
+    if (!perPixel && held && held.get() != before) held->UseTransparency(true, false);
   };
   track(leftImage, u"leftimagename", u"leftimage", perPixel);
   track(rightImage, u"rightimagename", u"rightimage", perPixel);
@@ -271,7 +265,7 @@ void ControlSlider::AddTo(CastMemberDialog* dialog) { AddTo(dialog, id, 50); }
 void ControlSlider::AddTo(CastMemberDialog* dialog, int newId, int value) {
   id = newId;
   if (!dialog) return;
-  SetItem(dialog->AddSlider(leftImage, rightImage, knobImage, value, orientation,
+  SetItem(dialog->AddSlider(leftImage.get(), rightImage.get(), knobImage.get(), value, orientation,
                             knobLeftRightOffset, position.x, position.y, id));
   if (item) item->SetIndent(knobOffset);
 }
@@ -303,8 +297,6 @@ void ControlLine::AddTo(CastMemberDialog* dialog) {
 
 // --- list box -----------------------------------------------------------------------------------
 
-ControlListBox::~ControlListBox() { configresources::SafeFontDelete(font); }
-
 bool ControlListBox::Load(ConfigFile* file, const WString& section) {
   Control::Load(file, section);
   if (!file) return font != nullptr;
@@ -313,8 +305,7 @@ bool ControlListBox::Load(ConfigFile* file, const WString& section) {
   size = file->ValueAsDimension(section, u"dim", size);
   Font* own = configresources::GetFont(*file, section);
   if (!own) return false;
-  if (own != font) configresources::SafeFontDelete(font);
-  font = own;
+  if (own != font.get()) font.reset(own);
   textColor = file->ValueAsColor(section, u"textcol", textColor);
   buttonWidth = Number(file, section, u"buttonwidth", buttonWidth);
   return true;
@@ -324,6 +315,6 @@ void ControlListBox::AddTo(CastMemberDialog* dialog) {
   if (!dialog) return;
   std::vector<WString>& pending = dialog->GetListBoxEntries();
   pending.clear();
-  SetItem(dialog->AddListBox(pending, 0, position.x, position.y, size.GetW(), size.GetH(), id, font,
-                             textColor, backColor, highlightColor, buttonWidth));
+  SetItem(dialog->AddListBox(pending, 0, position.x, position.y, size.GetW(), size.GetH(), id,
+                             font.get(), textColor, backColor, highlightColor, buttonWidth));
 }

@@ -5,12 +5,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "framework/dialogs/Control.h"
-
-class Font;
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Image.h"
 
 // A picture item stepping through the frames of its strip. The resizable
 // dialog calls Animate every frame; a pass ends when the frames wrap, and
@@ -19,7 +20,7 @@ class Font;
 class ControlAnimation : public Control {
  public:
   ControlAnimation() : Control(kControlAnimation) {}
-  ~ControlAnimation() override;
+  ~ControlAnimation() override = default;
 
   // Common keys, "perpixel", the image ("img" file, else the "imgname"
   // cache entry), "frames", "rows", "frame", "row", "speed", "sound",
@@ -45,7 +46,7 @@ class ControlAnimation : public Control {
   int firstFrame = 0;
   int rows = 1;
   int row = 0;
-  Image* image = nullptr;
+  std::unique_ptr<Image> image;
   int frameTime = 100;
   WString sound;
   int loops = 1;
@@ -66,7 +67,7 @@ class ControlAnimation : public Control {
 class ControlBackground : public Control {
  public:
   ControlBackground() : Control(kControlBackground) {}
-  ~ControlBackground() override;
+  ~ControlBackground() override = default;
 
   // Common keys, "tilecols", "tilerows", the sheet ("imgname" cache entry,
   // else the file of "img" or "tileimage" cut into tilecols x tilerows),
@@ -83,7 +84,7 @@ class ControlBackground : public Control {
   // are drawn from it (borrowed; the image owns it).
   SDL_Surface* KeyedSheet() const;
 
-  Image* image = nullptr;
+  std::unique_ptr<Image> image;
   int dimAlpha = 160;
   int headerHeight = 1;
   int footerHeight = 0;
@@ -102,7 +103,7 @@ class ControlBackground : public Control {
 class ControlButton : public Control {
  public:
   ControlButton() : Control(kControlButton) {}
-  ~ControlButton() override;
+  ~ControlButton() override = default;
 
   // Common keys, the image ("imgname" cache entry, else the file of "img"),
   // "transparent", "exitcode", "enabled", "enter", "esc". True when there
@@ -120,7 +121,7 @@ class ControlButton : public Control {
   bool enter = false;
   bool esc = false;
   int exitCode = 1;
-  Image* image = nullptr;
+  std::unique_ptr<Image> image;
 };
 
 // A slider (value 0 to 100) drawn from a left track, a right track and a
@@ -128,7 +129,7 @@ class ControlButton : public Control {
 class ControlSlider : public Control {
  public:
   ControlSlider() : Control(kControlSlider) {}
-  ~ControlSlider() override;
+  ~ControlSlider() override = default;
 
   // Common keys, the three images (see the source for their transparency),
   // "knoboffset", "knobleftrightoffset" and the required "orientation".
@@ -142,9 +143,9 @@ class ControlSlider : public Control {
   int GetW() override;
   int GetH() override;
 
-  Image* leftImage = nullptr;
-  Image* rightImage = nullptr;
-  Image* knobImage = nullptr;
+  std::unique_ptr<Image> leftImage;
+  std::unique_ptr<Image> rightImage;
+  std::unique_ptr<Image> knobImage;
   int knobOffset = 0;
   int knobLeftRightOffset = 0;
   bool orientation = false;
@@ -173,7 +174,7 @@ class ControlLine : public Control {
 class ControlListBox : public Control {
  public:
   ControlListBox() : Control(kControlListBox) {}
-  ~ControlListBox() override;
+  ~ControlListBox() override = default;
 
   // Common keys, "backcol", "hilightcol", "dim", the section's font, then
   // "textcol" and "buttonwidth". False (the last two not read) without a
@@ -185,7 +186,7 @@ class ControlListBox : public Control {
   int GetH() override { return size.GetH(); }
 
   Dimension size{0, 0};
-  Font* font = nullptr;
+  configresources::FontPtr font;
   Color textColor{0, 0, 0, 255};
   Color highlightColor{0, 0, 0, 255};
   Color backColor{0, 0, 0, 255};

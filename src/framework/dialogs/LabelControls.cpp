@@ -23,14 +23,11 @@ const WString kBlank = u" ";
 
 // --- label -----------------------------------------------------------------------------
 
-ControlLabel::~ControlLabel() { configresources::SafeFontDelete(font); }
-
 bool ControlLabel::Load(ConfigFile* file, const WString& section) {
   DialogFrameworkServices* app = DialogFrameworkServices::App();
   if (ConfigFile* theme = app ? app->GetThemeConfig() : nullptr) {
     justify = Number(theme, u"controllabel", u"justify", justify);
-    configresources::SafeFontDelete(font);
-    font = configresources::GetFont(*theme, u"controllabel");
+    font.reset(configresources::GetFont(*theme, u"controllabel"));
     color = theme->ValueAsColor(u"controllabel", u"col", color);
     shadowDepth = Number(theme, u"controllabel", u"shadowdepth", shadowDepth);
     shadowColor = theme->ValueAsColor(u"controllabel", u"shadowcol", shadowColor);
@@ -41,8 +38,7 @@ bool ControlLabel::Load(ConfigFile* file, const WString& section) {
     size = file->ValueAsDimension(section, u"dim", size);
     justify = Number(file, section, u"justify", justify);
     if (Font* own = configresources::GetFont(*file, section)) {
-      if (own != font) configresources::SafeFontDelete(font);
-      font = own;
+      if (own != font.get()) font.reset(own);
     }
     color = file->ValueAsColor(section, u"col", color);
     shadowDepth = Number(file, section, u"shadowdepth", shadowDepth);
@@ -54,7 +50,8 @@ bool ControlLabel::Load(ConfigFile* file, const WString& section) {
 
 void ControlLabel::AddTo(CastMemberDialog* dialog) {
   if (!dialog) return;
-  SetItem(dialog->AddText(kBlank, position.x, position.y, id, color, font, justify, size.GetW()));
+  SetItem(
+      dialog->AddText(kBlank, position.x, position.y, id, color, font.get(), justify, size.GetW()));
   if (!item) return;
   item->SetColor2(shadowColor);
   item->SetShadowDepth(shadowDepth);
@@ -73,8 +70,6 @@ int ControlLabel::GetH() { return Measure(text).GetH(); }
 
 // --- check box -------------------------------------------------------------------------
 
-ControlCheckBox::~ControlCheckBox() { delete image; }
-
 bool ControlCheckBox::Load(ConfigFile* file, const WString& section) {
   if (file) {
     const WString cached = file->Value(section, u"imgname", u"").GetText();
@@ -82,16 +77,15 @@ bool ControlCheckBox::Load(ConfigFile* file, const WString& section) {
       // An entry of the image cache, with the frames the cache gives it.
       if (Image* fresh =
               configresources::SmartNewImage(*file, section, u"imgname", u"", false, 1, 1)) {
-        delete image;
-        image = fresh;
+        image.reset(fresh);
       }
     } else {
       const bool perPixel = Flag(file, section, u"perpixel", false);
-      Image* old = image;
-      image = NewImage(file, image, section, u"img", perPixel, 1, 1);
+      const Image* old = image.get();
+      image = NewImage(file, std::move(image), section, u"img", perPixel, 1, 1);
       // The file is one picture of the four looks side by side; the view
       // keeps the whole strip and the item takes a quarter as its frame.
-      if (image && image != old && image->GetImageResource()) {
+      if (image && image.get() != old && image->GetImageResource()) {
         image->GetImageResource()->InitResource(4, 1);
       }
     }
@@ -111,8 +105,8 @@ void ControlCheckBox::AddTo(CastMemberDialog* dialog, int newId, bool newState, 
   state = newState;
   immediateAction = immediate;
   if (!dialog) return;
-  SetItem(dialog->AddCheckBox(text, position.x, position.y, id, state, indent, color, font,
-                              immediateAction, image, textYOffset));
+  SetItem(dialog->AddCheckBox(text, position.x, position.y, id, state, indent, color, font.get(),
+                              immediateAction, image.get(), textYOffset));
   if (!item) return;
   item->SetShadowDepth(shadowDepth);
   item->SetText(text);
@@ -142,8 +136,8 @@ void ControlRadio::AddTo(CastMemberDialog* dialog, int newId, int newSubId, bool
   subId = newSubId;
   state = newState;
   if (!dialog) return;
-  SetItem(dialog->AddRadioButton(text, position.x, position.y, id, subId, state, color, font,
-                                 immediateFlag, image));
+  SetItem(dialog->AddRadioButton(text, position.x, position.y, id, subId, state, color, font.get(),
+                                 immediateFlag, image.get()));
   if (!item) return;
   item->SetShadowDepth(shadowDepth);
   item->SetText(text);
@@ -173,7 +167,7 @@ void ControlRadioSet::AddTo(CastMemberDialog* dialog) {
   for (size_t i = 0; i < texts.size(); ++i) {
     DialogItem* button =
         dialog->AddRadioButton(texts[i], position.x, position.y, id, subId + static_cast<int>(i),
-                               i == 0, color, font, immediateFlag, image);
+                               i == 0, color, font.get(), immediateFlag, image.get());
     SetItem(button);
     if (position.y != -1) position.y += step;
     if (!button) continue;
@@ -226,8 +220,8 @@ void ControlInput::AddTo(CastMemberDialog* dialog, int newId) {
   if (!dialog) return;
   // The placeholder blank would count as a typed character against the limit.
   const WString start = text == kBlank ? WString() : text;
-  SetItem(dialog->AddTextInput(start, position.x, position.y, size.GetW(), size.GetH(), id, font,
-                               color, backColor, limit, alphanumeric, 0));
+  SetItem(dialog->AddTextInput(start, position.x, position.y, size.GetW(), size.GetH(), id,
+                               font.get(), color, backColor, limit, alphanumeric, 0));
 }
 
 // --- text box -------------------------------------------------------------------------------
@@ -238,7 +232,8 @@ bool ControlTextBox::Load(ConfigFile* file, const WString& section) {
 
 void ControlTextBox::AddTo(CastMemberDialog* dialog) {
   if (!dialog) return;
-  SetItem(dialog->AddTextBox(text, position.x, position.y, color, font, justify, size, 4, id));
+  SetItem(
+      dialog->AddTextBox(text, position.x, position.y, color, font.get(), justify, size, 4, id));
   if (!item) return;
   item->SetShadowDepth(shadowDepth);
   item->SetText(text);

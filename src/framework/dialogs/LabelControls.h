@@ -2,13 +2,14 @@
 #ifndef FRAMEWORK_DIALOGS_LABELCONTROLS_H
 #define FRAMEWORK_DIALOGS_LABELCONTROLS_H
 
+#include <memory>
 #include <vector>
 
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "framework/dialogs/Control.h"
-
-class Font;
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Image.h"
 
 // A static text. Its settings come first from the theme configuration's
 // section "controllabel" (justification, font, colour, shadow), then from
@@ -17,7 +18,7 @@ class Font;
 class ControlLabel : public Control {
  public:
   ControlLabel() : ControlLabel(kControlLabel) {}
-  ~ControlLabel() override;
+  ~ControlLabel() override = default;
 
   // The theme's defaults, the common keys, then "str", "dim", "justify",
   // the section's font, "col", "shadowdepth", "shadowcol" and "combine".
@@ -35,7 +36,7 @@ class ControlLabel : public Control {
   WString text = u" ";
   Dimension size{40, 15};
   int justify = 2;
-  Font* font = nullptr;
+  configresources::FontPtr font;
   Color color{0, 0, 0, 255};
   int shadowDepth = 2;
   Color shadowColor{0, 0, 0, 255};
@@ -53,7 +54,7 @@ class ControlLabel : public Control {
 class ControlCheckBox : public ControlLabel {
  public:
   ControlCheckBox() : ControlCheckBox(kControlCheckBox) {}
-  ~ControlCheckBox() override;
+  ~ControlCheckBox() override = default;
 
   // "imgname" (an image-cache entry) or "img" (a file, cut into four
   // looks), "state", "indent", "immediateaction", "ytextoffset", then the
@@ -68,7 +69,7 @@ class ControlCheckBox : public ControlLabel {
   // Stores id, state and the immediate-action flag, then adds the item.
   virtual void AddTo(CastMemberDialog* dialog, int newId, bool newState, bool immediate);
 
-  Image* image = nullptr;
+  std::unique_ptr<Image> image;
   bool state = false;
   int indent = 8;
   bool immediateAction = false;
@@ -125,6 +126,7 @@ class ControlRadioSet : public ControlRadio {
   void Move(int x, int y) override;
 
   std::vector<WString> texts;
+  // The buttons made by AddTo (borrowed: the dialog owns them).
   std::vector<DialogItem*> buttons;
   int gap = 10;
   int setSubId = 0;

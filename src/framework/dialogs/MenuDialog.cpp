@@ -13,7 +13,8 @@ MenuDialog::~MenuDialog() = default;
 int MenuDialog::RepositionControls(int firstY, int width) {
   int y = firstY + vRound_ / 2;
   int x = hRound_ / 2 + width - marginLeft_;
-  for (Control* control : controls_) {
+  for (const auto& owned : controls_) {
+    Control* control = owned.get();
     if (control == nullptr || control->type < kControlButton || control->type > kControlRadioSet)
       continue;
     if (orientation_ == 1) {

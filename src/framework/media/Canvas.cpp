@@ -73,8 +73,7 @@ void Canvas::Reset() {
   shadowClear_ = 0;
   dropShadow_.reset();
   dropShadowSource_ = nullptr;
-  delete copy32_;
-  copy32_ = nullptr;
+  copy32_.reset();
 }
 
 void Canvas::Init(SDL_Surface* surface) {
@@ -91,9 +90,7 @@ void Canvas::SetSurface(SDL_Surface* surface) {
   dirty_.clear();
 }
 
-Canvas::~Canvas() {
-  delete copy32_;
-}
+Canvas::~Canvas() = default;
 
 void Canvas::DeleteDropShadow() {
   dropShadow_.reset();
@@ -308,19 +305,13 @@ void Canvas::AddOnScreenDirtyRects(const std::vector<Fr::Rectangle>& rects) {
   }
 }
 
-bool Canvas::AddDirtyRect(Fr::Rectangle* r, bool force) {
-  if (!r || !AddDirtyRect(*r, force)) return false;
-  delete r;
-  return true;
-}
-
 bool Canvas::AddDirtyRect(short x, short y, short w, short h, bool force) {
   return AddDirtyRect(Fr::Rectangle(x, y, w, h), force);
 }
 
 void Canvas::ClearDirtyRects() { dirty_.clear(); }
 
-void Canvas::ClearDirtyRect(Fr::Rectangle* r, bool del) {
+void Canvas::ClearDirtyRect(const Fr::Rectangle* r) {
   if (!r) return;
   const bool listed = !dirty_.empty() && r >= dirty_.data() && r < dirty_.data() + dirty_.size();
   if (listed) {
@@ -330,7 +321,6 @@ void Canvas::ClearDirtyRect(Fr::Rectangle* r, bool del) {
   auto it = std::find(dirty_.begin(), dirty_.end(), *r);
   if (it == dirty_.end()) return;
   dirty_.erase(it);
-  if (del) delete r;
 }
 
 void Canvas::UpdateRects() {
@@ -840,8 +830,7 @@ SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, boo
 
 SDL_Surface* Canvas::Get32Surface() {
   if (!surface_ || surface_->format->BitsPerPixel != 16) return surface_.get();
-  delete copy32_;
-  copy32_ = new Canvas(surface_->w, surface_->h, Get32PixelFormat());
+  copy32_ = std::make_unique<Canvas>(surface_->w, surface_->h, Get32PixelFormat());
   copy32_->SetName(u"_rotoTemp");
   ClearColorKey();
   int alpha = alpha_;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/core/Debug.h"
@@ -62,10 +63,6 @@ class Canvas : public Debug {
   // whose storage is kept from frame to frame. True when r (clipped to the
   // canvas) was appended; false when refused or merged into the last one.
   virtual bool AddDirtyRect(const Fr::Rectangle& r, bool force = false);
-  // The same for a rectangle the caller made with new: true when appended,
-  // and then r has been deleted (the list holds its copy); false when refused
-  // or merged into the last rectangle, and then the caller keeps (deletes) r.
-  bool AddDirtyRect(Fr::Rectangle* r, bool force = false);
   bool AddDirtyRect(short x, short y, short w, short h, bool force = false);
   // Canvas::AddDirtyRect(r, false) for each of the rectangles that lies on
   // the screen (Fr::Rectangle::OnScreen), in order, in one pass: a frame's
@@ -73,9 +70,8 @@ class Canvas : public Debug {
   void AddOnScreenDirtyRects(const std::vector<Fr::Rectangle>& rects);
   virtual void ClearDirtyRects();
   // Removes the listed rectangle r points at (or, for one not in the list,
-  // the first entry equal to it); deletes r when del is set and r is not an
-  // entry of the list.
-  virtual void ClearDirtyRect(Fr::Rectangle* r, bool del);
+  // the first entry equal to it).
+  virtual void ClearDirtyRect(const Fr::Rectangle* r);
   virtual int DirtyRectCount() const { return static_cast<int>(dirty_.size()); }
   // Pushes the dirty rectangles to the screen in one update (an entry of
   // (0, 0, 0, 0), which AddDirtyRect never lists, means the whole surface
@@ -201,8 +197,9 @@ class Canvas : public Debug {
   std::vector<SDL_Rect> updateRects_;
   // Owned, unless SetSurface replaced it (the replaced one is not freed).
   SurfacePtr surface_;
+  // The shadow's source when set (not owned: the caller's picture).
   SDL_Surface* dropShadowSource_ = nullptr;
-  Canvas* copy32_ = nullptr;
+  std::unique_ptr<Canvas> copy32_;
   SurfacePtr dropShadow_;
   int dropShadowAlpha_ = 0;
   Uint32 shadowClear_ = 0;
@@ -213,6 +210,7 @@ class Canvas : public Debug {
   Uint32 colorKey_ = 0;
   bool colorKeySet_ = false;
   bool holdsSurface_ = false;
+  // The sheet's pre-cut frame shown here (not owned: the sheet's).
   Canvas* selectedPrecut_ = nullptr;
 };
 

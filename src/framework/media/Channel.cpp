@@ -35,11 +35,9 @@ void Trace(LogLevel level, const char16_t* fmt, const A&... args) {
 
 }  // namespace
 
-Channel* Channel::nullChannel_ = nullptr;
-
-std::vector<Channel*>& Channel::List() {
-  static std::vector<Channel*> list;
-  return list;
+Channel::Table& Channel::Channels() {
+  static Table* table = new Table();  // lives for the process
+  return *table;
 }
 
 Channel::Channel(int number) : Debug(u"Channel"), number_(number) {
@@ -175,13 +173,10 @@ int Channel::Allocate(int count) {
   Trace(LogDetail, u"Channel::Allocate( channelCount = %d )", count);
   count = std::min(count, kMaxChannels);
   const int allocated = count >= 1 ? std::min(mixer::AllocateChannels(count), kMaxChannels) : 0;
-  std::vector<Channel*>& list = List();
-  while (static_cast<int>(list.size()) > allocated) {
-    delete list.back();
-    list.pop_back();
-  }
+  std::vector<std::unique_ptr<Channel>>& list = List();
+  while (static_cast<int>(list.size()) > allocated) list.pop_back();
   while (static_cast<int>(list.size()) < allocated) {
-    list.push_back(new Channel(static_cast<int>(list.size())));
+    list.emplace_back(new Channel(static_cast<int>(list.size())));
   }
   return allocated;
 }
@@ -189,17 +184,18 @@ int Channel::Allocate(int count) {
 int Channel::ChannelCount() { return static_cast<int>(List().size()); }
 
 Channel* Channel::NullChannel() {
-  if (!nullChannel_) nullChannel_ = new Channel(-1);
-  return nullChannel_;
+  std::unique_ptr<Channel>& null = Channels().null;
+  if (!null) null.reset(new Channel(-1));
+  return null.get();
 }
 
 Channel* Channel::GetChannel(int n) {
-  std::vector<Channel*>& list = List();
+  std::vector<std::unique_ptr<Channel>>& list = List();
   if (n == -1) {
     for (;;) {
       // Index walk: delivering a cue may grow the list.
       for (size_t i = 0; i < list.size(); ++i) {
-        Channel* c = list[i];
+        Channel* c = list[i].get();
         if (c->IsMarkedPlaying() || c->IsMarkedPaused()) continue;
         if (c->DeliverCue(false)) {
           // The listener may have taken the channel again; look once more.
@@ -212,15 +208,15 @@ Channel* Channel::GetChannel(int n) {
       if (Allocate(count + 1) <= count) return NullChannel();
     }
   }
-  if (n >= 0 && n < static_cast<int>(list.size())) return list[static_cast<size_t>(n)];
+  if (n >= 0 && n < static_cast<int>(list.size())) return list[static_cast<size_t>(n)].get();
   Trace(LogDetail, u"Channel::GetChannel( channel = %d ) - Invalid channel number", n);
   return NullChannel();
 }
 
 void Channel::CheckSoundEndCues() {
-  std::vector<Channel*>& list = List();
+  std::vector<std::unique_ptr<Channel>>& list = List();
   for (size_t i = 0; i < list.size(); ++i) {
-    Channel* c = list[i];
+    Channel* c = list[i].get();
     if (c->IsMarkedPlaying() || c->IsMarkedPaused()) continue;
     c->DeliverCue(true);
   }
@@ -229,7 +225,7 @@ void Channel::CheckSoundEndCues() {
 void Channel::StopChannel(int n) {
   Trace(LogDetail, u"Channel::StopChannel( channelNum = %d )", n);
   if (n < 0 || n >= ChannelCount()) return;
-  Channel* c = List()[static_cast<size_t>(n)];
+  Channel* c = List()[static_cast<size_t>(n)].get();
   if (c->IsMarkedPlaying() || c->IsMarkedPaused()) {
     Trace(LogDetail, u"   Stopping channel %d", n);
     c->Stop();
@@ -239,7 +235,7 @@ void Channel::StopChannel(int n) {
 void Channel::FadeOutChannel(int n, int ms) {
   Trace(LogDetail, u"Channel::FadeOutChannel( channelNum = %d, time = %d )", n, ms);
   if (n < 0 || n >= ChannelCount()) return;
-  Channel* c = List()[static_cast<size_t>(n)];
+  Channel* c = List()[static_cast<size_t>(n)].get();
   if (c->IsMarkedPaused()) {
     Trace(LogDetail, u"   Stopping channel %d instead of fading out because channel was paused", n);
     c->Stop();
@@ -255,9 +251,9 @@ void Channel::ResumeAll() { mixer::Resume(-1); }
 
 void Channel::FadeAll(int ms) {
   Trace(LogDetail, u"Channel::FadeAll( ms = %d )", ms);
-  std::vector<Channel*>& list = List();
+  std::vector<std::unique_ptr<Channel>>& list = List();
   for (size_t i = 0; i < list.size(); ++i) {
-    Channel* c = list[i];
+    Channel* c = list[i].get();
     if (c->IsMarkedPaused()) {
       c->Stop();
     } else if (c->IsMarkedPlaying()) {
@@ -278,13 +274,13 @@ void Channel::DetachCueListener(CueListener* listener) {
       c->cueDelay_ = 1;
     }
   };
-  for (Channel* c : List()) detach(c);
-  if (nullChannel_) detach(nullChannel_);
+  for (const std::unique_ptr<Channel>& c : List()) detach(c.get());
+  if (Channel* null = Channels().null.get()) detach(null);
 }
 
 bool Channel::AllStopped() {
   Trace(LogDetail, u"Channel::AllStopped()");
-  for (Channel* c : List()) {
+  for (const std::unique_ptr<Channel>& c : List()) {
     if (c->IsMarkedPlaying() || c->IsMarkedPaused()) {
       Trace(LogDetail, u"   Channel %d is still playing or is paused", c->number_);
       return false;
@@ -295,12 +291,10 @@ bool Channel::AllStopped() {
 }
 
 void Channel::DeleteGlobals() {
-  std::vector<Channel*>& list = List();
-  for (Channel* c : list) delete c;
+  std::vector<std::unique_ptr<Channel>>& list = List();
   list.clear();
   list.shrink_to_fit();
-  delete nullChannel_;
-  nullChannel_ = nullptr;
+  Channels().null.reset();
 }
 
 void Channel::OnChannelFinished(int n) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "framework/core/Debug.h"
@@ -118,8 +119,15 @@ class Channel : public Debug {
   int cueDelay_ = 1;
   int loops_ = 0;
 
-  static std::vector<Channel*>& List();
-  static Channel* nullChannel_;
+  // The channels (index = mixer channel number) and, once asked for, the
+  // null channel: kept for the process and freed by DeleteGlobals, so that
+  // no channel is destroyed among the static objects at exit.
+  struct Table {
+    std::vector<std::unique_ptr<Channel>> list;
+    std::unique_ptr<Channel> null;
+  };
+  static Table& Channels();
+  static std::vector<std::unique_ptr<Channel>>& List() { return Channels().list; }
 };
 
 #endif  // FRAMEWORK_MEDIA_CHANNEL_H

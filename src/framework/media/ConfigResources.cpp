@@ -136,13 +136,10 @@ void InstallHooks() {
   ConfigFileVendor::LogoLoader = [](ConfigFileVendor& cfg, const WString& section,
                                     const WString& key, bool perPixel, int columns,
                                     int rows) -> Image* {
-    Image* image = NewImage(cfg, section, key, perPixel, columns, rows);
+    std::unique_ptr<Image> image(NewImage(cfg, section, key, perPixel, columns, rows));
     // A logo file that does not load gives no logo.
-    if (image != nullptr && image->GetCanvas() == nullptr) {
-      delete image;
-      return nullptr;
-    }
-    return image;
+    if (image != nullptr && image->GetCanvas() == nullptr) return nullptr;
+    return image.release();
   };
   ConfigFileVendor::ImageDeleter = [](Image* image) { delete image; };
 }
@@ -160,9 +157,8 @@ Image* NewImage(ConfigFile& config, const WString& section, const WString& key, 
   if (config.GetYield()) ticks::Delay(1);
   SDL_PixelFormat* format = perPixelAlpha ? Canvas::PerPixelFormat() : nullptr;
   if (columns > 1) {
-    ImageResource* sheet = new ImageResource(file, columns, rows, format, true, false);
-    sheet->AllowImageDelete(true);
-    return new Image(sheet, 0, 0);
+    return new Image(std::make_unique<ImageResource>(file, columns, rows, format, true, false), 0,
+                     0);
   }
   return new Image(file, format);
 }
@@ -184,7 +180,8 @@ Image* SmartNewImage(ConfigFile& config, const WString& section, const WString& 
   return image;
 }
 
-ImageResource* NewImageResource(ConfigFile& config, const WString& section, const WString& key) {
+std::unique_ptr<ImageResource> NewImageResource(ConfigFile& config, const WString& section,
+                                                const WString& key) {
   return ImageResource::FromDeclaration(static_cast<WString>(config.Find(section, key)));
 }
 

@@ -2,6 +2,8 @@
 #ifndef FRAMEWORK_MEDIA_CONFIGRESOURCES_H
 #define FRAMEWORK_MEDIA_CONFIGRESOURCES_H
 
+#include <memory>
+
 #include "framework/core/WString.h"
 #include "framework/media/Sound.h"
 
@@ -45,7 +47,8 @@ Image* SmartNewImage(ConfigFile& config, const WString& section, const WString& 
                      int rows = 1);
 // The sheet declared by the raw value: file [, columns [, rows]] and any of
 // "perpixel", "opaque", "rle"; null for "DoesNotExist".
-ImageResource* NewImageResource(ConfigFile& config, const WString& section, const WString& key);
+std::unique_ptr<ImageResource> NewImageResource(ConfigFile& config, const WString& section,
+                                                const WString& key);
 // The registered font the section names ("RegisteredFont"; not owned by the
 // caller), else a new font from "font", "fontsize" (16), "fontstyle" (0).
 Font* GetFont(ConfigFile& config, const WString& section);
@@ -62,6 +65,12 @@ void RemoveRegisteredFont(const WString& name);
 // False (and nothing deleted) for a registered font; otherwise deletes it
 // (null is accepted).
 bool SafeFontDelete(Font* font);
+// A font as GetFont or NewFont gave it, let go of through SafeFontDelete:
+// deleted with its holder unless the font registry holds it.
+struct FontReleaser {
+  void operator()(Font* font) const { SafeFontDelete(font); }
+};
+using FontPtr = std::unique_ptr<Font, FontReleaser>;
 // Deletes every registered font (a font stored under two names once) and the
 // registry.
 void DestroyRegisteredFonts();

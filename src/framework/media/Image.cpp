@@ -9,41 +9,40 @@
 Image::Image(const WString& file, SDL_PixelFormat* format) {
   SetName(u"Image-1-" + file);
   if (GetVerbose()) DebugVar2(LogInfo, u"Constructor");
-  ImageResource* sheet = new ImageResource(file, 1, 1, format, true, false);
-  sheet->AllowImageDelete(true);
+  auto sheet = std::make_unique<ImageResource>(file, 1, 1, format, true, false);
   if (sheet->HoldsSurface()) {
     precut_ = ImageResource::GetUseNewSetFrame();
-    ownSheet_ = sheet;
-    Init(sheet, 0, 0);
-  } else {
-    delete sheet;
-    if (GetVerbose()) DebugVar2(LogError, u"%s: no picture; the image is empty", file);
+    privateSheet_ = sheet.get();
+    ownSheet_ = std::move(sheet);
+    Init(privateSheet_, 0, 0);
+  } else if (GetVerbose()) {
+    DebugVar2(LogError, u"%s: no picture; the image is empty", file);
   }
   if (GetVerbose()) DebugVar2(LogDetail, u"Leaving Constructor");
 }
 
-Image::Image(const WString& key, bool allowDelete) {
+Image::Image(const WString& key) {
   ImageResource* sheet = ImageResources::Get(key);
   precut_ = ImageResource::GetUseNewSetFrame();
   Init(sheet, 0, 0);
-  if (sheet && allowDelete) sheet->AllowImageDelete(true);
   SetName(u"Image-IR-" + (sheet ? sheet->GetFullName() : WString()));
 }
 
-Image::Image(ImageResource* sheet, int column, int row, bool allowDelete, bool noPrecut) {
+Image::Image(ImageResource* sheet, int column, int row, bool noPrecut) {
   precut_ = noPrecut ? false : ImageResource::GetUseNewSetFrame();
   Init(sheet, column, row);
-  if (sheet && allowDelete) sheet->AllowImageDelete(true);
   SetName(u"Image-IR-" + (sheet ? sheet->GetFullName() : WString()));
+}
+
+Image::Image(std::unique_ptr<ImageResource> sheet, int column, int row, bool noPrecut)
+    : Image(sheet.get(), column, row, noPrecut) {
+  ownSheet_ = std::move(sheet);
 }
 
 Image::Image(Image* other) {
   if (other && other->sheet_) {
     precut_ = ImageResource::GetUseNewSetFrame();
     Init(other->sheet_, other->column_, other->row_);
-    // The sheet stays with the original view: a copy never deletes it, so
-    // the two views cannot free the same sheet twice.
-    castMemberCopy_ = true;
     SetName(u"Image-Copy-" + other->sheet_->GetFullName());
   } else if (other) {
     canvas_ = other->canvas_;
@@ -60,27 +59,32 @@ Image::Image(Canvas* canvas) : canvas_(canvas), precut_(true) {
 
 Image::Image(Canvas* canvas, const Fr::Rectangle&) : Image(canvas) {}
 
-Image::~Image() {
-  if (GetVerbose()) DebugVar2(LogInfo, u"Destructor");
-  ReleaseCanvas();
-  if (sheet_ && sheet_->AllowImageDelete() && !castMemberCopy_) delete sheet_;
-  sheet_ = nullptr;
+Image::Image(std::unique_ptr<Canvas> canvas) : Image(canvas.get()) {
+  ownCanvas_ = std::move(canvas);
 }
 
-bool Image::CanvasIsDeletable() const {
-  return canvas_ && !shared_ && canvas_ != sheet_ && (ownsCanvas_ || !precut_ || ownFinishedCopy_);
+Image::~Image() {
+  if (GetVerbose()) DebugVar2(LogInfo, u"Destructor");
+  // The canvas first: a frame cut from the sheet, or shared by it, goes
+  // before the sheet.
+  ReleaseCanvas();
+  sheet_ = nullptr;
+  privateSheet_ = nullptr;
+  ownSheet_.reset();
 }
 
 void Image::ReleaseCanvas() {
   if (shared_) {
     sheet_->ReleaseFinishedFrame(canvas_);
     shared_ = false;
-  } else if (CanvasIsDeletable()) {
-    delete canvas_;
   }
+  ownCanvas_.reset();
   canvas_ = nullptr;
-  ownsCanvas_ = false;
-  ownFinishedCopy_ = false;
+}
+
+void Image::ShowCut(Canvas* frame) {
+  ownCanvas_.reset(frame != nullptr && frame != sheet_ ? frame : nullptr);
+  canvas_ = frame;
 }
 
 void Image::Init(ImageResource* sheet, int column, int row) {
@@ -93,25 +97,22 @@ void Image::Init(ImageResource* sheet, int column, int row) {
     if (!sheet->IsPrecut()) precut_ = false;
     if (precut_) {
       canvas_ = sheet->GetThisFrame(column, row);
-    } else if (sheet == ownSheet_ && sheet->IsPerPixelFormat() && sheet->GetFrameCount() == 1) {
+    } else if (sheet == privateSheet_ && sheet->IsPerPixelFormat() && sheet->GetFrameCount() == 1) {
       // The view's own one-frame picture is shown as it is: a copy of it
       // is made only once the view changes it (alpha, mirroring). It blends
       // by its alpha as that copy would (sdl12-compat leaves the flag off a
       // picture converted to 32 bits, and then copies it, unused byte and all).
       canvas_ = sheet;
-      ownsCanvas_ = false;
       SDL_Surface* s = sheet->GetSurface();
       if (s->format->Amask != 0 && !(s->flags & SDL_SRCALPHA))
         ::SDL_SetAlpha(s, SDL_SRCALPHA | (s->flags & SDL_RLEACCELOK ? SDL_RLEACCEL : 0),
                        s->format->alpha);
     } else {
-      canvas_ = sheet->GetNewFrame(column, row, ImageResource::kCutSetFrame, false, false, 255);
-      ownsCanvas_ = canvas_ && canvas_ != sheet;
+      ShowCut(sheet->GetNewFrame(column, row, ImageResource::kCutSetFrame, false, false, 255));
     }
   }
   column_ = column;
   row_ = row;
-  castMemberCopy_ = false;
   mirrorH_ = mirrorV_ = false;
   if (canvas_)
     srcRect_.Set(0, 0, canvas_->GetW(), canvas_->GetH());
@@ -124,7 +125,7 @@ void Image::Init(ImageResource* sheet, int column, int row) {
 }
 
 bool Image::SharesOwnSheet() const {
-  return canvas_ != nullptr && canvas_ == sheet_ && sheet_ == ownSheet_ &&
+  return canvas_ != nullptr && canvas_ == sheet_ && sheet_ == privateSheet_ &&
          sheet_->IsPerPixelFormat();
 }
 
@@ -137,14 +138,13 @@ bool Image::Unshare() {
     ::SDL_SetColorKey(copy->GetSurface(), from->flags & (SDL_SRCCOLORKEY | SDL_RLEACCELOK),
                       from->format->colorkey);
   }
-  canvas_ = copy;
-  ownsCanvas_ = true;
+  ShowCut(copy);
   return true;
 }
 
 bool Image::CanShare() const {
-  return shareFinished_ && sheet_ != nullptr && sheet_ != ownSheet_ && sheet_->IsPerPixelFormat() &&
-         sheet_->HoldsSurface();
+  return shareFinished_ && sheet_ != nullptr && sheet_ != privateSheet_ &&
+         sheet_->IsPerPixelFormat() && sheet_->HoldsSurface();
 }
 
 bool Image::ShowShared() {
@@ -174,12 +174,7 @@ bool Image::TakeOwnFrame() {
   // As SetAlpha leaves a view's own copy: the picture blends by its alpha.
   if (!precut_) own->SetAlpha(alpha_);
   ReleaseCanvas();
-  canvas_ = own;
-  if (precut_) {
-    ownFinishedCopy_ = true;
-  } else {
-    ownsCanvas_ = true;
-  }
+  ShowCut(own);
   return true;
 }
 
@@ -244,18 +239,13 @@ void Image::FinalizeCanvas() {
   if (!canvas_ || !sheet_) return;
   Canvas* selected = canvas_->GetSelectedPrecutFrame();
   if (!selected) return;
-  if (ownFinishedCopy_) {
-    delete canvas_;
-    canvas_ = nullptr;
-    ownFinishedCopy_ = false;
-  }
+  // An earlier finished copy goes; the pre-cut frame is the sheet's.
+  ownCanvas_.reset();
+  canvas_ = selected;
   if (mirrorH_ || mirrorV_ || (sheet_->IsPerPixelFormat() && alpha_ != 255)) {
-    canvas_ = sheet_->GetNewFrame(column_, row_, ImageResource::kCutCopyMirror, mirrorH_, mirrorV_,
-                                  alpha_);
-    ownFinishedCopy_ = canvas_ != nullptr && canvas_ != sheet_;
-    if (!canvas_) canvas_ = selected;
-  } else {
-    canvas_ = selected;
+    Canvas* copy = sheet_->GetNewFrame(column_, row_, ImageResource::kCutCopyMirror, mirrorH_,
+                                       mirrorV_, alpha_);
+    if (copy) ShowCut(copy);
   }
 }
 
@@ -292,9 +282,7 @@ void Image::SetFrames(int columns, int rows) {
   ReleaseCanvas();
   sheet->InitResource(columns, rows);
   precut_ = wasPrecut || ImageResource::GetUseNewSetFrame();
-  bool castCopy = castMemberCopy_;
   Init(sheet, 0, 0);
-  castMemberCopy_ = castCopy;
 }
 
 int Image::GetSurfaceW() const { return canvas_ ? canvas_->GetW() : 0; }
@@ -368,7 +356,7 @@ void Image::SetAlpha(int alpha) {
   // Alpha is scaled into a copy: the view's own picture stays as loaded.
   if (alpha != 255 && SharesOwnSheet() && !Unshare()) return;
   SDL_Surface* s = canvas_->GetSurface();
-  if (precut_ && !ownFinishedCopy_ && sheet_ && sheet_->IsPerPixelFormat()) {
+  if (precut_ && ownCanvas_ == nullptr && sheet_ && sheet_->IsPerPixelFormat()) {
     // The borrowed pre-cut frame is shared by every view of the sheet: it is
     // left alone, and the frame is finished into an own alpha-scaled copy.
     SetFrame(column_, row_);
@@ -382,21 +370,27 @@ void Image::SetAlpha(int alpha) {
 }
 
 ImageSet::~ImageSet() {
-  for (Image* image : images_) delete image;
+  // First to last.
+  for (std::unique_ptr<Image>& image : images_) image.reset();
 }
+
+void ImageSet::AddImage(std::unique_ptr<Image> image) { images_.push_back(std::move(image)); }
 
 int ImageSet::FindImage(Image* image) const {
   for (size_t i = 0; i < images_.size(); ++i)
-    if (images_[i] == image) return static_cast<int>(i);
+    if (images_[i].get() == image) return static_cast<int>(i);
   return -1;
 }
 
-void ImageSet::RemoveImage(Image* image) {
-  int index = FindImage(image);
-  if (index >= 0) images_.erase(images_.begin() + index);
+std::unique_ptr<Image> ImageSet::RemoveImage(Image* image) {
+  const int index = FindImage(image);
+  if (index < 0) return nullptr;
+  std::unique_ptr<Image> taken = std::move(images_[static_cast<size_t>(index)]);
+  images_.erase(images_.begin() + index);
+  return taken;
 }
 
 Image* ImageSet::GetImage(int index) const {
   if (index < 0 || index >= static_cast<int>(images_.size())) return nullptr;
-  return images_[static_cast<size_t>(index)];
+  return images_[static_cast<size_t>(index)].get();
 }

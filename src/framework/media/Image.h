@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "framework/core/Debug.h"
@@ -13,29 +14,36 @@
 class Canvas;
 class ImageResource;
 
-// Ownership: the view deletes its canvas when it owns it (cut for it, or
-// ForceCanvasDelete), is not in pre-cut mode, or holds its own finished
-// (mirrored or alpha-scaled) copy - never when the canvas is the sheet
-// itself or a caller's canvas. A view that loaded a one-frame per-pixel
+// Ownership: the view owns what it holds in its unique pointers: the canvas
+// it cut or copied for itself (a frame, a mirrored or alpha-scaled copy) or
+// was handed (Image(std::unique_ptr<Canvas>)), and the sheet it loaded for
+// itself from a file or was handed (Image(std::unique_ptr<ImageResource>,
+// ...)). Everything else it shows is borrowed: a caller's canvas or sheet
+// (the image cache's included), the sheet itself, a pre-cut frame of it, or a
+// finished frame the sheet shares between its views (ShareFinishedFrames),
+// which the view gives back. A view that loaded a one-frame per-pixel
 // picture for itself shows that sheet as its canvas and copies it only when
-// its alpha or mirroring first changes it. A view that shares finished frames
-// (ShareFinishedFrames) borrows them from its sheet and gives them back. It
-// deletes its sheet only when the sheet allows image delete and the view is
-// not a cast-member copy. A view without canvas draws nothing and its frame
-// operations return false. Built on any thread; drawn on the main thread.
+// its alpha or mirroring first changes it. A view without canvas draws
+// nothing and its frame operations return false. Built on any thread; drawn
+// on the main thread.
 class Image : public Debug {
  public:
   // A private one-frame sheet from a file (deleted with the view).
   Image(const WString& file, SDL_PixelFormat* format);
-  // The image cache's sheet for key; allowDelete lets the view delete it.
-  Image(const WString& key, bool allowDelete);
-  Image(ImageResource* sheet, int column, int row, bool allowDelete = false,
-        bool noPrecut = false);
-  // A second view on the other's sheet at its frame.
+  // The image cache's sheet for key (borrowed; null when none is cached).
+  explicit Image(const WString& key);
+  // A view on a caller's sheet (borrowed), at (column, row).
+  Image(ImageResource* sheet, int column, int row, bool noPrecut = false);
+  // A view that owns its sheet: deleted with the view.
+  Image(std::unique_ptr<ImageResource> sheet, int column, int row, bool noPrecut = false);
+  // A second view on the other's sheet at its frame (the sheet stays the
+  // other's).
   explicit Image(Image* other);
   // A view over a caller's canvas (borrowed).
   explicit Image(Canvas* canvas);
   Image(Canvas* canvas, const Fr::Rectangle& rect);
+  // A view over a canvas of its own (deleted with the view).
+  explicit Image(std::unique_ptr<Canvas> canvas);
   ~Image() override;
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
@@ -83,6 +91,8 @@ class Image : public Debug {
   bool SharesFinishedFrame() const { return shared_; }
 
   Canvas* GetCanvas() const { return canvas_; }
+  // Shows a caller's canvas (borrowed); a canvas the view owns stays with it
+  // until the view goes or shows a new frame of its own.
   void SetCanvas(Canvas* canvas);
   Fr::Rectangle& SrcRect() { return srcRect_; }
   Fr::Rectangle* GetSrcRect() { return &srcRect_; }
@@ -91,10 +101,9 @@ class Image : public Debug {
   int GetSurfaceW() const;
   int GetSurfaceH() const;
   ImageResource* GetImageResource() const { return sheet_; }
-  void ForceCanvasDelete() { ownsCanvas_ = true; }
-  void MarkAsCastMemberCopy() { castMemberCopy_ = true; }
   bool IsPrecut() const { return precut_; }
-  bool HoldsOwnCopy() const { return ownFinishedCopy_; }
+  // A pre-cut view shows its own finished (mirrored or alpha-scaled) copy.
+  bool HoldsOwnCopy() const { return precut_ && sheet_ != nullptr && ownCanvas_ != nullptr; }
 
  private:
   // The canvas is the view's own one-frame per-pixel sheet, uncopied.
@@ -109,26 +118,30 @@ class Image : public Debug {
   bool ShowShared();
   // Replaces a shared frame by an own finished copy; false when none is made.
   bool TakeOwnFrame();
+  // Shows a frame the sheet cut for the view, which owns it unless it is
+  // the sheet itself (what a one-frame sheet gives); the view's earlier own
+  // canvas goes.
+  void ShowCut(Canvas* frame);
   void ReleaseCanvas();
-  bool CanvasIsDeletable() const;
-  void SetCanvasFromSheet();
 
+  // The canvas shown: ownCanvas_, or a borrowed one (see the class comment).
   Canvas* canvas_ = nullptr;
+  std::unique_ptr<Canvas> ownCanvas_;
   Fr::Rectangle srcRect_;
   Fr::Rectangle dstRect_;
+  // The sheet shown: ownSheet_, or a borrowed one.
   ImageResource* sheet_ = nullptr;
-  // The sheet this view loaded for itself from a file (deleted with it).
-  ImageResource* ownSheet_ = nullptr;
+  std::unique_ptr<ImageResource> ownSheet_;
+  // The one-frame sheet this view loaded for itself from a file (held in
+  // ownSheet_): shown uncopied until the view changes it.
+  ImageResource* privateSheet_ = nullptr;
   int column_ = 0;
   int row_ = 0;
   int alpha_ = 255;
   bool useRLE_ = false;
-  bool castMemberCopy_ = false;
   bool mirrorH_ = false;
   bool mirrorV_ = false;
   bool precut_ = false;
-  bool ownFinishedCopy_ = false;
-  bool ownsCanvas_ = false;
   bool shareFinished_ = false;
   // The canvas is a finished frame borrowed from the sheet's shared ones.
   bool shared_ = false;
@@ -139,17 +152,18 @@ class ImageSet : public Debug {
  public:
   ImageSet() : Debug(u"Image Set") {}
   ~ImageSet() override;
-  void AddImage(Image* image) { images_.push_back(image); }
+  // The list keeps the view (deleted with the list); null is listed too.
+  void AddImage(std::unique_ptr<Image> image);
   bool HasImage(Image* image) const { return FindImage(image) >= 0; }
   int FindImage(Image* image) const;
-  // Takes the first occurrence out without deleting it.
-  void RemoveImage(Image* image);
+  // Takes the view out and hands it back (null when it is not listed).
+  std::unique_ptr<Image> RemoveImage(Image* image);
   // Null for an index outside the list.
   Image* GetImage(int index) const;
   int Count() const { return static_cast<int>(images_.size()); }
 
  private:
-  std::vector<Image*> images_;
+  std::vector<std::unique_ptr<Image>> images_;
 };
 
 #endif  // FRAMEWORK_MEDIA_IMAGE_H

@@ -70,20 +70,10 @@ ImageResource::ImageResource(ImageResource& other)
 ImageResource::~ImageResource() {
   if (GetVerbose()) DebugVar2(LogInfo, u"Destructor");
   DeleteFrames();
-  for (Shared& s : shared_) delete s.frame;
   shared_.clear();
 }
 
-void ImageResource::DeleteFrames() {
-  for (Canvas* c : frames_)
-    if (c != this) delete c;
-  frames_.clear();
-}
-
-void ImageResource::AllowImageDelete(bool allow) {
-  if (GetVerbose()) DebugVar2(LogInfo, u"AllowImageDelete(%d)", allow ? 1 : 0);
-  allowImageDelete_ = allow;
-}
+void ImageResource::DeleteFrames() { frames_.clear(); }
 
 bool ImageResource::GridFits(int columns, int rows) {
   return columns >= 1 && rows >= 1 && columns <= kMaxGridSide && rows <= kMaxGridSide &&
@@ -112,11 +102,12 @@ void ImageResource::InitResource(int columns, int rows) {
   SetSize(Format(u"%d, %d", frameW_, frameH_));
   if (frameCount_ == 1) precut_ = false;
   if (precut_ && HoldsSurface()) {
-    frames_.assign(static_cast<size_t>(frameCount_), nullptr);
+    // More than one frame: each is a canvas of its own, never the sheet.
+    frames_.resize(static_cast<size_t>(frameCount_));
     for (int c = 0; c < columns; ++c)
       for (int r = 0; r < rows; ++r)
-        frames_[static_cast<size_t>(c + r * columns)] =
-            GetNewFrame(c, r, kCutCopyInto, false, false, 255);
+        frames_[static_cast<size_t>(c + r * columns)].reset(
+            GetNewFrame(c, r, kCutCopyInto, false, false, 255));
   }
 }
 
@@ -188,7 +179,7 @@ bool ImageResource::SetFrame(Canvas* target, int& column, int& row, bool mirrorH
     row = 0;
   }
   if (IsPrecut()) {
-    target->SetSelectedPrecutFrame(frames_[static_cast<size_t>(column + row * columns_)]);
+    target->SetSelectedPrecutFrame(frames_[static_cast<size_t>(column + row * columns_)].get());
     return true;
   }
   if (target == this) return false;  // a sheet cannot be cut into itself
@@ -258,7 +249,7 @@ Canvas* ImageResource::ShareFinishedFrame(Canvas* held, int column, int row, boo
   Shared* mine = nullptr;
   Shared* same = nullptr;
   for (Shared& s : shared_) {
-    if (held != nullptr && s.frame == held) mine = &s;
+    if (held != nullptr && s.frame.get() == held) mine = &s;
     if (s.generation == generation_ && s.column == column && s.row == row && s.alpha == alpha &&
         s.mirrorH == mirrorH && s.mirrorV == mirrorV)
       same = &s;
@@ -266,39 +257,38 @@ Canvas* ImageResource::ShareFinishedFrame(Canvas* held, int column, int row, boo
   if (same != nullptr && same == mine) return held;
   if (same != nullptr) {
     ++same->holders;
-    Canvas* frame = same->frame;
-    if (mine != nullptr && --mine->holders == 0) {
-      delete mine->frame;
+    Canvas* frame = same->frame.get();
+    if (mine != nullptr && --mine->holders == 0)
       shared_.erase(shared_.begin() + (mine - shared_.data()));
-    }
     return frame;
   }
   if (mine != nullptr && mine->holders == 1) {
     // Nobody else shows it: the caller's frame becomes the new one.
-    Finish(mine->frame, column, row, mirrorH, mirrorV, alpha);
-    *mine = Shared{mine->frame, column, row, alpha, mirrorH, mirrorV, generation_, 1};
+    Finish(mine->frame.get(), column, row, mirrorH, mirrorV, alpha);
+    mine->column = column;
+    mine->row = row;
+    mine->alpha = alpha;
+    mine->mirrorH = mirrorH;
+    mine->mirrorV = mirrorV;
+    mine->generation = generation_;
     return held;
   }
-  Canvas* frame = GetNewFrame(column, row, kCutCopyMirror, mirrorH, mirrorV, alpha);
-  if (frame == nullptr || !frame->GetSurface()) {
-    delete frame;
-    return mine != nullptr ? held : nullptr;
-  }
+  // A per-pixel sheet's frame is always a canvas of its own.
+  std::unique_ptr<Canvas> frame(GetNewFrame(column, row, kCutCopyMirror, mirrorH, mirrorV, alpha));
+  if (frame == nullptr || !frame->GetSurface()) return mine != nullptr ? held : nullptr;
   frame->SetAlpha(alpha);
   if (mine != nullptr) --mine->holders;
-  shared_.push_back(Shared{frame, column, row, alpha, mirrorH, mirrorV, generation_, 1});
-  return frame;
+  Canvas* shown = frame.get();
+  shared_.push_back(Shared{std::move(frame), column, row, alpha, mirrorH, mirrorV, generation_, 1});
+  return shown;
 }
 
 void ImageResource::ReleaseFinishedFrame(Canvas* held) {
   if (held == nullptr) return;
   std::lock_guard<std::mutex> lock(sharedMutex_);
   for (size_t i = 0; i < shared_.size(); ++i) {
-    if (shared_[i].frame != held) continue;
-    if (--shared_[i].holders == 0) {
-      delete shared_[i].frame;
-      shared_.erase(shared_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    if (shared_[i].frame.get() != held) continue;
+    if (--shared_[i].holders == 0) shared_.erase(shared_.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }
 }
@@ -311,16 +301,16 @@ int ImageResource::SharedFrameCount() const {
 Canvas* ImageResource::GetThisFrame(int& column, int& row) {
   if (!IsPrecut()) return nullptr;
   ClampFrame(column, row);
-  return frames_[static_cast<size_t>(column + row * columns_)];
+  return frames_[static_cast<size_t>(column + row * columns_)].get();
 }
 
 void ImageResource::SetAllTransparency(bool transparent, bool rle) {
-  for (Canvas* c : frames_)
+  for (const std::unique_ptr<Canvas>& c : frames_)
     if (c) c->UseTransparency(transparent, rle);
 }
 
 void ImageResource::SetAllTransparency(Color& color, bool rle) {
-  for (Canvas* c : frames_)
+  for (const std::unique_ptr<Canvas>& c : frames_)
     if (c) c->SetColorKey(color, rle);
 }
 
@@ -331,7 +321,7 @@ void ImageResource::CopyIntoGrid(int column, int row, Image* image, int x, int y
   Fr::Rectangle& src = image->SrcRect();
   if (frameW_ - x < src.GetW() || frameH_ - y < src.GetH()) return;
   if (IsPrecut()) {
-    Canvas* frame = frames_[static_cast<size_t>(column + row * columns_)];
+    Canvas* frame = frames_[static_cast<size_t>(column + row * columns_)].get();
     if (!frame) return;
     Fr::Rectangle dst(x, y, src.GetW(), src.GetH());
     frame->Blit(dst, *image->GetCanvas(), src);
@@ -358,7 +348,7 @@ void ImageResource::BlitInto(Image* image, int x, int y) {
   Blit(*image->GetCanvas(), x, y);
 }
 
-ImageResource* ImageResource::FromDeclaration(const WString& value) {
+std::unique_ptr<ImageResource> ImageResource::FromDeclaration(const WString& value) {
   if (value.empty() || value == u"DoesNotExist") return nullptr;
   std::vector<WString> parts;
   size_t start = 0;
@@ -386,5 +376,5 @@ ImageResource* ImageResource::FromDeclaration(const WString& value) {
     if (word == u"opaque") transparency = false;
     if (word == u"rle") rle = true;
   }
-  return new ImageResource(file, columns, rows, format, transparency, rle);
+  return std::make_unique<ImageResource>(file, columns, rows, format, transparency, rle);
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -13,7 +14,8 @@ class Image;
 
 // The sheet owns its pre-cut frame canvases (pre-cut mode, the
 // "usenewsetframe" setting), the finished frames it shares between views
-// (below) and, as a canvas, its surface. A sheet that
+// (below) and, as a canvas, its surface; whoever made it owns the sheet (a
+// view it is handed to, the image cache, a member). A sheet that
 // loaded nothing, or has fewer than 1 column or row, holds no surface
 // (HoldsSurface false) and refuses to cut frames. Built on any thread, drawn
 // on the main thread after its loader handed it over.
@@ -46,8 +48,6 @@ class ImageResource : public Canvas {
   bool PrevFrame(Canvas* target, int& column, int& row);
   bool CopyFrameInto(Canvas* target, int& column, int& row);
 
-  void AllowImageDelete(bool allow);
-  bool AllowImageDelete() const { return allowImageDelete_; }
   bool HasTransparency() const { return transparency_; }
   bool IsPerPixelFormat() const { return format_ == PerPixelFormat(); }
   bool IsPrecut() const { return precut_ && !frames_.empty(); }
@@ -102,8 +102,8 @@ class ImageResource : public Canvas {
   // A sheet from one declaration of the image list: file [, columns [, rows]]
   // followed by any of "perpixel", "opaque", "rle". "DoesNotExist", an empty
   // value and a grid above the limits (logged, the picture not read) give
-  // null. The caller owns the sheet.
-  static ImageResource* FromDeclaration(const WString& value);
+  // null.
+  static std::unique_ptr<ImageResource> FromDeclaration(const WString& value);
 
  private:
   void FrameSource(int column, int row);
@@ -114,7 +114,7 @@ class ImageResource : public Canvas {
   void Finish(Canvas* frame, int column, int row, bool mirrorH, bool mirrorV, int alpha);
 
   struct Shared {
-    Canvas* frame;
+    std::unique_ptr<Canvas> frame;
     int column, row, alpha;
     bool mirrorH, mirrorV;
     unsigned generation;
@@ -126,15 +126,15 @@ class ImageResource : public Canvas {
   mutable std::mutex sharedMutex_;
 
   int frameCount_ = 0;
-  bool allowImageDelete_ = false;
   bool transparency_ = true;
   bool precut_ = false;
   int frameW_ = 0;
   int frameH_ = 0;
+  // The format asked for (PerPixelFormat() is a marker, not a format).
   SDL_PixelFormat* format_ = nullptr;
   SDL_Rect frameDst_{0, 0, 0, 0};
   SDL_Rect frameSrc_{0, 0, 0, 0};
-  std::vector<Canvas*> frames_;
+  std::vector<std::unique_ptr<Canvas>> frames_;
   int rows_ = 0;
   int columns_ = 0;
 };

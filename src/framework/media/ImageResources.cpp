@@ -29,12 +29,13 @@ void Asset::Delete() {
   data = nullptr;
 }
 
-ImageResourceAsset::ImageResourceAsset(ImageResource* sheet) : Asset(sheet) {}
+ImageResourceAsset::ImageResourceAsset(std::unique_ptr<ImageResource> sheet)
+    : Asset(sheet.get()), sheet_(std::move(sheet)) {}
 
 ImageResourceAsset::~ImageResourceAsset() { ImageResourceAsset::Delete(); }
 
 void ImageResourceAsset::Delete() {
-  delete Sheet();
+  sheet_.reset();
   data = nullptr;
 }
 
@@ -56,18 +57,19 @@ AssetManager::~AssetManager() {
 }
 
 void AssetManager::DeleteAll() {
-  std::map<WString, Asset*> taken;
+  std::map<WString, std::unique_ptr<Asset>> taken;
   {
     Guard g(mutex_);
     taken.swap(assets_);
   }
-  for (auto& entry : taken) delete entry.second;
+  // Freed outside the lock, in key order.
+  for (auto& entry : taken) entry.second.reset();
 }
 
 Asset* AssetManager::GetAsset(const WString& key) {
   Guard g(mutex_);
   auto it = assets_.find(key);
-  return it == assets_.end() ? nullptr : it->second;
+  return it == assets_.end() ? nullptr : it->second.get();
 }
 
 int AssetManager::CachedCount() {
@@ -83,16 +85,18 @@ std::vector<WString> AssetManager::CachedKeys() {
   return keys;
 }
 
-Asset* AssetManager::StoreAsset(const WString& key, Asset* asset) {
+Asset* AssetManager::StoreAsset(const WString& key, std::unique_ptr<Asset> asset) {
+  std::unique_ptr<Asset> refused;
   Guard g(mutex_);
   auto it = assets_.find(key);
   if (it != assets_.end()) {
     // Another thread stored the key meanwhile: keep the first.
-    delete asset;
-    return it->second;
+    refused = std::move(asset);
+    return it->second.get();
   }
-  assets_[key] = asset;
-  return asset;
+  Asset* kept = asset.get();
+  assets_[key] = std::move(asset);
+  return kept;
 }
 
 void* AssetManager::GetData(const WString& key) {
@@ -134,7 +138,7 @@ bool AssetManager::PinAsset(const WString& key, Asset* asset, int step) {
   if (!asset) return false;
   Guard g(mutex_);
   auto it = assets_.find(key);
-  if (it == assets_.end() || it->second != asset) return false;
+  if (it == assets_.end() || it->second.get() != asset) return false;
   asset->lockCount += step;
   return true;
 }
@@ -174,7 +178,7 @@ void AssetManager::PurgeAssets(const WString& section) {
   }
   int failed = 0;
   for (const WString& key : keys) {
-    Asset* asset = nullptr;
+    std::unique_ptr<Asset> asset;
     {
       Guard g(mutex_);
       auto it = assets_.find(key);
@@ -182,11 +186,11 @@ void AssetManager::PurgeAssets(const WString& section) {
         ++failed;
         continue;
       }
-      asset = it->second;
+      asset = std::move(it->second);
       assets_.erase(it);
     }
     asset->Delete();
-    delete asset;
+    asset.reset();
     SDL_VideoWrapper::SDL_Delay(1);
   }
   if (GetVerbose()) {
@@ -226,8 +230,8 @@ Asset* ImageResources::LoadAsset(ConfigFile* list, const WString& section, const
   }
   // Decoding happens outside the map lock, so lookups on the main thread do
   // not wait for a whole image.
-  ImageResource* sheet = ImageResource::FromDeclaration(value);
-  return StoreAsset(key, new ImageResourceAsset(sheet));
+  return StoreAsset(key,
+                    std::make_unique<ImageResourceAsset>(ImageResource::FromDeclaration(value)));
 }
 
 ImageResource* ImageResources::Get(const WString& key) {

@@ -15,7 +15,8 @@ class ConfigFile;
 class ImageResource;
 
 // One cached object with its purge switch and lock count. The holder of an
-// actual kind deletes its object in Delete and in its destructor.
+// actual kind owns its object (deleted in Delete and with the holder); data
+// is the cache's view of it, not owned.
 class Asset {
  public:
   explicit Asset(void* data) : data(data) {}
@@ -30,13 +31,16 @@ class Asset {
   int lockCount = 0;
 };
 
-// The holder of one sprite sheet.
+// The holder of one sprite sheet (null: the declared picture is missing).
 class ImageResourceAsset : public Asset {
  public:
-  explicit ImageResourceAsset(ImageResource* sheet);
+  explicit ImageResourceAsset(std::unique_ptr<ImageResource> sheet);
   ~ImageResourceAsset() override;
   void Delete() override;
-  ImageResource* Sheet() const { return static_cast<ImageResource*>(data); }
+  ImageResource* Sheet() const { return sheet_.get(); }
+
+ private:
+  std::unique_ptr<ImageResource> sheet_;
 };
 
 // A map from key to owned holder over an asset list (a configuration file
@@ -80,7 +84,7 @@ class AssetManager : public Debug {
  protected:
   // Stores a new holder under key unless one exists (then the new one is
   // deleted); returns the holder kept.
-  Asset* StoreAsset(const WString& key, Asset* asset);
+  Asset* StoreAsset(const WString& key, std::unique_ptr<Asset> asset);
 
  private:
   // Adds step to the lock count of the holder stored under key when it is
@@ -94,7 +98,7 @@ class AssetManager : public Debug {
   };
 
   SDL_mutex* mutex_;
-  std::map<WString, Asset*> assets_;
+  std::map<WString, std::unique_ptr<Asset>> assets_;
   std::unique_ptr<ConfigFile> list_;
   WString defaultSection_;
 };

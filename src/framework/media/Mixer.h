@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
+
 // The program does not link SDL_mixer: its MIDI and module decoders bring
 // some forty shared libraries that no frame before the first sound needs.
 // Load() opens the library and binds the functions below, once for the
@@ -62,6 +64,17 @@ int PlayingMusic();
 int PausedMusic();
 Mix_Fading FadingMusic();
 void HookMusicFinished(void (*finished)());
+
+// The owners of a loaded chunk and a loaded music: freed once, through the
+// functions above.
+struct ChunkDeleter {
+  void operator()(Mix_Chunk* chunk) const { FreeChunk(chunk); }
+};
+struct MusicDeleter {
+  void operator()(Mix_Music* music) const { FreeMusic(music); }
+};
+using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
 }  // namespace mixer
 

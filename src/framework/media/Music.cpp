@@ -48,7 +48,7 @@ Music::Music(const WString& file) : Debug(u"Music" + file), fileName_(file) {
     fileThere_ = platform::fs::IsRegularFile(path_);
     return;
   }
-  music_ = mixer::LoadMUS(path_.c_str());
+  music_.reset(mixer::LoadMUS(path_.c_str()));
 }
 
 Music::~Music() {
@@ -56,7 +56,6 @@ Music::~Music() {
     Kept().music = nullptr;
     Kept().asked = false;
   }
-  if (music_) mixer::FreeMusic(music_);
 }
 
 Music* Music::LoadMusic(const WString& file) { return new Music(file); }
@@ -64,9 +63,9 @@ Music* Music::LoadMusic(const WString& file) { return new Music(file); }
 Mix_Music* Music::GetMusic() {
   if (waiting_ && !Waiting()) {
     waiting_ = false;
-    if (On() && fileThere_) music_ = mixer::LoadMUS(path_.c_str());
+    if (On() && fileThere_) music_.reset(mixer::LoadMUS(path_.c_str()));
   }
-  return music_;
+  return music_.get();
 }
 
 Mix_MusicType Music::GetType() {

@@ -8,6 +8,7 @@
 
 #include "framework/core/Debug.h"
 #include "framework/core/WString.h"
+#include "framework/media/Mixer.h"
 
 // A Music holds one decoded music file (owned; freed with the object). The
 // statics drive the one stream. Once MusicOff is called (the audio device
@@ -78,7 +79,7 @@ class Music : public Debug {
   static void SetMusicOnForTesting();
 
  private:
-  Mix_Music* music_ = nullptr;
+  mixer::MusicPtr music_;
   WString fileName_;
   std::string path_;
   // Made while the device waited: decoded at the first use after it opened.

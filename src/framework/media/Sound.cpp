@@ -28,7 +28,7 @@ struct SoundRecord {
 struct SoundGlobals {
   std::recursive_mutex lock;
   std::list<Sound::Group> groups;
-  std::map<WString, int>* lastPick = nullptr;  // made on first use
+  std::unique_ptr<std::map<WString, int>> lastPick;  // made on first use
   std::vector<SoundRecord> records;
 };
 
@@ -56,10 +56,7 @@ Sound::Sound(const FileLocation& file, bool delayed)
   if (!delayed) Init();
 }
 
-Sound::~Sound() {
-  DeleteAllSoundRecords();
-  if (chunk_) mixer::FreeChunk(chunk_);
-}
+Sound::~Sound() { DeleteAllSoundRecords(); }
 
 Sound* Sound::LoadSound(const WString& file, bool delayed) { return new Sound(file, delayed); }
 Sound* Sound::LoadSound(const FileLocation& file, bool delayed) { return new Sound(file, delayed); }
@@ -69,7 +66,7 @@ bool Sound::Init() {
   if (!chunk_ && !Audio::WaitingToOpen()) {
     const std::string path = placed_ ? path_ : media::FileSystemName(fileName_);
     SDL_RWops* rw = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
-    if (rw) chunk_ = mixer::LoadWAV_RW(rw, 1);
+    if (rw) chunk_.reset(mixer::LoadWAV_RW(rw, 1));
   }
   SetVolume(volume_);
   return chunk_ != nullptr;
@@ -77,10 +74,10 @@ bool Sound::Init() {
 
 void Sound::SetVolume(int volume) {
   volume_ = volume;
-  if (chunk_) mixer::VolumeChunk(chunk_, volume);
+  if (chunk_) mixer::VolumeChunk(chunk_.get(), volume);
 }
 
-int Sound::GetVolume() const { return chunk_ ? mixer::VolumeChunk(chunk_, -1) : 0; }
+int Sound::GetVolume() const { return chunk_ ? mixer::VolumeChunk(chunk_.get(), -1) : 0; }
 
 int Sound::Play(int loops, CueListener* listener) {
   if (g_prevent.load()) return -1;
@@ -238,7 +235,7 @@ WString Sound::GetOneOf(const WString& name, bool inOrder, bool second, bool thi
   }
   if (family.empty()) return WString();
   const int count = static_cast<int>(family.size());
-  if (!g.lastPick) g.lastPick = new std::map<WString, int>();
+  if (!g.lastPick) g.lastPick = std::make_unique<std::map<WString, int>>();
   std::map<WString, int>& last = *g.lastPick;
 
   int index = 0;
@@ -323,8 +320,7 @@ void Sound::DeleteAllSoundRecords() {
 void Sound::DeleteGlobals() {
   SoundGlobals& g = Globals();
   std::lock_guard<std::recursive_mutex> hold(g.lock);
-  delete g.lastPick;
-  g.lastPick = nullptr;
+  g.lastPick.reset();
 }
 
 void Sound::ResetForTesting() {
@@ -332,8 +328,7 @@ void Sound::ResetForTesting() {
   std::lock_guard<std::recursive_mutex> hold(g.lock);
   g.groups.clear();
   g.records.clear();
-  delete g.lastPick;
-  g.lastPick = nullptr;
+  g.lastPick.reset();
   g_prevent.store(false);
   g_usePrevent.store(false);
   g_systemVolume.store(kMaxVolume);

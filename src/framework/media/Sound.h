@@ -9,6 +9,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/File.h"
 #include "framework/core/WString.h"
+#include "framework/media/Mixer.h"
 
 class CueListener;
 
@@ -59,7 +60,7 @@ class Sound : public Debug {
   int GetMyVolume() const { return volume_; }
   // The chunk's volume; 0 without a chunk.
   int GetVolume() const;
-  Mix_Chunk* GetChunk() const { return chunk_; }
+  Mix_Chunk* GetChunk() const { return chunk_.get(); }
   bool IsValid() const { return chunk_ != nullptr; }
   const WString& GetFileName() const { return fileName_; }
 
@@ -127,7 +128,7 @@ class Sound : public Debug {
   static int StartOnChannel(Sound* sound, int loops, CueListener* listener, const WString& cueName,
                             int cueState, int cueDelay, bool setVolume, bool onNullChannel);
 
-  Mix_Chunk* chunk_ = nullptr;
+  mixer::ChunkPtr chunk_;
   WString fileName_;
   std::string path_;     // where a placed file was found
   bool placed_ = false;  // built from a placement: path_ is loaded, the name not looked up

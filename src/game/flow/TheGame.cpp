@@ -164,15 +164,16 @@ void TheGame::OnKeyUp(SDLKey sym, SDLMod mod, unsigned short unicode) {
 void TheGame::CreateCursors(ConfigFileSplash* splash, Cast* cast) {
   if (splash == nullptr || cast == nullptr) return;
   const bool perPixel = splash->cursorsUsePerPixelAlpha;
-  auto* sheet = new ImageResource(splash->arrow.img, splash->arrow.frames > 0 ? splash->arrow.frames : 1,
-                                  1, perPixel ? Canvas::PerPixelFormat() : nullptr, true, false);
-  sheet->AllowImageDelete(true);
-  auto* arrow = new Image(sheet, 0, 0);
-  auto* cursor = new CastMemberCursor(cast, arrow, splash->arrow.hotSpot, nullptr, FrPoint(0, 0),
-                                      nullptr, FrPoint(0, 0), splash->arrow.loopDelay,
-                                      splash->hand.loopDelay, splash->wait.loopDelay, 0, 0, 0);
+  auto sheet = std::make_unique<ImageResource>(
+      splash->arrow.img, splash->arrow.frames > 0 ? splash->arrow.frames : 1, 1,
+      perPixel ? Canvas::PerPixelFormat() : nullptr, true, false);
+  const bool keyed = sheet->HasTransparency();
+  auto arrow = std::make_unique<Image>(std::move(sheet), 0, 0);
+  auto* cursor = new CastMemberCursor(
+      cast, std::move(arrow), splash->arrow.hotSpot, nullptr, FrPoint(0, 0), nullptr, FrPoint(0, 0),
+      splash->arrow.loopDelay, splash->hand.loopDelay, splash->wait.loopDelay, 0, 0, 0);
   // Keyed pictures show through their key colour (the top-left pixel).
-  if (sheet->HasTransparency()) cursor->UseTransparentBackground();
+  if (keyed) cursor->UseTransparentBackground();
   cursor->SetName(u"cursor");
   SetCursorMember(cursor);
 }

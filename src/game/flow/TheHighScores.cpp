@@ -185,9 +185,9 @@ void TheHighScoresDialog::UpdateBackground() {
   // not be seen.
   SDL_Surface* surface = canvas_->GetSurface();
   if (surface != nullptr && surface->format->Amask != 0) {
-    backImage_->RawBlit(canvas_, 0, 0);
+    backImage_->RawBlit(canvas_.get(), 0, 0);
   } else {
-    AlphaBackgroundBlitDispatcher(backImage_, canvas_, 0, 0);
+    AlphaBackgroundBlitDispatcher(backImage_, canvas_.get(), 0, 0);
   }
   canvas_->AddDirtyRect(static_cast<short>(0), 0, static_cast<short>(canvas_->GetW()),
                         static_cast<short>(canvas_->GetH()));

@@ -1010,7 +1010,7 @@ std::vector<WString> TheScript::GetSearchPets(const SearchLocationKey& key) {
 
 void TheScript::CreateLeftPanel() {
   if (loadingPicture_ == nullptr && GetCast() != nullptr) {
-    loadingPicture_ = new CastMemberImage(GetCast(), u"img_loading_splash", 0, 0, 1, false);
+    loadingPicture_ = new CastMemberImage(GetCast(), u"img_loading_splash", 0, 0, 1);
     loadingPicture_->SetName(u"LoadingSplash");
     loadingPicture_->Hide();
   }

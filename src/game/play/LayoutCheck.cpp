@@ -238,7 +238,8 @@ class Walk {
   void AddItems(CastMemberDialog* dialog, int ox, int oy, const Box& box) {
     // A resizable dialog's text is a line item per line.
     auto* resizable = dynamic_cast<CastMemberDialogResizable*>(dialog);
-    for (DialogItem* item : dialog->GetItems()) {
+    for (const auto& owned : dialog->GetItems()) {
+      DialogItem* item = owned.get();
       if (item == nullptr || !item->GetVisible()) continue;
       Layer layer;
       layer.member = dialog;

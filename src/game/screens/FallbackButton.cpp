@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/dialogs/DialogItem.h"
@@ -26,16 +27,15 @@ const Color kFill[kLooks] = {Color(50, 140, 60, 255), Color(70, 170, 80, 255),
 // A button's strip: the label on its box in the four looks of a dialog
 // button (at rest, under the pointer, pressed, inactive). Null without a
 // font or a surface.
-Image* Picture(Font* font, const WString& label) {
+std::unique_ptr<Image> Picture(Font* font, const WString& label) {
   if (font == nullptr || font->GetFont() == nullptr) return nullptr;
   SDL_Surface* text = textrender::RenderBlended(font->GetFont(), label, SDL_Color{255, 255, 255, 0}, 0);
   if (text == nullptr) return nullptr;
   const int w = text->w + 2 * kPadX, h = text->h + 2 * kPadY;
-  auto* canvas = new Canvas(w * kLooks, h, Canvas::PerPixelFormat());
+  auto canvas = std::make_unique<Canvas>(w * kLooks, h, Canvas::PerPixelFormat());
   SDL_Surface* strip = canvas->GetSurface();
   if (strip == nullptr) {
     SDL_FreeSurface(text);
-    delete canvas;
     return nullptr;
   }
   // Opaque boxes (their alpha written too), the label blended over them.
@@ -50,9 +50,7 @@ Image* Picture(Font* font, const WString& label) {
     canvas->Blit(text, look * w + kPadX, kPadY + (look == 2 ? 1 : 0));
   }
   SDL_FreeSurface(text);
-  auto* image = new Image(canvas);
-  image->ForceCanvasDelete();
-  return image;
+  return std::make_unique<Image>(std::move(canvas));
 }
 
 }  // namespace
@@ -60,7 +58,7 @@ Image* Picture(Font* font, const WString& label) {
 DialogItem* AddIfMissing(CastMemberDialogResizable* dialog, Font* font, int id, int exit,
                          const WString& label, int slot, int slots, const WString& where) {
   if (dialog == nullptr || dialog->GetItemByID(id) != nullptr) return nullptr;
-  Image* image = Picture(font, label);
+  std::unique_ptr<Image> image = Picture(font, label);
   if (image == nullptr) {
     dialog->DebugVar2(LogError,
                       u"%s: the dialog has no button %d, and none can be drawn without a font",
@@ -76,12 +74,9 @@ DialogItem* AddIfMissing(CastMemberDialogResizable* dialog, Font* font, int id, 
   const int boxH = box != nullptr ? box->GetH() : dialog->GetH();
   const int x = std::max(0, (boxW - row) / 2) + slot * (w + kGap);
   const int y = std::max(0, boxH - h - kBottom);
-  DialogItem* item = dialog->AddButton(image, x, y, id, exit);
-  if (item == nullptr) {
-    delete image;
-    return nullptr;
-  }
-  item->SetMustDestroyImage(true);
+  DialogItem* item = dialog->AddButton(image.get(), x, y, id, exit);
+  if (item == nullptr) return nullptr;
+  item->SetImage(std::move(image));
   dialog->DebugVar2(LogError, u"%s: the dialog has no button %d; a \"%s\" button is added", where,
                     id, label);
   dialog->RepaintAll(nullptr);

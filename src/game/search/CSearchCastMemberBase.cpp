@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/StringUtils.h"
+#include "framework/media/Image.h"
 #include "game/search/SearchEvents.h"
 #include "game/search/SearchScreenServices.h"
 
@@ -22,7 +23,8 @@ WString Text(ConfigFile* cfg, const WString& section, const WString& key) {
 CSearchCastMemberBase::CSearchCastMemberBase(SearchScreenServices* screen, Image* image, int x,
                                              int y, int priority, const WString& section,
                                              ConfigFile* cfg)
-    : CastMemberImage(ScreenCast(screen), image, x, y, priority, true), screen_(screen) {
+    : CastMemberImage(ScreenCast(screen), std::unique_ptr<Image>(image), x, y, priority),
+      screen_(screen) {
   ReadCommonKeys(section, cfg);
 }
 
@@ -51,6 +53,12 @@ void CSearchCastMemberBase::ReadCommonKeys(const WString& section, ConfigFile* c
 void CSearchCastMemberBase::SetImage(Image* image) {
   const WString name = GetName();
   CastMemberImage::SetImage(image);
+  SetName(name);
+}
+
+void CSearchCastMemberBase::TakeImage(std::unique_ptr<Image> image) {
+  const WString name = GetName();
+  CastMemberImage::TakeImage(std::move(image));
   SetName(name);
 }
 

@@ -41,6 +41,7 @@ class CSearchCastMemberBase : public CastMemberImage {
   void OnBroadcast(CastMember* sender, const WString& text, const BroadcastArgs& args) override;
   // A new picture keeps the object's own name (screens know it by it).
   void SetImage(Image* image) override;
+  void TakeImage(std::unique_ptr<Image> image) override;
 
   // AllowInput and AllowClicks together.
   virtual void EnableInput(bool on);

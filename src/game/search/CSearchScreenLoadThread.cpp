@@ -74,17 +74,16 @@ void CSearchScreenLoadThread::Run() {
       state_.store(LoadStateLoading, std::memory_order_release);
       // The background is made opaque in the screen's format for fast
       // blitting; the other elements keep the file's own format and alpha.
-      Canvas* canvas = nullptr;
+      std::unique_ptr<Canvas> canvas;
       if (desc_.elementName != u"element_0") {
-        canvas = new Canvas(desc_.path, Canvas::PerPixelFormat());
+        canvas = std::make_unique<Canvas>(desc_.path, Canvas::PerPixelFormat());
       } else if (hasFormat_) {
-        canvas = new Canvas(desc_.path, &format_);
+        canvas = std::make_unique<Canvas>(desc_.path, &format_);
       } else {
-        canvas = new Canvas(Canvas::LoadImgToSurface(desc_.path));
+        canvas = std::make_unique<Canvas>(Canvas::LoadImgToSurface(desc_.path));
       }
-      auto image = std::make_unique<Image>(canvas);
+      auto image = std::make_unique<Image>(std::move(canvas));
       image->UseTransparency(false, false);
-      image->ForceCanvasDelete();
       image_ = std::move(image);
       result_.store(1);
       state_.store(LoadStateDone, std::memory_order_release);

@@ -87,8 +87,7 @@ void CSimpleItemFactory::Create() {
     }
   } else {
     const WString path = screen_->BuildDataPath(Text(layout_, element_, u"img", u""), false);
-    auto* image = new Image(new Canvas(path, Canvas::PerPixelFormat()));
-    image->ForceCanvasDelete();
+    auto* image = new Image(std::make_unique<Canvas>(path, Canvas::PerPixelFormat()));
     item = new CSearchScreenItem(screen_, image, x, y, screen_->NextPriority(), id, items_);
   }
   if (item) screen_->RegisterItemNames(item, names_);

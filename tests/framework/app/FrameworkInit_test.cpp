@@ -211,8 +211,8 @@ TEST_F(FrameworkSettingsInit, UseNewSetFrameDecidesWhetherViewsShareCutFrames) {
     std::ofstream(folder / "game.cfg") << "[game]\nusenewsetframe=" << precut << "\n";
     Framework app;
     ImageResource sheet(2, 1, 4, 4, nullptr, true);
-    Image first(&sheet, 1, 0, false, false);
-    Image second(&sheet, 1, 0, false, false);
+    Image first(&sheet, 1, 0);
+    Image second(&sheet, 1, 0);
     ASSERT_NE(nullptr, first.GetCanvas());
     EXPECT_EQ(precut == 1, first.GetCanvas() == second.GetCanvas()) << "usenewsetframe=" << precut;
     EXPECT_EQ(4, first.GetCanvas()->GetW());

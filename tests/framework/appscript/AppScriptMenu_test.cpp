@@ -199,7 +199,7 @@ class MenuTest : public AppScriptTest {
 TEST_F(MenuTest, TheMenuIsBuiltOnceFromItsConfiguration) {
   MenuScript& s = StartMenu();
   ASSERT_NE(nullptr, s.GetMenuConfig());
-  EXPECT_EQ(s.GetMenuConfig()->backgroundImage, s.GetMenuCast()->GetBackground());
+  EXPECT_EQ(s.GetMenuConfig()->backgroundImage.get(), s.GetMenuCast()->GetBackground());
   struct Case {
     int id;
     const char16_t* name;
@@ -357,7 +357,7 @@ TEST_F(MenuTest, ALoopbackOptionalUpdateOfferIsShownAndDecliningShowsTheUpdateBu
   EXPECT_EQ(u"https://up.example/", s.GetUpdateLink());
   EXPECT_FALSE(s.UpdateRequired());
   bool textShown = false;
-  for (DialogItem* item : dialog->GetItems()) textShown |= item->GetText() == u"Version 3 is out";
+  for (const auto& item : dialog->GetItems()) textShown |= item->GetText() == u"Version 3 is out";
   EXPECT_TRUE(textShown);
   ClickDialogItem(2);
   EXPECT_FALSE(dialog->IsAttached());

@@ -185,7 +185,8 @@ TEST_F(NameDialogsTest, DeleteDialogsOneAfterAnotherFromOneReaderEachHaveTheirBu
     for (int id : {1, 2}) {
       DialogItem* button = dialog->GetItemByID(id);
       ASSERT_NE(nullptr, button) << U8(name) << " " << id;
-      EXPECT_EQ(id == 1 ? cfg->yesButton->image : cfg->noButton->image, button->GetImage());
+      EXPECT_EQ(id == 1 ? cfg->yesButton->image.get() : cfg->noButton->image.get(),
+                button->GetImage());
     }
     ASSERT_NE(nullptr, cfg->yesButton->image) << "the reader keeps its pictures";
     // Yes (the Enter item) closes it.

@@ -75,8 +75,6 @@ class ManagerTest : public ::testing::Test {
   FakeFramework fw;
 };
 
-Fr::Rectangle* R(int x, int y, int w, int h) { return new Fr::Rectangle(x, y, w, h); }
-
 TEST(MergeDirtyRectsTest, KnownLayoutsGiveTheirCounts) {
   struct Case {
     const char* name;
@@ -232,7 +230,7 @@ TEST_F(ManagerTest, AMovedImageMemberIsPaintedAtItsNewPlaceAndItsOldAreaRepaired
   Image bgImage(&bg);
   m->GetCast()->SetBackground(&bgImage);
   Canvas picture(MakeSurface(10, 10, 0, 0, 220));
-  auto* member = new CastMemberImage(m->GetCast(), new Image(&picture), 0, 0, 5, true);
+  auto* member = new CastMemberImage(m->GetCast(), std::make_unique<Image>(&picture), 0, 0, 5);
   member->Show();
   Frame(*m);
   EXPECT_EQ("0,0,220", Rgb(Pixel(*m, 5, 5)));
@@ -590,13 +588,13 @@ TEST_F(ManagerTest, FullScreenDoubleBufferedPaintsIntoTheScreenBufferAndCopiesIt
 TEST_F(ManagerTest, AddDirtyRectIsRefusedWhileAFullRepaintIsPending) {
   auto m = Make();
   EXPECT_TRUE(m->IsFullRepaintPending());
-  auto* r = R(1, 1, 2, 2);
+  const Fr::Rectangle r(1, 1, 2, 2);
   EXPECT_FALSE(m->AddDirtyRect(r, false));
   EXPECT_EQ(1, m->DirtyRectCount());
   Frame(*m);
   Frame(*m);
   EXPECT_FALSE(m->IsFullRepaintPending());
-  EXPECT_TRUE(m->AddDirtyRect(r, false));  // the list owns it now
+  EXPECT_TRUE(m->AddDirtyRect(r, false));
   EXPECT_EQ(1, m->DirtyRectCount());
 }
 
@@ -881,10 +879,7 @@ TEST_F(ManagerTest, AMovingCursorLeavesNoTrailWhateverItsHotSpot) {
   Image bgImage(&bg);
   m->GetCast()->SetBackground(&bgImage);
   auto arrow = [] {
-    auto* canvas = new Canvas(MakeSurface(10, 10, 0, 0, 220));
-    auto* image = new Image(canvas);
-    image->ForceCanvasDelete();
-    return image;
+    return std::make_unique<Image>(std::make_unique<Canvas>(MakeSurface(10, 10, 0, 0, 220)));
   };
   auto* cursor = new CastMemberCursor(m->GetCast(), arrow(), FrPoint(6, 4), arrow(), FrPoint(0, 0),
                                       arrow(), FrPoint(0, 0), 0, 0, 0, 0, 0, 0);
@@ -919,10 +914,7 @@ TEST_F(ManagerTest, TheCursorsShadowKeepsItsShadeAndLeavesNothingBehind) {
     SDL_Surface* s = MakeSurface(10, 10, 0, 0, 220);
     SDL_Rect corner{0, 0, 1, 1};
     SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 255, 0, 255));
-    auto* canvas = new Canvas(s);
-    auto* image = new Image(canvas);
-    image->ForceCanvasDelete();
-    return image;
+    return std::make_unique<Image>(std::make_unique<Canvas>(s));
   };
   auto* cursor = new CastMemberCursor(m->GetCast(), arrow(), FrPoint(0, 0), arrow(), FrPoint(0, 0),
                                       arrow(), FrPoint(0, 0), 0, 0, 0, 0, 0, 0);
@@ -961,10 +953,7 @@ TEST_F(ManagerTest, ARestingCursorRepaintsNothingUntilItOrWhatLiesUnderItChanges
     SDL_Surface* s = MakeSurface(10, 10, 0, 0, blue);
     SDL_Rect corner{0, 0, 1, 1};
     SDL_FillRect(s, &corner, SDL_MapRGB(s->format, 255, 0, 255));
-    auto* canvas = new Canvas(s);
-    auto* image = new Image(canvas);
-    image->ForceCanvasDelete();
-    return image;
+    return std::make_unique<Image>(std::make_unique<Canvas>(s));
   };
   auto* cursor = new CastMemberCursor(m->GetCast(), picture(220), FrPoint(0, 0), picture(120),
                                       FrPoint(0, 0), picture(60), FrPoint(0, 0), 0, 0, 0, 0, 0, 0);

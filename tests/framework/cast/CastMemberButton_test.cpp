@@ -34,8 +34,8 @@ class CountedSheet : public ImageResource {
 }  // namespace
 
 TEST_F(MemberTest, ButtonFramesThroughPressHoverReleaseAndDisable) {
-  auto* sheet = new ImageResource(4, 1, 4, 4, nullptr, true);
-  auto* b = new CastMemberButton(cast.get(), 7, 0, 0, 1, sheet);
+  auto sheet = std::make_unique<ImageResource>(4, 1, 4, 4, nullptr, true);
+  auto* b = new CastMemberButton(cast.get(), 7, 0, 0, 1, std::move(sheet));
   Rec rec;
   b->SetButtonListener(&rec);
   std::vector<int> frames;
@@ -66,8 +66,8 @@ TEST_F(MemberTest, ButtonFramesThroughPressHoverReleaseAndDisable) {
 // sheet once, however its frames were shown.
 TEST_F(MemberTest, AButtonDeletesTheSheetItWasGiven) {
   int deletions = 0;
-  auto* sheet = new CountedSheet(&deletions);
-  auto* b = new CastMemberButton(cast.get(), 3, 0, 0, 1, sheet);
+  auto* b =
+      new CastMemberButton(cast.get(), 3, 0, 0, 1, std::make_unique<CountedSheet>(&deletions));
   b->SetEnabled(false);
   b->SetEnabled(true);
   EXPECT_EQ(0, deletions);
@@ -77,8 +77,8 @@ TEST_F(MemberTest, AButtonDeletesTheSheetItWasGiven) {
 }
 
 TEST_F(MemberTest, ButtonBlinkAlternatesPressedAndNormalUntilStopped) {
-  auto* sheet = new ImageResource(4, 1, 4, 4, nullptr, true);
-  auto* b = new CastMemberButton(cast.get(), 1, 0, 0, 1, sheet);
+  auto sheet = std::make_unique<ImageResource>(4, 1, 4, 4, nullptr, true);
+  auto* b = new CastMemberButton(cast.get(), 1, 0, 0, 1, std::move(sheet));
   b->Animate(0);
   b->Blink(-1);
   std::vector<int> frames;
@@ -97,8 +97,8 @@ TEST_F(MemberTest, ButtonBlinkAlternatesPressedAndNormalUntilStopped) {
 TEST_F(MemberTest, AButtonBlinksTheTimesItIsTold) {
   for (int times : {1, 2, 3}) {
     SCOPED_TRACE(times);
-    auto* sheet = new ImageResource(4, 1, 4, 4, nullptr, true);
-    auto* b = new CastMemberButton(cast.get(), 1, 0, 0, 1, sheet);
+    auto sheet = std::make_unique<ImageResource>(4, 1, 4, 4, nullptr, true);
+    auto* b = new CastMemberButton(cast.get(), 1, 0, 0, 1, std::move(sheet));
     b->Animate(0);
     b->Blink(times, 50);
     int pressed = 0;
@@ -120,7 +120,8 @@ TEST_F(MemberTest, AButtonBlinksTheTimesItIsTold) {
 // where a plain image member over the same look misses.
 TEST_F(MemberTest, AButtonTestsHitsOnItsNormalFrame) {
   int deletions = 0;
-  auto* sheet = new CountedSheet(&deletions, Canvas::PerPixelFormat());
+  auto owned = std::make_unique<CountedSheet>(&deletions, Canvas::PerPixelFormat());
+  CountedSheet* sheet = owned.get();
   SDL_Surface* s = sheet->GetSurface();
   ASSERT_NE(nullptr, s);
   ASSERT_NE(0u, s->format->Amask);
@@ -129,7 +130,7 @@ TEST_F(MemberTest, AButtonTestsHitsOnItsNormalFrame) {
   SDL_FillRect(s, &hole, SDL_MapRGBA(s->format, 0, 0, 0, 0));
   auto* plain = new CastMemberImage(cast.get(), 10, 0, 1, sheet, 1, 0);
   plain->AllowInput(true);
-  auto* b = new CastMemberButton(cast.get(), 4, 0, 0, 1, sheet);
+  auto* b = new CastMemberButton(cast.get(), 4, 0, 0, 1, std::move(owned));
   b->SetFrame(CastMemberButton::kFramePressed, 0);
   cast->MouseDown(1, 1, 1);
   EXPECT_TRUE(cast->Handled(Cast::kHandledMouseDown)) << "the button takes the press";

@@ -10,11 +10,8 @@
 #include "framework/media/ImageResource.h"
 
 namespace {
-Image* Pic(int w) {
-  auto* canvas = new Canvas(w, 8, nullptr);
-  auto* image = new Image(canvas);
-  image->ForceCanvasDelete();
-  return image;
+std::unique_ptr<Image> Pic(int w) {
+  return std::make_unique<Image>(std::make_unique<Canvas>(w, 8, nullptr));
 }
 }  // namespace
 
@@ -50,12 +47,11 @@ TEST_F(MemberTest, CursorKindsPriorityAndClamping) {
 
 namespace {
 // A strip of frames 4 x 4 pixels; frame f is filled with the blue value 10 * (f + 1).
-Image* Strip(int frames) {
-  auto* sheet = new ImageResource(frames, 1, 4, 4, nullptr, false);
+std::unique_ptr<Image> Strip(int frames) {
+  auto sheet = std::make_unique<ImageResource>(frames, 1, 4, 4, nullptr, false);
   for (int f = 0; f < frames; ++f)
     sheet->FillRect(Fr::Rectangle(f * 4, 0, 4, 4), Color(0, 0, static_cast<Uint8>(10 * (f + 1)), 255));
-  sheet->AllowImageDelete(true);
-  return new Image(sheet, 0, 0);
+  return std::make_unique<Image>(std::move(sheet), 0, 0);
 }
 }  // namespace
 

@@ -286,6 +286,10 @@ TEST_F(CastMemberImageTest, PicturesAreOwnedViewsAndNullHides) {
   EXPECT_EQ(kMemberImage, m->GetClassMemberType());
   m->SetFrame(1, 0);
   EXPECT_EQ(2, m->GetImage()->GetCanvas()->GetPixel(0, 0).GetB());
+  Image* own = m->GetImage();
+  m->SetImage(own);  // its own view given back is kept, not freed
+  EXPECT_EQ(own, m->GetImage());
+  EXPECT_EQ(1, m->GetFrame());
   m->SetImage(nullptr);
   EXPECT_FALSE(m->IsVisible());
   EXPECT_EQ(0, m->GetNumFrames());

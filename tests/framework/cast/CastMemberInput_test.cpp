@@ -295,7 +295,7 @@ TEST_F(MemberInputTest, HoverShowsATooltipOnlyWithAConfiguration) {
   EXPECT_EQ(0, FakeTooltip::made);
   EXPECT_EQ(nullptr, m->GetTooltip());
 
-  m->SetTooltipCfg(new ConfigFile(u"no-such-tooltip.cfg"));
+  m->SetTooltipCfg(std::make_unique<ConfigFile>(u"no-such-tooltip.cfg"));
   m->OnMouseHover(10, 10);
   EXPECT_EQ(1, FakeTooltip::made);
   CastMember* tip = m->GetTooltip();

@@ -51,7 +51,8 @@ TEST_F(MemberTest, TooltipDefaultsPlacementAndHoverFade) {
   delete tip;
 
   // The text-and-font form sets its margins too.
-  auto* plain = new CastMemberTooltip(cast.get(), u"Hi", new Font(TestFontPathW(), 12),
+  auto* plain = new CastMemberTooltip(cast.get(), u"Hi",
+                                      configresources::FontPtr(new Font(TestFontPathW(), 12)),
                                       Color(), 0, 100, 1, 0, 0);
   plain->GetMargins(l, r, t, b);
   EXPECT_EQ(5, l);
@@ -62,7 +63,7 @@ TEST_F(MemberTest, TooltipDefaultsPlacementAndHoverFade) {
 
 TEST_F(MemberTest, HoverCreatesTheTooltipAndItHidesOnceFadedOut) {
   auto* owner = new CastMember(cast.get(), 0, 0, 5);
-  owner->SetTooltipCfg(TooltipCfg());
+  owner->SetTooltipCfg(std::unique_ptr<ConfigFile>(TooltipCfg()));
   owner->Animate(0);
   owner->OnMouseHover(50, 60);
   auto* tip = dynamic_cast<CastMemberTooltip*>(owner->GetTooltip());

@@ -484,14 +484,13 @@ TEST_F(CastTest, HideVisibleAndRestoreHidden) {
   EXPECT_EQ(200, a->GetAlpha());
 }
 
-TEST_F(CastTest, DirtyRectanglesAreOwnedAndCountedDown) {
+TEST_F(CastTest, DirtyRectanglesAreListedAndCountedDown) {
   Cast cast(&manager, nullptr);
-  auto* off = new Fr::Rectangle(900, 0, 10, 10);
-  EXPECT_FALSE(cast.AddDirtyRect(off, false));  // refused: still ours
+  const Fr::Rectangle off(900, 0, 10, 10);
+  EXPECT_FALSE(cast.AddDirtyRect(off, false));  // off the screen: refused
   EXPECT_TRUE(cast.AddDirtyRect(off, true));
   EXPECT_TRUE(cast.AddDirtyRect(0, 0, 5, 5, false));
   EXPECT_FALSE(cast.AddDirtyRect(-50, 0, 5, 5, false));
-  EXPECT_FALSE(cast.AddDirtyRect(nullptr, true));
   EXPECT_EQ(2u, cast.GetDirtyRects().size());
   cast.ClearDirtyRects(false);  // count 2 -> 1: kept
   EXPECT_EQ(2u, cast.GetDirtyRects().size());
@@ -603,7 +602,14 @@ TEST_F(CastPaintTest, BackgroundByKeyStaysLockedUntilReplacedAndNeverDeletesAGiv
     cast.DeleteBackground();
     EXPECT_EQ(0, ImageResources::ReferenceCount(u"one"));
     EXPECT_EQ(nullptr, cast.GetBackground());
-    cast.SetBackground(u"two");  // freed with the cast
+    cast.SetBackground(image);
+    cast.DeleteBackground();
+    EXPECT_EQ(0, deletions) << "a given image is left to its giver";
+    EXPECT_EQ(nullptr, cast.GetBackground());
+    cast.SetBackground(u"two");
+    cast.SetBackground(cast.GetBackground());
+    EXPECT_EQ(1, ImageResources::ReferenceCount(u"two")) << "its own picture given back stays";
+    // The cast frees that picture with itself (the leak check sees it).
   }
   EXPECT_EQ(0, ImageResources::ReferenceCount(u"two"));
   delete image;

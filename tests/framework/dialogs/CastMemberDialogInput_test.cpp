@@ -470,11 +470,12 @@ TEST_F(InputTest, HoverHighlightsButtonsAndShowsTheirTooltipsUnlessTheDialogIsCl
   d->AddText(u"Hover", 10, 10);
   Shown(d);
   DialogItem* okButton = d->GetOKButton();
-  auto* tip = new ConfigFile(u"no-such-tip.cfg", ConfigFile::Options().Plain().Quiet());
+  auto tip =
+      std::make_unique<ConfigFile>(u"no-such-tip.cfg", ConfigFile::Options().Plain().Quiet());
   tip->AllowFlushes(false);
   tip->Write(u"font", u"font", WString(kFontFile));
   tip->Write(u"bodytext", u"1", u"Accepts");
-  okButton->SetTooltipCfg(tip);
+  okButton->SetTooltipCfg(std::move(tip));
   MoveTo(CentreX(okButton), CentreY(okButton));
   Frame();
   EXPECT_TRUE(okButton->GetHighlighted());

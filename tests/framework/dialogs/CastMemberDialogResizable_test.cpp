@@ -382,7 +382,7 @@ TEST_F(ResizableTest, CombinedLabelsArePaintedOnceAndASharedControlIsNeverDelete
                   {u"justify", u"1"},
                   {u"combine", u"1"}});
   Probe* own = Build();
-  for (DialogItem* item : own->GetItems()) EXPECT_NE(u"Title", item->GetText());
+  for (const auto& item : own->GetItems()) EXPECT_NE(u"Title", item->GetText());
   EXPECT_NE(nullptr, own->GetBackgroundControl()) << "the other controls stay";
   int white = 0;
   for (int y = 20; y < 40; ++y) {
@@ -422,8 +422,10 @@ TEST_F(ResizableTest, HtmlTextGivesAHeadingAndStyledBodyLinesAndALink) {
   const size_t before = dialog->GetItems().size();
   dialog->SetHTMLText(u"<H>Rules</H><BR>Find <B>all</B> pets", u"More", Color(1, 2, 3),
                       FrPoint(0, 0), font.get(), &heading);
-  std::vector<DialogItem*> added(std::next(dialog->GetItems().begin(), static_cast<long>(before)),
-                                 dialog->GetItems().end());
+  std::vector<DialogItem*> added;
+  for (auto it = std::next(dialog->GetItems().begin(), static_cast<long>(before));
+       it != dialog->GetItems().end(); ++it)
+    added.push_back(it->get());
   ASSERT_EQ(3u, added.size());
   EXPECT_EQ(u"Rules", added[0]->GetText());
   EXPECT_EQ(&heading, added[0]->GetFont());

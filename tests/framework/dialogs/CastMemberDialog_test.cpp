@@ -4,6 +4,7 @@
 #include "DialogTestDialogs.h"
 #include "framework/core/Application.h"
 #include "framework/dialogs/DialogAttributes.h"
+#include "support/PngWriter.h"
 
 namespace {
 
@@ -185,6 +186,31 @@ TEST_F(ShowTest, AddOperationsRefuseWithoutFontImageOrText) {
   EXPECT_EQ(first, bare->GetFocusedInput());
   EXPECT_EQ(2u, bare->GetTextInputs().size());
   EXPECT_FALSE(first->GetCaret());
+}
+
+// An item keeps the pictures it loaded from files while it lives and frees
+// them once; a picture it is only shown stays its giver's (the fixture's
+// strip outlives the dialog, which the cast deletes at the end).
+TEST_F(ShowTest, ItemsFreeThePicturesTheyLoadedAndNeverOneTheyWereShown) {
+  const std::filesystem::path png = TestHome() / "item-picture.png";
+  std::vector<uint8_t> rgba(16 * 4 * 4, 200);
+  ASSERT_TRUE(testpng::Write(png.string(), 16, 4, rgba, true));
+  const WString file = wstr::FromUtf8(png.string());
+  auto* d = new CastMemberDialog(cast, 7, look.get(), nullptr);
+  DialogItem* button = d->AddButton(file, 0, 0, 1, 0);
+  ASSERT_NE(nullptr, button);
+  EXPECT_EQ(4, button->GetFrameWidth()) << "four looks of the loaded strip";
+  Image* strip = Strip(4, 1, 12, 12, {Color(5, 5, 5)});
+  button->SetImage(strip);
+  EXPECT_EQ(12, button->GetFrameWidth());
+  DialogItem* picture = d->AddImage(file, 0, 20, 1, 0, false, 2, 1, 0);
+  ASSERT_NE(nullptr, picture);
+  picture->SetImage(strip);
+  DialogItem* slider = d->AddSlider(file, file, file, 50, true, 0, 0, 40, 3);
+  ASSERT_NE(nullptr, slider);
+  ASSERT_NE(nullptr, slider->GetThumb());
+  EXPECT_EQ(16, slider->GetThumb()->GetW());
+  EXPECT_EQ(nullptr, d->AddCustomButton(u"no-such-button.png", 0, 60, 4, 3, 0));
 }
 
 TEST_F(ShowTest, IconsComeFromTheStripAndANumberPastItShowsTheLastIcon) {

@@ -100,7 +100,7 @@ TEST_F(MenuConfigTest, TheThemeNamesThePictureAndMusicKeysAndAnImageCacheEntryWi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.theme + c.extra);
     ConfigFileMenu& m = Load(background + c.extra, c.theme);
-    EXPECT_EQ(c.picture, Rgb(m.backgroundImage));
+    EXPECT_EQ(c.picture, Rgb(m.backgroundImage.get()));
     EXPECT_EQ(wstr::FromUtf8(c.music), m.music);
   }
 }

@@ -190,15 +190,17 @@ TEST_F(ControlTest, NewImageReplacesTheOldImageOnlyWithOneThatLoaded) {
   cfg->Write(u"c", u"good", wstr::FromUtf8(png.string()));
   cfg->Write(u"c", u"bad", u"no-such-picture.png");
   PlainControl control;
-  Image* old = Release(Solid(3, 3, Color(1, 2, 3)));
-  EXPECT_EQ(old, control.NewImage(cfg.get(), old, u"c", u"missing", false, 1, 1));
-  EXPECT_EQ(old, control.NewImage(cfg.get(), old, u"c", u"bad", false, 1, 1));
-  Image* fresh = control.NewImage(cfg.get(), old, u"c", u"good", false, 1, 1);
+  std::unique_ptr<Image> old = Release(Solid(3, 3, Color(1, 2, 3)));
+  const Image* kept = old.get();
+  old = control.NewImage(cfg.get(), std::move(old), u"c", u"missing", false, 1, 1);
+  EXPECT_EQ(kept, old.get());
+  old = control.NewImage(cfg.get(), std::move(old), u"c", u"bad", false, 1, 1);
+  EXPECT_EQ(kept, old.get());
+  std::unique_ptr<Image> fresh =
+      control.NewImage(cfg.get(), std::move(old), u"c", u"good", false, 1, 1);
   ASSERT_NE(nullptr, fresh);
-  EXPECT_NE(old, fresh);  // the old one was deleted (the sanitizer sees a double delete)
+  EXPECT_NE(kept, fresh.get());
   EXPECT_EQ(8, fresh->GetW());
-  Image* none = control.NewImage(cfg.get(), nullptr, u"c", u"missing", false, 1, 1);
-  EXPECT_EQ(nullptr, none);
-  delete fresh;
+  EXPECT_EQ(nullptr, control.NewImage(cfg.get(), nullptr, u"c", u"missing", false, 1, 1));
   std::filesystem::remove(png);
 }

@@ -191,7 +191,7 @@ class DialogTest : public ::testing::Test {
   // colors[r * columns + c] inside a one-pixel border of the key colour.
   // Kept by the fixture unless released.
   Image* Strip(int columns, int rows, int fw, int fh, const std::vector<Color>& colors) {
-    auto* canvas = new Canvas(columns * fw, rows * fh, nullptr);
+    auto canvas = std::make_unique<Canvas>(columns * fw, rows * fh, nullptr);
     canvas->Clear(Key());
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
@@ -200,26 +200,22 @@ class DialogTest : public ::testing::Test {
                          colors[i % colors.size()]);
       }
     }
-    auto* image = new Image(canvas);
-    image->ForceCanvasDelete();
-    images.emplace_back(image);
-    return image;
+    images.push_back(std::make_unique<Image>(std::move(canvas)));
+    return images.back().get();
   }
   // A plain picture without key border.
   Image* Solid(int w, int h, const Color& color) {
-    auto* canvas = new Canvas(w, h, nullptr);
+    auto canvas = std::make_unique<Canvas>(w, h, nullptr);
     canvas->Clear(color);
-    auto* image = new Image(canvas);
-    image->ForceCanvasDelete();
-    images.emplace_back(image);
-    return image;
+    images.push_back(std::make_unique<Image>(std::move(canvas)));
+    return images.back().get();
   }
   // Hands a strip over to a new owner.
-  Image* Release(Image* image) {
+  std::unique_ptr<Image> Release(Image* image) {
     for (auto& held : images) {
-      if (held.get() == image) held.release();
+      if (held.get() == image) return std::move(held);
     }
-    return image;
+    return nullptr;
   }
 
   // The screen's pixel.

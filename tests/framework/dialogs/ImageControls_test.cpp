@@ -216,7 +216,7 @@ TEST_F(ImageControlTest, ABackgroundSheetOfThreeByThreeHasNineTiles) {
                   {u"tilerows", u"3"}});
   ControlBackground background;
   ASSERT_TRUE(background.Load(cfg.get(), u"bg")) << "\"tileimage\" when \"img\" names nothing";
-  Image* tiles = background.image;
+  Image* tiles = background.image.get();
   EXPECT_EQ(12, tiles->GetW());
   EXPECT_EQ(10, tiles->GetH());
   for (int r = 0; r < 3; ++r) {
@@ -309,10 +309,10 @@ TEST_F(ImageControlTest, AKnobWithItsOwnPerPixelFlagStillGetsTheSlidersColourKey
     if (c.perPixelKnob) Section(section, {{u"perpixelknob", c.perPixelKnob}});
     ControlSlider slider;
     ASSERT_TRUE(slider.Load(cfg.get(), section));
-    EXPECT_EQ(c.knobAlpha, alpha(slider.knobImage));
-    EXPECT_EQ(c.knobKeyed, keyed(slider.knobImage));
-    EXPECT_EQ(c.trackKeyed, keyed(slider.leftImage));
-    EXPECT_EQ(c.trackKeyed, keyed(slider.rightImage));
+    EXPECT_EQ(c.knobAlpha, alpha(slider.knobImage.get()));
+    EXPECT_EQ(c.knobKeyed, keyed(slider.knobImage.get()));
+    EXPECT_EQ(c.trackKeyed, keyed(slider.leftImage.get()));
+    EXPECT_EQ(c.trackKeyed, keyed(slider.rightImage.get()));
     EXPECT_TRUE(slider.orientation);
     EXPECT_EQ(100, slider.GetW());
     EXPECT_EQ(12, slider.GetH());

@@ -100,8 +100,8 @@ TEST_F(MenuDialogTest, ARadioSetInTheColumnTakesTheRoomOfAllItsButtons) {
   Keys(u"dialog", {{u"orientation", u"1"}, {u"buttonspacebetween", u"8"}});
   MenuDialog* dialog = Build();
   std::vector<DialogItem*> radios;
-  for (DialogItem* item : dialog->GetItems()) {
-    if (item != nullptr && item->GetID() == 5) radios.push_back(item);
+  for (const auto& item : dialog->GetItems()) {
+    if (item != nullptr && item->GetID() == 5) radios.push_back(item.get());
   }
   ASSERT_EQ(2u, radios.size());
   EXPECT_EQ(20, dialog->GetItemByID(1)->GetY());

@@ -74,10 +74,9 @@ TEST_F(CanvasTest, DirtyRectanglesOutsideAreRefusedUnlessForcedOrAllowed) {
   for (const Case& k : cases) {
     c.ClearDirtyRects();
     c.EnableOffscreenDirtyRects(k.allow);
-    Fr::Rectangle* r = new Fr::Rectangle(k.x, k.y, k.w, k.h);
-    bool kept = c.AddDirtyRect(r, k.force);
-    EXPECT_EQ(kept, k.accepted) << k.x << "," << k.y << " force " << k.force << " allow " << k.allow;
-    if (!kept) delete r;
+    const bool kept = c.AddDirtyRect(Fr::Rectangle(k.x, k.y, k.w, k.h), k.force);
+    EXPECT_EQ(kept, k.accepted) << k.x << "," << k.y << " force " << k.force << " allow "
+                                << k.allow;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "framework/core/File.h"
 #include "framework/core/SDL_VideoWrapper.h"
+#include "framework/core/SurfacePtr.h"
 #include "framework/media/Canvas.h"
 #include "framework/media/ImageLoadHooks.h"
 #include "support/ErrorLines.h"
@@ -236,7 +237,7 @@ TEST_F(ImageLoadingTest, APictureThatCannotBeLoadedGetsOneLinePerLoad) {
   TellingLoader loader;
   imagehooks::SetURILoader(&loader);
   SaveBmp(dir_ / "images/gone.bmp", 2, 2, 0x00FF00);
-  ASSERT_NE(nullptr, Canvas::LoadImgToSurface(u"images/gone.bmp")) << "there before";
+  ASSERT_NE(nullptr, SurfacePtr(Canvas::LoadImgToSurface(u"images/gone.bmp"))) << "there before";
   fs::remove(dir_ / "images/gone.bmp");
   WriteBytes(dir_ / "images/bad.bmp", {'B', 'M', 1, 2, 3, 4, 5, 6}, false);
   SaveBmp(dir_ / "images/twin.bmp", 2, 2, 0x00FF00);

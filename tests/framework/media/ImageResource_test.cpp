@@ -91,12 +91,10 @@ TEST_F(ImageResourceTest, ConstructedGridsAreBoundedToo) {
 namespace {
 
 // A 2 x 2 view over a plain canvas of one colour; the view owns its canvas.
-Image* Patch(const Color& colour) {
-  auto* canvas = new Canvas(2, 2, nullptr);
+std::unique_ptr<Image> Patch(const Color& colour) {
+  auto canvas = std::make_unique<Canvas>(2, 2, nullptr);
   canvas->Clear(colour);
-  auto* image = new Image(canvas);
-  image->ForceCanvasDelete();
-  return image;
+  return std::make_unique<Image>(std::move(canvas));
 }
 
 std::string Rgb(Canvas* c, int x, int y) {
@@ -111,7 +109,7 @@ std::string Rgb(Canvas* c, int x, int y) {
 // the frame at its offset; a picture into the whole sheet, reported when it
 // does not fit but drawn anyway.
 TEST_F(ImageResourceTest, CopyIntoGridAndBlitIntoComposeTheSheet) {
-  std::unique_ptr<Image> red(Patch(Color(200, 0, 0, 255)));
+  std::unique_ptr<Image> red = Patch(Color(200, 0, 0, 255));
   for (bool precut : {false, true}) {
     ImageResource::SetUseNewSetFrame(precut);
     ImageResource sheet(3, 2, 4, 4, nullptr, true);
@@ -154,8 +152,7 @@ TEST_F(ImageResourceTest, SetFramesRecutsAndSetAllTransparencyKeysEveryFrame) {
   auto* sheet = new ImageResource(4, 1, 2, 2, nullptr, true);
   for (int f = 0; f < 4; ++f)
     sheet->FillRect(Fr::Rectangle(f * 2, 0, 2, 2), Color(0, 0, static_cast<Uint8>(50 * (f + 1)), 255));
-  sheet->AllowImageDelete(true);
-  Image view(sheet, 0, 0);
+  Image view(std::unique_ptr<ImageResource>(sheet), 0, 0);
   EXPECT_EQ(4, view.GetNumFrames());
   view.SetFrames(2, 1);
   EXPECT_EQ(2, view.GetNumFrames());

@@ -364,10 +364,10 @@ TEST_F(ImageTest, FailedSheetsGiveViewsWithoutCanvas) {
 }
 
 TEST_F(ImageTest, ViewsDeleteWhatTheyOwnOnce) {
-  // A sheet that allows image delete goes with its view; a second view on it
-  // never frees it again (AddressSanitizer checks both).
+  // A sheet handed to a view goes with it; a second view on it never frees
+  // it again (AddressSanitizer checks both).
   ImageResource* sheet = MakeSheet();
-  Image* first = new Image(sheet, 1, 0, true);
+  Image* first = new Image(std::unique_ptr<ImageResource>(sheet), 1, 0);
   Image* copy = new Image(first);
   EXPECT_EQ(copy->GetImageResource(), sheet);
   EXPECT_EQ(FrameShown(*copy), 1);
@@ -383,17 +383,19 @@ TEST_F(ImageTest, ViewsDeleteWhatTheyOwnOnce) {
   EXPECT_EQ(plain.GetW(), 4) << "a caller's canvas stays";
 }
 
-TEST_F(ImageTest, ImageSetFindsAndRemovesWithoutDeleting) {
+TEST_F(ImageTest, ImageSetFindsAndHandsBackWhatItRemoves) {
   ImageSet set;
-  Image* a = new Image(static_cast<Canvas*>(nullptr));
-  Image* b = new Image(static_cast<Canvas*>(nullptr));
+  auto a = std::make_unique<Image>(static_cast<Canvas*>(nullptr));
+  Image* first = a.get();
+  set.AddImage(std::move(a));
+  set.AddImage(std::make_unique<Image>(static_cast<Canvas*>(nullptr)));
+  Image* b = set.GetImage(1);
   Image c(static_cast<Canvas*>(nullptr));
-  set.AddImage(a);
-  set.AddImage(b);
   EXPECT_EQ(set.FindImage(b), 1);
   EXPECT_EQ(set.FindImage(&c), -1);
-  set.RemoveImage(a);
+  std::unique_ptr<Image> back = set.RemoveImage(first);
+  EXPECT_EQ(back.get(), first);
+  EXPECT_EQ(set.RemoveImage(&c), nullptr);
   EXPECT_EQ(set.FindImage(b), 0);
   EXPECT_EQ(set.GetImage(5), nullptr);
-  delete a;
 }

@@ -229,7 +229,7 @@ TEST_F(DemoDialogsTest, TellAFriendInTheDemoSaysThatNothingWasSent) {
                    "click @dialog.11\ntype pal@c.d\nclick @dialog.1\nframes 120\n"));
   ASSERT_EQ(TellAFriendDialog::kConfirmationId, DialogId());
   std::string said;
-  for (DialogItem* item : Dialog()->GetItems()) {
+  for (const auto& item : Dialog()->GetItems()) {
     if (item != nullptr && item->GetVisible()) said += wstr::ToUtf8(item->GetText()) + "|";
   }
   EXPECT_NE(std::string::npos, said.find("nothing was sent")) << said;
@@ -635,10 +635,9 @@ TEST_F(DemoDialogsTest, TheScriptedPlayerClicksADialogsControlWhereItIsDrawn) {
   RecordingListener heard;
   Font font(TestFontPathW(), 16);
   ASSERT_TRUE(font.IsValid());
-  auto* back = new Canvas(400, 200, nullptr);
+  auto back = std::make_unique<Canvas>(400, 200, nullptr);
   back->Clear(Color(30, 30, 60));
-  Image backImage(back);
-  backImage.ForceCanvasDelete();
+  Image backImage(std::move(back));
   auto* dialog = new CastMemberDialogImage(Script()->GetCast(), 77, nullptr, &heard);
   dialog->SetBackImage(&backImage);
   // The whole box takes presses, whatever alpha its plain back picture leaves.

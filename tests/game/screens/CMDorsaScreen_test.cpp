@@ -19,7 +19,8 @@ namespace {
 class Counted : public CastMemberImage {
  public:
   Counted(Cast* cast, const WString& picture, int x, int y, int* deleted)
-      : CastMemberImage(cast, new Image(picture, nullptr), x, y, 10, true), deleted_(deleted) {}
+      : CastMemberImage(cast, std::make_unique<Image>(picture, nullptr), x, y, 10),
+        deleted_(deleted) {}
   ~Counted() override { ++*deleted_; }
 
  private:

@@ -158,10 +158,9 @@ TEST_F(ItemTest, WithoutTheClickAndGoAwayScriptACollectedItemIsNeverRemoved) {
 }
 
 TEST_F(ItemTest, AnItemOverItsOwnPictureOwnsItAndIsCollectedDirectly) {
-  auto* canvas = new Canvas(16, 16, Canvas::PerPixelFormat());
+  auto canvas = std::make_unique<Canvas>(16, 16, Canvas::PerPixelFormat());
   canvas->Clear(Color{10, 20, 30, 255});
-  auto* picture = new Image(canvas);
-  picture->ForceCanvasDelete();
+  auto* picture = new Image(std::move(canvas));
   auto* item = new CSearchScreenItem(&screen, picture, 300, 300, 400, u"own", Items("[own]\n"));
   EXPECT_EQ(16, item->GetW());
   Run(20);
