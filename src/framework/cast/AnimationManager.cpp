@@ -42,9 +42,21 @@ void Absorb(Fr::Rectangle& a, const Fr::Rectangle& b, uint8_t& grew) {
 
 }  // namespace
 
-AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* surface,
+AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* screen,
                                    bool fullScreen, bool main)
-    : Canvas(surface), framework_(framework), main_(main), fullScreen_(fullScreen) {
+    : framework_(framework), main_(main), fullScreen_(fullScreen) {
+  SetSurface(screen);
+  Begin();
+}
+
+AnimationManager::AnimationManager(FrameworkServices* framework, SurfacePtr own, bool fullScreen,
+                                   bool main)
+    : Canvas(own.release()), framework_(framework), main_(main), fullScreen_(fullScreen) {
+  Begin();
+}
+
+void AnimationManager::Begin() {
+  SDL_Surface* surface = GetSurface();
   SetName(u"AnimationManager");
   requestedFullScreen_ = fullScreen_;
   ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
@@ -75,8 +87,6 @@ AnimationManager::~AnimationManager() {
   screenBuffer_.reset();
   fadeCanvas_.reset();
   gameTime_.reset();
-  // The video surface belongs to SDL: the canvas must not free it.
-  if (GetSurface() && GetSurface() == ::SDL_GetVideoSurface()) SetSurface(nullptr);
 }
 
 void AnimationManager::SetSceneSurface(SDL_Surface* surface) {

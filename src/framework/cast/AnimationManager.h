@@ -52,8 +52,11 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
  public:
   // The framework may be null (every service then has its default). A
   // secondary manager is hosted by a sub-scene member (SetOwnerMember).
-  AnimationManager(FrameworkServices* framework, SDL_Surface* surface, bool fullScreen,
-                   bool main);
+  // Paints on a surface another object owns and frees: the screen (SDL's or
+  // the video wrapper's), a sub-scene's surface (its member's).
+  AnimationManager(FrameworkServices* framework, SDL_Surface* screen, bool fullScreen, bool main);
+  // Paints on a surface of its own, freed with the manager.
+  AnimationManager(FrameworkServices* framework, SurfacePtr own, bool fullScreen, bool main);
   ~AnimationManager() override;
   AnimationManager(const AnimationManager&) = delete;
   AnimationManager& operator=(const AnimationManager&) = delete;
@@ -104,9 +107,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   void SetOwnerMember(CastMember* member, AnimationManager* ownerManager);
   AnimationManager* GetOwnerManager() const { return ownerManager_; }
 
-  // Replaces the surface a secondary manager paints (not freed; a sub-scene
-  // drops its surface while it is not shown and makes a new one): with a
-  // surface, the next frame repaints it whole.
+  // Replaces the surface a secondary manager paints, which its sub-scene
+  // member owns (it drops its surface while it is not shown and makes a new
+  // one): with a surface, the next frame repaints it whole.
   void SetSceneSurface(SDL_Surface* surface);
 
   // The canvas painted into: the screen buffer for a full-screen,
@@ -356,6 +359,8 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   EventQueue padEvents_[4];
 
  private:
+  // The constructors' common start, over the surface shown.
+  void Begin();
   bool StartFade(int target, uint32_t ms, CueListener* listener, bool force, int cueType);
   void CollectMemberRects(bool doubleBuffered);
   // Makes the fade layer when there is none, for the current cast.

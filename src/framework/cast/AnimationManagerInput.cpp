@@ -422,11 +422,7 @@ SDL_Surface* AnimationManager::NewScreenSurface(unsigned flags, bool wasFullScre
   const int bits = framework_ ? framework_->GetAppBytesPerPixel() : 32;
   SDL_Surface* old = SDL_VideoWrapper::IsHostMode() ? SDL_VideoWrapper::_stored_LastVideoSurface
                                                     : SDL_VideoWrapper::SDL_GetVideoSurface();
-  // A manager made over a surface of its own (not the screen) owns it.
-  SDL_Surface* mine = GetSurface();
-  if (mine && mine != old && mine != SDL_VideoWrapper::_stored_LastVideoSurface) {
-    SDL_VideoWrapper::SDL_FreeSurface(mine);
-  }
+  // A surface of the manager's own (not the screen) is freed here.
   SetSurface(nullptr);
   if (old) SDL_VideoWrapper::SDL_FreeSurface(old);
   SDL_Surface* screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen_, w, h, 32, flags);

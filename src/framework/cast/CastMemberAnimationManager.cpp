@@ -44,13 +44,10 @@ CastMemberAnimationManager::CastMemberAnimationManager(FrameworkServices* framew
 CastMemberAnimationManager::~CastMemberAnimationManager() {
   AnimationManager* manager = GetSecondaryAnim();
   if (manager && manager->GetCast()) manager->GetCast()->EndAnimationCycle();
-  // The surface is the manager's: the member's canvas lets go of it first.
-  if (Image* image = GetImage()) {
-    if (Canvas* canvas = image->GetCanvas()) canvas->SetSurface(nullptr);
-  }
   DeleteImage();
   StopAnimationManager();
   _secondary.reset();
+  _sceneSurface.reset();
   _sceneImage = nullptr;
   _ownSceneImage.reset();
 }
@@ -77,7 +74,8 @@ void CastMemberAnimationManager::InitScene() {
     return;
   }
   // 3: the scene surface with the background drawn on it.
-  SDL_Surface* surface = CreateSurface(w, h, nullptr);
+  _sceneSurface.reset(CreateSurface(w, h, nullptr));
+  SDL_Surface* surface = _sceneSurface.get();
   if (!surface) {
     DebugVar2(LogError,
               u"Sub-scene %s: the %d x %d surface could not be made (%S); it is not drawn",
@@ -95,7 +93,7 @@ void CastMemberAnimationManager::InitScene() {
   const bool keyed = (blank || (sheet && sheet->HasTransparency())) && source != nullptr;
   Color key = keyed ? source->GetPixel(0, 0) : Color();
   const bool keyRle = keyed && source->HasRLE();
-  // 5: the secondary manager over the surface (it owns it from here).
+  // 5: the secondary manager over the surface.
   auto* manager = new AnimationManager(_framework, surface, false, false);
   _secondary.reset(new AnimationManagerBinding(manager));
   manager->GetCast()->SetBackground(_sceneImage);
@@ -103,8 +101,9 @@ void CastMemberAnimationManager::InitScene() {
   manager->SetY(GetY());
   manager->SetOwnerMember(this, dynamic_cast<AnimationManager*>(GetAnimationManager()));
   // 6: the member's picture is a second canvas over the same surface.
-  auto ownView = std::make_unique<Canvas>(surface);
+  auto ownView = std::make_unique<Canvas>();
   Canvas* view = ownView.get();
+  view->SetSurface(surface);
   view->SetName(u"CastMemberAnimationManager Canvas - 2");
   TakeImage(std::make_unique<Image>(std::move(ownView)));
   UseTransparency(keyed);
@@ -140,12 +139,9 @@ void CastMemberAnimationManager::DrawSceneStart(SDL_Surface* surface) {
 }
 
 void CastMemberAnimationManager::ReleaseSceneSurface() {
-  AnimationManager* manager = GetSecondaryAnim();
-  SDL_Surface* surface = manager != nullptr ? manager->GetSurface() : nullptr;
-  if (surface == nullptr) return;
-  // The member's view lets go first; the manager owned the surface.
-  // The member's view lets go first (its colour key is noted for the next
-  // surface); the manager owned the surface.
+  if (_sceneSurface == nullptr) return;
+  // The member's view and the manager let go before the surface is freed
+  // (the view's colour key is noted for the next surface).
   if (Image* image = GetImage()) {
     if (Canvas* view = image->GetCanvas()) {
       _keyed = view->HasColorKey();
@@ -155,14 +151,15 @@ void CastMemberAnimationManager::ReleaseSceneSurface() {
       view->SetSurface(nullptr);
     }
   }
-  manager->SetSceneSurface(nullptr);
-  SDL_VideoWrapper::SDL_FreeSurface(surface);
+  if (AnimationManager* manager = GetSecondaryAnim()) manager->SetSceneSurface(nullptr);
+  _sceneSurface.reset();
 }
 
 void CastMemberAnimationManager::RestoreSceneSurface() {
   AnimationManager* manager = GetSecondaryAnim();
-  if (manager == nullptr || manager->GetSurface() != nullptr || _sceneW <= 0 || _sceneH <= 0) return;
-  SDL_Surface* surface = CreateSurface(_sceneW, _sceneH, nullptr);
+  if (manager == nullptr || _sceneSurface != nullptr || _sceneW <= 0 || _sceneH <= 0) return;
+  _sceneSurface.reset(CreateSurface(_sceneW, _sceneH, nullptr));
+  SDL_Surface* surface = _sceneSurface.get();
   if (surface == nullptr) {
     DebugVar2(LogError,
               u"Sub-scene %s: the %d x %d surface could not be made again (%S); it is not drawn",

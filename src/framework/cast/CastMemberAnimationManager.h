@@ -107,6 +107,10 @@ class CastMemberAnimationManager : public CastMemberImage {
   bool InnerHandled(int kind);
 
   FrameworkServices* _framework = nullptr;
+  // The scene surface while the member has one: the secondary manager paints
+  // it and the member's view shows it, both without owning it (declared
+  // before the manager, so that it outlives it).
+  SurfacePtr _sceneSurface;
   std::unique_ptr<AnimationManagerBinding> _secondary;
   WString _imageName;
   Dimension _size;

@@ -21,10 +21,10 @@ int Chars(const WString& s) { return static_cast<int>(s.size()); }
 void CopyLine(TextSurface* line, Canvas* sheet, int x, int y) {
   SDL_Surface* s = line ? line->GetSurface() : nullptr;
   if (!s || !sheet) return;
-  Canvas temp(s);
+  Canvas temp;
+  temp.SetSurface(s);  // the text surface keeps its picture
   SDL_Rect r{0, 0, static_cast<Uint16>(line->GetW()), static_cast<Uint16>(line->GetH())};
   temp.CopyFrameInto(&r, sheet, x, y);
-  temp.SetSurface(nullptr);  // the text surface keeps its picture
 }
 
 }  // namespace

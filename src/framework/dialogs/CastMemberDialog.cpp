@@ -27,21 +27,6 @@ constexpr int kMaxFadeMs = 5000;
 constexpr int kMaxWidth = 800;
 constexpr int kMaxHeight = 600;
 
-class ClipGuard {
- public:
-  ClipGuard(Canvas* canvas, const Fr::Rectangle& clip)
-      : canvas_(canvas), saved_(canvas->GetClipRect()) {
-    canvas_->SetClipRect(clip);
-  }
-  ~ClipGuard() { canvas_->SetClipRect(saved_); }
-  ClipGuard(const ClipGuard&) = delete;
-  ClipGuard& operator=(const ClipGuard&) = delete;
-
- private:
-  Canvas* canvas_;
-  Fr::Rectangle saved_;
-};
-
 }  // namespace
 
 // --- construction -------------------------------------------------------------------------

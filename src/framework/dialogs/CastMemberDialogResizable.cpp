@@ -18,22 +18,6 @@
 
 namespace {
 
-// Restores a canvas's clip rectangle when it goes out of scope.
-class ClipGuard {
- public:
-  ClipGuard(Canvas* canvas, const Fr::Rectangle& clip)
-      : canvas_(canvas), saved_(canvas->GetClipRect()) {
-    canvas_->SetClipRect(clip);
-  }
-  ~ClipGuard() { canvas_->SetClipRect(saved_); }
-  ClipGuard(const ClipGuard&) = delete;
-  ClipGuard& operator=(const ClipGuard&) = delete;
-
- private:
-  Canvas* canvas_;
-  Fr::Rectangle saved_;
-};
-
 // The most text lines a dialog keeps.
 constexpr int kMaxLinesLimit = 1000;
 
@@ -221,6 +205,46 @@ void CastMemberDialogResizable::LoadConfigOptions(ConfigFile* file, const WStrin
 // --- building ---------------------------------------------------------------------------------
 
 bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
+  FrameworkServices* app = FrameworkServices::App();
+  const FrPoint screen(std::max(1, app ? app->GetAppWidth() : 800),
+                       std::max(1, app ? app->GetAppHeight() : 600));
+  ReadBoxSettings(file, section, screen);
+  AddControlsFromConfig(file, controlList_);
+
+  // The box is laid out in whole tiles of the background control's sheet.
+  ControlBackground* background = GetBackground();
+  if (!Tiles()) {
+    DebugVar2(LogError,
+              u"Dialog section [%s]: no background control with a tile picture - not built",
+              section);
+    return false;
+  }
+  Bound(u"headerheight", background->headerHeight, 0, screen.y);
+  Bound(u"footerheight", background->footerHeight, 0, screen.y);
+  const int header = background->headerHeight;
+  const int footer = background->footerHeight;
+
+  int W = 0, H = 0, textTop = 0, buttonTop = 0;
+  CalculateDialogDims(W, H, textTop, buttonTop, header, footer);
+  // No bigger than the screen; both margins of a side still fit in it.
+  Bound(u"width", W, 1, screen.x);
+  Bound(u"height", H, 1, screen.y);
+  SetDimensions(W, H);
+  FrPoint at = GetCfgPos();
+  if (at.x == -1) at.x = (screen.x - W) / 2;
+  if (at.y == -1) at.y = (screen.y - H) / 2;
+  Move(at.x, at.y, false);
+
+  Canvas* canvas = BuildBoxPicture(W, H, header, footer);
+  PlaceTextAndControls(textTop, buttonTop, W);
+  PinAdjust(marginLeft_, marginRight_, marginTop_, marginBottom_, header, footer);
+  PaintExtras(canvas);
+  AllowDragging(true);
+  return true;
+}
+
+void CastMemberDialogResizable::ReadBoxSettings(ConfigFile* file, const WString& section,
+                                                FrPoint screen) {
   section_ = section;
   marginLeft_ = marginRight_ = marginTop_ = marginBottom_ = kUnset;
   if (section != u"dialog") LoadConfigOptions(file, u"dialog");
@@ -229,49 +253,23 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
   for (int* side : {&marginLeft_, &marginRight_, &marginTop_, &marginBottom_}) {
     if (*side == kUnset) *side = margin_;
   }
-  FrameworkServices* app = FrameworkServices::App();
-  const int screenW = std::max(1, app ? app->GetAppWidth() : 800);
-  const int screenH = std::max(1, app ? app->GetAppHeight() : 600);
   // The data's numbers, within what a dialog on the screen can use: each
   // side margin at most half of the largest dialog.
-  Bound(u"marginleft", marginLeft_, 0, screenW / 2);
-  Bound(u"marginright", marginRight_, 0, screenW / 2);
-  Bound(u"margintop", marginTop_, 0, screenH / 2);
-  Bound(u"marginbottom", marginBottom_, 0, screenH / 2);
-  Bound(u"minsize width", minSize_.x, 0, screenW);
-  Bound(u"minsize height", minSize_.y, 0, screenH);
-  Bound(u"buttonspacebetween", buttonSpacing_, 0, screenH);
-  Bound(u"xoffset", xOffset_, -screenW, screenW);
-  Bound(u"textoffset x", textOffset_.x, -screenW, screenW);
-  Bound(u"textoffset y", textOffset_.y, -screenH, screenH);
+  Bound(u"marginleft", marginLeft_, 0, screen.x / 2);
+  Bound(u"marginright", marginRight_, 0, screen.x / 2);
+  Bound(u"margintop", marginTop_, 0, screen.y / 2);
+  Bound(u"marginbottom", marginBottom_, 0, screen.y / 2);
+  Bound(u"minsize width", minSize_.x, 0, screen.x);
+  Bound(u"minsize height", minSize_.y, 0, screen.y);
+  Bound(u"buttonspacebetween", buttonSpacing_, 0, screen.y);
+  Bound(u"xoffset", xOffset_, -screen.x, screen.x);
+  Bound(u"textoffset x", textOffset_.x, -screen.x, screen.x);
+  Bound(u"textoffset y", textOffset_.y, -screen.y, screen.y);
   Bound(u"maxlines", maxLines_, 0, kMaxLinesLimit);
-  AddControlsFromConfig(file, controlList_);
+}
 
-  // The box is laid out in whole tiles of the background control's sheet.
+Canvas* CastMemberDialogResizable::BuildBoxPicture(int W, int H, int header, int footer) {
   ControlBackground* background = GetBackground();
-  Image* tiles = Tiles();
-  if (!tiles) {
-    DebugVar2(LogError,
-              u"Dialog section [%s]: no background control with a tile picture - not built",
-              section);
-    return false;
-  }
-  Bound(u"headerheight", background->headerHeight, 0, screenH);
-  Bound(u"footerheight", background->footerHeight, 0, screenH);
-  const int header = background->headerHeight;
-  const int footer = background->footerHeight;
-
-  int W = 0, H = 0, textTop = 0, buttonTop = 0;
-  CalculateDialogDims(W, H, textTop, buttonTop, header, footer);
-  // No bigger than the screen; both margins of a side still fit in it.
-  Bound(u"width", W, 1, screenW);
-  Bound(u"height", H, 1, screenH);
-  SetDimensions(W, H);
-  FrPoint at = GetCfgPos();
-  if (at.x == -1) at.x = (screenW - W) / 2;
-  if (at.y == -1) at.y = (screenH - H) / 2;
-  Move(at.x, at.y, false);
-
   auto own = std::make_unique<Canvas>(
       W, H, AlphaBlendedDialogBackgroundsEnabled() ? Canvas::PerPixelFormat() : GetSWPixelFormat());
   Canvas* canvas = own.get();
@@ -291,17 +289,16 @@ bool CastMemberDialogResizable::Init(ConfigFile* file, const WString& section) {
 
   boxImage_ = std::make_unique<Image>(std::move(own));
   SetBackImage(boxImage_.get());
+  return canvas;
+}
 
-  int y = textTop + vRound_ / 2 + textOffset_.y;
+void CastMemberDialogResizable::PlaceTextAndControls(int textTop, int buttonTop, int W) {
+  const int y = textTop + vRound_ / 2 + textOffset_.y;
   int x = marginLeft_ + hRound_ / 2 + textOffset_.x;
   const int room = W - marginRight_ - marginLeft_;
-  if (justify_ == 2 && textW_ < room) x = marginLeft_ + (room - textW_) / 2 + textOffset_.x;
+  if (justify_ == kJustifyCenter && textW_ < room) x = marginLeft_ + (room - textW_) / 2 + textOffset_.x;
   AddTextBlock(x, y, textW_);
   RepositionControls(buttonTop, W);
-  PinAdjust(marginLeft_, marginRight_, marginTop_, marginBottom_, header, footer);
-  PaintExtras(canvas);
-  AllowDragging(true);
-  return true;
 }
 
 void CastMemberDialogResizable::Bound(const char16_t* what, int& value, int low, int high) {

@@ -10,6 +10,7 @@
 #include "framework/core/WString.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
 #include "framework/media/ConfigResources.h"
+#include "framework/media/Font.h"
 #include "framework/media/Image.h"
 
 class Canvas;
@@ -158,7 +159,7 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   configresources::FontPtr ownFont_;
   Color fontColor_{128, 128, 128, 255};
   int vRound_ = 0;
-  int justify_ = 2;
+  int justify_ = kJustifyCenter;
   int textCombine_ = 0;
   int margin_ = 20;
   int marginLeft_ = 20;
@@ -179,6 +180,13 @@ class CastMemberDialogResizable : public CastMemberDialogImage {
   // Keeps a number read from the data within [low, high], logging a value
   // that was out of it.
   void Bound(const char16_t* what, int& value, int low, int high);
+  // Init's steps: the box settings of "dialog" and the section, bounded to
+  // the screen; the box picture in whole tiles, which the dialog owns and
+  // shows (returns the canvas it painted); the text block and the controls
+  // within the laid-out box.
+  void ReadBoxSettings(ConfigFile* file, const WString& section, FrPoint screen);
+  Canvas* BuildBoxPicture(int W, int H, int header, int footer);
+  void PlaceTextAndControls(int textTop, int buttonTop, int W);
   // The parts of the box the tiles paint.
   enum TilePart { kTilesInside = 0, kTilesEdges = 1, kTilesCorners = 2 };
   // The box band (below the header, above the footer) while tiles are painted.

@@ -32,8 +32,22 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
     : ConfigFile(fileName, parent, Options().Yield(yield)) {
   SetKindLabel(u"ConfigFileMenu");
   SetName(u"ConfigFileMenu");
-  const WString bg = u"background";
+  ReadBackground(parent);
+  ReadWelcome();
+  multilineSplit = Number(u"multiline", u"split", 0);
+  multilineEnd = Value(u"multiline", u"end", WString()).GetText();
+  newsText.clear();
+  ReadNews();
+  ReadUpdateTexts();
+  ReadButtons();
+  ReadAnimations();
+  promoLink = Value(u"url", u"promolink", u"0").GetText();
+  numSeparator = Value(u"unicode", u"numseparator", u",").GetText();
+  ReadRatingTitles();
+}
 
+void ConfigFileMenu::ReadBackground(ConfigFile* parent) {
+  const WString bg = u"background";
   // The theme chooses which keys of [background] give the picture and the
   // music; an image-cache entry under "imgname" wins over the file.
   const WString pictureKey =
@@ -46,7 +60,9 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
   fadeTime = Required(bg, u"fadetime");
   volumeSound = Value(bg, u"volumesound", kNoDefault).GetText();
   dropShadowDefault = ValueAsPoint(bg, u"dropshadowdefault", FrPoint(7, 7));
+}
 
+void ConfigFileMenu::ReadWelcome() {
   const WString welcome = u"welcome";
   welcomePosition = ValueAsPoint(welcome, u"pos", FrPoint(0, 0));
   welcomeWidth = Required(welcome, u"width");
@@ -57,24 +73,23 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
   welcomeFont.reset(configresources::GetFont(*this, welcome));
   welcomePriority = Required(welcome, u"pri");
   welcomePlacement = Number(welcome, u"placement", 0);
+}
 
-  multilineSplit = Number(u"multiline", u"split", 0);
-  multilineEnd = Value(u"multiline", u"end", WString()).GetText();
-  newsText.clear();
-
+void ConfigFileMenu::ReadNews() {
   const WString news = u"news";
   newsFont.reset(configresources::GetFont(*this, news));
-  if (newsFont != nullptr) {
-    newsPosition = ValueAsPoint(news, u"pos", FrPoint(0, 0));
-    newsWidth = Required(news, u"width");
-    newsJustify = Required(news, u"justify");
-    newsColor = ValueAsColor(news, u"col", Color(0, 0, 0, 255));
-    newsShadowColor = ValueAsColor(news, u"shadowcol", Color(0, 0, 0, 255));
-    newsShadow = ValueAsPoint(news, u"shadow", FrPoint(0, 0));
-    newsPriority = Required(news, u"pri");
-    newsLineLength = Required(news, u"linelength");
-  }
+  if (newsFont == nullptr) return;
+  newsPosition = ValueAsPoint(news, u"pos", FrPoint(0, 0));
+  newsWidth = Required(news, u"width");
+  newsJustify = Required(news, u"justify");
+  newsColor = ValueAsColor(news, u"col", Color(0, 0, 0, 255));
+  newsShadowColor = ValueAsColor(news, u"shadowcol", Color(0, 0, 0, 255));
+  newsShadow = ValueAsPoint(news, u"shadow", FrPoint(0, 0));
+  newsPriority = Required(news, u"pri");
+  newsLineLength = Required(news, u"linelength");
+}
 
+void ConfigFileMenu::ReadUpdateTexts() {
   const WString update = u"update";
   updateButton = ReadButton(update, false, false);
   updateAvailableText = Value(update, u"updateavailable", u"Update Available!").GetText();
@@ -86,17 +101,21 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
   downloadNowText = Value(update, u"downloadnow", u"Would you like to download it now?").GetText();
   newsTitle = Value(update, u"news", u"Special News!").GetText();
   clickYesText = Value(update, u"clickyes", u"Click Yes to check it out now!").GetText();
+}
 
+void ConfigFileMenu::ReadButtons() {
   playerButton = ReadButton(u"playerbutton", true, false);
   optionsButton = ReadButton(u"optionsbutton", true, false);
   rulesButton = ReadButton(u"rulesbutton", true, false);
   quitButton = ReadButton(u"quitbutton", true, false);
 
-  startButtonCount = Required(bg, u"numstartbuttons");
+  startButtonCount = Required(u"background", u"numstartbuttons");
   if (startButtonCount > kMaxStartButtons) startButtonCount = kMaxStartButtons;
   for (int i = 1; i <= startButtonCount; ++i)
     startButtons.push_back(ReadButton(Format(u"startbutton%d", i), false, true));
+}
 
+void ConfigFileMenu::ReadAnimations() {
   animationCount = Required(u"animations", u"num");
   int animationsToRead = animationCount;
   if (animationsToRead > kMaxAnimations) {
@@ -105,10 +124,6 @@ ConfigFileMenu::ConfigFileMenu(const WString& fileName, ConfigFile* parent, bool
     animationsToRead = kMaxAnimations;
   }
   for (int i = 1; i <= animationsToRead; ++i) animations.push_back(ReadAnimation(i));
-
-  promoLink = Value(u"url", u"promolink", u"0").GetText();
-  numSeparator = Value(u"unicode", u"numseparator", u",").GetText();
-  ReadRatingTitles();
 }
 
 int ConfigFileMenu::Number(const WString& section, const WString& key, int def) {

@@ -128,6 +128,15 @@ class ConfigFileMenu : public ConfigFile {
   std::vector<FrPoint> ratingRanges;
 
  private:
+  // The constructor's steps, one per part of the file in its reading order:
+  // [background] (with the theme's keys), [welcome], [news] (read only with
+  // a font), [update], the named and start buttons, [animations].
+  void ReadBackground(ConfigFile* parent);
+  void ReadWelcome();
+  void ReadNews();
+  void ReadUpdateTexts();
+  void ReadButtons();
+  void ReadAnimations();
   // The keys of a button section, in the start buttons' reading order or the
   // others'; "pri" and "alpha" are required of the named buttons (player,
   // options, rules, quit) and default to 1 and 255 for the others.

@@ -9,26 +9,6 @@
 #include "framework/media/Image.h"
 #include "framework/media/TextSurface.h"
 
-namespace {
-
-// Restores a canvas's clip rectangle when it goes out of scope.
-class ClipGuard {
- public:
-  ClipGuard(Canvas* canvas, const Fr::Rectangle& clip)
-      : canvas_(canvas), saved_(canvas->GetClipRect()) {
-    canvas_->SetClipRect(clip);
-  }
-  ~ClipGuard() { canvas_->SetClipRect(saved_); }
-  ClipGuard(const ClipGuard&) = delete;
-  ClipGuard& operator=(const ClipGuard&) = delete;
-
- private:
-  Canvas* canvas_;
-  Fr::Rectangle saved_;
-};
-
-}  // namespace
-
 bool DialogItem::Paint(Canvas* canvas, int x0, int y0, bool activeDialog) {
   if (!dirty_ || !visible_) return false;
   if (dialog_ && dialog_->IsHiddenControl(this)) return false;

@@ -78,15 +78,21 @@ void Canvas::Reset() {
 
 void Canvas::Init(SDL_Surface* surface) {
   Reset();
-  SetSurface(surface);
+  TakeSurface(SurfacePtr(surface));
   holdsSurface_ = surface != nullptr;
   SetName(u"Canvas");
 }
 
 void Canvas::SetSurface(SDL_Surface* surface) {
-  // The surface shown until now is handed back to whoever made it, not freed.
-  (void)surface_.release();
-  surface_.reset(surface);
+  // Its own surface shown again stays its own.
+  if (surface != ownSurface_.get()) ownSurface_.reset();
+  surface_ = surface;
+  dirty_.clear();
+}
+
+void Canvas::TakeSurface(SurfacePtr surface) {
+  ownSurface_ = std::move(surface);
+  surface_ = ownSurface_.get();
   dirty_.clear();
 }
 
@@ -169,8 +175,8 @@ void Canvas::Unlock(SDL_Surface* s) {
   if (MustLock(s)) ::SDL_UnlockSurface(s);
 }
 
-bool Canvas::Lock() { return Lock(surface_.get()); }
-void Canvas::Unlock() { Unlock(surface_.get()); }
+bool Canvas::Lock() { return Lock(surface_); }
+void Canvas::Unlock() { Unlock(surface_); }
 
 Color Canvas::GetPixel(SDL_Surface* s, int x, int y) {
   // Outside the surface: transparent black, nothing read.
@@ -218,8 +224,8 @@ void Canvas::SetPixel(SDL_Surface* s, int x, int y, Color& color) {
   Unlock(s);
 }
 
-Color Canvas::GetPixel(int x, int y) { return GetPixel(surface_.get(), x, y); }
-void Canvas::SetPixel(int x, int y, Color& color) { SetPixel(surface_.get(), x, y, color); }
+Color Canvas::GetPixel(int x, int y) { return GetPixel(surface_, x, y); }
+void Canvas::SetPixel(int x, int y, Color& color) { SetPixel(surface_, x, y, color); }
 
 Color& Canvas::MatchColor(Color& color) {
   if (!surface_) return color;
@@ -237,13 +243,13 @@ void Canvas::SetClipRect(const Fr::Rectangle& rect) {
   SDL_Rect r{static_cast<Sint16>(rect.GetX()), static_cast<Sint16>(rect.GetY()),
              static_cast<Uint16>(rect.GetW() > 0 ? rect.GetW() : 0),
              static_cast<Uint16>(rect.GetH() > 0 ? rect.GetH() : 0)};
-  ::SDL_SetClipRect(surface_.get(), &r);
+  ::SDL_SetClipRect(surface_, &r);
 }
 
 void Canvas::SetClipRect(Fr::Rectangle* rect) {
   if (!surface_) return;
   if (!rect) {
-    ::SDL_SetClipRect(surface_.get(), nullptr);
+    ::SDL_SetClipRect(surface_, nullptr);
     return;
   }
   SetClipRect(*rect);
@@ -252,7 +258,7 @@ void Canvas::SetClipRect(Fr::Rectangle* rect) {
 Fr::Rectangle Canvas::GetClipRect() {
   if (!surface_) return Fr::Rectangle();
   SDL_Rect r;
-  ::SDL_GetClipRect(surface_.get(), &r);
+  ::SDL_GetClipRect(surface_, &r);
   return Fr::Rectangle(r);
 }
 
@@ -324,7 +330,7 @@ void Canvas::ClearDirtyRect(const Fr::Rectangle* r) {
 }
 
 void Canvas::UpdateRects() {
-  if (surface_.get()) {
+  if (surface_) {
     const int width = surface_->w, height = surface_->h;
     updateRects_.clear();
     bool whole = false;
@@ -349,18 +355,18 @@ void Canvas::UpdateRects() {
     if (whole) updateRects_.push_back(SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)});
     // One update for all: each rectangle still counts as one screen update.
     if (!updateRects_.empty()) {
-      SDL_VideoWrapper::SDL_UpdateRects(surface_.get(), static_cast<int>(updateRects_.size()),
+      SDL_VideoWrapper::SDL_UpdateRects(surface_, static_cast<int>(updateRects_.size()),
                                         updateRects_.data());
     }
   }
   ClearDirtyRects();
 }
 
-bool Canvas::Flip() { return surface_.get() && SDL_VideoWrapper::SDL_Flip(surface_.get()) == 0; }
+bool Canvas::Flip() { return surface_ && SDL_VideoWrapper::SDL_Flip(surface_) == 0; }
 
 // --- colour key, alpha, RLE -------------------------------------------------------------
 
-bool Canvas::HasColorKey() const { return surface_.get() && (surface_->flags & SDL_SRCCOLORKEY); }
+bool Canvas::HasColorKey() const { return surface_ && (surface_->flags & SDL_SRCCOLORKEY); }
 
 namespace {
 
@@ -384,16 +390,16 @@ Uint32 KeyValue(SDL_Surface* s, const Color& c) {
 
 bool Canvas::SetColorKey(Color& c, bool rle) {
   if (!surface_) return false;
-  colorKey_ = KeyValue(surface_.get(), c);
+  colorKey_ = KeyValue(surface_, c);
   colorKeySet_ = true;
   Uint32 flags = SDL_SRCCOLORKEY | ((rle || rleWanted_) ? SDL_RLEACCEL : 0);
-  return ::SDL_SetColorKey(surface_.get(), flags, colorKey_) == 0;
+  return ::SDL_SetColorKey(surface_, flags, colorKey_) == 0;
 }
 
 bool Canvas::ClearColorKey() {
   colorKeySet_ = false;
   if (!surface_) return false;
-  return ::SDL_SetColorKey(surface_.get(), 0, 0) == 0;
+  return ::SDL_SetColorKey(surface_, 0, 0) == 0;
 }
 
 Color Canvas::GetColorKey() {
@@ -417,10 +423,10 @@ bool Canvas::UseTransparency(bool transparent, bool useRLE) {
 
 bool Canvas::UseTransparency(Color& color, bool useRLE) { return SetColorKey(color, useRLE); }
 
-bool Canvas::HasRLE() const { return surface_.get() && (surface_->flags & SDL_RLEACCELOK); }
+bool Canvas::HasRLE() const { return surface_ && (surface_->flags & SDL_RLEACCELOK); }
 
 void Canvas::SetRLE(bool on, SDL_Surface* s) {
-  if (!s) s = surface_.get();
+  if (!s) s = surface_;
   if (!s) return;
   if (s->flags & SDL_SRCCOLORKEY)
     ::SDL_SetColorKey(s, SDL_SRCCOLORKEY | (on ? SDL_RLEACCEL : 0), s->format->colorkey);
@@ -438,7 +444,7 @@ void Canvas::SetAlpha(int alpha) {
   if (!surface_) return;
   alpha_ = alpha;
   const Uint32 rle = HasRLE() ? SDL_RLEACCEL : 0;
-  ::SDL_SetAlpha(surface_.get(), AlphaFlags(surface_.get(), alpha, rle), static_cast<Uint8>(alpha));
+  ::SDL_SetAlpha(surface_, AlphaFlags(surface_, alpha, rle), static_cast<Uint8>(alpha));
   if (!dropShadow_) return;
   const Uint32 flags = SDL_SRCALPHA | rle;
   int shadowAlpha = alpha * dropShadowAlpha_ / 255;
@@ -467,13 +473,13 @@ bool Canvas::FillRect(const Fr::Rectangle& rect, const Color& color) {
   if (!surface_) return false;
   Fr::Rectangle copy(rect);
   Uint32 v = ::SDL_MapRGB(surface_->format, color.GetR(), color.GetG(), color.GetB());
-  return SDL_VideoWrapper::SDL_FillRectWrapper(surface_.get(), copy.SdlRect(), v) == 0;
+  return SDL_VideoWrapper::SDL_FillRectWrapper(surface_, copy.SdlRect(), v) == 0;
 }
 
 bool Canvas::Clear(const Color& color) {
   if (!surface_) return false;
   Uint32 v = ::SDL_MapRGB(surface_->format, color.GetR(), color.GetG(), color.GetB());
-  return ::SDL_FillRect(surface_.get(), nullptr, v) == 0;
+  return ::SDL_FillRect(surface_, nullptr, v) == 0;
 }
 
 bool Canvas::DrawRect(const Fr::Rectangle& rect, const Color& color) {
@@ -485,10 +491,10 @@ bool Canvas::DrawRect(const Fr::Rectangle& rect, const Color& color) {
   for (int y = y0; y < y0 + h; ++y) {
     if (y < 0 || y >= surface_->h) continue;
     if (y == y0 || y == y0 + h - 1) {
-      for (int x = x0; x < x0 + w; ++x) SetPixel(surface_.get(), x, y, c);
+      for (int x = x0; x < x0 + w; ++x) SetPixel(surface_, x, y, c);
     } else {
-      SetPixel(surface_.get(), x0, y, c);
-      SetPixel(surface_.get(), x0 + w - 1, y, c);
+      SetPixel(surface_, x0, y, c);
+      SetPixel(surface_, x0 + w - 1, y, c);
     }
   }
   Unlock();
@@ -498,7 +504,7 @@ bool Canvas::DrawRect(const Fr::Rectangle& rect, const Color& color) {
 bool Canvas::Blit(SDL_Surface* src, int x, int y) {
   if (!src || !surface_) return false;
   SDL_Rect d{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-  return ::SDL_UpperBlit(src, nullptr, surface_.get(), &d) == 0;
+  return ::SDL_UpperBlit(src, nullptr, surface_, &d) == 0;
 }
 
 bool Canvas::Blit(Canvas& src, int x, int y) { return Blit(src.GetSurface(), x, y); }
@@ -508,7 +514,7 @@ bool Canvas::Blit(const Fr::Rectangle& dst, SDL_Surface* src, const Fr::Rectangl
   Fr::Rectangle d(dst), s(srcRect);
   SDL_Rect sr = *s.SdlRect();
   SDL_Rect dr = *d.SdlRect();
-  return SDL_VideoWrapper::SDL_BlitSurfaceWrapper(src, &sr, surface_.get(), &dr) == 0;
+  return SDL_VideoWrapper::SDL_BlitSurfaceWrapper(src, &sr, surface_, &dr) == 0;
 }
 
 bool Canvas::Blit(Fr::Rectangle& dst, Canvas& src, Fr::Rectangle& srcRect) {
@@ -517,7 +523,7 @@ bool Canvas::Blit(Fr::Rectangle& dst, Canvas& src, Fr::Rectangle& srcRect) {
 }
 
 bool Canvas::RawBlit(Fr::Rectangle& dst, Canvas& src, Fr::Rectangle& srcRect) {
-  return RawBlitClipped(surface_.get(), dst.GetX(), dst.GetY(), src.GetSurface(), srcRect.GetX(),
+  return RawBlitClipped(surface_, dst.GetX(), dst.GetY(), src.GetSurface(), srcRect.GetX(),
                         srcRect.GetY(), srcRect.GetW(), srcRect.GetH());
 }
 
@@ -582,11 +588,11 @@ bool Canvas::RawBlitClipped(SDL_Surface* dst, int x, int y, SDL_Surface* src, in
 SDL_Surface* Canvas::CreateDropShadow(Color& colour, int alpha) {
   DeleteDropShadow();
   if (!Application::DropShadowsAllowed()) return nullptr;
-  SDL_Surface* source = dropShadowSource_ ? dropShadowSource_ : surface_.get();
+  SDL_Surface* source = dropShadowSource_ ? dropShadowSource_ : surface_;
   if (!source) return nullptr;
   dropShadowAlpha_ = alpha;
   colour.SetA(static_cast<Uint8>(alpha));
-  if (surface_.get() && surface_->format->BitsPerPixel == 16) return CreateDropShadow16(colour, alpha);
+  if (surface_ && surface_->format->BitsPerPixel == 16) return CreateDropShadow16(colour, alpha);
 
   // The pixel loops walk 32-bit pixels; any other source is widened first.
   SDL_Surface* wide = nullptr;
@@ -639,19 +645,19 @@ SDL_Surface* Canvas::CreateDropShadow16(Color&, int alpha) {
   SDL_Surface* shadow =
       ::SDL_CreateRGBSurface(0, surface_->w, surface_->h, 16, f->Rmask, f->Gmask, f->Bmask, 0);
   if (!shadow) return nullptr;
-  Lock(surface_.get());
+  Lock(surface_);
   Lock(shadow);
   auto at = [](SDL_Surface* s, int x, int y) {
     return reinterpret_cast<Uint16*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
   };
-  Uint16 key = *at(surface_.get(), 0, 0);
+  Uint16 key = *at(surface_, 0, 0);
   for (int y = 0; y < shadow->h; ++y)
     for (int x = 0; x < shadow->w; ++x) {
-      Uint16 v = *at(surface_.get(), x, y);
+      Uint16 v = *at(surface_, x, y);
       *at(shadow, x, y) = v == key ? key : 0;
     }
   Unlock(shadow);
-  Unlock(surface_.get());
+  Unlock(surface_);
   Uint8 r, g, b;
   ::SDL_GetRGB(key, f, &r, &g, &b);
   ::SDL_SetColorKey(shadow, SDL_SRCCOLORKEY, ::SDL_MapRGB(shadow->format, r, g, b));
@@ -665,7 +671,7 @@ SDL_Surface* Canvas::CreateDropShadow16(Color&, int alpha) {
 
 bool Canvas::FrameFits(const SDL_Rect* rect, Canvas* target) const {
   if (!rect || !target || !surface_ || !target->surface_) return false;
-  SDL_Surface* t = target->surface_.get();
+  SDL_Surface* t = target->surface_;
   if (surface_->format->BytesPerPixel != 4 || t->format->BytesPerPixel != 4) return false;
   return rect->x >= 0 && rect->y >= 0 && rect->x + rect->w <= surface_->w &&
          rect->y + rect->h <= surface_->h && rect->h <= t->h && rect->w <= t->w;
@@ -674,7 +680,7 @@ bool Canvas::FrameFits(const SDL_Rect* rect, Canvas* target) const {
 void Canvas::TransformPerPixelAlpha(Canvas* target) {
   if (!target || !target->surface_) return;
   int scale = target->perPixelAlpha_;
-  SDL_Surface* t = target->surface_.get();
+  SDL_Surface* t = target->surface_;
   if (scale < 0 || scale > 254 || t->format->BitsPerPixel != 32 || !t->format->Amask) return;
   SDL_PixelFormat* f = t->format;
   const Uint32 amask = f->Amask;
@@ -706,14 +712,14 @@ void Canvas::TransformPerPixelAlpha(Canvas* target) {
 bool Canvas::CopyFrameNoMirror(SDL_Rect* rect, Canvas* target) {
   if (!FrameFits(rect, target)) return false;
   if (rect->w == 0 || rect->h == 0) return true;  // an empty frame: nothing to copy
-  SDL_Surface* t = target->surface_.get();
-  Lock(surface_.get());
+  SDL_Surface* t = target->surface_;
+  Lock(surface_);
   Lock(t);
   for (int row = 0; row < rect->h; ++row)
-    std::memcpy(Pixel32(t, 0, row), Pixel32(surface_.get(), rect->x, rect->y + row),
+    std::memcpy(Pixel32(t, 0, row), Pixel32(surface_, rect->x, rect->y + row),
                 static_cast<size_t>(rect->w) * 4);
   Unlock(t);
-  Unlock(surface_.get());
+  Unlock(surface_);
   if (target->perPixelAlpha_ != 255) TransformPerPixelAlpha(target);
   return true;
 }
@@ -722,11 +728,11 @@ bool Canvas::CopyFrame(SDL_Rect* rect, Canvas* target, bool mirrorHorizontal, bo
   if (!mirrorHorizontal && !mirrorVertical) return CopyFrameNoMirror(rect, target);
   if (!FrameFits(rect, target)) return false;
   if (rect->w == 0 || rect->h == 0) return true;
-  SDL_Surface* t = target->surface_.get();
-  Lock(surface_.get());
+  SDL_Surface* t = target->surface_;
+  Lock(surface_);
   Lock(t);
   for (int row = 0; row < rect->h; ++row) {
-    Uint32* s = Pixel32(surface_.get(), rect->x, rect->y + row);
+    Uint32* s = Pixel32(surface_, rect->x, rect->y + row);
     Uint32* d = Pixel32(t, 0, mirrorVertical ? rect->h - 1 - row : row);
     if (mirrorHorizontal)
       for (int i = 0; i < rect->w; ++i) d[rect->w - 1 - i] = s[i];
@@ -734,19 +740,19 @@ bool Canvas::CopyFrame(SDL_Rect* rect, Canvas* target, bool mirrorHorizontal, bo
       std::memcpy(d, s, static_cast<size_t>(rect->w) * 4);
   }
   Unlock(t);
-  Unlock(surface_.get());
+  Unlock(surface_);
   if (target->perPixelAlpha_ != 255) TransformPerPixelAlpha(target);
   return true;
 }
 
 bool Canvas::CopyFrameInto(SDL_Rect* rect, Canvas* target, int column, int line) {
   if (!rect || !target || !surface_ || !target->surface_) return false;
-  SDL_Surface* t = target->surface_.get();
+  SDL_Surface* t = target->surface_;
   if (surface_->format->BytesPerPixel != 4 || t->format->BytesPerPixel != 4) return false;
   // The source is read as one packed run of rect.w-wide rows.
   long total = static_cast<long>(surface_->pitch / 4) * surface_->h;
   Uint32* src = static_cast<Uint32*>(surface_->pixels);
-  Lock(surface_.get());
+  Lock(surface_);
   Lock(t);
   for (int row = 0; row < rect->h; ++row) {
     int ty = line + row;
@@ -759,7 +765,7 @@ bool Canvas::CopyFrameInto(SDL_Rect* rect, Canvas* target, int column, int line)
     }
   }
   Unlock(t);
-  Unlock(surface_.get());
+  Unlock(surface_);
   return true;
 }
 
@@ -819,9 +825,9 @@ SDL_Surface* Zoomed(SDL_Surface* surface) {
 SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, bool smooth) {
   if (!surface_) return nullptr;
   int s = smooth ? SMOOTHING_ON : SMOOTHING_OFF;
-  if (zoomX == zoomY) return Zoomed(rotozoomSurface(surface_.get(), angle, zoomX, s));
-  if (angle == 0.0f) return Zoomed(zoomSurface(surface_.get(), zoomX, zoomY, s));
-  SDL_Surface* zoomed = zoomSurface(surface_.get(), zoomX, zoomY, s);
+  if (zoomX == zoomY) return Zoomed(rotozoomSurface(surface_, angle, zoomX, s));
+  if (angle == 0.0f) return Zoomed(zoomSurface(surface_, zoomX, zoomY, s));
+  SDL_Surface* zoomed = zoomSurface(surface_, zoomX, zoomY, s);
   if (!zoomed) return nullptr;
   SDL_Surface* result = rotozoomSurface(ClipToSize(zoomed), angle, 1.0, s);
   ::SDL_FreeSurface(zoomed);
@@ -829,7 +835,7 @@ SDL_Surface* Canvas::SuperZoomSurface(float angle, float zoomX, float zoomY, boo
 }
 
 SDL_Surface* Canvas::Get32Surface() {
-  if (!surface_ || surface_->format->BitsPerPixel != 16) return surface_.get();
+  if (!surface_ || surface_->format->BitsPerPixel != 16) return surface_;
   copy32_ = std::make_unique<Canvas>(surface_->w, surface_->h, Get32PixelFormat());
   copy32_->SetName(u"_rotoTemp");
   ClearColorKey();

@@ -43,12 +43,18 @@ class Canvas : public Debug {
   virtual void DeleteDropShadow();
   // The drop shadow is built from this surface (not owned) when set.
   virtual void SetDropShadowSourceSurface(SDL_Surface* surface);
-  virtual SDL_Surface* GetSurface() { return surface_.get(); }
+  virtual SDL_Surface* GetSurface() { return surface_; }
   // The surface unless it has 16 bits per pixel; then a 32-bit copy that the
   // canvas keeps.
   virtual SDL_Surface* Get32Surface();
-  // Replaces the pointer without freeing the old surface; empties the dirty list.
+  // Shows a surface another object owns and frees (the screen, a sub-scene's
+  // surface, a rendered line): the canvas never frees it. A surface the
+  // canvas owned until now is freed. Empties the dirty list.
   virtual void SetSurface(SDL_Surface* surface);
+  // Shows a surface the canvas owns from now on (freed with the canvas or by
+  // the next SetSurface or TakeSurface); frees the one it owned. Empties the
+  // dirty list.
+  void TakeSurface(SurfacePtr surface);
   virtual bool Lock();
   virtual void Unlock();
   // Pixel access; coordinates outside the surface read transparent black and
@@ -195,8 +201,9 @@ class Canvas : public Debug {
   std::vector<Fr::Rectangle> dirty_;
   // The screen update's rectangles, kept for the next frame.
   std::vector<SDL_Rect> updateRects_;
-  // Owned, unless SetSurface replaced it (the replaced one is not freed).
-  SurfacePtr surface_;
+  // The surface shown: ownSurface_, or one another object owns (SetSurface).
+  SDL_Surface* surface_ = nullptr;
+  SurfacePtr ownSurface_;
   // The shadow's source when set (not owned: the caller's picture).
   SDL_Surface* dropShadowSource_ = nullptr;
   std::unique_ptr<Canvas> copy32_;
@@ -212,6 +219,23 @@ class Canvas : public Debug {
   bool holdsSurface_ = false;
   // The sheet's pre-cut frame shown here (not owned: the sheet's).
   Canvas* selectedPrecut_ = nullptr;
+};
+
+// Sets a canvas's clip rectangle for a scope and puts the one it had back
+// when the scope ends. The canvas is borrowed and must outlive the guard.
+class ClipGuard {
+ public:
+  ClipGuard(Canvas* canvas, const Fr::Rectangle& clip)
+      : canvas_(canvas), saved_(canvas->GetClipRect()) {
+    canvas_->SetClipRect(clip);
+  }
+  ~ClipGuard() { canvas_->SetClipRect(saved_); }
+  ClipGuard(const ClipGuard&) = delete;
+  ClipGuard& operator=(const ClipGuard&) = delete;
+
+ private:
+  Canvas* canvas_;
+  Fr::Rectangle saved_;
 };
 
 #endif  // FRAMEWORK_MEDIA_CANVAS_H

@@ -75,7 +75,7 @@ class FakeAppFramework : public AppScriptFrameworkServices {
 
   FakeAppFramework()
       : game(std::make_unique<ConfigFileGame>(u"game.cfg")),
-        manager(std::make_unique<AnimationManager>(this, NewScreen(), false, true)) {
+        manager(std::make_unique<AnimationManager>(this, SurfacePtr(NewScreen()), false, true)) {
     game->windowsdelay = 0;
   }
   static SDL_Surface* NewScreen() {

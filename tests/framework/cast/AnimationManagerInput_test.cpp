@@ -86,7 +86,7 @@ class ManagerInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    manager = std::make_unique<AnimationManager>(&fw, MakeSurface(160, 120), false, true);
+    manager = std::make_unique<AnimationManager>(&fw, SurfacePtr(MakeSurface(160, 120)), false, true);
     member = new Noting(manager->GetCast(), &log);
     manager->SetScript(&script);
     Frame();  // the first frame runs state 0 of the script and the member

@@ -60,7 +60,7 @@ class ManagerTest : public ::testing::Test {
   }
   void TearDown() override { SDL_VideoWrapper::SDL_Quit(); }
   std::unique_ptr<TestManager> Make(bool fullScreen = false) {
-    return std::make_unique<TestManager>(&fw, MakeSurface(kW, kH), fullScreen, true);
+    return std::make_unique<TestManager>(&fw, SurfacePtr(MakeSurface(kW, kH)), fullScreen, true);
   }
   void Frame(AnimationManager& m, uint32_t ms = 16) {
     clock.Advance(ms);
@@ -711,9 +711,29 @@ TEST_F(ManagerTest, DoItTicksTheScriptOnFrameTimeAndReportsTheFrameRate) {
   EXPECT_GT(fw.reported.front(), 0);
 }
 
+// A manager paints on a screen it is given and leaves it to its owner; one
+// made over a surface of its own frees it (the leak check at the end of the
+// run finds it otherwise).
+TEST_F(ManagerTest, AManagerLeavesTheScreenToItsOwnerAndFreesASurfaceOfItsOwn) {
+  SDL_Surface* screen = MakeSurface(kW, kH);
+  {
+    TestManager m(&fw, screen, false, true);
+    Frame(m);
+    EXPECT_EQ(screen, m.GetSurface());
+  }
+  // A surface the manager freed would fail here under AddressSanitizer.
+  ASSERT_EQ(0, SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 1, 2, 3)));
+  EXPECT_EQ(SDL_MapRGB(screen->format, 1, 2, 3), *static_cast<Uint32*>(screen->pixels));
+  SDL_FreeSurface(screen);
+
+  TestManager own(&fw, SurfacePtr(MakeSurface(kW, kH)), false, true);
+  Frame(own);
+  EXPECT_NE(nullptr, own.GetSurface());
+}
+
 TEST_F(ManagerTest, SecondaryStartsAfterItsParentHasRunFourFrames) {
   auto parent = Make();
-  AnimationManager child(&fw, MakeSurface(40, 30), false, false);
+  AnimationManager child(&fw, SurfacePtr(MakeSurface(40, 30)), false, false);
   child.SetOwnerMember(nullptr, parent.get());
   for (int frame = 1; frame <= 5; ++frame) {
     clock.Advance(16);
@@ -736,7 +756,7 @@ TEST_F(ManagerTest, WindowedMainRenderSleepsWindowsDelay) {
   before = ticks::Now();
   full->Render();
   EXPECT_EQ(0u, ticks::Now() - before) << "no sleep when copying from the screen buffer";
-  AnimationManager secondary(&fw, MakeSurface(20, 20), false, false);
+  AnimationManager secondary(&fw, SurfacePtr(MakeSurface(20, 20)), false, false);
   before = ticks::Now();
   secondary.Render();
   EXPECT_EQ(0u, ticks::Now() - before) << "a secondary manager never sleeps";
@@ -859,7 +879,7 @@ TEST_F(ManagerTest, AScreenAtRestEndsItsFramesOnTheBeatAndWhatMovesFastKeepsTheR
 }
 
 TEST_F(ManagerTest, WithoutAFrameworkEverySettingHasItsDefault) {
-  AnimationManager m(nullptr, MakeSurface(20, 20), false, true);
+  AnimationManager m(nullptr, SurfacePtr(MakeSurface(20, 20)), false, true);
   new ColorMember(m.GetCast(), 0, 0, 5, 5, 1, Color(9, 9, 9));
   clock.Advance(16);
   m.DoIt();
@@ -1023,7 +1043,7 @@ TEST_F(ManagerTest, AFullScreenMovieCoversMembersAndCursorByItsLevel) {
     bool members, cursor;
   } cases[] = {{0, false, false}, {1, false, true}, {2, true, true}, {3, false, true}};
   for (const auto& c : cases) {
-    TestManager m(&flashFw, MakeSurface(kW, kH), false, true);
+    TestManager m(&flashFw, SurfacePtr(MakeSurface(kW, kH)), false, true);
     Cast* cast = m.GetCast();
     new ColorMember(cast, 10, 10, 20, 20, 5, Color(255, 0, 0, 255));
     auto* pointer = new PointerMember(nullptr, 100, 50, 10, 10, -99, Color(0, 255, 0, 255));
@@ -1054,7 +1074,7 @@ TEST_F(ManagerTest, TheFrameRateTextFollowsTheApplicationsSwitch) {
   } fpsFw;
   Font font(TestFontPathW(), 12, 1);
   fpsFw.font = &font;
-  TestManager m(&fpsFw, MakeSurface(kW * 3, kH), false, true);
+  TestManager m(&fpsFw, SurfacePtr(MakeSurface(kW * 3, kH)), false, true);
   Frame(m);
   CastMember* text = m.GetCast()->GetFPSText();
   ASSERT_NE(nullptr, text) << "the first frame makes the text";

@@ -600,7 +600,7 @@ TEST_F(HiddenMemberTest, APressOnAHiddenMemberOverAShownOneGoesToTheShownOne) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kind);
     scene = nullptr;
-    main = std::make_unique<AnimationManager>(&fw, MakeSurface(800, 600), false, true);
+    main = std::make_unique<AnimationManager>(&fw, SurfacePtr(MakeSurface(800, 600)), false, true);
     log.clear();
     host.sent.clear();
     new Recorder(main->GetCast(), "shown", 0, 0, 100, 100, 5, &log);

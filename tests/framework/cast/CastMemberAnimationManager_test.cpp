@@ -35,7 +35,7 @@ class SubSceneTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     Fr::Rectangle::SetScreenWH(800, 600);
-    main.reset(new AnimationManager(&fw, MakeSurface(800, 600), false, true));
+    main.reset(new AnimationManager(&fw, SurfacePtr(MakeSurface(800, 600)), false, true));
   }
   void TearDown() override {
     main.reset();
@@ -236,6 +236,41 @@ TEST_F(SubSceneTest, WhatTheScenePaintsReachesTheParentsScreen) {
   for (int i = 0; i < 3; ++i) Frame(inner);
   EXPECT_EQ("0,255,0", Rgb(main->GetPixel(112, 112)));
   EXPECT_EQ("90,90,90", Rgb(main->GetPixel(125, 125))) << "nothing left at full-size places";
+}
+
+// A scene taken out of its cast frees its surface, which neither its manager
+// nor its view shows any more; back in the cast it makes a new one and paints
+// again. A surface freed twice, or painted after it was freed, fails under
+// AddressSanitizer, one never freed under the leak check.
+TEST_F(SubSceneTest, ASceneOutOfItsCastDropsItsSurfaceAndPaintsAgainWhenBack) {
+  Canvas grey(800, 600, nullptr);
+  grey.Clear(Color(90, 90, 90, 255));
+  Image background(&grey);
+  Cast* cast = main->GetCast();
+  cast->SetBackground(&background);
+  auto* sub = new CastMemberAnimationManager(&fw, cast, Dimension(200, 100), 100, 100, 5, false);
+  sub->Show();
+  AnimationManager* inner = sub->GetSecondaryAnim();
+  for (int i = 0; i < 5; ++i) Frame(inner);
+  auto* dot = new ColorMember(inner->GetCast(), 20, 20, 10, 10, 1, Color(255, 0, 0, 255));
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  ASSERT_EQ("255,0,0", Rgb(main->GetPixel(125, 125)));
+
+  sub->SetCast(nullptr);
+  EXPECT_FALSE(sub->HasSceneSurface());
+  EXPECT_EQ(nullptr, inner->GetSurface());
+  ASSERT_NE(nullptr, sub->GetImage());
+  EXPECT_EQ(nullptr, sub->GetImage()->GetCanvas()->GetSurface()) << "the view shows nothing";
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  EXPECT_EQ("90,90,90", Rgb(main->GetPixel(125, 125))) << "the scene's place is repaired";
+
+  sub->SetCast(cast);
+  EXPECT_TRUE(sub->HasSceneSurface());
+  EXPECT_EQ(inner->GetSurface(), sub->GetImage()->GetCanvas()->GetSurface());
+  dot->color = Color(0, 0, 255, 255);
+  dot->Repaint();
+  for (int i = 0; i < 3; ++i) Frame(inner);
+  EXPECT_EQ("0,0,255", Rgb(main->GetPixel(125, 125))) << "the new surface is painted and shown";
 }
 
 // A scene frame with something new makes its parent's frame more than a

@@ -20,7 +20,7 @@ class TransitionTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     Fr::Rectangle::SetScreenWH(kW, kH);
-    manager = std::make_unique<AnimationManager>(&fw, MakeSurface(kW, kH), false, true);
+    manager = std::make_unique<AnimationManager>(&fw, SurfacePtr(MakeSurface(kW, kH)), false, true);
     oldCanvas = std::make_unique<Canvas>(MakeSurface(kW, kH, 255, 0, 0));
     newCanvas = std::make_unique<Canvas>(MakeSurface(kW, kH, 0, 255, 0));
     oldImage = std::make_unique<Image>(oldCanvas.get());

@@ -135,7 +135,7 @@ class DialogTest : public ::testing::Test {
     ASSERT_TRUE(font->IsValid());
     SDL_Surface* screen =
         SDL_CreateRGBSurface(SDL_SWSURFACE, kW, kH, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    manager = std::make_unique<AnimationManager>(&app, screen, false, true);
+    manager = std::make_unique<AnimationManager>(&app, SurfacePtr(screen), false, true);
     cast = manager->GetCast();
   }
 
