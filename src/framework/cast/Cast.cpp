@@ -801,10 +801,8 @@ void Cast::BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect) {
     return;
   }
   if (!_fadeCanvas) return;
-  const Fr::Rectangle saved = canvas->GetClipRect();
-  canvas->SetClipRect(*rect);
+  ClipGuard clip(canvas, *rect);
   canvas->Blit(*rect, *_fadeCanvas, *rect);
-  canvas->SetClipRect(saved);
 }
 
 bool Cast::FadeSpecial(Canvas* canvas) {

@@ -190,13 +190,11 @@ void CastMemberText::Paint(Canvas* canvas, Fr::Rectangle*) {
                  static_cast<Sint16>(y + static_cast<int>(_shadowY * GetScaleY())), 0, 0};
     SDL_VideoWrapper::SDL_BlitSurfaceWrapper(drop, &src, canvas->GetSurface(), &dst);
   }
-  const Fr::Rectangle keptClip = canvas->GetClipRect();
   // Clipped to the member, inside the area being repainted.
-  canvas->SetClipRect(Fr::Rectangle::IntersectionOf(GetRect(), keptClip));
+  ClipGuard clip(canvas, Fr::Rectangle::IntersectionOf(GetRect(), canvas->GetClipRect()));
   if (!_noShadow && _shadow) {
     _shadow->Blit(canvas, x + _shadowDist + offset, y + _shadowDist);
     if (_extraShadow) _shadow->Blit(canvas, x + _shadowDist + offset + 1, y + _shadowDist + 1);
   }
   if (_current) _current->Blit(canvas, x + offset, y);
-  canvas->SetClipRect(keptClip);
 }

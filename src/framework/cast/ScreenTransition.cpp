@@ -93,8 +93,7 @@ void ScreenTransitionCrossFade::DoIt(Canvas* canvas, Fr::Rectangle* rect) {
   Canvas* picture = image_ ? image_->GetCanvas() : nullptr;
   if (fade) fade->SetAlpha(alpha);
   if (picture) picture->SetAlpha(255 - alpha);
-  const Fr::Rectangle saved = canvas->GetClipRect();
-  canvas->SetClipRect(*rect);
+  ClipGuard clip(canvas, *rect);
   canvas->FillRect(Fr::Rectangle(0, 0, manager_->GetManagerWidth(), manager_->GetManagerHeight()),
                    Color(0, 0, 0, 255));
   if (fade) canvas->Blit(*rect, *fade, *rect);
@@ -103,7 +102,6 @@ void ScreenTransitionCrossFade::DoIt(Canvas* canvas, Fr::Rectangle* rect) {
                       rect->h);
     canvas->Blit(*rect, *picture, src);
   }
-  canvas->SetClipRect(saved);
 }
 
 void ScreenTransitionCrossFade::TransitionEnded() {
