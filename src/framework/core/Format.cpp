@@ -90,7 +90,7 @@ class ArgList {
   size_t next_ = 0;
 };
 
-// --- reading a conversion's specification; each step returns what follows it ---------------
+// --- reading a conversion (flags, width, precision, size); each step returns what follows it -
 
 const char16_t* ReadFlags(const char16_t* f, Spec& s) {
   for (;; ++f) {
