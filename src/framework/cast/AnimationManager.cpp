@@ -174,8 +174,24 @@ bool paceWithoutDisplay = false;
 
 void AnimationManager::PaceWithoutDisplay(bool on) { paceWithoutDisplay = on; }
 
+bool AnimationManager::ChangedBetweenBeats(const Cast* cast) const {
+  if (cast != offersCast_ || fullRepaintPending_ || directOffers_ != directOffersPainted_) return true;
+  return cast->GetDirtyOffers() - offersPainted_ > cast->GetOnBeatOffers() - onBeatOffersPainted_;
+}
+
+void AnimationManager::NoteOffersPainted(const Cast* cast) {
+  offersCast_ = cast;
+  offersPainted_ = cast->GetDirtyOffers();
+  onBeatOffersPainted_ = cast->GetOnBeatOffers();
+  directOffersPainted_ = directOffers_;
+}
+
 void AnimationManager::EndShownFrame(int leastSleepMs, bool showed) {
-  if (!showed) {
+  // A frame that shows only what changed on the beat is a frame of a scene
+  // at rest.
+  const bool between = changedBetweenBeats_;
+  changedBetweenBeats_ = true;
+  if (!showed || (!between && !inputSeen_)) {
     shownInRow_ = 0;
     resting_ = true;
   } else {
@@ -232,6 +248,7 @@ Canvas* AnimationManager::GetPaintCanvas() {
 
 bool AnimationManager::AddDirtyRect(const Fr::Rectangle& r, bool force) {
   if (fullRepaintPending_) return false;
+  ++directOffers_;
   Canvas* paint = GetPaintCanvas();
   if (paint == this) return Canvas::AddDirtyRect(r, force);
   return paint->AddDirtyRect(r, force);
@@ -708,6 +725,7 @@ void AnimationManager::Render() {
   if (currentCast_) {
     Cast* cast = currentCast_;
     const bool offscreen = paint != this;
+    changedBetweenBeats_ = ChangedBetweenBeats(cast);
     if (main_) cast->AddCursorDirty();
     ProcessDirtyRects(offscreen);
     std::vector<Fr::Rectangle>& rects = paint->GetDirtyRects();
@@ -726,6 +744,7 @@ void AnimationManager::Render() {
     } else {
       ReportToHostScene(rects, movie);
     }
+    NoteOffersPainted(cast);
     cast->EndAnimationCycle();
   }
   fullRepaintPending_ = false;

@@ -172,10 +172,11 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // nothing, each frame ends at the next beat of kRestingBeatsPerSecond on
   // the frame clock, the beat on which members stepped at that many steps
   // a second (CastMember::SetTimeSteps) change, so that their changes come
-  // in the frame of their beat. What moves fast goes back to "framerate":
-  // a second shown frame in a row, or a frame with the player's input
-  // (a key, a press, a move of the pointer). Only while "framerate" is
-  // above the beat.
+  // in the frame of their beat; a frame that shows only their changes rests
+  // too. What moves fast goes back to "framerate": a second frame in a row
+  // that shows a change made between beats (by anything else), or a frame
+  // with the player's input (a key, a press, a move of the pointer). Only
+  // while "framerate" is above the beat.
   static constexpr int kRestingBeatsPerSecond = 30;
 
   // Master fades. Refused (false) without force while a transition is
@@ -374,6 +375,12 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // The sleep after a frame of the main manager (least: "windowsdelay" in a
   // window, 0 in full screen); showed: the frame showed anything.
   void EndShownFrame(int leastSleepMs, bool showed);
+  // Whether areas were listed since the last paint other than those of
+  // members on the resting beat (see kRestingBeatsPerSecond): by the cast's
+  // members, or straight to the manager (a sub-scene's areas);
+  // NoteOffersPainted marks what the paint has taken.
+  bool ChangedBetweenBeats(const Cast* cast) const;
+  void NoteOffersPainted(const Cast* cast);
   // A frame that only repeats last frame's areas is shown only where its
   // pixels changed: NoteShownPixels keeps the pixels of the paint list's
   // areas before the paint, DropUnchangedAreas then takes the areas whose
@@ -422,6 +429,14 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   bool resting_ = false;
   int shownInRow_ = 0;
   bool inputSeen_ = false;
+  // This frame's changes came between beats; the cast's counts of listed
+  // areas when it was last painted (Cast::GetDirtyOffers).
+  bool changedBetweenBeats_ = true;
+  const Cast* offersCast_ = nullptr;
+  uint64_t offersPainted_ = 0;
+  uint64_t onBeatOffersPainted_ = 0;
+  uint64_t directOffers_ = 0;
+  uint64_t directOffersPainted_ = 0;
   // The tick count when this frame's time was read.
   uint32_t frameTicks_ = 0;
   uint32_t frameTime_ = 0;

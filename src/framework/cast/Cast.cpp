@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "framework/cast/AnimationManager.h"
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/CastManager.h"
 #include "framework/cast/CastMemberText.h"
@@ -279,19 +280,24 @@ void Cast::AnimateMembers(uint32_t now, bool paused) {
     if (_removals != removalsBefore && !Contains(m)) continue;
     if (!m->GetCast()) continue;
     if (paused && m->Pauseable()) continue;
+    // What a member on the resting beat lists in its step changed on the
+    // beat (read first: a member may leave, and go, in its own step).
+    const bool onBeat = m->GetTimeSteps() == AnimationManager::kRestingBeatsPerSecond;
+    const uint64_t offersBefore = _dirtyOffers;
     if (!guarded) {
       m->Animate(m->StepTime(now));
-      continue;
+    } else {
+      try {
+        m->Animate(m->StepTime(now));
+      } catch (...) {
+        DebugVar2(LogCaught,
+                  u"A member failed while it animated: its step (0x%x) threw a C++ exception; "
+                  u"the others animate all the same",
+                  reinterpret_cast<uintptr_t>(m));
+        Debug::DebugFlush();
+      }
     }
-    try {
-      m->Animate(m->StepTime(now));
-    } catch (...) {
-      DebugVar2(LogCaught,
-                u"A member failed while it animated: its step (0x%x) threw a C++ exception; the "
-                u"others animate all the same",
-                reinterpret_cast<uintptr_t>(m));
-      Debug::DebugFlush();
-    }
+    if (onBeat) _onBeatOffers += _dirtyOffers - offersBefore;
   }
   snapshot.clear();
   if (snapshot.capacity() > _animateSnapshot.capacity()) snapshot.swap(_animateSnapshot);
@@ -411,6 +417,7 @@ void Cast::PushDirty(const Fr::Rectangle& rect) {
   }
   _dirtyRects.push_back(rect);
   _dirtyRects.back().SetRepaintCount(2);
+  ++_dirtyOffers;
 }
 
 bool Cast::AddDirtyRect(const Fr::Rectangle& rect, bool force) {

@@ -114,6 +114,12 @@ class Cast : public Debug {
   // Counts every rectangle down once (to 0 with all) and drops spent ones;
   // unless all, rectangles still counting stay listed, in order.
   void ClearDirtyRects(bool all);
+  // Areas listed so far, and those of them listed by the animation steps of
+  // members that change only on the beat of a scene at rest (stepped at
+  // AnimationManager::kRestingBeatsPerSecond): the manager tells by the two
+  // whether anything changed between beats. Both only grow.
+  uint64_t GetDirtyOffers() const { return _dirtyOffers; }
+  uint64_t GetOnBeatOffers() const { return _onBeatOffers; }
   const std::vector<Fr::Rectangle>& GetDirtyRects() const { return _dirtyRects; }
   // Marks visible, clean members whose area meets the rectangle dirty;
   // returns how many.
@@ -378,6 +384,8 @@ class Cast : public Debug {
   // Counts every departure from the list, so a pass over a snapshot knows
   // whether any of its members may be gone.
   uint64_t _removals = 0;
+  uint64_t _dirtyOffers = 0;
+  uint64_t _onBeatOffers = 0;
   CastMember* _cursor = nullptr;
   // How the cursor looked where it was last painted (valid: painted since
   // the cast's last paint without it).

@@ -398,6 +398,7 @@ class CastMember : public Debug {
   // same steps change in the same frames and one screen update shows them
   // all. 0 (the default): each frame's own time.
   void SetTimeSteps(int perSecond) { _timeSteps = perSecond > 0 ? perSecond : 0; }
+  int GetTimeSteps() const { return _timeSteps; }
   // The time the cast animates the member with at frame time now.
   uint32_t StepTime(uint32_t now) const;
   virtual void DoTimeCue();

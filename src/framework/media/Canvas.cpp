@@ -27,6 +27,13 @@ inline Uint32* Pixel32(SDL_Surface* s, int x, int y) {
   return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
 }
 
+// 32 bits of alpha, red, green and blue, a byte each, in that order from the
+// top: the layout of PerPixelFormat().
+bool IsArgb32(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
+         f->Amask == 0xFF000000;
+}
+
 SDL_Surface* NewSurface(int w, int h, SDL_PixelFormat* format) {
   if (format == Canvas::PerPixelFormat())
     return SDL_VideoWrapper::SDL_CreateRGBSurface(0, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
@@ -49,9 +56,12 @@ Canvas::Canvas(const WString& file, SDL_PixelFormat* format) {
   if (!file.empty()) {
     if (format == PerPixelFormat() || (!format && !defaultFormat)) {
       s = LoadImgToSurface(file);
-      // A per-pixel image that decodes to anything but 32 bits is converted,
-      // so that the 32-bit pixel loops never walk narrower pixels.
-      if (s && format == PerPixelFormat() && s->format->BytesPerPixel != 4) {
+      // A per-pixel image that decodes to anything but 32-bit ARGB is
+      // converted: the 32-bit pixel loops never walk narrower pixels, and
+      // SDL blends ARGB onto the screen with its fast blitter, where another
+      // channel order (a PNG's RGBA bytes) takes the generic pixel-by-pixel
+      // one at several times the cost.
+      if (s && format == PerPixelFormat() && !IsArgb32(s->format)) {
         SDL_Surface* wide = SDL_CreateRGBSurface(0, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
         SDL_Surface* converted = wide ? ::SDL_ConvertSurface(s, wide->format, 0) : nullptr;
         if (wide) ::SDL_FreeSurface(wide);

@@ -2,6 +2,7 @@
 #include "game/flow/CLogoController.h"
 
 #include "framework/app/Framework.h"
+#include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/StateRequest.h"
@@ -29,6 +30,12 @@ CLogoController::CLogoController(Cast* cast, ConfigFile* menu) : CastMember(cast
   bright_->SetName(u"logo_bright");
   flashlight_->SetName(u"logo_flashlight");
   restore_->SetName(u"logo_bg_restore");
+  // The round is slow (fades of "fade_delay", a sweep of 1.6 s): it and its
+  // pictures step on the beat of a scene at rest, as the menu's sparkles do,
+  // so that a round is painted and shown at that beat.
+  SetTimeSteps(AnimationManager::kRestingBeatsPerSecond);
+  for (CastMemberImage* picture : {dark_, bright_, flashlight_, restore_})
+    picture->SetTimeSteps(AnimationManager::kRestingBeatsPerSecond);
   dark_->Hide();
   bright_->Show();
   flashlight_->Hide();

@@ -878,6 +878,54 @@ TEST_F(ManagerTest, AScreenAtRestEndsItsFramesOnTheBeatAndWhatMovesFastKeepsTheR
   fw.game->windowsdelay = 0;
 }
 
+// A member stepped on the resting beat that changes on every beat (a loop
+// of 1 ms) keeps the scene at rest: each frame ends on a beat and shows its
+// change. The same loop on each frame's own time is what moves fast: after
+// two shown frames the frames come at 60 a second and each shows a change.
+TEST_F(ManagerTest, ChangesOnTheRestingBeatKeepTheRestAndChangesBetweenBeatsTheRate) {
+  struct Pacing {
+    Pacing() { AnimationManager::PaceWithoutDisplay(true); }
+    ~Pacing() { AnimationManager::PaceWithoutDisplay(false); }
+  } pacing;
+  fw.game->windowsdelay = 1;
+  auto onBeat = [](uint32_t t) { return t * 30u / 1000u != (t - 1) * 30u / 1000u; };
+  for (const int steps : {AnimationManager::kRestingBeatsPerSecond, 0}) {
+    auto m = Make();
+    ImageResource sheet(4, 1, 4, 4, nullptr, true);
+    for (int c = 0; c < 4; ++c)
+      sheet.FillRect(Fr::Rectangle(c * 4, 0, 4, 4), Color(static_cast<Uint8>(60 * c), 0, 200, 255));
+    sheet.InitResource(4, 1);
+    auto* sparkle = new CastMemberImage(m->GetCast(), 20, 20, 5, &sheet, 0, 0);
+    sparkle->UseTransparency(false);
+    sparkle->SetTimeSteps(steps);
+    for (int i = 0; i < 4; ++i) Frame(*m, 0);  // start-up repaints done: at rest
+    sparkle->Loop(1, -1, 0, 0);
+    int beats = 0, full = 0, shown = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      const uint64_t before = m->GetFrameCounts().shownFrames;
+      const uint32_t begun = ticks::Now();
+      Frame(*m, 0);
+      const uint32_t slept = ticks::Now() - begun;
+      shown += m->GetFrameCounts().shownFrames != before;
+      if (slept == 16u || slept == 17u || slept == 1u) {  // a late frame: the least sleep
+        ++full;
+      } else {
+        EXPECT_TRUE(onBeat(m->GetFrameTime() + slept))
+            << "steps " << steps << ", frame " << frame << ": slept " << slept;
+        ++beats;
+      }
+    }
+    EXPECT_EQ(30, shown) << "steps " << steps << ": every frame shows the loop's change";
+    if (steps > 0) {
+      EXPECT_EQ(30, beats) << "on the beat: frames on the beat";
+    } else {
+      EXPECT_GE(full, 27) << "between beats: the full rate";
+    }
+    m->GetCast()->DestroyCastMembers(nullptr);
+  }
+  fw.game->windowsdelay = 0;
+}
+
 TEST_F(ManagerTest, WithoutAFrameworkEverySettingHasItsDefault) {
   AnimationManager m(nullptr, SurfacePtr(MakeSurface(20, 20)), false, true);
   new ColorMember(m.GetCast(), 0, 0, 5, 5, 1, Color(9, 9, 9));

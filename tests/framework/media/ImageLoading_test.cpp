@@ -16,6 +16,7 @@
 #include "framework/media/ImageLoadHooks.h"
 #include "support/ErrorLines.h"
 #include "support/FileFixture.h"
+#include "support/PngWriter.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -308,13 +309,40 @@ TEST_F(ImageLoadingTest, CompatibleLoadsConvertAndMissingFilesGiveNull) {
   SDL_FreeSurface(fmt);
 }
 
-TEST_F(ImageLoadingTest, PerPixelLoadOfA24BitImageIsWidenedTo32Bits) {
+// A per-pixel picture is kept as 32-bit ARGB whatever its file holds (24-bit
+// pixels, a PNG's RGBA or RGB bytes): the layout SDL blends onto the screen
+// with its fast blitter. Its colours and alpha stay as the file has them.
+TEST_F(ImageLoadingTest, APerPixelPictureIsKeptAsArgbWithItsColoursAndAlpha) {
   SaveBmp(dir_ / "images/f.bmp", 5, 5, 0x405060);  // SDL writes 24-bit BMPs
-  Canvas c(u"images/f.bmp", Canvas::PerPixelFormat());
-  ASSERT_NE(c.GetSurface(), nullptr);
-  EXPECT_EQ(c.GetSurface()->format->BytesPerPixel, 4);
-  EXPECT_NE(c.GetSurface()->format->Amask, 0u);
-  EXPECT_EQ(c.GetPixel(4, 4), Color(0x40, 0x50, 0x60, 255));
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < 25; ++i)
+    rgba.insert(rgba.end(), {static_cast<uint8_t>(10 * i), 0x50, static_cast<uint8_t>(250 - i),
+                             static_cast<uint8_t>(i == 24 ? 0x80 : (i == 0 ? 0 : 255))});
+  ASSERT_TRUE(testpng::Write((dir_ / "images/rgba.png").string(), 5, 5, rgba, true));
+  ASSERT_TRUE(testpng::Write((dir_ / "images/rgb.png").string(), 5, 5, rgba, false));
+  struct Case {
+    const char16_t* file;
+    Color corner, last;  // pixels (0, 0) and (4, 4)
+  };
+  const Case cases[] = {
+      {u"images/f.bmp", Color(0x40, 0x50, 0x60, 255), Color(0x40, 0x50, 0x60, 255)},
+      {u"images/rgba.png", Color(0, 0x50, 250, 0), Color(240, 0x50, 226, 0x80)},
+      {u"images/rgb.png", Color(0, 0x50, 250, 255), Color(240, 0x50, 226, 255)},
+  };
+  for (const Case& c : cases) {
+    const std::string name = wstr::Narrow(c.file);
+    Canvas canvas(c.file, Canvas::PerPixelFormat());
+    SDL_Surface* s = canvas.GetSurface();
+    ASSERT_NE(s, nullptr) << name;
+    const SDL_PixelFormat* f = s->format;
+    EXPECT_EQ(4, f->BytesPerPixel) << name;
+    EXPECT_EQ(0xFF0000u, f->Rmask) << name;
+    EXPECT_EQ(0xFF00u, f->Gmask) << name;
+    EXPECT_EQ(0xFFu, f->Bmask) << name;
+    EXPECT_EQ(0xFF000000u, f->Amask) << name;
+    EXPECT_EQ(c.corner, canvas.GetPixel(0, 0)) << name;
+    EXPECT_EQ(c.last, canvas.GetPixel(4, 4)) << name;
+  }
 }
 
 namespace {

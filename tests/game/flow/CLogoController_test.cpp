@@ -114,10 +114,14 @@ TEST_F(LogoTest, TheLogoDarkensRunsTheFlashlightBrightensAndWaitsARandomTime) {
   EXPECT_TRUE(logo->darkAt2) << "the dark logo and the restore picture show while it is dark";
   EXPECT_EQ(0, logo->brightAt2) << "the bright logo faded out";
   EXPECT_TRUE(flashlightSeen) << "the flashlight ran its script";
-  EXPECT_NEAR(200, static_cast<int>(steps[1].at - steps[0].at), 20) << "the fade delay";
-  EXPECT_NEAR(400, static_cast<int>(steps[3].at - steps[2].at), 30) << "the script's own time";
-  EXPECT_NEAR(200, static_cast<int>(steps[4].at - steps[3].at), 20) << "the fade back";
-  EXPECT_NEAR(wait, static_cast<int>(steps[5].at - steps[4].at), 20) << "the random wait";
+  // The round steps on the beat of a scene at rest: a step may wait for its
+  // beat, one more frame at most.
+  const int beat = 1000 / AnimationManager::kRestingBeatsPerSecond + 1;
+  EXPECT_NEAR(200, static_cast<int>(steps[1].at - steps[0].at), 20 + beat) << "the fade delay";
+  EXPECT_NEAR(400, static_cast<int>(steps[3].at - steps[2].at), 30 + beat)
+      << "the script's own time";
+  EXPECT_NEAR(200, static_cast<int>(steps[4].at - steps[3].at), 20 + beat) << "the fade back";
+  EXPECT_NEAR(wait, static_cast<int>(steps[5].at - steps[4].at), 20 + beat) << "the random wait";
   EXPECT_EQ(255, logo->GetBright()->GetAlpha()) << "bright again";
   EXPECT_TRUE(logo->hiddenInWait) << "the dark logo and the restore picture hide for the wait";
 
