@@ -26,6 +26,7 @@
 #include "framework/media/ImageResource.h"
 #include "framework/media/ImageResources.h"
 #include "support/FlashFakeHost.h"
+#include "support/PacedFrames.h"
 #include "support/PngWriter.h"
 #include "support/TestEnv.h"
 #include "support/TestFonts.h"
@@ -770,10 +771,6 @@ TEST_F(ManagerTest, WindowedMainRenderSleepsWindowsDelay) {
 // (the dummy driver) sleep only "windowsdelay". A fade takes its time on the
 // frame clock at any rate.
 TEST_F(ManagerTest, PacedFramesEndAtTheirDeadlinesAndFadesKeepTheirTime) {
-  struct Pacing {
-    explicit Pacing(bool on) { AnimationManager::PaceWithoutDisplay(on); }
-    ~Pacing() { AnimationManager::PaceWithoutDisplay(false); }
-  };
   struct Case {
     const char* what;
     int rate, least;
@@ -795,7 +792,7 @@ TEST_F(ManagerTest, PacedFramesEndAtTheirDeadlinesAndFadesKeepTheirTime) {
   for (const Case& c : cases) {
     fw.game->framerate = c.rate;
     fw.game->windowsdelay = c.least;
-    Pacing pacing(c.paced);
+    PacedFrames pacing(c.paced);
     auto m = Make(c.fullScreen);
     // Something that changes every frame: the scene moves fast throughout.
     auto* mover = new ColorMember(m->GetCast(), 0, 0, 4, 4, 1, Color(0, 0, 0));
@@ -831,10 +828,7 @@ TEST_F(ManagerTest, PacedFramesEndAtTheirDeadlinesAndFadesKeepTheirTime) {
 // and two shown frames in a row or the player's input go back to 60 a
 // second at once.
 TEST_F(ManagerTest, AScreenAtRestEndsItsFramesOnTheBeatAndWhatMovesFastKeepsTheRate) {
-  struct Pacing {
-    Pacing() { AnimationManager::PaceWithoutDisplay(true); }
-    ~Pacing() { AnimationManager::PaceWithoutDisplay(false); }
-  } pacing;
+  PacedFrames pacing;
   fw.game->windowsdelay = 1;
   auto m = Make();
   auto* dot = new ColorMember(m->GetCast(), 0, 0, 4, 4, 1, Color(0, 0, 0));
@@ -883,10 +877,7 @@ TEST_F(ManagerTest, AScreenAtRestEndsItsFramesOnTheBeatAndWhatMovesFastKeepsTheR
 // change. The same loop on each frame's own time is what moves fast: after
 // two shown frames the frames come at 60 a second and each shows a change.
 TEST_F(ManagerTest, ChangesOnTheRestingBeatKeepTheRestAndChangesBetweenBeatsTheRate) {
-  struct Pacing {
-    Pacing() { AnimationManager::PaceWithoutDisplay(true); }
-    ~Pacing() { AnimationManager::PaceWithoutDisplay(false); }
-  } pacing;
+  PacedFrames pacing;
   fw.game->windowsdelay = 1;
   auto onBeat = [](uint32_t t) { return t * 30u / 1000u != (t - 1) * 30u / 1000u; };
   for (const int steps : {AnimationManager::kRestingBeatsPerSecond, 0}) {

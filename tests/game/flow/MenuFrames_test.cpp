@@ -16,6 +16,7 @@
 #include "game/flow/CLogoController.h"
 #include "game/flow/TheScript.h"
 #include "support/DemoGameFixture.h"
+#include "support/PacedFrames.h"
 
 namespace {
 
@@ -78,10 +79,7 @@ TEST_F(MenuFramesTest, TheFramesShowWhatAWholeRepaintShows) {
 // its length (two fades of 900 ms and the sweep of 1,600 ms, and the wait
 // of a fade after the second).
 TEST_F(MenuFramesTest, TheLogosRoundIsShownOnTheRestingBeat) {
-  struct Pacing {
-    Pacing() { AnimationManager::PaceWithoutDisplay(true); }
-    ~Pacing() { AnimationManager::PaceWithoutDisplay(false); }
-  } pacing;
+  PacedFrames pacing;
   CLogoController* logo = Script()->GetLogo();
   ASSERT_NE(nullptr, logo);
   AnimationManager* m = game->GetMainManager();
