@@ -175,7 +175,8 @@ bool paceWithoutDisplay = false;
 void AnimationManager::PaceWithoutDisplay(bool on) { paceWithoutDisplay = on; }
 
 bool AnimationManager::ChangedBetweenBeats(const Cast* cast) const {
-  if (cast != offersCast_ || fullRepaintPending_ || directOffers_ != directOffersPainted_) return true;
+  if (cast != offersCast_ || fullRepaintPending_ || directOffers_ != directOffersPainted_)
+    return true;
   return cast->GetDirtyOffers() - offersPainted_ > cast->GetOnBeatOffers() - onBeatOffersPainted_;
 }
 

@@ -65,8 +65,12 @@ Canvas::Canvas(const WString& file, SDL_PixelFormat* format) {
         SDL_Surface* wide = SDL_CreateRGBSurface(0, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
         SDL_Surface* converted = wide ? ::SDL_ConvertSurface(s, wide->format, 0) : nullptr;
         if (wide) ::SDL_FreeSurface(wide);
-        SDL_VideoWrapper::SDL_FreeSurface(s);
-        s = converted;
+        // A 32-bit picture that could not be converted is kept as decoded
+        // (it blends all the same, only slower).
+        if (converted || s->format->BytesPerPixel != 4) {
+          SDL_VideoWrapper::SDL_FreeSurface(s);
+          s = converted;
+        }
       }
     } else {
       s = LoadImgCompatibleToSurface(file, format ? format : defaultFormat);

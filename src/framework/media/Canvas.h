@@ -32,9 +32,10 @@ class Canvas : public Debug {
   // when none is set); PerPixelFormat(): 32-bit ARGB.
   Canvas(int w, int h, SDL_PixelFormat* format);
   // Loads a file: empty name gives no surface; PerPixelFormat() converts it
-  // to 32-bit ARGB with its alpha; null while no default is set keeps the
-  // file's own format; otherwise the file is converted to the given or the
-  // default format.
+  // to 32-bit ARGB with its alpha (a 32-bit picture that cannot be converted
+  // is kept as decoded); null while no default is set keeps the file's own
+  // format; otherwise the file is converted to the given or the default
+  // format.
   Canvas(const WString& file, SDL_PixelFormat* format);
   ~Canvas() override;
   Canvas(const Canvas&) = delete;
