@@ -184,12 +184,12 @@ int TheGame::LoadGameResources(bool threaded) {
 
 int TheGame::GetAudioBufferSize() {
   ConfigFileGame* game = GetGameConfig();
-  const int size = game != nullptr ? game->Value(u"game", u"audiobuffersize", -1).ToInt() : -1;
-  if (size == -1) return 4096;
-  // A size the settings reader reported as out of range is its clamp there.
-  if (size < ConfigFileGame::kMinAudioBuffer || size > ConfigFileGame::kMaxAudioBuffer)
-    return ConfigFileGame::ClampAudioBufferSize(size);
-  return size;
+  if (game == nullptr) return 4096;
+  // Missing (or -1): 4096; else the settings reader's size, which it
+  // bounded and, when no number, reported and read as its default.
+  const MultiType size = game->Value(u"game", u"audiobuffersize", -1);
+  if (ConfigFileGame::IsNumber(size.GetText()) && size.ToInt() == -1) return 4096;
+  return game->audiobuffersize;
 }
 
 SDL_Surface* TheGame::LoadJ2kSurface(const J2KImageName& name,

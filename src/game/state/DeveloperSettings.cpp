@@ -8,7 +8,7 @@ namespace developer {
 int QuibHack(ConfigFileGame* settings) {
   if (settings == nullptr) return kQuibNone;
   const MultiType value = settings->Value(u"game", u"quib_hack", 0);
-  if (ConfigFileGame::StartsWithNumber(value.GetText())) return value.ToInt();
+  if (ConfigFileGame::IsNumber(value.GetText())) return value.ToInt();
   // Read often (every search, every mini-game's end): said once.
   static bool said = false;
   static WString told;
