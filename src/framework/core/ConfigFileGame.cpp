@@ -1,8 +1,6 @@
 // The game settings of "game.cfg": defaults, clamps and the setters that write them back.
 #include "framework/core/ConfigFileGame.h"
 
-#include <string>
-
 #include "framework/core/File.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TextEncoding.h"
@@ -126,7 +124,13 @@ void ConfigFileGame::AttachGameFolderCopy(const WString& fileName) {
 
 MultiType ConfigFileGame::NumberValue(const char16_t* key, int def) {
   const MultiType value = Value(kSection, key, def);
-  if (IsNumber(value.GetText())) return value;
+  if (IsNumber(value.GetText())) {
+    // Read right: a wrong text after it is said again. (The same text may
+    // have been said to lie outside its range.)
+    const auto said = told_.find(key);
+    if (said != told_.end() && said->second != value.GetText()) told_.erase(said);
+    return value;
+  }
   if (FirstToldFor(key, value.GetText()))
     DebugVar2(LogError, u"game.cfg: [game]%s=%s is not a number - %d used", WString(key),
               value.GetText(), def);
@@ -161,7 +165,7 @@ int ConfigFileGame::ClampedValue(const char16_t* key, int def, int low, int high
 }
 
 int ConfigFileGame::OutOfRange(const char16_t* key, int value, int low, int high, int used) {
-  if (FirstToldFor(key, wstr::FromUtf8(std::to_string(value))))
+  if (FirstToldFor(key, Value(kSection, key, value).GetText()))
     DebugVar2(LogError, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key),
               value, low, high, used);
   return used;

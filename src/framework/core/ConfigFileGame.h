@@ -77,7 +77,8 @@ class ConfigFileGame : public ConfigFile {
   // A value that is not wholly a number reads as the default, with one error
   // line naming the file, the key, the text and the default; one outside
   // low..high reads as the nearer end, with one error line. A key read again
-  // with the same wrong text is not said again. A missing key is its default.
+  // with the same wrong text is not said again (until it was read right in
+  // between). A missing key is its default.
   int IntValue(const char16_t* key, int def);
   // 0 or not 0.
   bool SwitchValue(const char16_t* key, int def);

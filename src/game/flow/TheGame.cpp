@@ -9,7 +9,6 @@
 #include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/core/Application.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
 #include "framework/core/GameTime.h"
 #include "framework/core/Rand15.h"
@@ -22,6 +21,7 @@
 #include "framework/media/Sound.h"
 #include "game/flow/J2KImageLoader.h"
 #include "game/flow/TheScript.h"
+#include "game/state/GameSettings.h"
 #include "platform/Paths.h"
 
 const char16_t* const TheGame::kGameName = u"Dorsa Quell: Sleuthery";
@@ -183,13 +183,7 @@ int TheGame::LoadGameResources(bool threaded) {
 }
 
 int TheGame::GetAudioBufferSize() {
-  ConfigFileGame* game = GetGameConfig();
-  if (game == nullptr) return 4096;
-  // Missing (or -1): 4096; else the settings reader's size, which it
-  // bounded and, when no number, reported and read as its default.
-  const MultiType size = game->Value(u"game", u"audiobuffersize", -1);
-  if (ConfigFileGame::IsNumber(size.GetText()) && size.ToInt() == -1) return 4096;
-  return game->audiobuffersize;
+  return GameSettings::Current().AudioBufferSize();
 }
 
 SDL_Surface* TheGame::LoadJ2kSurface(const J2KImageName& name,

@@ -11,7 +11,6 @@
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/FlashPlayer.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
 #include "framework/core/Format.h"
 #include "framework/core/StringUtils.h"
@@ -19,15 +18,13 @@
 #include "framework/media/Sound.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/GameSettings.h"
 
 namespace {
 
 constexpr const char16_t* kArgumentsBegin = u"<arguments><string>";
 constexpr const char16_t* kArgumentsEnd = u"</string></arguments>";
 
-// The first and last developer movie numbers.
-constexpr int kDefaultFirstMovie = 2;
-constexpr int kLastMovie = 52;
 int movieNumber = -1;
 
 bool Has(const WString& text, const char16_t* part) { return text.find(part) != WString::npos; }
@@ -150,11 +147,6 @@ void CCutsceneScreen::ResetMovieNumber() { movieNumber = -1; }
 
 Cast* CCutsceneScreen::OwnCast() { return GetScreenCast(); }
 
-ConfigFile* CCutsceneScreen::GameSettings() {
-  Framework* framework = GetScript() ? GetScript()->GetFramework() : nullptr;
-  return framework ? framework->GetGameConfig() : nullptr;
-}
-
 FrPoint CCutsceneScreen::Pos(const WString& section, const FrPoint& def) {
   return options_ ? options_->ValueAsPoint(section, u"pos", def) : def;
 }
@@ -192,10 +184,8 @@ void CCutsceneScreen::RemovePage() {
 void CCutsceneScreen::SetPlayList(const WString& list) {
   playList_.clear();
   StringUtils::SplitString(list, u"|", playList_);
-  if (ConfigFile* settings = GameSettings()) {
-    const WString forced = settings->Value(u"game", u"force_cutscene", u"");
-    if (!forced.empty()) playList_.assign(1, forced);
-  }
+  const WString forced = GameSettings::Current().ForcedCutscene();
+  if (!forced.empty()) playList_.assign(1, forced);
   Restart();
 }
 
@@ -476,19 +466,14 @@ void CCutsceneScreen::ButtonClicked(int id, int /*value*/) {
 bool CCutsceneScreen::DeveloperKeys() {
   if ((SDL_GetModState() & KMOD_CTRL) == 0) return false;
   if (GetScript() && GetScript()->CheatMode()) return true;
-  ConfigFile* settings = GameSettings();
-  return settings && settings->Value(u"game", u"cutscene_debugging", 0).ToInt() != 0;
+  return GameSettings::Current().CutsceneDebugging();
 }
 
 void CCutsceneScreen::PlayNumberedMovie() {
-  auto first = [this]() {
-    ConfigFile* settings = GameSettings();
-    return settings ? settings->Value(u"game", u"start_at_cutscene", kDefaultFirstMovie).ToInt()
-                    : kDefaultFirstMovie;
-  };
+  auto first = [] { return GameSettings::Current().StartAtCutscene(); };
   if (movieNumber < 0) movieNumber = first();
   const WString file = Format(u"images/cutscenes/flash/cutscene_%03d.swf", movieNumber);
-  if (++movieNumber > kLastMovie) movieNumber = first();
+  if (++movieNumber > GameSettings::kLastMovie) movieNumber = first();
   if (Framework* framework = GetScript() ? GetScript()->GetFramework() : nullptr)
     framework->SetTitle(file, u"images/gameicon.gif");
   SetPlayList(file);

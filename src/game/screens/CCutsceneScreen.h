@@ -181,7 +181,6 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   bool PlayMovieItem(const WString& file);
   bool DeveloperKeys();
   void PlayNumberedMovie();
-  ConfigFile* GameSettings();
 
   std::unique_ptr<ConfigFile> dialogTexts_;
   std::unique_ptr<ConfigFile> options_;
