@@ -260,7 +260,7 @@ run("${MKIMAGE}" "${OUT}/images/case_tack1.png" pin 28 210 40 40)
 run("${MKIMAGE}" "${OUT}/images/case_tack2.png" pin 28 40 90 210)
 run("${MKIMAGE}" "${OUT}/images/case_tack3.png" pin 28 230 190 40)
 run("${MKIMAGE}" "${OUT}/images/case_tack4.png" pin 28 40 170 80)
-run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 250 110 200 30 30 "CASE CLOSED")
+run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 196 72 200 30 30 "CASE CLOSED" -6)
 run("${MKIMAGE}" "${OUT}/images/case_flyer_found.png" caption 260 44 50 140 70 FOUND)
 # The map screen's tabs, pages and location buttons, and the journal's book
 # and buttons.
@@ -272,7 +272,9 @@ run("${MKIMAGE}" "${OUT}/images/map_page_harbour.png" townmap 690 600 harbour 40
 run("${MKIMAGE}" "${OUT}/images/map_loc_park.png" label 140 40 60 150 70 PARK)
 run("${MKIMAGE}" "${OUT}/images/map_loc_market.png" label 140 40 190 110 50 MARKET)
 run("${MKIMAGE}" "${OUT}/images/map_loc_harbour.png" label 140 40 50 100 170 HARBOUR)
-run("${MKIMAGE}" "${OUT}/images/journal_bg.png" book 800 600)
+# The book's ruled lines: every 19th row from 70 to 507, under the lines of
+# cfg/journal.cfg's texts.
+run("${MKIMAGE}" "${OUT}/images/journal_bg.png" book 800 600 70 19 507)
 run("${MKIMAGE}" "${OUT}/images/journal_prev.png" label 100 36 120 80 50 PREV)
 run("${MKIMAGE}" "${OUT}/images/journal_next.png" label 100 36 120 80 50 NEXT)
 run("${MKIMAGE}" "${OUT}/images/journal_close.png" label 100 36 70 110 60 MAP)

@@ -775,7 +775,8 @@ std::vector<std::string> Wrap(mkimage::FontFile& font, const std::string& text, 
 // portrait (see Pet) a red "MISSING" across the top, the portrait on the
 // left, the pet's name, kind and age and where it was last seen on the
 // right, its description along the bottom; all the words from the pets
-// file. Fails when a line would not fit.
+// file, each line's box written down in the picture's texts. Fails when a
+// line would not fit.
 bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int r, int g, int b,
            const std::string& kind, const mkimage::FontPaths& fonts, Picture* out,
            std::string* error) {
@@ -808,13 +809,22 @@ bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int
   bold.DrawText(p, (w - headW) / 2.0, h * 3 / 100.0, headPx, head, 190, 30, 30);
   // The right column.
   const int colX = fx + portrait + margin / 2, colW = w - colX - margin;
+  // Every line's box goes into the picture's texts.
+  auto box = [&p](double x, double y, int boxW, int boxH) {
+    p.texts += (p.texts.empty() ? "" : ";") + std::to_string(static_cast<int>(x)) + "," +
+               std::to_string(static_cast<int>(y)) + "," + std::to_string(boxW) + "," +
+               std::to_string(boxH);
+  };
+  box((w - headW) / 2.0, h * 3 / 100.0, headW, bold.LineHeight(headPx));
   auto line = [&](mkimage::FontFile& font, int px, const std::string& text, double y, int cr,
                   int cg, int cb) {
-    if (font.TextWidth(text, px) > colW) {
+    const int width = font.TextWidth(text, px);
+    if (width > colW) {
       *error = "\"" + text + "\" is wider than the flyer's column";
       return false;
     }
     font.DrawText(p, colX, y, px, text, cr, cg, cb);
+    box(colX, y, width, font.LineHeight(px));
     return true;
   };
   double y = h * 20 / 100.0;
@@ -844,6 +854,7 @@ bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int
     return false;
   }
   italic.DrawText(p, (w - descW) / 2.0, h * 83 / 100.0, descPx, pet.description, 70, 50, 40);
+  box((w - descW) / 2.0, h * 83 / 100.0, descW, italic.LineHeight(descPx));
   *out = p;
   return true;
 }
@@ -947,10 +958,10 @@ Picture Pin(int size, int r, int g, int b) {
 // A rubber stamp pressed on at a slant: a thick double frame and the text
 // in bold capitals in the colour, the ink a little uneven, on a pale card
 // that mostly hides what lies under it (so the letters read over a printed
-// page); w x h holds the turned stamp, transparent round it.
-Picture Stamp(int w, int h, int r, int g, int b, const std::string& text,
+// page); w x h holds the stamp turned by angle degrees (clockwise; -10 leans
+// its right end up), transparent round it.
+Picture Stamp(int w, int h, int r, int g, int b, const std::string& text, double angle,
               const mkimage::FontPaths& fonts) {
-  const double angle = -10;
   // The upright stamp, as large as fits the turned one into w x h.
   const double rad = angle * 3.14159265358979 / 180, c = std::cos(rad), s = std::fabs(std::sin(rad));
   const int sw = static_cast<int>((w * c - h * s) / (c * c - s * s));
@@ -1078,9 +1089,10 @@ Picture TownMap(int w, int h, const std::string& style, int bar) {
   return p;
 }
 
-// The open case book on a dark desk: two cream pages with faint lines and a
-// shaded spine.
-Picture Book(int w, int h) {
+// The open case book on a dark desk: two cream pages with faint ruled lines
+// (rows first, first + pitch, ... up to last, where the text set on them
+// stands; without them every 28th row) and a shaded spine.
+Picture Book(int w, int h, int first, int pitch, int last) {
   Picture p(w, h);
   const int mx = w / 14, my = h / 12;
   for (int y = 0; y < h; ++y) {
@@ -1091,7 +1103,9 @@ Picture Book(int w, int h) {
         const double spine = std::abs(x - w / 2.0) / (w / 2.0 - mx);
         const double shade = spine < 0.08 ? 60 * (0.08 - spine) / 0.08 : 0;
         r = Clamp(244 - shade), g = Clamp(232 - shade), b = Clamp(200 - shade);
-        if ((y - my) % 28 == 27 && spine > 0.1) r -= 25, g -= 20, b -= 10;
+        const bool rule = pitch > 0 ? y >= first && y <= last && (y - first) % pitch == 0
+                                    : (y - my) % 28 == 27;
+        if (rule && spine > 0.1) r -= 25, g -= 20, b -= 10;
       }
       p.Set(x, y, r, g, b);
     }
@@ -1123,9 +1137,10 @@ void Usage() {
                "       mkimage OUT.png compose FILE SECTION\n"
                "       mkimage OUT.png flyer W H PETS.cfg ID R G B cat|dog|rabbit|hamster|bird\n"
                "       mkimage OUT.png townmap W H park|harbour [BAR]\n"
-               "       mkimage OUT.png book W H\n"
+               "       mkimage OUT.png book W H [FIRST PITCH LAST]\n"
                "       mkimage OUT.png pages W H PAGES R G B\n"
                "       mkimage OUT.png cage SIZE R G B\n"
+               "       mkimage OUT.png stamp W H R G B TEXT [ANGLE]\n"
                "Options before OUT: --emoji=FONT (the colour emoji font; MKIMAGE_EMOJI),\n"
                "--fonts=DIR (the DejaVu fonts; MKIMAGE_FONTS).\n"
                "A label's letters take the size its height gives, or CELL; a text that\n"
@@ -1298,12 +1313,13 @@ int main(int argc, char** argv) {
              (std::strcmp(argv[9], "plain") == 0 || std::strcmp(argv[9], "flyer") == 0)) {
     pic = Pet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
               std::strcmp(argv[9], "flyer") == 0);
-  } else if ((kind == "caption" || kind == "stamp") && argc == 9 && Arg(argv, 3) > 7 &&
-             Arg(argv, 3) <= 1024 && Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024) {
+  } else if (((kind == "caption" && argc == 9) ||
+              (kind == "stamp" && (argc == 9 || (argc == 10 && std::abs(Arg(argv, 9)) <= 30)))) &&
+             Arg(argv, 3) > 7 && Arg(argv, 3) <= 1024 && Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024) {
     pic = kind == "caption"
               ? Caption(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8])
               : Stamp(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
-                      fonts);
+                      argc == 10 ? Arg(argv, 9) : -10, fonts);
   } else if (kind == "pin" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
     pic = Pin(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else if (kind == "townmap" && (argc == 6 || argc == 7) && Arg(argv, 3) > 6 &&
@@ -1317,9 +1333,12 @@ int main(int argc, char** argv) {
              Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024 && Arg(argv, 5) > 0 && Arg(argv, 5) <= 16) {
     pic = Pages(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7),
                 Arg(argv, 8));
-  } else if (kind == "book" && argc == 5 && Arg(argv, 3) > 28 && Arg(argv, 3) <= 4096 &&
-             Arg(argv, 4) > 24 && Arg(argv, 4) <= 4096) {
-    pic = Book(Arg(argv, 3), Arg(argv, 4));
+  } else if (kind == "book" && (argc == 5 || argc == 8) && Arg(argv, 3) > 28 &&
+             Arg(argv, 3) <= 4096 && Arg(argv, 4) > 24 && Arg(argv, 4) <= 4096 &&
+             (argc == 5 || (Arg(argv, 5) >= 0 && Arg(argv, 6) >= 4 && Arg(argv, 6) <= 200 &&
+                            Arg(argv, 7) >= Arg(argv, 5) && Arg(argv, 7) < Arg(argv, 4)))) {
+    pic = argc == 8 ? Book(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7))
+                    : Book(Arg(argv, 3), Arg(argv, 4), 0, 0, 0);
   } else {
     Usage();
     return 2;

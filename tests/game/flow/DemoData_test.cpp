@@ -18,6 +18,7 @@
 #include "game/search/CPenalizer.h"
 #include "game/search/CSearchScreen.h"
 #include "support/ConfigFixture.h"
+#include "support/PngNotes.h"
 
 namespace {
 
@@ -353,32 +354,13 @@ struct PngSheet {
 };
 
 PngSheet ReadPngSheet(const fs::path& file) {
+  const testpng::Notes notes = testpng::ReadNotes(file.string());
   PngSheet sheet;
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 33 || bytes.compare(1, 3, "PNG") != 0) return sheet;
-  auto number = [&](size_t at) {
-    return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
-  };
-  sheet.ok = true;
-  sheet.w = static_cast<int>(number(16));
-  sheet.h = static_cast<int>(number(20));
-  // The chunks: length, type, data, check sum; the texts come before the pixels.
-  for (size_t at = 8; at + 12 <= bytes.size();) {
-    const size_t length = number(at);
-    const std::string type = bytes.substr(at + 4, 4);
-    if (type == "IDAT" || at + 12 + length > bytes.size()) break;
-    if (type == "tEXt") {
-      const std::string data = bytes.substr(at + 8, length);
-      const size_t nul = data.find('\0');
-      if (nul != std::string::npos && data.substr(0, nul) == "Frames")
-        sheet.frames = data.substr(nul + 1);
-    }
-    at += 12 + length;
-  }
+  sheet.ok = notes.ok;
+  sheet.w = notes.w;
+  sheet.h = notes.h;
+  const auto frames = notes.texts.find("Frames");
+  if (frames != notes.texts.end()) sheet.frames = frames->second;
   return sheet;
 }
 
