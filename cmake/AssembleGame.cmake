@@ -155,7 +155,7 @@ run("${MKIMAGE}" "${OUT}/images/searchui_menubtn.png" label 96 38 170 70 70 MENU
 run("${MKIMAGE}" "${OUT}/images/timer_font.png" glyphs 14 22 255 230 120 0123456789:)
 run("${MKIMAGE}" "${OUT}/images/donation_font.png" glyphs 12 20 150 255 150 0123456789$,)
 # The flash of a time penalty beside the level clock (its normal look only).
-run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" label 150 40 205 45 40 PENALTY)
+run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" label 150 40 170 25 25 PENALTY)
 run("${MKIMAGE}" "${OUT}/images/donations_sfx.png" star 48 8 255 240 120)
 run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 56 56 30 34 56)
 run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RESCUE" 5)
@@ -176,12 +176,12 @@ run("${MKIMAGE}" "${OUT}/images/options_friend.png" label 170 32 60 140 170 "TEL
 # of the flyers and cages, the left panel's small picture and the thumbnail.
 foreach(pet
     biscuit:dog:170:120:70
-    whiskers:cat:150:150:160
-    pepper:rabbit:90:80:80
+    whiskers:tabbycat:150:150:160
+    pepper:floppyrabbit:90:80:80
     nugget:hamster:230:180:90
     mittens:cat:240:240:235
     rusty:dog:190:90:40
-    clover:rabbit:225:215:190
+    clover:loprabbit:225:215:190
     peanut:hamster:200:150:110
     sunny:bird:245:215:60
     shadow:cat:50:50:60
@@ -280,7 +280,7 @@ run("${MKIMAGE}" "${OUT}/images/journal_next.png" label 100 36 120 80 50 NEXT)
 run("${MKIMAGE}" "${OUT}/images/journal_close.png" label 100 36 70 110 60 MAP)
 # The rules, tell-a-friend and high-score dialogs: the rules' page strip
 # and buttons, the send button, and the high-score panel with its buttons.
-run("${MKIMAGE}" "${OUT}/images/rules_pages.png" pages 220 160 3 60 100 150)
+run("${MKIMAGE}" "${OUT}/images/rules_pages.png" compose "${ART}/rules.txt" rules_pages)
 run("${MKIMAGE}" "${OUT}/images/dialog_done.png" label 100 32 60 160 80 DONE)
 run("${MKIMAGE}" "${OUT}/images/dialog_next.png" label 100 32 70 110 200 NEXT)
 run("${MKIMAGE}" "${OUT}/images/dialog_prev.png" label 100 32 70 110 200 BACK)
