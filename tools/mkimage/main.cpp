@@ -687,7 +687,8 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
   // An ellipse turned by angle (radians) about its centre.
   auto inTurned = [](double x, double y, double ex, double ey, double rx, double ry, double angle) {
     const double c = std::cos(angle), sn = std::sin(angle);
-    const double dx = ((x - ex) * c + (y - ey) * sn) / rx, dy = (-(x - ex) * sn + (y - ey) * c) / ry;
+    const double dx = ((x - ex) * c + (y - ey) * sn) / rx;
+    const double dy = (-(x - ex) * sn + (y - ey) * c) / ry;
     return dx * dx + dy * dy < 1.0;
   };
   // A rabbit's ear on the side (-1 left, 1 right): upright above the head,
@@ -759,7 +760,8 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
           const bool onHead = inEllipse(u, v, cx, cy, head, head * 0.9);
           if (ear || onHead) cr = r, cg = g, cb = b, ca = 255;
           if (ear && !onHead && kind != "dog") cr = r * 0.7, cg = g * 0.7, cb = b * 0.7;
-          if (onHead && kind == "tabbycat" && stripe(u, v)) cr = r * 0.55, cg = g * 0.55, cb = b * 0.55;
+          if (onHead && kind == "tabbycat" && stripe(u, v))
+            cr = r * 0.55, cg = g * 0.55, cb = b * 0.55;
           if (ear && !onHead && rabbit &&
               (rabbitEar(u, v, -1, kind != "rabbit", true) ||
                rabbitEar(u, v, 1, kind == "loprabbit", true)))

@@ -86,7 +86,9 @@ void CJournalScreen::CreateObjects() {
   leftCaption_ = new CastMemberTextImage(cast, WString(), layout.captionFont, layout.textColor, 0,
                                          0, 10, kCaptionW, 0);
   const int justify = layout.leftCaptionJustify;
-  const int shift = justify == kJustifyRight ? kCaptionW : justify == kJustifyCenter ? kCaptionW / 2 : 0;
+  const int shift = justify == kJustifyRight    ? kCaptionW
+                    : justify == kJustifyCenter ? kCaptionW / 2
+                                                : 0;
   leftCaption_->Move(layout.leftCaptionPos.GetX() - shift, layout.leftCaptionPos.GetY(), false);
   leftCaption_->Justify(justify, true);
   rightCaption_ = new CastMemberTextImage(cast, WString(), layout.captionFont, layout.textColor,

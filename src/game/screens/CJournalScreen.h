@@ -25,7 +25,7 @@ class CJournalConfigFile : public ConfigFile {
   ~CJournalConfigFile() override;
 
   int recordsWidth = 250;                 // "RecordsWidth": both record texts
-  FrPoint leftCaptionPos;                 // "LeftCaptionPos": where the left caption ends
+  FrPoint leftCaptionPos;                 // "LeftCaptionPos": the left caption's point
   // "LeftCaptionJustify": how the left caption stands on its point, 3 (the
   // default) ending there, 1 starting there, 2 centred on it; another value
   // gives 3 with an error line.

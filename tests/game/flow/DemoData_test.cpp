@@ -454,7 +454,8 @@ TEST_F(DemoDataTest, ThePetsPortraitsShowWhatTheirWordsSay) {
         said = (pets->Text(section, "Kind") + " " + pets->Text(section, "Description"))
                    .find(c.words) != std::string::npos;
     EXPECT_TRUE(said) << "its words say \"" << c.words << "\"";
-    const std::string file = (kGame / ("images/pet_" + std::string(c.pet) + "_normal.png")).string();
+    const std::string file =
+        (kGame / ("images/pet_" + std::string(c.pet) + "_normal.png")).string();
     SDL_Surface* pic = IMG_Load(file.c_str());
     ASSERT_NE(nullptr, pic) << file;
     ASSERT_EQ(4, pic->format->BytesPerPixel) << file;

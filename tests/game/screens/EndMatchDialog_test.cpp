@@ -203,7 +203,8 @@ TEST_F(EndMatchDialogTest, TheFilesCentrePlacesTheDialog) {
     EXPECT_EQ(c.y, dialog->GetY() + dialog->GetH() / 2);
     // (The file has no OK button: that has a line of its own.)
     const auto centreLines = std::count_if(errors.begin(), errors.end(), [](const std::string& l) {
-      return l.find("cfg/dsscomp.cfg") != std::string::npos && l.find("centre") != std::string::npos;
+      return l.find("cfg/dsscomp.cfg") != std::string::npos &&
+             l.find("centre") != std::string::npos;
     });
     EXPECT_EQ(c.error ? 1 : 0, centreLines);
     dialog->Release();

@@ -424,8 +424,9 @@ TEST_F(DemoSearchTest, TheResultDialogsStandOverTheMiddleOfTheScene) {
   ConfigFile panel(u"cfg/leftpanel.cfg");
   ConfigFile images(u"cfg/images.cfg");
   const std::string bg = wstr::ToUtf8(images.Value(u"leftpanel", u"searchui_bg", u""));
+  const std::string panelPicture = std::string(FW_GAME_DIR) + "/" + bg.substr(0, bg.find(','));
   const int sceneLeft = panel.ValueAsPoint(u"UIElements", u"bgpos", FrPoint(0, 0)).x +
-                        testpng::ReadNotes(std::string(FW_GAME_DIR) + "/" + bg.substr(0, bg.find(','))).w;
+                        testpng::ReadNotes(panelPicture).w;
   ASSERT_GE(sceneLeft, 100) << bg;
   // The clue list's panel starts a little left of its texts.
   ConfigFile search(u"cfg/searchscreen.cfg");
