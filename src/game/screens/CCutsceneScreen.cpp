@@ -177,6 +177,7 @@ void CCutsceneScreen::RemovePage() {
   for (CastMemberImage* flyer : flyers_) RemoveMember(flyer);
   pageMembers_.clear();
   flyers_.clear();
+  stamp_ = nullptr;
   RemoveMember(continueButton_);
   continueButton_ = nullptr;
 }
@@ -361,16 +362,22 @@ void CCutsceneScreen::BuildCasePage(const WString& petId, bool closed) {
   if (closed) {
     if (!stampAnimation_)
       stampAnimation_ = std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/stamp.cfg");
-    auto* stamp = new CastMemberImage(cast, u"case_closed_stamp", 0, 0, 10);
-    stamp->Hide();
-    stamp->ContinueAnimation(stampAnimation_.get(), nullptr, 0, 1);
-    pageMembers_.push_back(stamp);
+    stamp_ = new CastMemberImage(cast, u"case_closed_stamp", 0, 0, 10);
+    stamp_->Hide();
+    stamp_->ContinueAnimation(stampAnimation_.get(), nullptr, 0, 1);
+    pageMembers_.push_back(stamp_);
   }
 }
 
 void CCutsceneScreen::LandCasePage() {
   for (CastMember* member : pageMembers_) member->EndMoveNow();
   for (CastMember* member : flyers_) member->EndMoveNow();
+  // The stamp's script waits for the pins before it presses the stamp on: a
+  // page landed at once is stamped at once, its wait cut short, so that the
+  // continue button never comes before the stamp.
+  if (stamp_ != nullptr && stamp_->GetNextState() == kStampPressState &&
+      stamp_->GetStateDelay() > 1)
+    stamp_->ChangeState(kStampPressState);
 }
 
 void CCutsceneScreen::Cue(CastMember* member, int type, int /*data*/) {
