@@ -191,6 +191,9 @@ void CSearchScreen::OnActivate(bool active) {
 void CSearchScreen::DoState(int state) {
   CMDorsaScreen::DoState(state);
   playing_ = state == SearchStatePlay;
+  pausing_ = state == SearchStateCollected || state == SearchStateHint;
+  // A click kept in a pause counts only when play resumes from it.
+  if (!pausing_ && !playing_) keptClicks_.clear();
   CSearchConfigFile* cfg = GetPlayConfig();
   switch (state) {
     case SearchStateEntry: {
@@ -222,6 +225,7 @@ void CSearchScreen::DoState(int state) {
         RecordSearchDiagnostics(*this);
         if (GetScript() != nullptr) GetScript()->RunDebugSearchOrder();
       }
+      TakeKeptClick();
       break;
     case SearchStateWaitScenery:
       StartPlayWhenLoaded(1);
@@ -381,6 +385,7 @@ void CSearchScreen::RemoveItem(CSearchScreenItem* item) {
     if (SearchScriptServices* script = ScriptServices()) script->AddFoundPet(item->GetPetId());
   }
   items_.erase(std::find(items_.begin(), items_.end(), item));
+  keptClicks_.erase(std::remove(keptClicks_.begin(), keptClicks_.end(), item), keptClicks_.end());
   item->DeleteOnRemovedFromCast(true);
   if (Cast* cast = item->GetCast()) {
     cast->Remove(item, false);
@@ -397,6 +402,29 @@ void CSearchScreen::RemoveItem(CSearchScreenItem* item) {
   // entered again wins, if this was its last clue, once play starts.
   staterequest::FromAny(*this, {SearchStatePlay, SearchStateCollected, SearchStateHint},
                         AllCluesFound() ? SearchStateWon : SearchStatePlay);
+}
+
+bool CSearchScreen::KeepClickForPlay(CSearchCastMemberBase* member) {
+  const int state = GetState();
+  const bool pause = state == SearchStateCollected || state == SearchStateHint ||
+                     (state == SearchStatePlay && pausing_);
+  auto* item = dynamic_cast<CSearchScreenItem*>(member);
+  if (!pause || item == nullptr || std::find(items_.begin(), items_.end(), item) == items_.end())
+    return false;
+  if (std::find(keptClicks_.begin(), keptClicks_.end(), item) == keptClicks_.end())
+    keptClicks_.push_back(item);
+  return true;
+}
+
+void CSearchScreen::TakeKeptClick() {
+  while (!keptClicks_.empty()) {
+    CSearchScreenItem* item = keptClicks_.front();
+    keptClicks_.erase(keptClicks_.begin());
+    if (item->TakesClick()) {
+      item->TakeClick();
+      return;
+    }
+  }
 }
 
 void CSearchScreen::ChangeScreenState(int state) {
