@@ -63,6 +63,8 @@ class CSearchScreen : public CMDorsaScreen,
   // order counts down from kFirstPriority to 0 (a larger "elements" is
   // read as this, with an error line).
   static constexpr int kMaxElements = kFirstPriority / -kPriorityStep + 1;
+  // What a search lost on its clock takes off the donations (never below 0).
+  static constexpr int kLossCost = 50;
 
   explicit CSearchScreen(GameScreenServices* owner);
   ~CSearchScreen() override;
@@ -280,6 +282,8 @@ class CSearchScreen : public CMDorsaScreen,
   bool created_ = false;
   bool won_ = false;  // Win has run: play entered again does not win again
   bool playing_ = false;
+  // What the last loss took off the donations (kLossCost, or what was left).
+  int lostDonations_ = 0;
   // In the pause after a collection or a hint (its state's work has run).
   bool pausing_ = false;
   // Items clicked in that pause, still to get their clicks (borrowed; an

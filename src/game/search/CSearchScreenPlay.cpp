@@ -296,9 +296,13 @@ void CSearchScreen::Lose() {
   // holds the restart's clock.
   if (game != nullptr) game->LevelLost();
   if (clockView_ != nullptr) clockView_->Stop();
+  lostDonations_ = 0;
   if (donationBox_ != nullptr) {
-    donationBox_->DeductDonations(50);
+    // What the donations fall by: the cost, or what was left of them.
+    const int before = donationBox_->GetDisplayedDonations();
+    donationBox_->DeductDonations(kLossCost);
     donationBox_->CommitPending();
+    lostDonations_ = before - donationBox_->GetDisplayedDonations();
   }
   if (hintsAgent_) hintsAgent_->CommitUsedHints();
   ShowResultDialog(kResultSearchLost);
@@ -357,6 +361,8 @@ void CSearchScreen::ShowResultDialog(int kind) {
   }
   ConfigFile* cfg = kind == kResultSearchWon ? winConfig_.get() : lossConfig_.get();
   resultDialog_ = new EndMatchDialog(kind, this, cfg, GetCast(), 4, nullptr, nullptr);
+  // The loss says what it cost.
+  if (kind == kResultSearchLost) resultDialog_->SetTextNumbers({lostDonations_});
   resultDialog_->Init(cfg, u"dialog");
   resultDialog_->Show(0, 0, -1, -1, false);
 }
