@@ -576,9 +576,10 @@ TEST_F(DemoDialogsTest, NoMapButtonLightsUnderAModalDialog) {
       << "the menu came over the resting pointer";
 }
 
-// Leaving the game for the menu (MENU, MAIN MENU, Yes): a click made as the
-// menu arrives, where its SHOP logo now lies, opens nothing; one a moment
-// later does.
+// Leaving the game for the menu (MENU, MAIN MENU, Yes; the story's end
+// leaves the same way): clicks made as the menu arrives and while it fades
+// in, where its SHOP logo lies (and the last case page's NEXT did), open
+// nothing, not even once the menu is idle; one a moment later does.
 TEST_F(DemoDialogsTest, AClickAsTheMenuArrivesDoesNotOpenItsShop) {
   FakeProcessService processes;
   ToTheMap();
@@ -591,10 +592,12 @@ TEST_F(DemoDialogsTest, AClickAsTheMenuArrivesDoesNotOpenItsShop) {
   const int sx = drawn.GetX() + drawn.GetW() / 2, sy = drawn.GetY() + drawn.GetH() / 2;
   ASSERT_TRUE(Play("click @dialog.1\n"));  // Yes: back to the menu
   ASSERT_TRUE(Until([&] { return manager->GetCast() != gameCast; }));
-  ClickAt(sx, sy);
-  EXPECT_EQ(std::vector<std::string>{}, processes.opened) << "the click as the menu arrived";
-  ASSERT_TRUE(Until([&] { return Script()->GetState() == AppStateMenuIdle; }));
+  int clicks = 0;
+  for (; clicks < 200 && Script()->GetState() != AppStateMenuIdle; ++clicks) ClickAt(sx, sy);
+  ASSERT_EQ(AppStateMenuIdle, Script()->GetState());
+  EXPECT_GE(clicks, 5) << "clicks all through the menu's arrival";
   Frames(40);
+  EXPECT_EQ(std::vector<std::string>{}, processes.opened) << "the clicks as the menu arrived";
   ClickAt(sx, sy);
   EXPECT_EQ(std::vector<std::string>{"https://example.org/"}, processes.opened)
       << "a click on the menu shown";
