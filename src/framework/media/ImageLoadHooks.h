@@ -74,7 +74,7 @@ const WString& MissingFilePicture();
 // innermost scope counts; a grid below 1 x 1 counts as 1 x 1.
 class StandInScope {
  public:
-  static constexpr int kMaxStandInSide = 8192;
+  static constexpr int kMaxStandInSide = 2048;
   StandInScope(int columns, int rows);
   ~StandInScope();
   StandInScope(const StandInScope&) = delete;
