@@ -735,8 +735,10 @@ void AnimationManager::Render() {
     if (compare) NoteShownPixels();
     cast->MarkMoreDirty(rects);
     CountAreas(rects, counts_.paintedFrames, counts_.paintedRects, counts_.paintedPixels);
-    cast->PaintBackground(paint, rects);
     const bool movie = cast->IsFullScreenFlashMoviePlaying();
+    // A cross-fade paints each area whole: the background under it is
+    // never seen.
+    if (movie || !cast->TransitionCoversBackground()) cast->PaintBackground(paint, rects);
     PaintMembers(cast, paint, movie);
     if (offscreen) {
       ShowPaintCanvas(paint);

@@ -698,6 +698,7 @@ void Cast::PaintBackground(Canvas* canvas, const Fr::Rectangle* rects, size_t co
       if (x1 <= x0 || y1 <= y0) continue;
       SDL_Rect src{static_cast<Sint16>(plainSrc.x + x0), static_cast<Sint16>(plainSrc.y + y0 - offset),
                    static_cast<Uint16>(x1 - x0), static_cast<Uint16>(y1 - y0)};
+      if (Canvas::CopySameFormat(plain, src, target, x0, y0)) continue;
       SDL_Rect dst{static_cast<Sint16>(x0), static_cast<Sint16>(y0), 0, 0};
       SDL_VideoWrapper::SDL_BlitSurfaceWrapper(plain, &src, target, &dst);
     }
@@ -714,6 +715,9 @@ void Cast::PaintBackground(Canvas* canvas, const Fr::Rectangle* rects, size_t co
     } else if (_zoomedBackground) {
       SDL_Rect src{static_cast<Sint16>(_zoomSourceX), static_cast<Sint16>(_zoomSourceY),
                    static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
+      if (!SDL_VideoWrapper::_isWideScreenFormat &&
+          Canvas::CopySameFormat(_zoomedBackground.get(), src, target, 0, 0))
+        continue;
       SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
       SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground.get(), &src, target, &dst);
     } else if (_background && scroll > 0 && _background->GetCanvas()) {
@@ -810,6 +814,14 @@ void Cast::BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect) {
   if (!_fadeCanvas) return;
   ClipGuard clip(canvas, *rect);
   canvas->Blit(*rect, *_fadeCanvas, *rect);
+}
+
+bool Cast::TransitionCoversBackground() const {
+  if (!_fadeLayerOn || !_fadeCanvas || !_manager || SDL_VideoWrapper::_isWideScreenFormat)
+    return false;
+  if (!_manager->IsTransitionRunning()) return false;
+  const ScreenTransition* transition = _manager->GetScreenTransition();
+  return transition != nullptr && transition->CoversItsAreas();
 }
 
 bool Cast::FadeSpecial(Canvas* canvas) {
