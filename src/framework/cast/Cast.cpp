@@ -652,6 +652,20 @@ SDL_Surface* Cast::ZoomedCopy(Image* picture, float zoom) {
   return canvas ? canvas->SuperZoomSurface(0.0f, zoom, zoom, true) : nullptr;
 }
 
+namespace {
+
+// A background's part painted at place: copied in the caches where it is an
+// opaque picture of the target's format and no wide-screen shift moves what
+// is drawn, else blitted by SDL.
+void CopyOrBlit(SDL_Surface* picture, SDL_Rect* part, SDL_Surface* target, SDL_Rect* place) {
+  if (!SDL_VideoWrapper::_isWideScreenFormat &&
+      Canvas::CopySameFormat(picture, *part, target, place->x, place->y))
+    return;
+  SDL_VideoWrapper::SDL_BlitSurfaceWrapper(picture, part, target, place);
+}
+
+}  // namespace
+
 void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
   if (!rect) return;
   PaintBackground(canvas, rect, 1);
@@ -698,9 +712,8 @@ void Cast::PaintBackground(Canvas* canvas, const Fr::Rectangle* rects, size_t co
       if (x1 <= x0 || y1 <= y0) continue;
       SDL_Rect src{static_cast<Sint16>(plainSrc.x + x0), static_cast<Sint16>(plainSrc.y + y0 - offset),
                    static_cast<Uint16>(x1 - x0), static_cast<Uint16>(y1 - y0)};
-      if (Canvas::CopySameFormat(plain, src, target, x0, y0)) continue;
       SDL_Rect dst{static_cast<Sint16>(x0), static_cast<Sint16>(y0), 0, 0};
-      SDL_VideoWrapper::SDL_BlitSurfaceWrapper(plain, &src, target, &dst);
+      CopyOrBlit(plain, &src, target, &dst);
     }
     canvas->SetClipRect(saved);
     return;
@@ -715,11 +728,8 @@ void Cast::PaintBackground(Canvas* canvas, const Fr::Rectangle* rects, size_t co
     } else if (_zoomedBackground) {
       SDL_Rect src{static_cast<Sint16>(_zoomSourceX), static_cast<Sint16>(_zoomSourceY),
                    static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
-      if (!SDL_VideoWrapper::_isWideScreenFormat &&
-          Canvas::CopySameFormat(_zoomedBackground.get(), src, target, 0, 0))
-        continue;
       SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
-      SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground.get(), &src, target, &dst);
+      CopyOrBlit(_zoomedBackground.get(), &src, target, &dst);
     } else if (_background && scroll > 0 && _background->GetCanvas()) {
       // One row every scroll ms, wrapping: rows 0..599-y go to y..599 and rows
       // 600-y..599 to 0..y-1. (A negative setting draws the plain background.)

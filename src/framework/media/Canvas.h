@@ -115,10 +115,10 @@ class Canvas : public Debug {
   // its clip rectangle), as SDL blits a picture that neither keys nor
   // blends into a surface of its own pixel format: byte for byte, row by
   // row, with stores that leave the rows in the caches for what paints over
-  // them next (SDL's own copy bypasses them). False, with nothing done, when
-  // the formats differ, the source keys or blends, or either surface must be
-  // locked: the caller blits instead. True also when nothing was left to
-  // copy. Main thread, like every paint.
+  // them next (classic SDL 1.2's own copy bypasses them). False, with nothing
+  // done, when the formats differ, the source keys or blends, or either
+  // surface must be locked: the caller blits instead. True also when nothing
+  // was left to copy. Main thread, like every paint.
   static bool CopySameFormat(SDL_Surface* source, const SDL_Rect& part, SDL_Surface* destination,
                              int x, int y);
 
