@@ -274,8 +274,9 @@ class TheScript : public AnimatedAppScript,
   void DoStateGameResume();
   void DoStateGameRestart();
   void DoStateGameToMenu();
-  // The common course of the five screen switches; false when the type has
-  // no screen.
+  // The common course of the screen switches (the type's row of the screen
+  // table says what goes, what is stored and what music plays); false when
+  // the type has no screen.
   bool SwitchScreen(int type, bool prepare);
   // LeaveCurrentScreen; with keepCutscene the cut-scene screen stays shown
   // and active and the loading picture hidden (its next page follows in
