@@ -252,17 +252,17 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
 
   // The cursor member (owned once set; the application script creates it).
   void SetCursorMember(CastMember* cursor);
-  CastMember* GetCursorMember() override { return cursor_; }
+  CastMember* GetCursorMember() override { return cursor_.get(); }
   int JoystickXToMouseX(int value);
   int JoystickYToMouseY(int value);
 
-  AnimationManagerApi* GetMainAnimationManager() { return mainManager_; }
+  AnimationManagerApi* GetMainAnimationManager() { return mainManager_.get(); }
   uint32_t GetMainManagerTime() override;
   // Takes ownership of a main manager (start-up and tests).
   void SetMainAnimationManager(AnimationManagerApi* manager);
   const std::vector<AnimationManagerApi*>& GetSecondaryManagers() const { return secondary_; }
-  ConfigFileGame* GetGameConfig() override { return gameCfg_; }
-  Font* GetFPSFont() override { return fonts_[5]; }
+  ConfigFileGame* GetGameConfig() override { return gameCfg_.get(); }
+  Font* GetFPSFont() override { return fonts_[5].get(); }
   Thread* GetWebUpdater() override { return webUpdater_.get(); }
   // Waits (bounded) for the web request thread to end and deletes it.
   void DeleteWebUpdater() override;
@@ -273,7 +273,7 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // The application script's multi-line text settings.
   int GetMultilineSplit() override;
   WString GetMultilineEnd() override;
-  ConfigFileVendor* GetVendorConfig() override { return vendorCfg_; }
+  ConfigFileVendor* GetVendorConfig() override { return vendorCfg_.get(); }
   WString GetSaveGameToLaunch() override { return _saveGameToLaunch; }
   void SetSaveGameToLaunch(const WString& path) override { _saveGameToLaunch = path; }
   Registry* GetRegistry() { return registry_.get(); }
@@ -340,12 +340,12 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // (Audio::Defer): the first frames need no sound.
   void StartAudio();
 
-  CastMember* cursor_ = nullptr;
+  std::unique_ptr<CastMember> cursor_;
   bool cursorVisible_ = true;
-  AnimationManagerApi* mainManager_ = nullptr;
-  ConfigFileGame* gameCfg_ = nullptr;
-  ConfigFileVendor* vendorCfg_ = nullptr;
-  Font* fonts_[kFontCount] = {};
+  std::unique_ptr<AnimationManagerApi> mainManager_;
+  std::unique_ptr<ConfigFileGame> gameCfg_;
+  std::unique_ptr<ConfigFileVendor> vendorCfg_;
+  std::unique_ptr<Font> fonts_[kFontCount];
   std::unique_ptr<Thread> webUpdater_;
   PlayerTexts player_;
   bool inputFocus_ = true;
@@ -363,7 +363,7 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // The main cast had a modal dialog up at the last frame.
   bool modalDialogUp_ = false;
   Script* script_ = nullptr;
-  ConfigFile* themeCfg_ = nullptr;
+  std::unique_ptr<ConfigFile> themeCfg_;
   std::unique_ptr<ImageResources> imageCache_;
   int sessionId_ = 0;
   bool pauseOnTitleBarClick_ = true;

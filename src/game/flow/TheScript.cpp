@@ -591,22 +591,22 @@ void TheScript::ReleaseUnheldPictures() {
 void TheScript::ShowOptions() {
   // The open options dialog borrows from the reader: it goes first.
   ClearDialog(dialogs_[2]);
-  delete dialogConfigs_[1];
-  dialogConfigs_[1] = new ConfigFile(u"cfg/doptions.cfg",
-                                     app_ != nullptr ? app_->GetThemeConfig() : nullptr);
+  dialogConfigs_[1].reset();
+  dialogConfigs_[1] = std::make_unique<ConfigFile>(
+      u"cfg/doptions.cfg", app_ != nullptr ? app_->GetThemeConfig() : nullptr);
   AnimatedAppScript::ShowOptions();
 }
 
 void TheScript::ShowRules() {
   ClearDialog(dialogs_[1]);
-  delete dialogConfigs_[2];
+  dialogConfigs_[2].reset();
   dialogConfigs_[2] = NewRulesConfiguration();
   AnimatedAppScript::ShowRules();
 }
 
-ConfigFile* TheScript::NewRulesConfiguration() {
-  return new ConfigFileRulesDialog(u"cfg/drules.cfg",
-                                   app_ != nullptr ? app_->GetThemeConfig() : nullptr);
+std::unique_ptr<ConfigFile> TheScript::NewRulesConfiguration() {
+  return std::make_unique<ConfigFileRulesDialog>(
+      u"cfg/drules.cfg", app_ != nullptr ? app_->GetThemeConfig() : nullptr);
 }
 
 void TheScript::ClearDialog(CastMember*& dialog) { DeleteMember(dialog); }
@@ -1021,12 +1021,8 @@ void TheScript::ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown, bool mem
   // screen that is in no cast joins it for that.
   gone->DeleteOnRemovedFromCast(true);
   Cast* cast = GetGameCast();
-  if (cast == nullptr) {
-    delete gone;
-    return;
-  }
-  if (gone->GetCast() != cast) gone->SetCast(cast);
-  gone->GroupSafeDelete();
+  if (cast != nullptr && gone->GetCast() != cast) gone->SetCast(cast);
+  Cast::Release(gone, Cast::ReleaseTime::kAtCycleEnd);
 }
 
 bool TheScript::LoadSearchScreen(const SearchLocationKey& key) {

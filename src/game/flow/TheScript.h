@@ -254,7 +254,7 @@ class TheScript : public AnimatedAppScript,
   // Every dialog of the script's cast is disposed.
   virtual void CloseDialogs();
   // The configuration of the rules dialog.
-  virtual ConfigFile* NewRulesConfiguration();
+  virtual std::unique_ptr<ConfigFile> NewRulesConfiguration();
   // The game's play-as dialog.
   PlayAsDialog* NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast) override;
 

@@ -263,7 +263,6 @@ class CSearchScreen : public CMDorsaScreen,
   void Lose();
   void Win();
   void StartPlay();
-  void RemoveHudMember(CastMember* member);
   CastMemberText* NewHudText(const WString& text, Font* font, const Color& colour, FrPoint pos);
 
   int removedCount_ = 0;

@@ -140,8 +140,8 @@ class StubScript : public TheScript {
   // The protected parts the tests look at.
   CastMember*& OptionsDialog() { return dialogs_[2]; }
   CastMember*& RulesDialog() { return dialogs_[1]; }
-  ConfigFile* OptionsConfig() { return dialogConfigs_[1]; }
-  ConfigFile* RulesConfig() { return dialogConfigs_[2]; }
+  ConfigFile* OptionsConfig() { return dialogConfigs_[1].get(); }
+  ConfigFile* RulesConfig() { return dialogConfigs_[2].get(); }
 
   bool withScreens = true;
   bool play = true;
@@ -168,9 +168,9 @@ std::function<void(StubScript*)> configure;
 
 class StubGame : public TheGame {
  protected:
-  TheScript* NewScript(GameTime* gameTime) override {
-    auto* script = new StubScript(this, gameTime);
-    if (configure) configure(script);
+  std::unique_ptr<TheScript> NewScript(GameTime* gameTime) override {
+    auto script = std::make_unique<StubScript>(this, gameTime);
+    if (configure) configure(script.get());
     return script;
   }
 };
