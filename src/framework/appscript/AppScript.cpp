@@ -25,6 +25,12 @@ namespace {
 // How long WaitOnThreads waits for one thread before it gives up waiting.
 constexpr uint32_t kThreadWaitMs = 30000;
 
+// AppStateQuit: the program ends with status 0 after this frame.
+void DoStateQuit() {
+  Application::quitCode = 0;
+  Application::quit = true;
+}
+
 AnimationManager* ManagerOf(AppScriptFrameworkServices* framework) {
   return framework != nullptr ? framework->GetMainManager() : nullptr;
 }
@@ -426,11 +432,6 @@ void AppScript::DoStateBackToMenu() {
     returningFromGame_ = true;
     ChangeState(AppStateBuildMenu);
   }
-}
-
-void AppScript::DoStateQuit() {
-  Application::quitCode = 0;
-  Application::quit = true;
 }
 
 void AppScript::DoStateInit() {

@@ -481,7 +481,6 @@ class AppScript : public Script,
   void DoStateLeaveGame();
   void DoStateMenuCast();
   void DoStateBackToMenu();
-  void DoStateQuit();
   // The settings' "splashbypass": the splash pages are skipped.
   bool SplashBypassed() const;
   void CheckProcessorDetail();
