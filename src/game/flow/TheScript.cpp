@@ -51,6 +51,10 @@
 
 namespace {
 
+// While the main manager is paused, a game state is asked again after this
+// many ms.
+constexpr int kPausedRetryMs = 10;
+
 // The image groups held for the whole game (the heads-up parts, the map,
 // which is built with the game), loaded with the game resources in this
 // order.
@@ -228,7 +232,8 @@ void TheScript::DoState(int state) {
   if (stopping_) return;
   if (state < AppStateGameBegin) {
     // The application script's own states are not run twice: what the game
-    // adds to 8 and 9 runs once, paused or not.
+    // adds to building the menu and to the menu being ready runs once,
+    // paused or not.
     if (state == AppStateBuildMenu) {
       AddToBuildMenu();
     } else if (state == AppStateMenuReady) {
@@ -237,7 +242,7 @@ void TheScript::DoState(int state) {
     return;
   }
   if (Paused()) {
-    SameState(10);
+    SameState(kPausedRetryMs);
     return;
   }
   switch (state) {
@@ -303,7 +308,7 @@ void TheScript::DoStateGameBegin() {
   }
   if (!ResourcesLoaded()) {
     ShowLoadingText();
-    SameState(50);
+    SameState(kStateRetryMs);
     return;
   }
   EndLoadingText();

@@ -150,6 +150,27 @@ TEST_F(LogoTest, ZeroTimesStillRunTheRound) {
   EXPECT_EQ("Darken Flashlight WaitFlashlight Brighten Rest Darken Flashlight", Trace(logo->steps));
 }
 
+// A range given the wrong way round is no range: every wait is the low end.
+TEST_F(LogoTest, ARestartHighBelowTheLowWaitsTheLow) {
+  WriteProgramFile("cfg/logomenu.cfg",
+                   "[logo]\npos=300,10\nfade_delay=0\nrestart_lo=800\nrestart_hi=300\n");
+  ConfigFile menu(u"cfg/logomenu.cfg");
+  auto* logo = new Recorded(MainCast(), &menu, &clock.clock());
+  EXPECT_EQ(800, logo->GetRestartHigh());
+  Framework::SetSeed(7);
+  logo->ChangeState(LogoStateDarken);
+  // Three rounds: Darken Flashlight WaitFlashlight Brighten Rest, then Darken.
+  for (int i = 0; i < 1200 && logo->steps.size() < 16; ++i) Frame();
+  ASSERT_EQ(16u, logo->steps.size()) << Trace(logo->steps);
+  const int beat = 1000 / AnimationManager::kRestingBeatsPerSecond + 1;
+  for (size_t rest = 4; rest + 1 < logo->steps.size(); rest += 5) {
+    ASSERT_EQ(LogoStateRest, logo->steps[rest].state) << Trace(logo->steps);
+    const int wait = static_cast<int>(logo->steps[rest + 1].at - logo->steps[rest].at);
+    EXPECT_LE(800, wait) << "round " << rest / 5 + 1 << ": the wait is the low end, not below it";
+    EXPECT_GE(800 + 20 + beat, wait) << "round " << rest / 5 + 1;
+  }
+}
+
 TEST_F(LogoTest, DefaultsWithoutAMenuConfiguration) {
   auto* logo = new CLogoController(MainCast(), nullptr);
   EXPECT_EQ(225, logo->GetDark()->GetX());
