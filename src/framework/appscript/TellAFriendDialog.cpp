@@ -221,10 +221,7 @@ void TellAFriendDialog::ReleaseConfirmation(CastMemberDialog** ownerSlot) {
   // Still there: a deleted confirmation has emptied the slot itself.
   if (auto* confirmation = dynamic_cast<TellAFriendConfirmation*>(gone)) confirmation->Orphan();
   if (gone->IsAttached() && !gone->IsDetaching()) gone->DetachDialog();
-  // A cast tearing itself down deletes the members it took out of its list.
-  if (gone->GetCast() == nullptr) {
-    delete gone;
-    return;
-  }
+  // Out of every cast (a cast tearing itself down took it out of its
+  // list): deleted at once.
   Cast::Release(gone, Cast::ReleaseTime::kAtCycleEnd);
 }
