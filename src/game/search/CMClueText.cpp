@@ -7,9 +7,9 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/core/ConfigFileGame.h"
 #include "game/search/CSearchConfigFile.h"
 #include "game/search/CSearchScreen.h"
+#include "game/state/GameSettings.h"
 
 namespace {
 
@@ -20,10 +20,7 @@ std::unique_ptr<ConfigFile> lineAnimations;
 
 ConfigFile* CMClueText::ClueTextAnimations() {
   if (!lineAnimations) {
-    Framework* app = Framework::GetApp();
-    ConfigFile* game = app ? app->GetGameConfig() : nullptr;
-    const WString folder = game ? game->Value(u"Defines", u"searchscreen", u"").GetText()
-                                : WString();
+    const WString folder = GameSettings::Current().SearchScreenFolder();
     lineAnimations =
         std::make_unique<ConfigFile>(u"cfg/animations/" + folder + u"/ClueTextAnimations.cfg");
   }
