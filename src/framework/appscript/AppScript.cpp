@@ -25,6 +25,12 @@ namespace {
 // How long WaitOnThreads waits for one thread before it gives up waiting.
 constexpr uint32_t kThreadWaitMs = 30000;
 
+// AppStateQuit: the program ends with status 0 after this frame.
+void DoStateQuit() {
+  Application::quitCode = 0;
+  Application::quit = true;
+}
+
 AnimationManager* ManagerOf(AppScriptFrameworkServices* framework) {
   return framework != nullptr ? framework->GetMainManager() : nullptr;
 }
@@ -117,13 +123,9 @@ AppScript::~AppScript() {
   DeleteSplashPageImage();
   loadingConfig_.reset();
   splash_.reset();
-  delete menuConfig_;
-  menuConfig_ = nullptr;
+  menuConfig_.reset();
   players_.reset();
-  for (ConfigFile*& config : dialogConfigs_) {
-    delete config;
-    config = nullptr;
-  }
+  for (std::unique_ptr<ConfigFile>& config : dialogConfigs_) config.reset();
   if (Music::IsPlaying()) Music::Stop();
   splashMusic_.reset();
   menuMusic_.reset();
@@ -164,17 +166,17 @@ void AppScript::SetFullScreen(bool on) {
   if (AnimationManager* manager = Manager()) manager->SetScreenMode(on);
 }
 
-Image* AppScript::LoadImage(const WString& name) {
-  return name.empty() ? nullptr : new Image(name, nullptr);
+std::unique_ptr<Image> AppScript::LoadImage(const WString& name) {
+  return name.empty() ? nullptr : std::make_unique<Image>(name, nullptr);
 }
 
 void AppScript::DeleteSplashPageImage() {
   if (splashPageImage_ == nullptr) return;
   for (Cast* cast : {static_cast<Cast*>(&menuCast_), gameCast_}) {
-    if (cast != nullptr && cast->GetBackground() == splashPageImage_) cast->SetBackground(nullptr);
+    if (cast != nullptr && cast->GetBackground() == splashPageImage_.get())
+      cast->SetBackground(nullptr);
   }
-  delete splashPageImage_;
-  splashPageImage_ = nullptr;
+  splashPageImage_.reset();
 }
 
 void AppScript::DeleteClosedDialogs() {
@@ -193,17 +195,8 @@ void AppScript::DeleteMember(CastMember*& member) {
   if (member == nullptr) return;
   CastMember* gone = member;
   member = nullptr;
-  for (Cast* cast : {static_cast<Cast*>(&menuCast_), gameCast_, gone->GetCast()}) {
-    if (cast == nullptr) continue;
-    if (cast->Contains(gone) || cast->RemovedMembersContains(gone)) {
-      gone->DeleteOnRemovedFromCast(true);
-      cast->SafeDelete(gone);
-      // Deleted now, not at the end of a frame that may never come.
-      cast->EndAnimationCycle();
-      return;
-    }
-  }
-  delete gone;
+  // Deleted now, not at the end of a frame that may never come.
+  Cast::Release(gone, Cast::ReleaseTime::kNow, {&menuCast_, gameCast_});
 }
 
 void AppScript::OptionsRulesCheck(CastMember* member) {
@@ -351,7 +344,7 @@ void AppScript::DoStateSplashPageLoad() {
 void AppScript::DoStateSplashPageShow() {
   DeleteSplashPageImage();
   splashPageImage_ = LoadImage(splashPageImageName_);
-  if (Cast* cast = GetCast()) cast->SetBackground(splashPageImage_);
+  if (Cast* cast = GetCast()) cast->SetBackground(splashPageImage_.get());
   FadeIn(pageFadeTime_);
 }
 
@@ -443,11 +436,6 @@ void AppScript::DoStateBackToMenu() {
     returningFromGame_ = true;
     ChangeState(AppStateBuildMenu);
   }
-}
-
-void AppScript::DoStateQuit() {
-  Application::quitCode = 0;
-  Application::quit = true;
 }
 
 void AppScript::DoStateInit() {

@@ -15,6 +15,31 @@
 
 namespace {
 
+// Every mini-game kind, one row each in the order of MiniGameKind: the
+// screen switch of the game script that starts a new game of it.
+struct MiniGameRow {
+  MiniGameKind kind;
+  void (GameStateServices::*show)(bool newGame);
+};
+constexpr MiniGameRow kMiniGames[] = {
+    {kMiniGameMatchTheFlyer, &GameStateServices::ShowMatchTheFlyer},
+    {kMiniGameUnshredTheFlyer, &GameStateServices::ShowUnshredTheFlyer},
+};
+static_assert(std::size(kMiniGames) == kMiniGameKindCount,
+              "every mini-game kind has one row in kMiniGames");
+
+constexpr bool MiniGamesInKindOrder() {
+  for (int kind = 0; kind < kMiniGameKindCount; ++kind)
+    if (kMiniGames[kind].kind != kind) return false;
+  return true;
+}
+static_assert(MiniGamesInKindOrder(), "kMiniGames lists the kinds in their order");
+
+// The row of the story's "MiniGame" number; null when it names no mini-game.
+const MiniGameRow* MiniGameOf(int kind) {
+  return kind >= 0 && kind < kMiniGameKindCount ? &kMiniGames[kind] : nullptr;
+}
+
 // A bound on the steps of one AdvanceStory, far above what any story of
 // kMaxLevels levels takes (about four steps a level): screens that would
 // advance the story for ever in one call stop here.
@@ -322,17 +347,11 @@ bool CDQGameStateData::StoryStep() {
     case LevelStateFinalCutsceneShown: {
       levelState_ = LevelStateMiniGamePlayed;
       if (foundPets_.empty()) return true;
-      const int kind =
-          story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt();
-      if (kind == kMiniGameMatchTheFlyer) {
-        miniGameKind_ = kMiniGameMatchTheFlyer;
-        if (script_ != nullptr) script_->ShowMatchTheFlyer(true);
-      } else if (kind == kMiniGameUnshredTheFlyer) {
-        miniGameKind_ = kMiniGameUnshredTheFlyer;
-        if (script_ != nullptr) script_->ShowUnshredTheFlyer(true);
-      } else {
-        return true;
-      }
+      const MiniGameRow* game = MiniGameOf(
+          story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt());
+      if (game == nullptr) return true;
+      miniGameKind_ = game->kind;
+      if (script_ != nullptr) (script_->*game->show)(true);
       Save();
       return false;
     }
@@ -451,9 +470,7 @@ int CDQGameStateData::NextLevelStarted() {
   // no pet was found or the level names none: the next level then starts.
   if (levelState_ != LevelStateFinalCutsceneShown) return 0;
   const int kind = story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt();
-  return foundPets_.empty() || (kind != kMiniGameMatchTheFlyer && kind != kMiniGameUnshredTheFlyer)
-             ? level_ + 1
-             : 0;
+  return foundPets_.empty() || MiniGameOf(kind) == nullptr ? level_ + 1 : 0;
 }
 
 WString CDQGameStateData::NextIntroCutscene() {

@@ -97,11 +97,14 @@ inline constexpr statenames::Entry kLevelStateNames[] = {
     {LevelStateMiniGamePlayed, "MiniGamePlayed"},
 };
 
-// The mini-games a level names in the story ("MiniGame").
+// The mini-games a level names in the story ("MiniGame"); any other number
+// names none (the next level follows the level's final cut-scene).
 enum MiniGameKind {
   kMiniGameMatchTheFlyer = 0,
   kMiniGameUnshredTheFlyer = 1,
 };
+// The number of mini-game kinds: the table of mini-games has this many rows.
+inline constexpr int kMiniGameKindCount = kMiniGameUnshredTheFlyer + 1;
 
 // Level 0 is before the first level, 1 to "LevelsCount" the levels, -1 after
 // the last; the level state (LevelState) says where the story is in it.
