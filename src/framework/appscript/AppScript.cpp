@@ -495,7 +495,7 @@ void AppScript::DoStateBuildMenu() {
   if (!MenuResourcesLoaded()) {
     if (menuThread_ && menuThread_->IsRunning()) {
       ShowLoadingText();
-      SameState(50);
+      SameState(kStateRetryMs);
       return;
     }
     // No thread is loading (none was started, or it ended without

@@ -68,6 +68,10 @@ enum AppDialogId {
   kDialogConnectionProblem = 63,
 };
 
+// How long, in ms, a state that waits on a worker or a running fade waits
+// before its work runs again (SameState's delay).
+constexpr int kStateRetryMs = 50;
+
 // The state numbers. 12 and every number above 27 do nothing here; the game
 // script takes over at 100.
 enum AppScriptState {

@@ -3,7 +3,7 @@
 
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
-#include "framework/core/ConfigFileGame.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/ImageResources.h"
 #include "framework/media/Sound.h"
@@ -13,6 +13,7 @@
 #include "game/screens/EndMatchDialog.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/DeveloperSettings.h"
+#include "game/state/GameSettings.h"
 
 namespace {
 
@@ -186,9 +187,7 @@ void CMiniGameScreen::CloseResultDialog() {
 // --- the end ------------------------------------------------------------------------------------
 
 bool CMiniGameScreen::PlayAgainForDeveloper() {
-  Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
-  ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  if (developer::QuibHack(game) != kind_.replay.quibHack) return false;
+  if (GameSettings::Current().QuibHack() != kind_.replay.quibHack) return false;
   (GetScript()->*kind_.replay.show)(true);
   return true;
 }

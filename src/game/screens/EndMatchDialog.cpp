@@ -60,6 +60,17 @@ bool EndMatchDialog::NextState(int kind, int item, int screenType, int* state, i
 
 bool EndMatchDialog::Init(ConfigFile* file, const WString& section) {
   const bool built = CastMemberDialogResizable::Init(file, section);
+  // Where the dialog stands: over the middle of what it speaks of, which a
+  // screen with panels at its sides places away from the window's middle.
+  if (file != nullptr) {
+    const FrPoint fallback(kDefaultCentreX, kDefaultCentreY);
+    centre_ = file->ValueAsPoint(section, u"center", fallback);
+    if (centre_.x < 0 || centre_.x > 4096 || centre_.y < 0 || centre_.y > 4096) {
+      DebugVar2(LogError, u"%s: the centre of [%s] lies outside 0..4096; 475,300 is used",
+                file->GetFileName(), section);
+      centre_ = fallback;
+    }
+  }
   // Without OK the result could never be closed, nor the game go on.
   if (DialogItem* ok = fallbackbutton::AddIfMissing(
           this, TextBlockFont(), kOkItem, 1, u"OK", 0, 1,
@@ -73,7 +84,7 @@ void EndMatchDialog::Show(int buttons, int autoClose, int x, int y, bool top) {
   Center();
 }
 
-void EndMatchDialog::Center() { Move(475 - GetW() / 2, 300 - GetH() / 2, true); }
+void EndMatchDialog::Center() { Move(centre_.x - GetW() / 2, centre_.y - GetH() / 2, true); }
 
 void EndMatchDialog::DialogButtonClicked(int dialog, int item, int value) {
   CastMemberDialogResizable::DialogButtonClicked(dialog, item, value);

@@ -2,6 +2,7 @@
 #ifndef GAME_SCREENS_ENDMATCHDIALOG_H
 #define GAME_SCREENS_ENDMATCHDIALOG_H
 
+#include "framework/core/Geometry.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "game/screens/ResultOutcomes.h"
 
@@ -28,8 +29,10 @@ class EndMatchDialog : public CastMemberDialogResizable {
 
   // The base's building; a dialog whose file leaves out its OK button (item
   // 1, the way on) gets a default one, which Enter presses, and an error line.
+  // The section's "center" (x,y, default 475,300; one outside 0..4096 gives
+  // the default and an error line) is where the dialog stands.
   bool Init(ConfigFile* file, const WString& section) override;
-  // The base's showing, then centred on (475, 300).
+  // The base's showing, then centred on its centre.
   void Show(int buttons, int autoClose, int x = -1, int y = -1, bool top = false) override;
   using CastMemberDialogResizable::Show;
   void Center() override;
@@ -47,9 +50,11 @@ class EndMatchDialog : public CastMemberDialogResizable {
   static bool NextState(int kind, int item, int screenType, int* state, int* delayMs);
 
  private:
+  static constexpr int kDefaultCentreX = 475, kDefaultCentreY = 300;
   int kind_;
   CMDorsaScreen* owner_;
   ConfigFile* config_;
+  FrPoint centre_{kDefaultCentreX, kDefaultCentreY};
 };
 
 #endif  // GAME_SCREENS_ENDMATCHDIALOG_H

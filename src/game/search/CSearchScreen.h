@@ -251,7 +251,7 @@ class CSearchScreen : public CMDorsaScreen,
   std::vector<CSearchScreenItem*> GetClueEntry(const WString& name) const;
 
  protected:
-  // The developer setting "quib_hack" of "game.cfg" (developer::QuibHack;
+  // The developer setting "quib_hack" of "game.cfg" (GameSettings::QuibHack;
   // kQuibDiagnostics: nothing is excluded).
   virtual int QuibHack();
   // The cast of the clue lines: the script's cast.

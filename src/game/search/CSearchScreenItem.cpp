@@ -4,12 +4,13 @@
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/StateRequest.h"
-#include "framework/core/ConfigFileGame.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/core/Format.h"
 #include "framework/media/Sound.h"
 #include "game/search/CFoundSparkle.h"
 #include "game/search/SearchEvents.h"
 #include "game/search/SearchScreenServices.h"
+#include "game/state/GameSettings.h"
 
 int CSearchScreenItem::foundSparklePriority = 550;
 
@@ -21,10 +22,7 @@ ConfigFile* clickAndGoAway = nullptr;
 
 ConfigFile* CSearchScreenItem::ClickAndGoAway() {
   if (!clickAndGoAway) {
-    Framework* app = Framework::GetApp();
-    ConfigFile* game = app ? app->GetGameConfig() : nullptr;
-    const WString folder = game ? game->Value(u"Defines", u"searchscreen", u"").GetText()
-                                : WString();
+    const WString folder = GameSettings::Current().SearchScreenFolder();
     clickAndGoAway = new ConfigFile(u"cfg/animations/" + folder + u"/ClickAndGoAway.cfg");
   }
   return clickAndGoAway;

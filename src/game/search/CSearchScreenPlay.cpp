@@ -9,7 +9,6 @@
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/core/Format.h"
 #include "framework/media/Sound.h"
 #include "game/screens/CCommonDonationBox.h"
@@ -24,6 +23,7 @@
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/DeveloperSettings.h"
+#include "game/state/GameSettings.h"
 #include "game/state/GameScriptState.h"
 
 namespace {
@@ -34,12 +34,6 @@ bool Finished(int state) { return state >= SearchStateLost && state <= SearchSta
 
 CDQGameStateData* GameState(GameScreenServices* script) {
   return script != nullptr ? script->GetGameState() : nullptr;
-}
-
-int GameSetting(const WString& key) {
-  Framework* app = Framework::GetApp();
-  ConfigFileGame* game = app ? app->GetGameConfig() : nullptr;
-  return game ? game->Value(u"game", key, 0).ToInt() : 0;
 }
 
 }  // namespace
@@ -201,7 +195,7 @@ void CSearchScreen::DoState(int state) {
       if (donationBox_ != nullptr) donationBox_->Show(true);
       if (SearchScriptServices* script = ScriptServices())
         script->PlayScreenMusic(Format(u"%s:%d", GetLocation(), GetSearchNumber()));
-      if (QuibHack() != developer::kQuibNone || GameSetting(u"show_name_and_set") != 0) {
+      if (QuibHack() != developer::kQuibNone || GameSettings::Current().ShowNameAndSet()) {
         if (Framework* app = Framework::GetApp())
           app->SetTitle(Format(u"%s set %d", GetLocation(), GetSearchNumber()),
                         u"images/gameicon.gif");

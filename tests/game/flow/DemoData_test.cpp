@@ -1,7 +1,10 @@
-// Tests of the assembled demo game folder as the game reads it: every picture, sound, music track, font, animation script and configuration file its configuration names exists, every sound and picture key it names is declared, and every screen has its music.
+// Tests of the assembled demo game folder as the game reads it: every picture, sound, music track, font, animation script and configuration file its configuration names exists, every sound and picture key it names is declared, every screen has its music, and the pets' portraits show what their words say.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +21,7 @@
 #include "game/search/CPenalizer.h"
 #include "game/search/CSearchScreen.h"
 #include "support/ConfigFixture.h"
+#include "support/PngNotes.h"
 
 namespace {
 
@@ -353,32 +357,13 @@ struct PngSheet {
 };
 
 PngSheet ReadPngSheet(const fs::path& file) {
+  const testpng::Notes notes = testpng::ReadNotes(file.string());
   PngSheet sheet;
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 33 || bytes.compare(1, 3, "PNG") != 0) return sheet;
-  auto number = [&](size_t at) {
-    return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
-  };
-  sheet.ok = true;
-  sheet.w = static_cast<int>(number(16));
-  sheet.h = static_cast<int>(number(20));
-  // The chunks: length, type, data, check sum; the texts come before the pixels.
-  for (size_t at = 8; at + 12 <= bytes.size();) {
-    const size_t length = number(at);
-    const std::string type = bytes.substr(at + 4, 4);
-    if (type == "IDAT" || at + 12 + length > bytes.size()) break;
-    if (type == "tEXt") {
-      const std::string data = bytes.substr(at + 8, length);
-      const size_t nul = data.find('\0');
-      if (nul != std::string::npos && data.substr(0, nul) == "Frames")
-        sheet.frames = data.substr(nul + 1);
-    }
-    at += 12 + length;
-  }
+  sheet.ok = notes.ok;
+  sheet.w = notes.w;
+  sheet.h = notes.h;
+  const auto frames = notes.texts.find("Frames");
+  if (frames != notes.texts.end()) sheet.frames = frames->second;
   return sheet;
 }
 
@@ -441,6 +426,70 @@ TEST_F(DemoDataTest, EverySearchItemLiesBetweenTheLeftPanelAndTheClueList) {
     }
   }
   EXPECT_EQ(18u, items) << "the items of the park, the harbour and the market";
+}
+
+// The pets' portraits show what their words in cfg/Pets.cfg say: the tabby
+// has its darker stripes (the house cat none), the rabbit with one floppy
+// ear has one ear hanging beside its head, the lop rabbit two; and no
+// portrait is cut at its picture's edge (a rabbit's ears stand inside it,
+// so its cage cuts none).
+TEST_F(DemoDataTest, ThePetsPortraitsShowWhatTheirWordsSay) {
+  const struct Case {
+    const char* pet;
+    const char* words;  // of its "Kind" or "Description"
+    int r, g, b;        // its colour (cmake/AssembleGame.cmake)
+    bool stripes, hangingLeft, hangingRight;
+  } cases[] = {{"whiskers", "Tabby", 150, 150, 160, true, false, false},
+               {"mittens", "House cat", 240, 240, 235, false, false, false},
+               {"pepper", "One floppy ear", 90, 80, 80, false, true, false},
+               {"clover", "Lop rabbit", 225, 215, 190, false, true, true},
+               {"nugget", "Golden hamster", 230, 180, 90, false, false, false}};
+  const Config* pets = Find("cfg/Pets.cfg");
+  ASSERT_NE(nullptr, pets);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pet);
+    bool said = false;
+    for (const std::string& section : pets->Sections())
+      if (pets->Text(section, "Id") == c.pet)
+        said = (pets->Text(section, "Kind") + " " + pets->Text(section, "Description"))
+                   .find(c.words) != std::string::npos;
+    EXPECT_TRUE(said) << "its words say \"" << c.words << "\"";
+    const std::string file =
+        (kGame / ("images/pet_" + std::string(c.pet) + "_normal.png")).string();
+    SDL_Surface* pic = IMG_Load(file.c_str());
+    ASSERT_NE(nullptr, pic) << file;
+    ASSERT_EQ(4, pic->format->BytesPerPixel) << file;
+    SDL_LockSurface(pic);
+    auto at = [&](int x, int y) {
+      const uint32_t raw = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(pic->pixels) + y * pic->pitch)[x];
+      std::array<int, 4> rgba{};
+      Uint8 r = 0, g = 0, b = 0, a = 0;
+      SDL_GetRGBA(raw, pic->format, &r, &g, &b, &a);
+      rgba = {r, g, b, a};
+      return rgba;
+    };
+    const int w = pic->w, h = pic->h;
+    int edge = 0, stripe = 0, left = 0, right = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::array<int, 4> px = at(x, y);
+        if (px[3] < 128) continue;
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) ++edge;
+        if (std::abs(px[0] - c.r * 55 / 100) < 8 && std::abs(px[1] - c.g * 55 / 100) < 8 &&
+            std::abs(px[2] - c.b * 55 / 100) < 8)
+          ++stripe;
+        // Below the middle of the head and clear of it at its sides.
+        if (y > h * 65 / 100 && x < w * 18 / 100) ++left;
+        if (y > h * 65 / 100 && x >= w * 82 / 100) ++right;
+      }
+    SDL_UnlockSurface(pic);
+    SDL_FreeSurface(pic);
+    EXPECT_EQ(0, edge) << "opaque pixels on the picture's edge: cut";
+    EXPECT_EQ(c.stripes, stripe > 40) << stripe << " pixels of its stripes' colour";
+    EXPECT_EQ(c.hangingLeft, left > 20) << left << " pixels of an ear hanging on the left";
+    EXPECT_EQ(c.hangingRight, right > 20) << right << " pixels of an ear hanging on the right";
+  }
 }
 
 // A search layout's "elements=" is made when the game folder is assembled:

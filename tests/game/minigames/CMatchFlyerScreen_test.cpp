@@ -668,6 +668,27 @@ TEST_F(MatchFlyerTest, TimeUpDeductsFiftyPerFlyerLeftAndReturnsOnlyMatchedPets) 
   EXPECT_EQ(before - 200, script->state->GetDonations()->GetValue());
 }
 
+// A round lost on its clock returns only the pets it matched: a found pet
+// whose flyer was not matched stays found.
+TEST_F(MatchFlyerTest, ALossOnTheClockKeepsTheFoundPetsItDidNotMatch) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2", "p3"});
+  DismissIntro(screen);
+  const WString matched = Current(screen)->GetPetId();
+  Pick(screen, true);
+  Frames(1, 61000);
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateLost; }, 5))
+      << Named(screen->GetState());
+  Frames(2);
+  script->screenType = ScreenMatchTheFlyer;
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
+  ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
+  std::vector<WString> kept;
+  for (const char16_t* pet : {u"p1", u"p2", u"p3"}) {
+    if (matched != pet) kept.push_back(pet);
+  }
+  EXPECT_EQ(kept, script->state->GetFoundPets()) << "matched " << wstr::ToUtf8(matched);
+}
+
 TEST_F(MatchFlyerTest, ResultDialogOfAnotherScreenTypeDoesNothing) {
   CMatchFlyerScreen* screen = Start({});
   DismissIntro(screen);
