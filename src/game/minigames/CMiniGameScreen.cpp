@@ -1,6 +1,8 @@
 // The base of the two mini-game screens.
 #include "game/minigames/CMiniGameScreen.h"
 
+#include <utility>
+
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
 #include "framework/core/ConfigFile.h"
@@ -169,13 +171,18 @@ void CMiniGameScreen::ShowMessageBox(const WString& text) {
   box->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
 }
 
-void CMiniGameScreen::ShowResultDialog(bool won) {
+void CMiniGameScreen::ShowResultDialog(bool won, std::vector<int> numbers,
+                                       const char16_t* section) {
   CloseResultDialog();
   ConfigFile* config = won ? wonConfig_.get() : lostConfig_.get();
   auto* dialog = new EndMatchDialog(won ? kind_.won.kind : kind_.lost.kind, this, config,
                                     ScriptCast(), kResultDialogId, nullptr, nullptr);
   resultDialog_ = dialog;
-  dialog->Init(config, u"dialog");
+  dialog->SetTextNumbers(std::move(numbers));
+  // A section that gives no text of its own: the file's "dialog" section,
+  // as every other result.
+  const bool own = config != nullptr && config->ValueExists(section, u"text");
+  dialog->Init(config, own ? WString(section) : WString(u"dialog"));
   dialog->Show(0, 0, -1, -1, false);
 }
 

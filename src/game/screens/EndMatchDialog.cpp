@@ -2,6 +2,7 @@
 #include "game/screens/EndMatchDialog.h"
 
 #include "framework/core/ConfigFile.h"
+#include "framework/core/Format.h"
 #include "framework/media/Mixer.h"
 #include "framework/media/Sound.h"
 #include "game/screens/CMDorsaScreen.h"
@@ -56,6 +57,14 @@ bool EndMatchDialog::NextState(int kind, int item, int screenType, int* state, i
     }
   }
   return false;
+}
+
+void EndMatchDialog::LoadConfigOptions(ConfigFile* file, const WString& section) {
+  CastMemberDialogResizable::LoadConfigOptions(file, section);
+  if (numbers_.empty() || text_.empty()) return;
+  std::vector<FormatArg> args(numbers_.begin(), numbers_.end());
+  text_ = FormatArgs(text_, args.data(), args.size());
+  sourceText_ = text_;
 }
 
 bool EndMatchDialog::Init(ConfigFile* file, const WString& section) {

@@ -336,6 +336,7 @@ void CSearchScreen::ClearScene() {
   for (CSearchScreenProp* prop : props_) RemoveSceneMember(prop);
   for (CSearchScreenAnimation* animation : animations_) RemoveSceneMember(animation);
   items_.clear();
+  keptClicks_.clear();
   props_.clear();
   animations_.clear();
   // The props are gone: nothing of theirs is pending any more.

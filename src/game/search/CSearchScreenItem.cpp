@@ -72,9 +72,20 @@ bool CSearchScreenItem::OnPixel(int x, int y) {
 bool CSearchScreenItem::Clicked(Receiver* receiver, int button) {
   const bool result = CastMemberImage::Clicked(receiver, button);
   SearchScreenServices* screen = GetScreen();
-  if (!enabled_ || !screen || screen->GetScreenState() != SearchStatePlay) {
-    return result;
+  if (!enabled_ || !screen) return result;
+  if (screen->GetScreenState() == SearchStatePlay) {
+    TakeClick();
+  } else {
+    screen->KeepClickForPlay(this);
   }
+  return result;
+}
+
+bool CSearchScreenItem::TakesClick() { return enabled_ && !PreventInput(); }
+
+void CSearchScreenItem::TakeClick() {
+  SearchScreenServices* screen = GetScreen();
+  if (!screen) return;
   screen->ResetPenalizer();
   screen->Broadcast(this, searchevents::kClueClicked, screen->GetRemovedCount() + 1);
   const int clicks = CountClick();
@@ -82,7 +93,6 @@ bool CSearchScreenItem::Clicked(Receiver* receiver, int button) {
   screen->Broadcast(this, searchevents::kItemClicked, GetSceneId());
   // With a script, the script (or an action) says when to collect.
   if (!GetAnimationScript()) ChangeState(ItemStateCollect);
-  return result;
 }
 
 bool CSearchScreenItem::MouseMove(int x, int y, bool entering) {

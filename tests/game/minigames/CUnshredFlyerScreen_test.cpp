@@ -257,6 +257,54 @@ TEST_F(UnshredFlyerTest, TheFirstLossReplaysAndTheSecondEndsWhateverWonBetween) 
   EXPECT_EQ(-1, script->state->FindFoundPet(pet)) << "the pet leaves the found pets all the same";
 }
 
+// Each loss says what it cost, and the donations fall by just that: $50, or
+// what was left of them. Its OK plays the same flyer once more; the loss of
+// that try has the last try's text, and its OK ends the game. Four games in
+// a row, from $130: 50 and 50, then the 30 left and nothing, then nothing.
+TEST_F(UnshredFlyerTest, ALossSaysWhatItCostAndItsRetryDealsTheSameFlyer) {
+  CUnshredFlyerScreen* screen = Start({"p1", "p2", "p3", "p4", "p5", "p6"});
+  script->state->GetDonations()->SetValue(130);
+  const auto said = [&] {
+    auto* dialog = dynamic_cast<EndMatchDialog*>(screen->GetResultDialog());
+    return dialog != nullptr ? wstr::ToUtf8(dialog->GetText()) : std::string("no dialog");
+  };
+  const struct {
+    int firstCost, lastCost;
+  } games[] = {{50, 50}, {30, 0}, {0, 0}, {0, 0}};
+  int donations = 130;
+  for (int g = 0; g < 4; ++g) {
+    SCOPED_TRACE("game " + std::to_string(g + 1));
+    if (g > 0) {
+      script->state->SetLevel(1);
+      script->state->SetLevelState(3);
+      script->ShowUnshredTheFlyer(true);
+      Frames(2);
+    }
+    const WString pet = screen->GetChosenPet();
+    ASSERT_FALSE(pet.empty());
+    DismissIntro(screen);
+    LoseByTime(screen);
+    EXPECT_EQ("Lost $" + std::to_string(games[g].firstCost), said());
+    const int replays = script->switches[ScreenUnshredTheFlyer];
+    ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
+    ASSERT_TRUE(FramesUntil([&] { return script->switches[ScreenUnshredTheFlyer] > replays; }, 100));
+    Frames(2);
+    donations -= games[g].firstCost;
+    EXPECT_EQ(donations, script->state->GetDonations()->GetValue());
+    EXPECT_EQ(wstr::ToUtf8(pet), wstr::ToUtf8(screen->GetChosenPet())) << "the same flyer again";
+
+    DismissIntro(screen);
+    LoseByTime(screen);
+    EXPECT_EQ("Last $" + std::to_string(games[g].lastCost), said());
+    const int ends = script->menuReturns;
+    ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
+    ASSERT_TRUE(FramesUntil([&] { return script->menuReturns > ends; }, 100));
+    donations -= games[g].lastCost;
+    EXPECT_EQ(donations, script->state->GetDonations()->GetValue());
+    EXPECT_EQ(-1, script->state->FindFoundPet(pet)) << "its pet goes home all the same";
+  }
+}
+
 TEST_F(UnshredFlyerTest, TheNextButtonEndsWithoutTakingThePet) {
   CUnshredFlyerScreen* screen = Start({"p1"});
   DismissIntro(screen);
