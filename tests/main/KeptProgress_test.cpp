@@ -1,12 +1,14 @@
-// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a quit while the time-up dialog shows, a closed terminal (SIGHUP), a window destroyed from outside, a lost X server.
+// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a save that is no file, a quit while the time-up dialog shows, a closed terminal (SIGHUP), an output pipe that closed, a window destroyed from outside, a lost X server.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/ClosingPipe.h"
 #include "support/GameRun.h"
 #include "support/OwnXServer.h"
 
@@ -403,6 +405,67 @@ TEST(DisplayLost, TheGameSavesWhatItHoldsAndEndsWithOne) {
                {"Journal", "Count", "2"},        {"Journal", "Record1", "level1_harbour"}};
   for (const auto& v : saved)
     EXPECT_EQ(v.value, Saved(v.section, v.key, home)) << "[" << v.section << "] " << v.key;
+}
+
+// A saved game that is there but is no file (a folder in its place, a link
+// that loops) cannot be read: one line says so, as for any save that does
+// not open, and the player starts a new game; what is in the save's place
+// is never written over.
+TEST(DamagedSaves, ASaveThatIsNoFileIsSaidAndLeftAlone) {
+  const struct {
+    const char* name;
+    bool link;
+    const char* reason;
+  } cases[] = {
+      {"a folder", false, "Is a directory"},
+      {"a link that loops", true, "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    const fs::path home = TestHome() / (std::string("save-no-file-") + c.name);
+    WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
+    const fs::path save = PerUserFolder(home) / "Tester.cfge";
+    if (c.link) {
+      fs::create_symlink(save.filename(), save);
+    } else {
+      fs::create_directories(save / "inside");
+    }
+    const GameRun run = Play(c.name, "wait case/0\nquit\n", home);
+    ASSERT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(0, run.exitCode) << c.name << ": a new game's first page was not reached\n"
+                               << run.failure << Tail(run.errors, 20);
+    const std::string said = save.string() + " could not be read (" + c.reason + ")";
+    EXPECT_TRUE(Holds(run.errors, said)) << c.name << "\n" << run.errors;
+    EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
+    if (c.link) {
+      std::error_code ec;
+      EXPECT_EQ(save.filename(), fs::read_symlink(save, ec)) << c.name << ": the link stays";
+    } else {
+      EXPECT_TRUE(fs::is_directory(save / "inside")) << c.name;
+    }
+  }
+}
+
+// The game's output into a pipe whose reader goes after ten bytes, as
+// "engine 2>&1 | head -c 10" does: the lines after are dropped, and the game
+// plays on to the map, saves its settings and game as it ends and ends with
+// status 0, never killed by SIGPIPE (141) before its save.
+TEST(Signals, AClosedOutputPipeLeavesTheGameToSaveAndEnd) {
+  const fs::path home = TestHome() / "closed-pipe";
+  const platform::RunOptions options = IdleOnTheMap(home);
+  std::ofstream(home / "idle.play", std::ios::trunc) << "wait map/1\nframes 30\nquit\n";
+  const fs::path save = PerUserFolder(home) / "Tester.cfge";
+  const auto saved = fs::last_write_time(save);
+  const closingpipe::Result r = closingpipe::Run(std::string(FW_GAME_DIR) + "/engine",
+                                                 FW_GAME_DIR, options.environment, 10,
+                                                 options.timeoutMs);
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(10u, r.read.size()) << r.read;
+  ASSERT_FALSE(r.timedOut) << "the game did not end";
+  EXPECT_EQ(0, r.signal) << "ended by a signal (" << SIGPIPE << " is SIGPIPE)";
+  EXPECT_EQ(0, r.exitCode);
+  EXPECT_TRUE(SettingsWrittenAtTheEnd(home));
+  EXPECT_NE(saved, fs::last_write_time(save)) << "the game was not saved";
+  EXPECT_EQ("1", Saved("Main", "Level", home));
 }
 
 }  // namespace

@@ -239,6 +239,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Op
   if (decipher) {
     const WString twin = fileName + u"e";
     source = File::Place(twin, File::kForReading);
+    if (options.playersOwn && NotAFile(source)) return;
     if (!source.exists) {
       if (options.twinRequired) {
         ++errors_;
@@ -271,7 +272,10 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Op
     }
     if (decipher && GetVerbose()) DebugVar2(LogInfo, u"%s: read from %s", fileName, twin);
   }
-  if (!decipher) source = File::Place(fileName, File::kForReading);
+  if (!decipher) {
+    source = File::Place(fileName, File::kForReading);
+    if (options.playersOwn && NotAFile(source)) return;
+  }
 
   Reading reading = ReadSource(source, decipher, options.keepLinesWithoutEquals);
   // A per-user copy of a program folder's file that does not read back
@@ -282,6 +286,18 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Op
   unreadable_ = source.exists && !reading.opened;
   Report(reading, options.quiet);
   if (reading.opened) HandleSounds(yield_);
+}
+
+bool ConfigFile::NotAFile(const FileLocation& source) {
+  if (source.userCopyNotAFile == 0) return false;
+  // What it holds is unknown: said like a file that does not open (also
+  // when quiet), and never written over.
+  unreadable_ = true;
+  ++errors_;
+  DebugVar2(LogError,
+            u"%S could not be read (%s); the defaults are used, and it is not written over",
+            File::UserPath(source.name), Reason(source.userCopyNotAFile));
+  return true;
 }
 
 ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool decipher,

@@ -266,6 +266,10 @@ class ConfigFile : public Debug {
   void Construct(const WString& fileName, ConfigFile* parent, const Options& options);
   // Reads the placed file into the values (and the encoding and where it
   // was read from, when it opens).
+  // A player's own file whose per-user copy is there but is no file (a
+  // folder, a link that loops): said, and marked unreadable. False when the
+  // placement found no such copy.
+  bool NotAFile(const FileLocation& source);
   Reading ReadSource(const FileLocation& source, bool decipher, bool keepLines);
   // For a per-user copy that did not read back: when the program folder's
   // file (its twin, or the plain file) reads sound, it replaces the copy's
