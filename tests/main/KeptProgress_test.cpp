@@ -325,8 +325,8 @@ TEST(DamagedPlayers, AFlippedLineEndKeepsTheListAndWritesNothingGarbledBack) {
   ConfigFile::TurnEncryption(true);
   const fs::path sample = TestHome() / "players-sample";
   WriteSave(sample,
-            "[info]\nn=2\ncurplayer=Tester\ncurplayerid=5\n[playerid]\nTester=5\n"
-            "[players]\nTester=1\n",
+            "[info]\nn=3\ncurplayer=Tester\ncurplayerid=5\n[playerid]\nAnna=7\nTester=5\n"
+            "[players]\nAnna=2\nTester=1\n",
             "players");
   const std::string sound = Read(PerUserFolder(sample) / "players.cfge");
   // A line with its numbers as "#": a player added again draws a new id.
@@ -341,11 +341,12 @@ TEST(DamagedPlayers, AFlippedLineEndKeepsTheListAndWritesNothingGarbledBack) {
   };
   std::vector<std::string> held;
   for (const std::string& line : Deciphered(sound)) held.push_back(shape(line));
-  const std::string lineEnd = AtLine(sound, "n=", false);
-  ASSERT_GT(lineEnd.size(), 2u);
+  // Another player's id, which the game does not write again.
+  const std::string before = AtLine(sound, "Anna=7", false);
+  ASSERT_EQ('\n', sound.at(before.size() + 7)) << "each character enciphered without an escape";
   std::string lost = sound, made = sound;
-  lost[lineEnd.size() - 1] = '*';  // the LF before "n=2"
-  made[lineEnd.size() + 1] = '\n';  // "n=2" becomes "n" and "2"
+  lost[before.size() + 7] = 'J';  // the LF of "Anna=7", a bit flipped: "Tester=5" runs on
+  made[before.size() + 5] = '\n';  // "Anna=7" becomes "Anna=" and "7"
   const struct {
     const char* name;
     std::string bytes;
