@@ -155,7 +155,7 @@ run("${MKIMAGE}" "${OUT}/images/searchui_menubtn.png" label 96 38 170 70 70 MENU
 run("${MKIMAGE}" "${OUT}/images/timer_font.png" glyphs 14 22 255 230 120 0123456789:)
 run("${MKIMAGE}" "${OUT}/images/donation_font.png" glyphs 12 20 150 255 150 0123456789$,)
 # The flash of a time penalty beside the level clock (its normal look only).
-run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" label 150 40 205 45 40 PENALTY)
+run("${MKIMAGE}" "${OUT}/images/timer_sfx.png" label 150 40 170 25 25 PENALTY)
 run("${MKIMAGE}" "${OUT}/images/donations_sfx.png" star 48 8 255 240 120)
 run("${MKIMAGE}" "${OUT}/images/unloaded_visual.png" panel 56 56 30 34 56)
 run("${MKIMAGE}" "${OUT}/images/logo_bright.png" label 350 90 230 170 60 "PET RESCUE" 5)
@@ -176,12 +176,12 @@ run("${MKIMAGE}" "${OUT}/images/options_friend.png" label 170 32 60 140 170 "TEL
 # of the flyers and cages, the left panel's small picture and the thumbnail.
 foreach(pet
     biscuit:dog:170:120:70
-    whiskers:cat:150:150:160
-    pepper:rabbit:90:80:80
+    whiskers:tabbycat:150:150:160
+    pepper:floppyrabbit:90:80:80
     nugget:hamster:230:180:90
     mittens:cat:240:240:235
     rusty:dog:190:90:40
-    clover:rabbit:225:215:190
+    clover:loprabbit:225:215:190
     peanut:hamster:200:150:110
     sunny:bird:245:215:60
     shadow:cat:50:50:60
@@ -260,7 +260,7 @@ run("${MKIMAGE}" "${OUT}/images/case_tack1.png" pin 28 210 40 40)
 run("${MKIMAGE}" "${OUT}/images/case_tack2.png" pin 28 40 90 210)
 run("${MKIMAGE}" "${OUT}/images/case_tack3.png" pin 28 230 190 40)
 run("${MKIMAGE}" "${OUT}/images/case_tack4.png" pin 28 40 170 80)
-run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 250 110 200 30 30 "CASE CLOSED")
+run("${MKIMAGE}" "${OUT}/images/case_closed_stamp.png" stamp 196 72 200 30 30 "CASE CLOSED" -6)
 run("${MKIMAGE}" "${OUT}/images/case_flyer_found.png" caption 260 44 50 140 70 FOUND)
 # The map screen's tabs, pages and location buttons, and the journal's book
 # and buttons.
@@ -272,13 +272,15 @@ run("${MKIMAGE}" "${OUT}/images/map_page_harbour.png" townmap 690 600 harbour 40
 run("${MKIMAGE}" "${OUT}/images/map_loc_park.png" label 140 40 60 150 70 PARK)
 run("${MKIMAGE}" "${OUT}/images/map_loc_market.png" label 140 40 190 110 50 MARKET)
 run("${MKIMAGE}" "${OUT}/images/map_loc_harbour.png" label 140 40 50 100 170 HARBOUR)
-run("${MKIMAGE}" "${OUT}/images/journal_bg.png" book 800 600)
+# The book's ruled lines: every 19th row from 70 to 507, under the lines of
+# cfg/journal.cfg's texts.
+run("${MKIMAGE}" "${OUT}/images/journal_bg.png" book 800 600 70 19 507)
 run("${MKIMAGE}" "${OUT}/images/journal_prev.png" label 100 36 120 80 50 PREV)
 run("${MKIMAGE}" "${OUT}/images/journal_next.png" label 100 36 120 80 50 NEXT)
 run("${MKIMAGE}" "${OUT}/images/journal_close.png" label 100 36 70 110 60 MAP)
 # The rules, tell-a-friend and high-score dialogs: the rules' page strip
 # and buttons, the send button, and the high-score panel with its buttons.
-run("${MKIMAGE}" "${OUT}/images/rules_pages.png" pages 220 160 3 60 100 150)
+run("${MKIMAGE}" "${OUT}/images/rules_pages.png" compose "${ART}/rules.txt" rules_pages)
 run("${MKIMAGE}" "${OUT}/images/dialog_done.png" label 100 32 60 160 80 DONE)
 run("${MKIMAGE}" "${OUT}/images/dialog_next.png" label 100 32 70 110 200 NEXT)
 run("${MKIMAGE}" "${OUT}/images/dialog_prev.png" label 100 32 70 110 200 BACK)

@@ -312,15 +312,22 @@ TEST_F(DemoPlayTest, AMatchWhoseClockRunsOutIsLost) {
       << State() << ", screen state "
       << statenames::Name(kMatchFlyerScreenStateNames, match->GetState()) << ", clock "
       << match->GetClock()->GetRemaining() << " ms";
-  // The result says what the flyers left cost, and its text is laid out
-  // whole (no word alone on a line, nothing out of the dialog).
+  // The result says how many flyers were left, what they cost (the $100
+  // there were, when they cost more) and that no pet was matched; the
+  // donations fall by that. Its text is laid out whole (no word alone on a
+  // line, nothing out of the dialog).
   EXPECT_EQ(-CMatchFlyerScreen::kMissCost * flyers, match->GetDonationBox()->GetPending());
+  const int fall = std::min(100, CMatchFlyerScreen::kMissCost * flyers);
+  EXPECT_EQ(100 - fall, match->GetDonationBox()->GetDisplayedDonations());
   CastMemberDialog* result = match->GetResultDialog();
   ASSERT_NE(nullptr, result);
   std::string said;
   for (const auto& item : result->GetItems())
-    if (item != nullptr && item->GetVisible()) said += wstr::ToUtf8(item->GetText());
-  EXPECT_NE(std::string::npos, said.find("Each flyer left has cost $50")) << said;
+    if (item != nullptr && item->GetVisible()) said += wstr::ToUtf8(item->GetText()) + " ";
+  for (const std::string& part :
+       {"Flyers still to match: " + std::to_string(flyers) + ".", std::string("At $50 each,"),
+        "fall by $" + std::to_string(fall) + ".", std::string("Matched pets who go home: 0.")})
+    EXPECT_NE(std::string::npos, said.find(part)) << part << " in: " << said;
   Frames(60);
   EXPECT_EQ("", world->LayoutFaults());
 }

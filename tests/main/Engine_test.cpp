@@ -127,10 +127,14 @@ std::string DisplayWithoutAServer() {
 // system that does not start, the game says why and stops at once with the
 // start-up's failure status, on either SDL implementation (the suite's
 // second pass preloads sdl12-compat, which the program inherits): no crash,
-// no sanitizer report. SDL then falls back on a driver of its own (text art
-// in the terminal, or off screen): the start-up's message window is not
-// opened there, where it would wait for an answer for ever (and hold the
-// single-instance lock, so that every later start ended as a second copy).
+// no sanitizer report. SDL is offered only the desktop's drivers there: on
+// a driver of its own (text art in the terminal, or off screen) the
+// start-up's message window would wait for an answer for ever (and hold the
+// single-instance lock, so that every later start ended as a second copy),
+// and classic SDL's text-mode driver wrote its control sequences (the
+// alternate screen, mouse reporting and their resets) into the terminal
+// twice, around the line. So the output holds no escape byte, with a
+// terminal type that such a driver draws on.
 TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
   struct Case {
     const char* what;
@@ -141,14 +145,17 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
       {"no display", nullptr, "", "No display: the game needs a graphical desktop"},
       {"a video driver that does not exist", "nosuchdriver", "", "SDL could not be started"},
       {"a display that names no server", nullptr, DisplayWithoutAServer(),
-       "Application: SDL initialization failed."},
+       "No display: SDL could open no desktop on the display named"},
       {"a display name that is none", nullptr, "nonsense",
-       "Application: SDL initialization failed."},
+       "No display: SDL could open no desktop on the display named"},
   };
   const std::string kept = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
   const char* display = std::getenv("DISPLAY");
   const std::string keptDisplay = display ? display : "";
+  const char* term = std::getenv("TERM");
+  const std::string keptTerm = term ? term : "";
   unsetenv("WAYLAND_DISPLAY");
+  setenv("TERM", "xterm", 1);
   for (const Case& c : cases) {
     if (c.driver != nullptr) {
       setenv("SDL_VIDEODRIVER", c.driver, 1);
@@ -162,7 +169,7 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
     }
     platform::RunOptions options;
     options.errorFile = (TestHome() / "novideo-stderr.txt").string();
-    options.outputFile = "/dev/null";
+    options.outputFile = (TestHome() / "novideo-stdout.txt").string();
     // A failed start takes seconds; one that waits is stopped here.
     options.timeoutMs = 120000;
     const platform::RunResult r =
@@ -173,10 +180,21 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
     EXPECT_EQ(252, r.exitCode) << c.what << ": the start-up's failure (-4), not a signal\n"
                                << errors;
     EXPECT_NE(std::string::npos, errors.find(c.message)) << c.what << "\n" << errors;
+    EXPECT_NE(std::string::npos, errors.find("Application: SDL initialization failed."))
+        << c.what << "\n" << errors;
+    const std::string output = gamerun::Read(options.outputFile) + errors;
+    EXPECT_EQ(std::string::npos, output.find('\x1b'))
+        << c.what << ": a terminal control sequence at byte " << output.find('\x1b') << " of\n"
+        << output;
     for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
       EXPECT_EQ(std::string::npos, errors.find(report)) << c.what << "\n" << errors;
   }
   setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  if (keptTerm.empty()) {
+    unsetenv("TERM");
+  } else {
+    setenv("TERM", keptTerm.c_str(), 1);
+  }
   unsetenv("DISPLAY");
   if (!keptDisplay.empty()) setenv("DISPLAY", keptDisplay.c_str(), 1);
 }

@@ -7,6 +7,8 @@
 //   size W H                         the picture, transparent (first command)
 //   frames N                         N frames of W/N side by side: the commands
 //                                    after it draw into every frame
+//   frame I|all                      the commands after it draw into frame I
+//                                    alone (0 the first), or into every frame
 //   use SECTION                      the commands of another section
 //   fill R G B [A]
 //   vgradient Y0 Y1 R G B R G B      rows Y0..Y1 from the first colour to the second
@@ -205,8 +207,22 @@ class Composer {
       frameW_ = pic_->w / n;
       return true;
     }
-    // Every drawing command runs once per frame, shifted into it.
+    if (c == "frame") {
+      if (l.words.size() != 2) return Fail(l, "frame names one frame or all");
+      if (l.words[1] == "all") {
+        only_ = -1;
+        return true;
+      }
+      if (!Numbers(l, 1, 1, &v)) return false;
+      if (v[0] < 0 || v[0] >= frames_ || v[0] != std::floor(v[0]))
+        return Fail(l, "no such frame");
+      only_ = static_cast<int>(v[0]);
+      return true;
+    }
+    // Every drawing command runs once per frame (or in the one frame named),
+    // shifted into it.
     for (frame_ = 0; frame_ < frames_; ++frame_) {
+      if (only_ >= 0 && frame_ != only_) continue;
       ox_ = frame_ * frameW_;
       if (!Draw(l)) return false;
     }
@@ -813,6 +829,7 @@ class Composer {
   std::map<uint32_t, Picture> glyphs_;
   std::string error_;
   int frames_ = 1, frame_ = 0, frameW_ = 0, ox_ = 0;
+  int only_ = -1;  // the one frame drawn into, or -1: every frame
   bool oval_ = false;
 };
 

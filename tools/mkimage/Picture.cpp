@@ -62,13 +62,17 @@ bool WritePng(const std::string& path, const Picture& pic) {
   png_set_IHDR(png, info, pic.w, pic.h, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::string frames = std::to_string(pic.columns) + "x" + std::to_string(pic.rows);
-  char key[] = "Frames";
-  png_text text{};
-  text.compression = PNG_TEXT_COMPRESSION_NONE;
-  text.key = key;
-  text.text = frames.data();
-  text.text_length = frames.size();
-  png_set_text(png, info, &text, 1);
+  std::string texts = pic.texts;
+  char framesKey[] = "Frames", textsKey[] = "Texts";
+  png_text notes[2] = {};
+  notes[0].compression = notes[1].compression = PNG_TEXT_COMPRESSION_NONE;
+  notes[0].key = framesKey;
+  notes[0].text = frames.data();
+  notes[0].text_length = frames.size();
+  notes[1].key = textsKey;
+  notes[1].text = texts.data();
+  notes[1].text_length = texts.size();
+  png_set_text(png, info, notes, texts.empty() ? 1 : 2);
   // Rows filtered by their left or upper neighbour only: undone with one
   // addition a byte when the picture is read, where the averaging and Paeth
   // filters cost several times that.

@@ -15,6 +15,10 @@ struct Picture {
   int w, h;
   std::vector<unsigned char> rgba;
   int columns = 1, rows = 1;
+  // Where the picture's lines of text stand, "x,y,w,h" boxes joined by ";"
+  // (empty: none), written into the PNG as its "Texts" text, so that what
+  // is laid over the picture can be checked against them.
+  std::string texts;
   Picture(int width, int height)
       : w(width), h(height), rgba(static_cast<size_t>(width) * height * 4, 0) {}
   void Set(int x, int y, int r, int g, int b, int a = 255);
@@ -27,7 +31,8 @@ struct Picture {
 
 int Clamp(double v);
 
-// Writes an RGBA PNG with its "Frames" text; false when the file cannot
+// Writes an RGBA PNG with its "Frames" text (and "Texts", when it has
+// any); false when the file cannot
 // be written.
 bool WritePng(const std::string& path, const Picture& pic);
 

@@ -664,7 +664,12 @@ Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string&
 }
 
 // A pet's portrait, w x h: a round head of the colour with the ears (or beak)
-// of its kind, eyes and a nose. "plain" leaves the background transparent;
+// of its kind, eyes and a nose. The kinds: "cat", "tabbycat" (a cat with
+// darker stripes on its brow and cheeks), "dog", "rabbit" (both ears up),
+// "floppyrabbit" (its right ear up, its left hanging down beside its head),
+// "loprabbit" (both ears hanging), "hamster", "bird". A rabbit's head sits a
+// little lower, so that its upright ears stay inside the picture. "plain"
+// leaves the background transparent;
 // "flyer" lays it on a cream paper with a border and pale diagonal bands,
 // so that the strips of a cut flyer can be told apart and matched again;
 // the kind "none" draws that paper alone.
@@ -672,10 +677,44 @@ Picture GlyphSheet(int cellW, int cellH, int r, int g, int b, const std::string&
 Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool flyer) {
   Picture p(w, h);
   const double s = std::min(w, h);
-  const double cx = w / 2.0, cy = h * 0.55, head = s * 0.30;
+  const bool cat = kind == "cat" || kind == "tabbycat";
+  const bool rabbit = kind == "rabbit" || kind == "floppyrabbit" || kind == "loprabbit";
+  const double cx = w / 2.0, cy = h * (rabbit ? 0.6 : 0.55), head = s * 0.30;
   auto inEllipse = [](double x, double y, double ex, double ey, double rx, double ry) {
     const double dx = (x - ex) / rx, dy = (y - ey) / ry;
     return dx * dx + dy * dy < 1.0;
+  };
+  // An ellipse turned by angle (radians) about its centre.
+  auto inTurned = [](double x, double y, double ex, double ey, double rx, double ry, double angle) {
+    const double c = std::cos(angle), sn = std::sin(angle);
+    const double dx = ((x - ex) * c + (y - ey) * sn) / rx;
+    const double dy = (-(x - ex) * sn + (y - ey) * c) / ry;
+    return dx * dx + dy * dy < 1.0;
+  };
+  // A rabbit's ear on the side (-1 left, 1 right): upright above the head,
+  // or hanging from the top of the head down beside it to below its chin;
+  // inner (a smaller ellipse in it) gives its pink inside.
+  auto rabbitEar = [&](double u, double v, int side, bool hanging, bool inner) {
+    const double k = inner ? 0.5 : 1.0, l = inner ? 0.75 : 1.0;
+    if (!hanging)
+      return inEllipse(u, v, cx + side * head * 0.4, cy - head * 1.25, head * 0.2 * k,
+                       head * 0.62 * l);
+    return inTurned(u, v, cx + side * head * 0.98, cy + head * 0.12, head * 0.27 * k,
+                    head * 0.88 * l, -side * 0.3);
+  };
+  // A tabby's stripes: three short upright ones on the brow and two across
+  // each cheek, inside the head.
+  auto stripe = [&](double u, double v) {
+    const double x = (u - cx) / head, y = (v - cy) / head;
+    for (double sx : {-0.22, 0.0, 0.22})
+      if (std::fabs(x - sx) < 0.06 && y > -0.85 && y < -0.45) return true;
+    for (int side = -1; side <= 1; side += 2)
+      for (double sy : {0.0, 0.22}) {
+        const double along = side * x;  // outwards from the nose
+        if (along > 0.6 && along < 0.98 && std::fabs(y - sy - (along - 0.6) * 0.25) < 0.05)
+          return true;
+      }
+    return false;
   };
   auto inTriangle = [](double x, double y, double ax, double ay, double bx, double by, double qx,
                        double qy) {
@@ -699,7 +738,7 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
             cb = border ? 60 : band ? 215 : 200, ca = 255;
           }
           bool ear = false;
-          if (kind == "cat") {
+          if (cat) {
             ear = inTriangle(u, v, cx - head * 0.95, cy - head * 0.3, cx - head * 0.75,
                              cy - head * 1.45, cx - head * 0.2, cy - head * 0.85) ||
                   inTriangle(u, v, cx + head * 0.95, cy - head * 0.3, cx + head * 0.75,
@@ -707,9 +746,9 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
           } else if (kind == "dog") {
             ear = inEllipse(u, v, cx - head * 0.95, cy - head * 0.1, head * 0.3, head * 0.7) ||
                   inEllipse(u, v, cx + head * 0.95, cy - head * 0.1, head * 0.3, head * 0.7);
-          } else if (kind == "rabbit") {
-            ear = inEllipse(u, v, cx - head * 0.4, cy - head * 1.4, head * 0.2, head * 0.75) ||
-                  inEllipse(u, v, cx + head * 0.4, cy - head * 1.4, head * 0.2, head * 0.75);
+          } else if (rabbit) {
+            ear = rabbitEar(u, v, -1, kind != "rabbit", false) ||
+                  rabbitEar(u, v, 1, kind == "loprabbit", false);
           } else if (kind == "hamster") {
             ear = inEllipse(u, v, cx - head * 0.7, cy - head * 0.75, head * 0.28, head * 0.28) ||
                   inEllipse(u, v, cx + head * 0.7, cy - head * 0.75, head * 0.28, head * 0.28);
@@ -721,6 +760,12 @@ Picture Pet(int w, int h, int r, int g, int b, const std::string& kind, bool fly
           const bool onHead = inEllipse(u, v, cx, cy, head, head * 0.9);
           if (ear || onHead) cr = r, cg = g, cb = b, ca = 255;
           if (ear && !onHead && kind != "dog") cr = r * 0.7, cg = g * 0.7, cb = b * 0.7;
+          if (onHead && kind == "tabbycat" && stripe(u, v))
+            cr = r * 0.55, cg = g * 0.55, cb = b * 0.55;
+          if (ear && !onHead && rabbit &&
+              (rabbitEar(u, v, -1, kind != "rabbit", true) ||
+               rabbitEar(u, v, 1, kind == "loprabbit", true)))
+            cr = 225, cg = 160, cb = 165;
           if (ear && kind == "dog") cr = r * 0.6, cg = g * 0.6, cb = b * 0.6;
           for (int side = -1; side <= 1; side += 2) {
             const double ex = cx + side * head * 0.38, ey = cy - head * 0.15;
@@ -775,7 +820,8 @@ std::vector<std::string> Wrap(mkimage::FontFile& font, const std::string& text, 
 // portrait (see Pet) a red "MISSING" across the top, the portrait on the
 // left, the pet's name, kind and age and where it was last seen on the
 // right, its description along the bottom; all the words from the pets
-// file. Fails when a line would not fit.
+// file, each line's box written down in the picture's texts. Fails when a
+// line would not fit.
 bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int r, int g, int b,
            const std::string& kind, const mkimage::FontPaths& fonts, Picture* out,
            std::string* error) {
@@ -808,13 +854,22 @@ bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int
   bold.DrawText(p, (w - headW) / 2.0, h * 3 / 100.0, headPx, head, 190, 30, 30);
   // The right column.
   const int colX = fx + portrait + margin / 2, colW = w - colX - margin;
+  // Every line's box goes into the picture's texts.
+  auto box = [&p](double x, double y, int boxW, int boxH) {
+    p.texts += (p.texts.empty() ? "" : ";") + std::to_string(static_cast<int>(x)) + "," +
+               std::to_string(static_cast<int>(y)) + "," + std::to_string(boxW) + "," +
+               std::to_string(boxH);
+  };
+  box((w - headW) / 2.0, h * 3 / 100.0, headW, bold.LineHeight(headPx));
   auto line = [&](mkimage::FontFile& font, int px, const std::string& text, double y, int cr,
                   int cg, int cb) {
-    if (font.TextWidth(text, px) > colW) {
+    const int width = font.TextWidth(text, px);
+    if (width > colW) {
       *error = "\"" + text + "\" is wider than the flyer's column";
       return false;
     }
     font.DrawText(p, colX, y, px, text, cr, cg, cb);
+    box(colX, y, width, font.LineHeight(px));
     return true;
   };
   double y = h * 20 / 100.0;
@@ -844,6 +899,7 @@ bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int
     return false;
   }
   italic.DrawText(p, (w - descW) / 2.0, h * 83 / 100.0, descPx, pet.description, 70, 50, 40);
+  box((w - descW) / 2.0, h * 83 / 100.0, descW, italic.LineHeight(descPx));
   *out = p;
   return true;
 }
@@ -947,10 +1003,10 @@ Picture Pin(int size, int r, int g, int b) {
 // A rubber stamp pressed on at a slant: a thick double frame and the text
 // in bold capitals in the colour, the ink a little uneven, on a pale card
 // that mostly hides what lies under it (so the letters read over a printed
-// page); w x h holds the turned stamp, transparent round it.
-Picture Stamp(int w, int h, int r, int g, int b, const std::string& text,
+// page); w x h holds the stamp turned by angle degrees (clockwise; -10 leans
+// its right end up), transparent round it.
+Picture Stamp(int w, int h, int r, int g, int b, const std::string& text, double angle,
               const mkimage::FontPaths& fonts) {
-  const double angle = -10;
   // The upright stamp, as large as fits the turned one into w x h.
   const double rad = angle * 3.14159265358979 / 180, c = std::cos(rad), s = std::fabs(std::sin(rad));
   const int sw = static_cast<int>((w * c - h * s) / (c * c - s * s));
@@ -1078,9 +1134,10 @@ Picture TownMap(int w, int h, const std::string& style, int bar) {
   return p;
 }
 
-// The open case book on a dark desk: two cream pages with faint lines and a
-// shaded spine.
-Picture Book(int w, int h) {
+// The open case book on a dark desk: two cream pages with faint ruled lines
+// (rows first, first + pitch, ... up to last, where the text set on them
+// stands; without them every 28th row) and a shaded spine.
+Picture Book(int w, int h, int first, int pitch, int last) {
   Picture p(w, h);
   const int mx = w / 14, my = h / 12;
   for (int y = 0; y < h; ++y) {
@@ -1091,7 +1148,9 @@ Picture Book(int w, int h) {
         const double spine = std::abs(x - w / 2.0) / (w / 2.0 - mx);
         const double shade = spine < 0.08 ? 60 * (0.08 - spine) / 0.08 : 0;
         r = Clamp(244 - shade), g = Clamp(232 - shade), b = Clamp(200 - shade);
-        if ((y - my) % 28 == 27 && spine > 0.1) r -= 25, g -= 20, b -= 10;
+        const bool rule = pitch > 0 ? y >= first && y <= last && (y - first) % pitch == 0
+                                    : (y - my) % 28 == 27;
+        if (rule && spine > 0.1) r -= 25, g -= 20, b -= 10;
       }
       p.Set(x, y, r, g, b);
     }
@@ -1118,16 +1177,17 @@ void Usage() {
                "       mkimage OUT.png radio SIZE\n"
                "       mkimage OUT.png knob SIZE R G B\n"
                "       mkimage OUT.png glyphs CELLW CELLH R G B CHARS\n"
-               "       mkimage OUT.png pet W H R G B cat|dog|rabbit|hamster|bird plain|flyer\n"
+               "       mkimage OUT.png pet W H R G B KIND plain|flyer\n"
                "       mkimage OUT.png maptabs W H R G B TEXT [CELL]\n"
                "       mkimage OUT.png compose FILE SECTION\n"
-               "       mkimage OUT.png flyer W H PETS.cfg ID R G B cat|dog|rabbit|hamster|bird\n"
+               "       mkimage OUT.png flyer W H PETS.cfg ID R G B KIND\n"
                "       mkimage OUT.png townmap W H park|harbour [BAR]\n"
-               "       mkimage OUT.png book W H\n"
-               "       mkimage OUT.png pages W H PAGES R G B\n"
+               "       mkimage OUT.png book W H [FIRST PITCH LAST]\n"
                "       mkimage OUT.png cage SIZE R G B\n"
+               "       mkimage OUT.png stamp W H R G B TEXT [ANGLE]\n"
                "Options before OUT: --emoji=FONT (the colour emoji font; MKIMAGE_EMOJI),\n"
                "--fonts=DIR (the DejaVu fonts; MKIMAGE_FONTS).\n"
+               "KIND: cat, tabbycat, dog, rabbit, floppyrabbit, loprabbit, hamster, bird.\n"
                "A label's letters take the size its height gives, or CELL; a text that\n"
                "does not fit is an error.\n"
                "An OUT name ending in .gif is written as a GIF (216 colours, 1-bit alpha).\n");
@@ -1160,38 +1220,6 @@ Picture Cage(int size, int r, int g, int b) {
       if (bar < 3) p.Set(size + x, y, Clamp(60 + 40 * (bar == 1) - 20 * t), Clamp(60 + 40 * (bar == 1) - 20 * t), Clamp(70 + 40 * (bar == 1) - 20 * t));
     }
   p.columns = 2;
-  return p;
-}
-
-// A strip of numbered pages, one column per page: each a framed panel whose
-// colour turns a little from page to page, with its number drawn large.
-Picture Pages(int w, int h, int pages, int r, int g, int b) {
-  Picture p(w * pages, h);
-  for (int page = 0; page < pages; ++page) {
-    const int shift = pages > 1 ? 60 * page / (pages - 1) : 0;
-    Picture panel = Panel(w, h, Clamp(r + shift), g, Clamp(b - shift));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* src = &panel.rgba[(static_cast<size_t>(y) * w + x) * 4];
-        p.Set(page * w + x, y, src[0], src[1], src[2], src[3]);
-      }
-    const std::string number = std::to_string(page + 1);
-    const int cell = std::max(1, std::min(h / 10, w / (6 * static_cast<int>(number.size()) + 2)));
-    const int x0 = page * w + (w - (6 * static_cast<int>(number.size()) - 1) * cell) / 2;
-    const int y0 = (h - 7 * cell) / 2;
-    for (size_t i = 0; i < number.size(); ++i) {
-      const unsigned char* rows = GlyphRows(number[i]);
-      for (int row = 0; row < 7; ++row)
-        for (int col = 0; col < 5; ++col) {
-          if (!(rows[row] & (0x10 >> col))) continue;
-          for (int dy = 0; dy < cell; ++dy)
-            for (int dx = 0; dx < cell; ++dx)
-              p.Set(x0 + (static_cast<int>(i) * 6 + col) * cell + dx, y0 + row * cell + dy, 250,
-                    245, 225);
-        }
-    }
-  }
-  p.columns = pages;
   return p;
 }
 
@@ -1298,12 +1326,13 @@ int main(int argc, char** argv) {
              (std::strcmp(argv[9], "plain") == 0 || std::strcmp(argv[9], "flyer") == 0)) {
     pic = Pet(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
               std::strcmp(argv[9], "flyer") == 0);
-  } else if ((kind == "caption" || kind == "stamp") && argc == 9 && Arg(argv, 3) > 7 &&
-             Arg(argv, 3) <= 1024 && Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024) {
+  } else if (((kind == "caption" && argc == 9) ||
+              (kind == "stamp" && (argc == 9 || (argc == 10 && std::abs(Arg(argv, 9)) <= 30)))) &&
+             Arg(argv, 3) > 7 && Arg(argv, 3) <= 1024 && Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024) {
     pic = kind == "caption"
               ? Caption(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8])
               : Stamp(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7), argv[8],
-                      fonts);
+                      argc == 10 ? Arg(argv, 9) : -10, fonts);
   } else if (kind == "pin" && argc == 7 && Arg(argv, 3) >= 4 && Arg(argv, 3) <= 256) {
     pic = Pin(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
   } else if (kind == "townmap" && (argc == 6 || argc == 7) && Arg(argv, 3) > 6 &&
@@ -1313,13 +1342,12 @@ int main(int argc, char** argv) {
     pic = TownMap(Arg(argv, 3), Arg(argv, 4), argv[5], argc == 7 ? Arg(argv, 6) : 0);
   } else if (kind == "cage" && argc == 7 && Arg(argv, 3) >= 16 && Arg(argv, 3) <= 512) {
     pic = Cage(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6));
-  } else if (kind == "pages" && argc == 9 && Arg(argv, 3) > 0 && Arg(argv, 3) <= 1024 &&
-             Arg(argv, 4) > 0 && Arg(argv, 4) <= 1024 && Arg(argv, 5) > 0 && Arg(argv, 5) <= 16) {
-    pic = Pages(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7),
-                Arg(argv, 8));
-  } else if (kind == "book" && argc == 5 && Arg(argv, 3) > 28 && Arg(argv, 3) <= 4096 &&
-             Arg(argv, 4) > 24 && Arg(argv, 4) <= 4096) {
-    pic = Book(Arg(argv, 3), Arg(argv, 4));
+  } else if (kind == "book" && (argc == 5 || argc == 8) && Arg(argv, 3) > 28 &&
+             Arg(argv, 3) <= 4096 && Arg(argv, 4) > 24 && Arg(argv, 4) <= 4096 &&
+             (argc == 5 || (Arg(argv, 5) >= 0 && Arg(argv, 6) >= 4 && Arg(argv, 6) <= 200 &&
+                            Arg(argv, 7) >= Arg(argv, 5) && Arg(argv, 7) < Arg(argv, 4)))) {
+    pic = argc == 8 ? Book(Arg(argv, 3), Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7))
+                    : Book(Arg(argv, 3), Arg(argv, 4), 0, 0, 0);
   } else {
     Usage();
     return 2;

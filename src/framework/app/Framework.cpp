@@ -226,7 +226,7 @@ Framework::Framework() : EventHandler() {
   WasLaunchedFromSaveGame();
   if (!File::IsVendorSet()) File::SetVendor(u"Tarvel");
   gameCfg_ = new ConfigFileGame(u"game.cfg");
-  SetVerbose(gameCfg_->Value(u"game", u"usedebugvar", 0).ToInt() != 0);
+  SetVerbose(gameCfg_->usedebugvar != 0);
   // "usenewsetframe": sprite sheets made from now on cut each frame apart.
   ImageResource::SetUseNewSetFrame(gameCfg_->usenewsetframe != 0);
   vendorCfg_ = new ConfigFileVendor(u"cfg/vendor.cfg");

@@ -240,7 +240,7 @@ void AnimatedAppScript::DoState(int state) {
       if (!splashAnimationPending_) break;
       // The pages' fades are refused while a cross-fade runs: wait for it.
       if (CrossFadeRunning()) {
-        SameState(50);
+        SameState(kStateRetryMs);
         break;
       }
       splashAnimationPending_ = false;

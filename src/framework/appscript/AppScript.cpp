@@ -276,6 +276,10 @@ void AppScript::WaitOnThreads() {
 // --- the states -------------------------------------------------------------------------
 
 void AppScript::DoState(int state) {
+  if (arrivalPressesHeld_ && state != AppStateBuildMenu) {
+    arrivalPressesHeld_ = false;
+    menuCast_.HoldPresses(false);
+  }
   switch (state) {
     case AppStateInit: return DoStateInit();
     case AppStateSplashStart: return DoStateSplashStart();
@@ -495,7 +499,7 @@ void AppScript::DoStateBuildMenu() {
   if (!MenuResourcesLoaded()) {
     if (menuThread_ && menuThread_->IsRunning()) {
       ShowLoadingText();
-      SameState(50);
+      SameState(kStateRetryMs);
       return;
     }
     // No thread is loading (none was started, or it ended without
@@ -531,7 +535,15 @@ void AppScript::DoStateBuildMenu() {
     StartMenuMusic();
     FadeIn(GetMenuFadeTime());
     // The buttons take their clicks as soon as they are drawn; a click of
-    // the fade-in is kept until the menu is idle (DeferMenuClick).
+    // the fade-in is kept until the menu is idle (DeferMenuClick). Come back
+    // from the game, the menu takes none until its fade-in is over and its
+    // cast's guard time has passed: the clicks that left the game (a
+    // double click on the last page's NEXT, where the menu's shop logo
+    // lies) are not the menu's.
+    if (returningFromGame_ && !arrivalPressesHeld_) {
+      arrivalPressesHeld_ = true;
+      menuCast_.HoldPresses(true);
+    }
     if (AnimationManager* manager = Manager()) manager->SetMasterInput(true);
   }
   if (framework_ != nullptr) framework_->ShowCursor();

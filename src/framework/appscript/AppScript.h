@@ -68,6 +68,10 @@ enum AppDialogId {
   kDialogConnectionProblem = 63,
 };
 
+// How long, in ms, a state that waits on a worker or a running fade waits
+// before its work runs again (SameState's delay).
+constexpr int kStateRetryMs = 50;
+
 // The state numbers. 12 and every number above 27 do nothing here; the game
 // script takes over at 100.
 enum AppScriptState {
@@ -512,6 +516,10 @@ class AppScript : public Script,
   std::unique_ptr<Music> menuMusic_;
   std::unique_ptr<Sound> menuClickSound_;
   bool returningFromGame_ = false;
+  // The menu come back from the game holds the presses of its cast while it
+  // fades in (a burst of clicks that left the game must not land on it);
+  // any later state lets them go, after the cast's guard time.
+  bool arrivalPressesHeld_ = false;
   Cast menuCast_;
   Cast* gameCast_ = nullptr;
   Cast* currentCast_ = nullptr;

@@ -127,7 +127,7 @@ void CastMemberFlash::InitFlash(int x, int y, int w, int h, int priority,
   const int caps = host.DisplayShadeBlendCaps();
   bool alpha = host.GetUsingFlashVersion() > 0x8FFFFFFu && caps >= 0 && (caps & 2) != 0;
   if (ConfigFileGame* game = services ? services->GetGameConfig() : nullptr)
-    alpha = game->Value(u"game", u"useflashalpha", alpha ? 1 : 0).ToInt() == 1;
+    alpha = game->UseFlashAlpha(alpha);
   _useFlashAlpha = alpha;
   _window = flashplayer::CreateWindow(x, y, _windowW, _windowH);
   if (_window == 0) return;

@@ -5,6 +5,7 @@
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
 #include "platform/Display.h"
+#include "platform/VideoStart.h"
 #include "platform/WindowErrors.h"
 
 #include <string>
@@ -31,6 +32,17 @@ constexpr Uint32 kStartedSubsystems = SDL_INIT_VIDEO;
 
 int PollSdl(SDL_Event* event) { return SDL_VideoWrapper::SDL_PollEvent(event); }
 
+// The displays the environment names, as 'DISPLAY=":0"', for a message.
+std::string NamedDisplays() {
+  std::string names;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    std::string value;
+    if (!platform::EnvironmentValue(variable, &value) || value.empty()) continue;
+    names += (names.empty() ? "" : ", ") + std::string(variable) + "=\"" + value + "\"";
+  }
+  return names;
+}
+
 }  // namespace
 
 Application::Application() : MessageHandler() {
@@ -40,8 +52,9 @@ Application::Application() : MessageHandler() {
   SetApplication(this);
   seed_ = ticks::Now();
   // Without a desktop SDL would pick a text-mode or off-screen driver on its
-  // own: the game stops instead, saying why. A driver the user chose (the
-  // tests' dummy driver) is taken as it is.
+  // own: the game stops instead, saying why, and SDL is offered no driver
+  // but the desktops' (StartVideo). A driver the user chose (the tests'
+  // dummy driver) is taken as it is.
   const bool driverChosen = !platform::ChosenVideoDriver().empty();
   // On an X display SDL opens an input method, and the X library parses the
   // locale's whole compose table for it at every start unless it has a cache.
@@ -56,8 +69,15 @@ Application::Application() : MessageHandler() {
               u"To run it without one, choose a video driver with SDL_VIDEODRIVER.");
     quit = true;
     quitCode = -1;
-  } else if (SDL_Init(kStartedSubsystems) < 0) {
-    DebugVar2(LogError, u"SDL could not be started (%S); the game ends", SDL_GetError());
+  } else if (!platform::StartVideo(SDL_Init, kStartedSubsystems)) {
+    if (driverChosen) {
+      DebugVar2(LogError, u"SDL could not be started (%S); the game ends", SDL_GetError());
+    } else {
+      DebugVar2(LogError,
+                u"No display: SDL could open no desktop on the display named (%S; %S). Start "
+                u"the game on a desktop, or choose a video driver with SDL_VIDEODRIVER.",
+                NamedDisplays(), SDL_GetError());
+    }
     quit = true;
     quitCode = -1;
   } else {

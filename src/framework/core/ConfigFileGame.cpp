@@ -6,20 +6,43 @@
 #include "framework/core/TextEncoding.h"
 #include "platform/Paths.h"
 
-bool ConfigFileGame::StartsWithNumber(const WString& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-  if (i < text.size() && text[i] == u'.') ++i;
-  return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
-}
-
 namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The digits from i on; how many.
+size_t SkipDigits(const WString& text, size_t* i) {
+  const size_t from = *i;
+  while (*i < text.size() && IsDigit(text[*i])) ++*i;
+  return *i - from;
+}
 
 // The section of every setting.
 constexpr char16_t kSection[] = u"game";
 
 }  // namespace
+
+bool ConfigFileGame::IsNumber(const WString& text) {
+  size_t i = 0, end = text.size();
+  while (i < end && IsBlank(text[i])) ++i;
+  while (end > i && IsBlank(text[end - 1])) --end;
+  const WString number = text.substr(i, end - i);
+  i = 0;
+  if (i < number.size() && (number[i] == u'+' || number[i] == u'-')) ++i;
+  size_t digits = SkipDigits(number, &i);
+  if (i < number.size() && number[i] == u'.') {
+    ++i;
+    digits += SkipDigits(number, &i);
+  }
+  if (digits == 0) return false;
+  if (i < number.size() && (number[i] == u'e' || number[i] == u'E')) {
+    ++i;
+    if (i < number.size() && (number[i] == u'+' || number[i] == u'-')) ++i;
+    if (SkipDigits(number, &i) == 0) return false;
+  }
+  return i == number.size();
+}
 
 int ConfigFileGame::ClampVolume(int volume) {
   return volume < 0 ? 0 : (volume > kMaxVolume ? kMaxVolume : volume);
@@ -80,7 +103,7 @@ ConfigFileGame::ConfigFileGame(const WString& fileName)
   if (scrollbackground == 1) paintall = 1;
   SDL_VideoWrapper::ForceStretch(stretchwidescreen);
 
-  const int usedebugvar = IntValue(u"usedebugvar", 0);
+  usedebugvar = IntValue(u"usedebugvar", 0);
   splashbypass = NumberValue(u"splashbypass", 0).ToDouble() >= 1.0;
   Debug::UseDebugVar(usedebugvar == 1);
 }
@@ -101,11 +124,27 @@ void ConfigFileGame::AttachGameFolderCopy(const WString& fileName) {
 
 MultiType ConfigFileGame::NumberValue(const char16_t* key, int def) {
   const MultiType value = Value(kSection, key, def);
-  if (StartsWithNumber(value.GetText())) return value;
-  DebugVar2(LogError, u"game.cfg: [game]%s=%s is not a number - %d used", WString(key),
-            value.GetText(), def);
+  if (IsNumber(value.GetText())) {
+    // Read right: a wrong text after it is said again. (The same text may
+    // have been said to lie outside its range.)
+    const auto said = told_.find(key);
+    if (said != told_.end() && said->second != value.GetText()) told_.erase(said);
+    return value;
+  }
+  if (FirstToldFor(key, value.GetText()))
+    DebugVar2(LogError, u"game.cfg: [game]%s=%s is not a number - %d used", WString(key),
+              value.GetText(), def);
   return MultiType(static_cast<double>(def));
 }
+
+bool ConfigFileGame::FirstToldFor(const char16_t* key, const WString& text) {
+  const auto said = told_.find(key);
+  if (said != told_.end() && said->second == text) return false;
+  told_[key] = text;
+  return true;
+}
+
+bool ConfigFileGame::UseFlashAlpha(bool def) { return IntValue(u"useflashalpha", def ? 1 : 0) == 1; }
 
 int ConfigFileGame::IntValue(const char16_t* key, int def) { return NumberValue(key, def).ToInt(); }
 
@@ -126,8 +165,9 @@ int ConfigFileGame::ClampedValue(const char16_t* key, int def, int low, int high
 }
 
 int ConfigFileGame::OutOfRange(const char16_t* key, int value, int low, int high, int used) {
-  DebugVar2(LogError, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key),
-            value, low, high, used);
+  if (FirstToldFor(key, Value(kSection, key, value).GetText()))
+    DebugVar2(LogError, u"game.cfg: [game]%s=%d lies outside %d to %d - %d used", WString(key),
+              value, low, high, used);
   return used;
 }
 

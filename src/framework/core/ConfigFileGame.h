@@ -2,6 +2,7 @@
 #ifndef FRAMEWORK_CORE_CONFIGFILEGAME_H
 #define FRAMEWORK_CORE_CONFIGFILEGAME_H
 
+#include <map>
 #include <memory>
 
 #include "framework/core/ConfigFile.h"
@@ -10,9 +11,9 @@
 // always written back as 8-bit ANSI into the per-user data folder. The fields
 // are public and read directly; only the constructor and the setters change
 // them. The constructor hands "stretchwidescreen" to the video wrapper
-// (SDL_VideoWrapper::ForceStretch). A number key whose value is no number,
-// a window size outside its range and a colour depth other than 16 or 32
-// are logged as errors and read as their defaults; every other number that
+// (SDL_VideoWrapper::ForceStretch). A number key whose value is not wholly a
+// number (IsNumber), a window size outside its range and a colour depth other
+// than 16 or 32 are logged as errors and read as their defaults; every other number that
 // sizes or times something (volumes, thresholds, "testslow",
 // "audiochannels", "audiobuffersize", "windowsdelay", "framerate") has a
 // range (a "framerate" of 0 turns the pacing off), and a
@@ -68,13 +69,30 @@ class ConfigFileGame : public ConfigFile {
   int stretchwidescreen = 1;
   bool splashbypass = false;
 
+  // "usedebugvar" as written (1: the optional log lines too).
+  int usedebugvar = 0;
+
+  // The readers of every number key of section "game", for the framework
+  // and the game alike (the game reads its own keys through GameSettings).
+  // A value that is not wholly a number reads as the default, with one error
+  // line naming the file, the key, the text and the default; one outside
+  // low..high reads as the nearer end, with one error line. A key read again
+  // with the same wrong text is not said again (until it was read right in
+  // between). A missing key is its default.
+  int IntValue(const char16_t* key, int def);
+  // 0 or not 0.
+  bool SwitchValue(const char16_t* key, int def);
+  int ClampedValue(const char16_t* key, int def, int low, int high);
+  // "useflashalpha" (1: Flash movies drawn with their alpha), def when missing.
+  bool UseFlashAlpha(bool def);
+
   // The clamp of "audiobuffersize": 256..4096, then down to a multiple of 4.
   static int ClampAudioBufferSize(int samples);
   static int ClampVolume(int volume);
-  // Whether a value's text starts with a number as the number reader takes
-  // it: blanks, an optional sign, then a digit, or a point and a digit. A
-  // number key whose text does not is no number.
-  static bool StartsWithNumber(const WString& text);
+  // Whether a value's text, less the blanks around it, is wholly a number:
+  // an optional sign, digits with an optional point (or a point and
+  // digits), an optional exponent. "1j24", "3O", "" and "0x10" are none.
+  static bool IsNumber(const WString& text);
 
   // The ranges of the numbers. The frame's sleep stays short enough that
   // the loop sees a quit request (a closed window, SIGTERM) at once, and so
@@ -98,19 +116,21 @@ class ConfigFileGame : public ConfigFile {
   // The per-user copy reads what it lacks from the game folder's; a damaged
   // one, or one without settings, is kept aside (or never written over).
   void AttachGameFolderCopy(const WString& fileName);
-  // A setting of section "game" read with its default: a value that is no number reads as the
-  // default, with an error line; as an int, or a switch (0 or not 0).
+  // A setting of section "game" read with its default: a value that is not
+  // wholly a number reads as the default, with an error line.
   MultiType NumberValue(const char16_t* key, int def);
-  int IntValue(const char16_t* key, int def);
-  bool SwitchValue(const char16_t* key, int def);
-  // A number outside low..high reads as the default (Ranged) or the nearer
-  // end (Clamped), with an error line (OutOfRange, which returns used).
+  // A number outside low..high reads as the default (Ranged), with an error
+  // line (OutOfRange, which returns used).
   int RangedValue(const char16_t* key, int def, int low, int high);
-  int ClampedValue(const char16_t* key, int def, int low, int high);
   int OutOfRange(const char16_t* key, int value, int low, int high, int used);
+  // Whether the key's wrong text differs from the last one said for it
+  // (and remembers it): a key read often is said once for each such text.
+  bool FirstToldFor(const char16_t* key, const WString& text);
 
   // The game folder's copy under a per-user one: the fallback of its lookups.
   std::unique_ptr<ConfigFile> gameFolderCopy_;
+  // The wrong text last said for each key.
+  std::map<WString, WString> told_;
 };
 
 #endif  // FRAMEWORK_CORE_CONFIGFILEGAME_H

@@ -154,16 +154,9 @@ Font* CastMemberDialogResizable::TextBlockFont() {
 }
 
 bool CastMemberDialogResizable::IsButtonAreaControl(Control* control) {
-  if (!control) return false;
-  switch (control->type) {
-    case kControlButton:
-    case kControlCheckBox:
-    case kControlRadio:
-    case kControlRadioSet:
-      return control->pin > 0 || (control->position.x == -1 && control->position.y == -1);
-    default:
-      return false;
-  }
+  const ControlKind* kind = control ? Control::KindOf(control->type) : nullptr;
+  if (kind == nullptr || !kind->buttonArea) return false;
+  return control->pin > 0 || (control->position.x == -1 && control->position.y == -1);
 }
 
 // --- reading ---------------------------------------------------------------------------------

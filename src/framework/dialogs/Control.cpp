@@ -1,6 +1,8 @@
 // The bridge between one section of a dialog configuration and the dialog item that shows it.
 #include "framework/dialogs/Control.h"
 
+#include <iterator>
+
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "framework/dialogs/CastMemberDialog.h"
@@ -12,19 +14,36 @@
 
 namespace {
 
-struct TypeWord {
-  const char16_t* word;
-  int type;
-};
+template <class Kind>
+std::unique_ptr<Control> Make() {
+  return std::make_unique<Kind>();
+}
 
-constexpr TypeWord kTypeWords[] = {
-    {u"animation", kControlAnimation}, {u"background", kControlBackground},
-    {u"button", kControlButton},       {u"checkbox", kControlCheckBox},
-    {u"input", kControlInput},         {u"label", kControlLabel},
-    {u"radio", kControlRadio},         {u"radioset", kControlRadioSet},
-    {u"slider", kControlSlider},       {u"textbox", kControlTextBox},
-    {u"line", kControlLine},           {u"listbox", kControlListBox},
+// In type-code order: row i is code i + 1.
+constexpr ControlKind kKinds[] = {
+    // word, type, maker, placed by the menu dialog, in the button area
+    {u"animation", kControlAnimation, Make<ControlAnimation>, false, false},
+    {u"background", kControlBackground, Make<ControlBackground>, false, false},
+    {u"button", kControlButton, Make<ControlButton>, true, true},
+    {u"checkbox", kControlCheckBox, Make<ControlCheckBox>, true, true},
+    {u"input", kControlInput, Make<ControlInput>, true, false},
+    {u"label", kControlLabel, Make<ControlLabel>, true, false},
+    {u"radio", kControlRadio, Make<ControlRadio>, true, true},
+    {u"radioset", kControlRadioSet, Make<ControlRadioSet>, true, true},
+    {u"slider", kControlSlider, Make<ControlSlider>, false, false},
+    {u"textbox", kControlTextBox, Make<ControlTextBox>, false, false},
+    {u"line", kControlLine, Make<ControlLine>, false, false},
+    {u"listbox", kControlListBox, Make<ControlListBox>, false, false},
 };
+static_assert(std::size(kKinds) == kControlTypeCount, "one row per control kind");
+
+constexpr bool InTypeOrder() {
+  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+    if (kKinds[i].type != static_cast<int>(i) + 1) return false;
+  }
+  return true;
+}
+static_assert(InTypeOrder(), "the rows of kKinds follow the type codes");
 
 }  // namespace
 
@@ -38,43 +57,23 @@ bool Control::Flag(ConfigFile* file, const WString& section, const WString& key,
 }
 
 int Control::TypeFromWord(const WString& word) {
-  for (const TypeWord& entry : kTypeWords) {
-    if (word == entry.word) return entry.type;
+  for (const ControlKind& kind : kKinds) {
+    if (word == kind.word) return kind.type;
   }
   return 0;
+}
+
+const ControlKind* Control::KindOf(int type) {
+  if (type < 1 || type > kControlTypeCount) return nullptr;
+  return &kKinds[type - 1];
 }
 
 std::unique_ptr<Control> Control::CreateControlFromConfig(ConfigFile* file,
                                                           const WString& section) {
   if (!file) return nullptr;
   const WString word = file->Value(section, u"type", ConfigFile::kNoDefault).GetText();
-  switch (TypeFromWord(word)) {
-    case kControlAnimation:
-      return std::make_unique<ControlAnimation>();
-    case kControlBackground:
-      return std::make_unique<ControlBackground>();
-    case kControlButton:
-      return std::make_unique<ControlButton>();
-    case kControlCheckBox:
-      return std::make_unique<ControlCheckBox>();
-    case kControlInput:
-      return std::make_unique<ControlInput>();
-    case kControlLabel:
-      return std::make_unique<ControlLabel>();
-    case kControlRadio:
-      return std::make_unique<ControlRadio>();
-    case kControlRadioSet:
-      return std::make_unique<ControlRadioSet>();
-    case kControlSlider:
-      return std::make_unique<ControlSlider>();
-    case kControlTextBox:
-      return std::make_unique<ControlTextBox>();
-    case kControlLine:
-      return std::make_unique<ControlLine>();
-    case kControlListBox:
-      return std::make_unique<ControlListBox>();
-    default: return nullptr;
-  }
+  const ControlKind* kind = KindOf(TypeFromWord(word));
+  return kind ? kind->make() : nullptr;
 }
 
 void Control::AddTo(CastMemberDialog* /*dialog*/) {

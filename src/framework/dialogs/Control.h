@@ -9,6 +9,7 @@
 
 class CastMemberDialog;
 class ConfigFile;
+class Control;
 class DialogItem;
 class Image;
 
@@ -26,6 +27,25 @@ enum ControlType {
   kControlTextBox = 10,
   kControlLine = 11,
   kControlListBox = 12,
+};
+// Type codes run from 1 to this, one per kind.
+constexpr int kControlTypeCount = kControlListBox;
+
+// One kind of control: its row of the type-word table, which the factory,
+// the word lookup and both dialog layouts read, so that a new kind is one
+// row here plus its class.
+struct ControlKind {
+  // The word of key "type" and the type code it maps to.
+  const char16_t* word;
+  int type;
+  // A new control of the kind, with its defaults.
+  std::unique_ptr<Control> (*make)();
+  // Stacked in the menu dialog's column or row, whatever its own position
+  // (MenuDialog::RepositionControls).
+  bool menuPlaced;
+  // Sizes the resizable dialog's button area below the text when it has pin
+  // bits or no position of its own (labels and inputs never do).
+  bool buttonArea;
 };
 
 // A control reads its section (Load), makes its dialog item(s) through the
@@ -48,6 +68,8 @@ class Control {
   // The type code of a word of key "type" ("button" gives kControlButton),
   // or 0 for "0" and every other word. Words are matched exactly.
   static int TypeFromWord(const WString& word);
+  // The row of a type code, or null for a code no kind has.
+  static const ControlKind* KindOf(int type);
   // A new control of the kind the section's "type" names (a required key),
   // or null for "0", a missing key or an unknown word.
   static std::unique_ptr<Control> CreateControlFromConfig(ConfigFile* file, const WString& section);

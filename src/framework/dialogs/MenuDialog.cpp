@@ -15,8 +15,8 @@ int MenuDialog::RepositionControls(int firstY, int width) {
   int x = hRound_ / 2 + width - marginLeft_;
   for (const auto& owned : controls_) {
     Control* control = owned.get();
-    if (control == nullptr || control->type < kControlButton || control->type > kControlRadioSet)
-      continue;
+    const ControlKind* kind = control ? Control::KindOf(control->type) : nullptr;
+    if (kind == nullptr || !kind->menuPlaced) continue;
     if (orientation_ == 1) {
       x = (width - marginRight_ - marginLeft_) / 2 + marginLeft_ + xOffset_ - control->GetW() / 2;
     } else {

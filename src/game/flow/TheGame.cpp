@@ -9,7 +9,6 @@
 #include "framework/cast/CastMemberCursor.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/core/Application.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
 #include "framework/core/GameTime.h"
 #include "framework/core/Rand15.h"
@@ -22,6 +21,7 @@
 #include "framework/media/Sound.h"
 #include "game/flow/J2KImageLoader.h"
 #include "game/flow/TheScript.h"
+#include "game/state/GameSettings.h"
 #include "platform/Paths.h"
 
 const char16_t* const TheGame::kGameName = u"Dorsa Quell: Sleuthery";
@@ -183,13 +183,7 @@ int TheGame::LoadGameResources(bool threaded) {
 }
 
 int TheGame::GetAudioBufferSize() {
-  ConfigFileGame* game = GetGameConfig();
-  const int size = game != nullptr ? game->Value(u"game", u"audiobuffersize", -1).ToInt() : -1;
-  if (size == -1) return 4096;
-  // A size the settings reader reported as out of range is its clamp there.
-  if (size < ConfigFileGame::kMinAudioBuffer || size > ConfigFileGame::kMaxAudioBuffer)
-    return ConfigFileGame::ClampAudioBufferSize(size);
-  return size;
+  return GameSettings::Current().AudioBufferSize();
 }
 
 SDL_Surface* TheGame::LoadJ2kSurface(const J2KImageName& name,

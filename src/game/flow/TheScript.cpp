@@ -11,7 +11,6 @@
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/StateRequest.h"
 #include "framework/core/Application.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
 #include "framework/core/StringUtils.h"
 #include "framework/core/TickSource.h"
@@ -44,10 +43,15 @@
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 #include "game/state/DeveloperSettings.h"
+#include "game/state/GameSettings.h"
 #include "platform/System.h"
 #include "platform/WindowErrors.h"
 
 namespace {
+
+// While the main manager is paused, a game state is asked again after this
+// many ms.
+constexpr int kPausedRetryMs = 10;
 
 // The image groups held for the whole game (the heads-up parts, the map,
 // which is built with the game), loaded with the game resources in this
@@ -95,17 +99,12 @@ bool TheScript::IsReservedSaveName(const WString& name) {
 TheScript::TheScript(::Framework* framework, GameTime* gameTime)
     : AnimatedAppScript(framework, gameTime), app_(framework) {
   SetName(u"TheScript");
-  if (ConfigFileGame* game = GameConfig()) {
-    clueDebugging_ = game->Value(u"game", u"clue_debugging", 0).ToInt() != 0;
-    mapDebugging_ = game->Value(u"game", u"map_debugging", 0).ToInt() != 0;
-    const WString forced = game->Value(u"game", u"force_search_screen", u"");
-    if (!forced.empty()) {
-      const size_t colon = forced.find(u':');
-      forcedLocation_ = forced.substr(0, colon);
-      if (colon != WString::npos && forced.find(u':', colon + 1) == WString::npos)
-        forcedNumber_ = MultiType(forced.substr(colon + 1)).ToInt();
-    }
-  }
+  const GameSettings settings = GameSettings::Current();
+  clueDebugging_ = settings.ClueDebugging();
+  mapDebugging_ = settings.MapDebugging();
+  const GameSettings::ForcedSearch forced = settings.ForcedSearchScreen();
+  forcedLocation_ = forced.location;
+  forcedNumber_ = forced.number;
   leftPanelConfig_ = std::make_unique<ConfigFile>(u"cfg/leftpanel.cfg");
   petSlotAnimConfig_ =
       std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/VehicleNodeAnimations.cfg");
@@ -168,7 +167,8 @@ void TheScript::DoState(int state) {
   if (stopping_) return;
   if (state < AppStateGameBegin) {
     // The application script's own states are not run twice: what the game
-    // adds to 8 and 9 runs once, paused or not.
+    // adds to building the menu and to the menu being ready runs once,
+    // paused or not.
     if (state == AppStateBuildMenu) {
       AddToBuildMenu();
     } else if (state == AppStateMenuReady) {
@@ -177,7 +177,7 @@ void TheScript::DoState(int state) {
     return;
   }
   if (Paused()) {
-    SameState(10);
+    SameState(kPausedRetryMs);
     return;
   }
   switch (state) {
@@ -220,9 +220,7 @@ void TheScript::AddToBuildMenu() {
 
 void TheScript::AddToMenuReady() {
   ConfigFilePlayers* players = GetPlayers();
-  ConfigFileGame* settings = GameConfig();
-  const WString demo =
-      settings != nullptr ? settings->Value(u"game", u"demo_player", u"").GetText() : WString();
+  const WString demo = GameSettings::Current().DemoPlayer();
   if (!demo.empty() && !demoStarted_) {
     demoStarted_ = true;
     StartDemoGame(demo);
@@ -243,15 +241,14 @@ void TheScript::DoStateGameBegin() {
   }
   if (!ResourcesLoaded()) {
     ShowLoadingText();
-    SameState(50);
+    SameState(kStateRetryMs);
     return;
   }
   EndLoadingText();
   if (Cast* cast = GetCast()) cast->SetDialogAttachListener(this);
   if (ConfigFilePlayers* players = GetPlayers()) SetPlayerLineText(players->currentPlayer);
   CreateLeftPanel();
-  if (ConfigFileGame* game = GameConfig())
-    gamesPlayed_ = game->Value(u"game", u"gamesplayed", 0).ToInt();
+  gamesPlayed_ = GameSettings::Current().GamesPlayed();
   if (!highScoreConfig_)
     highScoreConfig_ = std::make_unique<TheHighScoresConfigFile>(
         app_ != nullptr ? app_->GetSWPixelFormat() : nullptr);
@@ -274,7 +271,7 @@ void TheScript::DoStateGameFadeIn() {
 
 void TheScript::DoStateGameResume() {
   screenType_ = ScreenNone;
-  const int quib = developer::QuibHack(GameConfig());
+  const int quib = GameSettings::Current().QuibHack();
   if (quib == developer::kQuibNone) {
     if (gameState_) gameState_->RestoreStory();
   } else if (quib == developer::kQuibMatchTheFlyer) {
@@ -383,7 +380,7 @@ void TheScript::ButtonClicked(int id, int value) {
     case kPanelMapButton: {
       PlaySelect();
       TheGame* game = TheGame::Instance();
-      const bool quib = developer::QuibHack(GameConfig()) != developer::kQuibNone;
+      const bool quib = GameSettings::Current().QuibHack() != developer::kQuibNone;
       if ((game != nullptr && game->CheatMode() && game->LeftCtrlHeld()) || quib) {
         RunDebugSearchOrder();
       } else {
@@ -694,15 +691,12 @@ void TheScript::WaitOnGameResources() {
 
 void TheScript::CountGamePlayed() {
   if (!countingEnabled_ || gameCounted_) return;
-  ConfigFileGame* game = GameConfig();
-  if (game == nullptr) return;
-  game->Write(u"game", u"gamesplayed", game->Value(u"game", u"gamesplayed", 0).ToInt() + 1);
-  game->Flush();
-  gameCounted_ = true;
+  // No settings object (0): nothing counted yet.
+  if (GameSettings::Current().CountGamePlayed() > 0) gameCounted_ = true;
 }
 
 void TheScript::RunDebugSearchOrder() {
-  const int quib = developer::QuibHack(GameConfig());
+  const int quib = GameSettings::Current().QuibHack();
   ConfigFile order(u"cfg/SearchScreen.cfg");
   const DebugSearchStep step = SearchDiagnostics::Instance().NextSearch(quib, order);
   if (step.writeFinalReport) WriteDiagnosticsReport(u"final_diagnostics.txt", this);

@@ -421,10 +421,21 @@ void CMatchFlyerScreen::DoStateLost() {
   if (PlayAgainForDeveloper()) return;
   MiniGameServicesOf(this)->StopMusic();
   PlayEffect(u"AU_LOSE");
-  if (donations_ != nullptr)
-    donations_->DeductDonations(kMissCost * static_cast<int>(flyers_.size()));
+  // The dialog says how many flyers were left, what each costs, what the
+  // donations fall by (that cost, or what was left of the donations) and
+  // how many pets go home all the same (those of the open cages, as the
+  // game's end counts them).
+  const int left = static_cast<int>(flyers_.size());
+  int lost = 0;
+  if (donations_ != nullptr) {
+    const int before = donations_->GetDisplayedDonations();
+    donations_->DeductDonations(kMissCost * left);
+    lost = before - donations_->GetDisplayedDonations();
+  }
+  const int matched = static_cast<int>(
+      std::count_if(cages_.begin(), cages_.end(), [](CCage* cage) { return cage->IsOpen(); }));
   CloseResultDialog();
-  ShowResultDialog(false);
+  ShowResultDialog(false, {left, kMissCost, lost, matched});
   if (clock_ != nullptr) clock_->Reset();
 }
 

@@ -1,9 +1,11 @@
 // The base of the two mini-game screens.
 #include "game/minigames/CMiniGameScreen.h"
 
+#include <utility>
+
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
-#include "framework/core/ConfigFileGame.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "framework/media/ImageResources.h"
 #include "framework/media/Sound.h"
@@ -13,6 +15,7 @@
 #include "game/screens/EndMatchDialog.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/DeveloperSettings.h"
+#include "game/state/GameSettings.h"
 
 namespace {
 
@@ -168,13 +171,18 @@ void CMiniGameScreen::ShowMessageBox(const WString& text) {
   box->CastMemberDialogImage::Show(0, 0, -1, -1, false, 200);
 }
 
-void CMiniGameScreen::ShowResultDialog(bool won) {
+void CMiniGameScreen::ShowResultDialog(bool won, std::vector<int> numbers,
+                                       const char16_t* section) {
   CloseResultDialog();
   ConfigFile* config = won ? wonConfig_.get() : lostConfig_.get();
   auto* dialog = new EndMatchDialog(won ? kind_.won.kind : kind_.lost.kind, this, config,
                                     ScriptCast(), kResultDialogId, nullptr, nullptr);
   resultDialog_ = dialog;
-  dialog->Init(config, u"dialog");
+  dialog->SetTextNumbers(std::move(numbers));
+  // A section that gives no text of its own: the file's "dialog" section,
+  // as every other result.
+  const bool own = config != nullptr && config->ValueExists(section, u"text");
+  dialog->Init(config, own ? WString(section) : WString(u"dialog"));
   dialog->Show(0, 0, -1, -1, false);
 }
 
@@ -186,9 +194,7 @@ void CMiniGameScreen::CloseResultDialog() {
 // --- the end ------------------------------------------------------------------------------------
 
 bool CMiniGameScreen::PlayAgainForDeveloper() {
-  Framework* app = GetScript() != nullptr ? GetScript()->GetFramework() : nullptr;
-  ConfigFileGame* game = app != nullptr ? app->GetGameConfig() : nullptr;
-  if (developer::QuibHack(game) != kind_.replay.quibHack) return false;
+  if (GameSettings::Current().QuibHack() != kind_.replay.quibHack) return false;
   (GetScript()->*kind_.replay.show)(true);
   return true;
 }

@@ -3,6 +3,7 @@
 #define GAME_MINIGAMES_CMINIGAMESCREEN_H
 
 #include <memory>
+#include <vector>
 
 #include "framework/cast/Listeners.h"
 #include "framework/core/Geometry.h"
@@ -150,9 +151,11 @@ class CMiniGameScreen : public CMDorsaScreen, public DialogListener, public Game
   // A win pays every whole second left on the clock (settings permitting),
   // and the clock shows its change and stops at 0.
   void PayTimeLeft();
-  // The result dialog of a win or a loss in the script's cast; an earlier
-  // one goes first.
-  void ShowResultDialog(bool won);
+  // The result dialog of a win or a loss in the script's cast, built from
+  // the section of its file with the numbers in its text
+  // (EndMatchDialog::SetTextNumbers); an earlier one goes first.
+  void ShowResultDialog(bool won, std::vector<int> numbers = {},
+                        const char16_t* section = u"dialog");
   void CloseResultDialog();
   // With the developer setting of the kind the game starts again (true):
   // its end does nothing more.

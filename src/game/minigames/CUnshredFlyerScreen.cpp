@@ -93,17 +93,8 @@ void CUnshredFlyerScreen::ReleaseStrips() {
 void CUnshredFlyerScreen::DealStrips() {
   if (dealt_ || !IsBuilt()) return;
   solved_ = false;
-  CDQGameStateData* state = GameState();
+  ChoosePet();
   CPetsInfo* pets = GetScript() != nullptr ? GetScript()->GetPetsInfo() : nullptr;
-  if (state != nullptr && state->GetFoundPetCount() > 0) {
-    chosenPet_ = state->GetFoundPet(Framework::RandInt(0, state->GetFoundPetCount() - 1));
-  } else if (pets != nullptr && pets->GetPetCount() > 0) {
-    for (int draw = 0; draw < 4; ++draw) {
-      const CPetInfoRecord* pet =
-          pets->GetPetByIndex(Framework::RandInt(0, pets->GetPetCount() - 1));
-      if (pet != nullptr && !pet->storyPet) chosenPet_ = pet->id;
-    }
-  }
   const WString image =
       pets != nullptr && !chosenPet_.empty() ? pets->GetPetFullImageById(chosenPet_) : WString();
   auto* first = new CFlyerStrip(this, image, -1);
@@ -134,6 +125,24 @@ void CUnshredFlyerScreen::DealStrips() {
   }
   LayoutStrips(true);
   dealt_ = true;
+}
+
+void CUnshredFlyerScreen::ChoosePet() {
+  CDQGameStateData* state = GameState();
+  CPetsInfo* pets = GetScript() != nullptr ? GetScript()->GetPetsInfo() : nullptr;
+  const WString again = retryPet_;
+  retryPet_.clear();
+  if (!again.empty() && state != nullptr && state->FindFoundPet(again) >= 0) {
+    chosenPet_ = again;
+  } else if (state != nullptr && state->GetFoundPetCount() > 0) {
+    chosenPet_ = state->GetFoundPet(Framework::RandInt(0, state->GetFoundPetCount() - 1));
+  } else if (pets != nullptr && pets->GetPetCount() > 0) {
+    for (int draw = 0; draw < 4; ++draw) {
+      const CPetInfoRecord* pet =
+          pets->GetPetByIndex(Framework::RandInt(0, pets->GetPetCount() - 1));
+      if (pet != nullptr && !pet->storyPet) chosenPet_ = pet->id;
+    }
+  }
 }
 
 void CUnshredFlyerScreen::LayoutStrips(bool immediate) {
@@ -272,12 +281,7 @@ void CUnshredFlyerScreen::DoState(int state) {
       PlayEffect(u"AU_SHUFFLING");
       break;
     case UnshredStateLost:
-      if (PlayAgainForDeveloper()) break;
-      MiniGameServicesOf(this)->StopMusic();
-      PlayEffect(u"AU_LOSE");
-      if (clock_ != nullptr) clock_->Reset();
-      if (donations_ != nullptr) donations_->DeductDonations(50);
-      ShowResultDialog(false);
+      LoseRound();
       break;
     case UnshredStateWon:
       if (PlayAgainForDeveloper()) break;
@@ -290,7 +294,9 @@ void CUnshredFlyerScreen::DoState(int state) {
       break;
     case UnshredStateLostOk:
       ++losses_;
-      if (losses_ < 2) {
+      if (losses_ < kTries) {
+        // The round is played again with the same flyer.
+        retryPet_ = chosenPet_;
         if (donations_ != nullptr) donations_->CommitPending();
         if (game != nullptr) game->RestoreStory();
       } else {
@@ -309,6 +315,22 @@ void CUnshredFlyerScreen::DoState(int state) {
     default:
       break;
   }
+}
+
+void CUnshredFlyerScreen::LoseRound() {
+  if (PlayAgainForDeveloper()) return;
+  MiniGameServicesOf(this)->StopMusic();
+  PlayEffect(u"AU_LOSE");
+  if (clock_ != nullptr) clock_->Reset();
+  // The dialog says what the donations fall by: the cost, or what was left
+  // of them.
+  int lost = 0;
+  if (donations_ != nullptr) {
+    const int before = donations_->GetDisplayedDonations();
+    donations_->DeductDonations(kLossCost);
+    lost = before - donations_->GetDisplayedDonations();
+  }
+  ShowResultDialog(false, {lost}, losses_ + 1 >= kTries ? kLastTrySection : u"dialog");
 }
 
 void CUnshredFlyerScreen::Cue(CastMember* member, int type, int /*data*/) {

@@ -39,6 +39,13 @@ class CUnshredFlyerScreen : public CMiniGameScreen {
  public:
   // The section of the image list that holds the screen's pictures.
   static constexpr const char16_t* kImageGroup = u"UnshredFlyer";
+  // What a round lost on the clock takes off the donations (never below 0).
+  static constexpr int kLossCost = 50;
+  // Lost rounds before the game ends: the first loss plays the flyer again.
+  static constexpr int kTries = 2;
+  // The lost dialog's section for the last try (its OK goes on, as Next
+  // does); the others take "dialog".
+  static constexpr const char16_t* kLastTrySection = u"lasttry";
 
   explicit CUnshredFlyerScreen(GameScreenServices* owner);
   ~CUnshredFlyerScreen() override;
@@ -89,6 +96,12 @@ class CUnshredFlyerScreen : public CMiniGameScreen {
 
  private:
   void ReleaseGroups();
+  // The pet whose flyer the deal cuts: the lost round's again, else one of
+  // the found pets, else a catalogue pet that is no story pet.
+  void ChoosePet();
+  // Time is up: the sound, the cost and the lost dialog (its last try's
+  // text for the round that ends the game).
+  void LoseRound();
 
   bool solved_ = false;
   // Read by the base, which owns it; null while nothing is built.
@@ -98,6 +111,9 @@ class CUnshredFlyerScreen : public CMiniGameScreen {
   bool dealt_ = false;
   bool joinsPending_ = false;
   WString chosenPet_;
+  // The pet of a lost round that is played again: the next deal shows its
+  // flyer again while it is still among the found pets.
+  WString retryPet_;
   // No strips could be dealt: UnshredStateEntry counts the flyer as solved at once.
   bool skipGame_ = false;
   std::vector<CFlyerStripsGroup*> groups_;

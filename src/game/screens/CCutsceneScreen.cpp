@@ -11,7 +11,6 @@
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/FlashPlayer.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
 #include "framework/core/Format.h"
 #include "framework/core/StringUtils.h"
@@ -19,15 +18,13 @@
 #include "framework/media/Sound.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
+#include "game/state/GameSettings.h"
 
 namespace {
 
 constexpr const char16_t* kArgumentsBegin = u"<arguments><string>";
 constexpr const char16_t* kArgumentsEnd = u"</string></arguments>";
 
-// The first and last developer movie numbers.
-constexpr int kDefaultFirstMovie = 2;
-constexpr int kLastMovie = 52;
 int movieNumber = -1;
 
 bool Has(const WString& text, const char16_t* part) { return text.find(part) != WString::npos; }
@@ -150,11 +147,6 @@ void CCutsceneScreen::ResetMovieNumber() { movieNumber = -1; }
 
 Cast* CCutsceneScreen::OwnCast() { return GetScreenCast(); }
 
-ConfigFile* CCutsceneScreen::GameSettings() {
-  Framework* framework = GetScript() ? GetScript()->GetFramework() : nullptr;
-  return framework ? framework->GetGameConfig() : nullptr;
-}
-
 FrPoint CCutsceneScreen::Pos(const WString& section, const FrPoint& def) {
   return options_ ? options_->ValueAsPoint(section, u"pos", def) : def;
 }
@@ -185,6 +177,7 @@ void CCutsceneScreen::RemovePage() {
   for (CastMemberImage* flyer : flyers_) RemoveMember(flyer);
   pageMembers_.clear();
   flyers_.clear();
+  stamp_ = nullptr;
   RemoveMember(continueButton_);
   continueButton_ = nullptr;
 }
@@ -192,10 +185,8 @@ void CCutsceneScreen::RemovePage() {
 void CCutsceneScreen::SetPlayList(const WString& list) {
   playList_.clear();
   StringUtils::SplitString(list, u"|", playList_);
-  if (ConfigFile* settings = GameSettings()) {
-    const WString forced = settings->Value(u"game", u"force_cutscene", u"");
-    if (!forced.empty()) playList_.assign(1, forced);
-  }
+  const WString forced = GameSettings::Current().ForcedCutscene();
+  if (!forced.empty()) playList_.assign(1, forced);
   Restart();
 }
 
@@ -371,16 +362,22 @@ void CCutsceneScreen::BuildCasePage(const WString& petId, bool closed) {
   if (closed) {
     if (!stampAnimation_)
       stampAnimation_ = std::make_unique<ConfigFile>(u"cfg/animations/CutsceneScreen/stamp.cfg");
-    auto* stamp = new CastMemberImage(cast, u"case_closed_stamp", 0, 0, 10);
-    stamp->Hide();
-    stamp->ContinueAnimation(stampAnimation_.get(), nullptr, 0, 1);
-    pageMembers_.push_back(stamp);
+    stamp_ = new CastMemberImage(cast, u"case_closed_stamp", 0, 0, 10);
+    stamp_->Hide();
+    stamp_->ContinueAnimation(stampAnimation_.get(), nullptr, 0, 1);
+    pageMembers_.push_back(stamp_);
   }
 }
 
 void CCutsceneScreen::LandCasePage() {
   for (CastMember* member : pageMembers_) member->EndMoveNow();
   for (CastMember* member : flyers_) member->EndMoveNow();
+  // The stamp's script waits for the pins before it presses the stamp on: a
+  // page landed at once is stamped at once, its wait cut short, so that the
+  // continue button never comes before the stamp.
+  if (stamp_ != nullptr && stamp_->GetNextState() == kStampPressState &&
+      stamp_->GetStateDelay() > 1)
+    stamp_->ChangeState(kStampPressState);
 }
 
 void CCutsceneScreen::Cue(CastMember* member, int type, int /*data*/) {
@@ -476,19 +473,14 @@ void CCutsceneScreen::ButtonClicked(int id, int /*value*/) {
 bool CCutsceneScreen::DeveloperKeys() {
   if ((SDL_GetModState() & KMOD_CTRL) == 0) return false;
   if (GetScript() && GetScript()->CheatMode()) return true;
-  ConfigFile* settings = GameSettings();
-  return settings && settings->Value(u"game", u"cutscene_debugging", 0).ToInt() != 0;
+  return GameSettings::Current().CutsceneDebugging();
 }
 
 void CCutsceneScreen::PlayNumberedMovie() {
-  auto first = [this]() {
-    ConfigFile* settings = GameSettings();
-    return settings ? settings->Value(u"game", u"start_at_cutscene", kDefaultFirstMovie).ToInt()
-                    : kDefaultFirstMovie;
-  };
+  auto first = [] { return GameSettings::Current().StartAtCutscene(); };
   if (movieNumber < 0) movieNumber = first();
   const WString file = Format(u"images/cutscenes/flash/cutscene_%03d.swf", movieNumber);
-  if (++movieNumber > kLastMovie) movieNumber = first();
+  if (++movieNumber > GameSettings::kLastMovie) movieNumber = first();
   if (Framework* framework = GetScript() ? GetScript()->GetFramework() : nullptr)
     framework->SetTitle(file, u"images/gameicon.gif");
   SetPlayList(file);

@@ -95,6 +95,9 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   // The button ids; kCasePage is the case-file page's background, whose
   // click lands a page still arriving.
   enum { kPrevButton = 401, kNextButton = 402, kContinueButton = 403, kCasePage = 404 };
+  // The state of the stamp's script ("cfg/animations/CutsceneScreen/
+  // stamp.cfg") that presses it on, after its wait in state 0.
+  static constexpr int kStampPressState = 1;
 
   explicit CCutsceneScreen(GameScreenServices* owner);
   ~CCutsceneScreen() override;
@@ -174,14 +177,14 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   void RemovePage();
   void BuildCasePage(const WString& petId, bool closed);
   // Every member of the case-file page still sliding in ends its move at
-  // its place; the last pin's landing shows the continue button.
+  // its place; the last pin's landing shows the continue button, and a
+  // stamp still waiting is pressed on.
   void LandCasePage();
   // A member of the page sliding from (x + dx, y + dy) to (x, y) in ms.
   CastMemberImage* Slide(const WString& key, FrPoint at, int dx, int dy, uint32_t ms, int priority);
   bool PlayMovieItem(const WString& file);
   bool DeveloperKeys();
   void PlayNumberedMovie();
-  ConfigFile* GameSettings();
 
   std::unique_ptr<ConfigFile> dialogTexts_;
   std::unique_ptr<ConfigFile> options_;
@@ -195,6 +198,9 @@ class CCutsceneScreen : public CMDorsaScreen, public GameScreenEntry {
   CastMemberButton* continueButton_ = nullptr;
   std::vector<CastMember*> pageMembers_;
   std::vector<CastMemberImage*> flyers_;
+  // The closed-case stamp of the page on show (one of its page members), or
+  // null.
+  CastMemberImage* stamp_ = nullptr;
   bool built_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberTextImage.h"
 #include "framework/media/ConfigResources.h"
+#include "framework/media/Font.h"
 #include "framework/media/Sound.h"
 #include "game/state/CDQGameStateData.h"
 
@@ -22,6 +23,12 @@ CJournalConfigFile::CJournalConfigFile(const WString& fileName) : ConfigFile(fil
   SetName(u"CJournalConfigFile");
   recordsWidth = Value(u"Main", u"RecordsWidth", 250).ToInt();
   leftCaptionPos = ValueAsPoint(u"Main", u"LeftCaptionPos", FrPoint(0, 0));
+  leftCaptionJustify = Value(u"Main", u"LeftCaptionJustify", kJustifyRight).ToInt();
+  if (leftCaptionJustify < kJustifyLeft || leftCaptionJustify > kJustifyRight) {
+    DebugVar2(LogError, u"%s: LeftCaptionJustify %d is none of 1, 2, 3; 3 is used", GetFileName(),
+              leftCaptionJustify);
+    leftCaptionJustify = kJustifyRight;
+  }
   rightCaptionPos = ValueAsPoint(u"Main", u"RightCaptionPos", FrPoint(0, 0));
   leftRecordPos = ValueAsPoint(u"Main", u"LeftRecordPos", FrPoint(0, 0));
   rightRecordPos = ValueAsPoint(u"Main", u"RightRecordPos", FrPoint(0, 0));
@@ -73,10 +80,17 @@ void CJournalScreen::CreateObjects() {
     *spec.button = button;
   }
 
+  // The left caption's box is 400 wide: its text ends on its point, starts
+  // there or is centred on it.
+  constexpr int kCaptionW = 400;
   leftCaption_ = new CastMemberTextImage(cast, WString(), layout.captionFont, layout.textColor, 0,
-                                         0, 10, 400, 0);
-  leftCaption_->Move(layout.leftCaptionPos.GetX() - 400, layout.leftCaptionPos.GetY(), false);
-  leftCaption_->Justify(3, true);
+                                         0, 10, kCaptionW, 0);
+  const int justify = layout.leftCaptionJustify;
+  const int shift = justify == kJustifyRight    ? kCaptionW
+                    : justify == kJustifyCenter ? kCaptionW / 2
+                                                : 0;
+  leftCaption_->Move(layout.leftCaptionPos.GetX() - shift, layout.leftCaptionPos.GetY(), false);
+  leftCaption_->Justify(justify, true);
   rightCaption_ = new CastMemberTextImage(cast, WString(), layout.captionFont, layout.textColor,
                                           layout.rightCaptionPos.GetX(),
                                           layout.rightCaptionPos.GetY(), 10, 0, 0);

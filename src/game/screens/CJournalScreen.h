@@ -25,7 +25,11 @@ class CJournalConfigFile : public ConfigFile {
   ~CJournalConfigFile() override;
 
   int recordsWidth = 250;                 // "RecordsWidth": both record texts
-  FrPoint leftCaptionPos;                 // "LeftCaptionPos": right end of the left caption
+  FrPoint leftCaptionPos;                 // "LeftCaptionPos": the left caption's point
+  // "LeftCaptionJustify": how the left caption stands on its point, 3 (the
+  // default) ending there, 1 starting there, 2 centred on it; another value
+  // gives 3 with an error line.
+  int leftCaptionJustify = 3;
   FrPoint rightCaptionPos;                // "RightCaptionPos"
   FrPoint leftRecordPos, rightRecordPos;  // "LeftRecordPos", "RightRecordPos"
   FrPoint leftNumberPos, rightNumberPos;  // "LeftRecordNumberPos", "RightRecordNumberPos": centres

@@ -2,6 +2,7 @@
 #include "game/screens/EndMatchDialog.h"
 
 #include "framework/core/ConfigFile.h"
+#include "framework/core/Format.h"
 #include "framework/media/Mixer.h"
 #include "framework/media/Sound.h"
 #include "game/screens/CMDorsaScreen.h"
@@ -58,8 +59,27 @@ bool EndMatchDialog::NextState(int kind, int item, int screenType, int* state, i
   return false;
 }
 
+void EndMatchDialog::LoadConfigOptions(ConfigFile* file, const WString& section) {
+  CastMemberDialogResizable::LoadConfigOptions(file, section);
+  if (numbers_.empty() || text_.empty()) return;
+  std::vector<FormatArg> args(numbers_.begin(), numbers_.end());
+  text_ = FormatArgs(text_, args.data(), args.size());
+  sourceText_ = text_;
+}
+
 bool EndMatchDialog::Init(ConfigFile* file, const WString& section) {
   const bool built = CastMemberDialogResizable::Init(file, section);
+  // Where the dialog stands: over the middle of what it speaks of, which a
+  // screen with panels at its sides places away from the window's middle.
+  if (file != nullptr) {
+    const FrPoint fallback(kDefaultCentreX, kDefaultCentreY);
+    centre_ = file->ValueAsPoint(section, u"center", fallback);
+    if (centre_.x < 0 || centre_.x > 4096 || centre_.y < 0 || centre_.y > 4096) {
+      DebugVar2(LogError, u"%s: the centre of [%s] lies outside 0..4096; 475,300 is used",
+                file->GetFileName(), section);
+      centre_ = fallback;
+    }
+  }
   // Without OK the result could never be closed, nor the game go on.
   if (DialogItem* ok = fallbackbutton::AddIfMissing(
           this, TextBlockFont(), kOkItem, 1, u"OK", 0, 1,
@@ -73,7 +93,7 @@ void EndMatchDialog::Show(int buttons, int autoClose, int x, int y, bool top) {
   Center();
 }
 
-void EndMatchDialog::Center() { Move(475 - GetW() / 2, 300 - GetH() / 2, true); }
+void EndMatchDialog::Center() { Move(centre_.x - GetW() / 2, centre_.y - GetH() / 2, true); }
 
 void EndMatchDialog::DialogButtonClicked(int dialog, int item, int value) {
   CastMemberDialogResizable::DialogButtonClicked(dialog, item, value);

@@ -2,6 +2,10 @@
 #ifndef GAME_SCREENS_ENDMATCHDIALOG_H
 #define GAME_SCREENS_ENDMATCHDIALOG_H
 
+#include <utility>
+#include <vector>
+
+#include "framework/core/Geometry.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
 #include "game/screens/ResultOutcomes.h"
 
@@ -26,10 +30,17 @@ class EndMatchDialog : public CastMemberDialogResizable {
                  DialogAttributes* attributes, DialogListener* listener);
   ~EndMatchDialog() override;
 
+  // The numbers the text's conversions ("%d") take, in order, as Init
+  // reads the text: what a result gained or cost. A text with more
+  // conversions than numbers shows the formatter's placeholder for the
+  // rest. Without numbers the text is shown as written. Call before Init.
+  void SetTextNumbers(std::vector<int> numbers) { numbers_ = std::move(numbers); }
   // The base's building; a dialog whose file leaves out its OK button (item
   // 1, the way on) gets a default one, which Enter presses, and an error line.
+  // The section's "center" (x,y, default 475,300; one outside 0..4096 gives
+  // the default and an error line) is where the dialog stands.
   bool Init(ConfigFile* file, const WString& section) override;
-  // The base's showing, then centred on (475, 300).
+  // The base's showing, then centred on its centre.
   void Show(int buttons, int autoClose, int x = -1, int y = -1, bool top = false) override;
   using CastMemberDialogResizable::Show;
   void Center() override;
@@ -46,10 +57,17 @@ class EndMatchDialog : public CastMemberDialogResizable {
   // type; false when the combination does nothing.
   static bool NextState(int kind, int item, int screenType, int* state, int* delayMs);
 
+ protected:
+  // The base's reading; then the numbers go into the text.
+  void LoadConfigOptions(ConfigFile* file, const WString& section) override;
+
  private:
+  static constexpr int kDefaultCentreX = 475, kDefaultCentreY = 300;
   int kind_;
   CMDorsaScreen* owner_;
   ConfigFile* config_;
+  FrPoint centre_{kDefaultCentreX, kDefaultCentreY};
+  std::vector<int> numbers_;
 };
 
 #endif  // GAME_SCREENS_ENDMATCHDIALOG_H

@@ -5,9 +5,9 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/core/ConfigFileGame.h"
 #include "game/search/CSearchConfigFile.h"
 #include "game/search/CSearchScreen.h"
+#include "game/state/GameSettings.h"
 
 namespace {
 
@@ -17,10 +17,7 @@ ConfigFile* lineAnimations = nullptr;
 
 ConfigFile* CMClueText::ClueTextAnimations() {
   if (!lineAnimations) {
-    Framework* app = Framework::GetApp();
-    ConfigFile* game = app ? app->GetGameConfig() : nullptr;
-    const WString folder = game ? game->Value(u"Defines", u"searchscreen", u"").GetText()
-                                : WString();
+    const WString folder = GameSettings::Current().SearchScreenFolder();
     lineAnimations = new ConfigFile(u"cfg/animations/" + folder + u"/ClueTextAnimations.cfg");
   }
   return lineAnimations;

@@ -8,7 +8,6 @@
 #include "framework/cast/Cast.h"
 #include "framework/cast/StateRequest.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/core/File.h"
 #include "framework/core/Format.h"
 #include "framework/core/StringUtils.h"
@@ -22,6 +21,7 @@
 #include "game/search/SearchEvents.h"
 #include "game/search/SearchItemFactory.h"
 #include "game/state/DeveloperSettings.h"
+#include "game/state/GameSettings.h"
 #include "platform/System.h"
 
 namespace {
@@ -148,9 +148,7 @@ void CSearchScreen::LoadSearch(const WString& /*location*/, int /*number*/, bool
 }
 
 int CSearchScreen::QuibHack() {
-  Framework* app = Framework::GetApp();
-  ConfigFileGame* game = app ? app->GetGameConfig() : nullptr;
-  return developer::QuibHack(game);
+  return GameSettings::Current().QuibHack();
 }
 
 void CSearchScreen::SelectSearchItems(ElementList& elements, ConfigFile* searches, bool replay) {
@@ -338,6 +336,7 @@ void CSearchScreen::ClearScene() {
   for (CSearchScreenProp* prop : props_) RemoveSceneMember(prop);
   for (CSearchScreenAnimation* animation : animations_) RemoveSceneMember(animation);
   items_.clear();
+  keptClicks_.clear();
   props_.clear();
   animations_.clear();
   // The props are gone: nothing of theirs is pending any more.

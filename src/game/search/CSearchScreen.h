@@ -63,6 +63,8 @@ class CSearchScreen : public CMDorsaScreen,
   // order counts down from kFirstPriority to 0 (a larger "elements" is
   // read as this, with an error line).
   static constexpr int kMaxElements = kFirstPriority / -kPriorityStep + 1;
+  // What a search lost on its clock takes off the donations (never below 0).
+  static constexpr int kLossCost = 50;
 
   explicit CSearchScreen(GameScreenServices* owner);
   ~CSearchScreen() override;
@@ -183,6 +185,11 @@ class CSearchScreen : public CMDorsaScreen,
   void ChangeScreenState(int state) override;
   int GetRemovedCount() override { return removedCount_; }
   void ResetPenalizer() override;
+  // Keeps a click on one of the scene's items made in the pause after a
+  // collection or a hint (each item once, in the order clicked); each time
+  // play resumes, the first kept item that still takes clicks gets its click.
+  bool KeepClickForPlay(CSearchCastMemberBase* item) override;
+  const std::vector<CSearchScreenItem*>& GetKeptClicks() const { return keptClicks_; }
   CueListener* GetScreenCueListener() override { return this; }
 
   // --- play ------------------------------------------------------------------------
@@ -251,7 +258,7 @@ class CSearchScreen : public CMDorsaScreen,
   std::vector<CSearchScreenItem*> GetClueEntry(const WString& name) const;
 
  protected:
-  // The developer setting "quib_hack" of "game.cfg" (developer::QuibHack;
+  // The developer setting "quib_hack" of "game.cfg" (GameSettings::QuibHack;
   // kQuibDiagnostics: nothing is excluded).
   virtual int QuibHack();
   // The cast of the clue lines: the script's cast.
@@ -263,6 +270,8 @@ class CSearchScreen : public CMDorsaScreen,
   void Lose();
   void Win();
   void StartPlay();
+  // The first kept click whose item still takes clicks counts now.
+  void TakeKeptClick();
   void RemoveHudMember(CastMember* member);
   CastMemberText* NewHudText(const WString& text, Font* font, const Color& colour, FrPoint pos);
 
@@ -273,6 +282,13 @@ class CSearchScreen : public CMDorsaScreen,
   bool created_ = false;
   bool won_ = false;  // Win has run: play entered again does not win again
   bool playing_ = false;
+  // What the last loss took off the donations (kLossCost, or what was left).
+  int lostDonations_ = 0;
+  // In the pause after a collection or a hint (its state's work has run).
+  bool pausing_ = false;
+  // Items clicked in that pause, still to get their clicks (borrowed; an
+  // item leaves the list as it leaves the scene).
+  std::vector<CSearchScreenItem*> keptClicks_;
   std::unique_ptr<CSearchConfigFile> playConfig_;
   std::unique_ptr<ConfigFile> winConfig_;
   std::unique_ptr<ConfigFile> lossConfig_;

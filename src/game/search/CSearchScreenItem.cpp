@@ -4,12 +4,13 @@
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/StateRequest.h"
-#include "framework/core/ConfigFileGame.h"
+#include "framework/core/ConfigFile.h"
 #include "framework/core/Format.h"
 #include "framework/media/Sound.h"
 #include "game/search/CFoundSparkle.h"
 #include "game/search/SearchEvents.h"
 #include "game/search/SearchScreenServices.h"
+#include "game/state/GameSettings.h"
 
 int CSearchScreenItem::foundSparklePriority = 550;
 
@@ -21,10 +22,7 @@ ConfigFile* clickAndGoAway = nullptr;
 
 ConfigFile* CSearchScreenItem::ClickAndGoAway() {
   if (!clickAndGoAway) {
-    Framework* app = Framework::GetApp();
-    ConfigFile* game = app ? app->GetGameConfig() : nullptr;
-    const WString folder = game ? game->Value(u"Defines", u"searchscreen", u"").GetText()
-                                : WString();
+    const WString folder = GameSettings::Current().SearchScreenFolder();
     clickAndGoAway = new ConfigFile(u"cfg/animations/" + folder + u"/ClickAndGoAway.cfg");
   }
   return clickAndGoAway;
@@ -74,9 +72,20 @@ bool CSearchScreenItem::OnPixel(int x, int y) {
 bool CSearchScreenItem::Clicked(Receiver* receiver, int button) {
   const bool result = CastMemberImage::Clicked(receiver, button);
   SearchScreenServices* screen = GetScreen();
-  if (!enabled_ || !screen || screen->GetScreenState() != SearchStatePlay) {
-    return result;
+  if (!enabled_ || !screen) return result;
+  if (screen->GetScreenState() == SearchStatePlay) {
+    TakeClick();
+  } else {
+    screen->KeepClickForPlay(this);
   }
+  return result;
+}
+
+bool CSearchScreenItem::TakesClick() { return enabled_ && !PreventInput(); }
+
+void CSearchScreenItem::TakeClick() {
+  SearchScreenServices* screen = GetScreen();
+  if (!screen) return;
   screen->ResetPenalizer();
   screen->Broadcast(this, searchevents::kClueClicked, screen->GetRemovedCount() + 1);
   const int clicks = CountClick();
@@ -84,7 +93,6 @@ bool CSearchScreenItem::Clicked(Receiver* receiver, int button) {
   screen->Broadcast(this, searchevents::kItemClicked, GetSceneId());
   // With a script, the script (or an action) says when to collect.
   if (!GetAnimationScript()) ChangeState(ItemStateCollect);
-  return result;
 }
 
 bool CSearchScreenItem::MouseMove(int x, int y, bool entering) {

@@ -23,8 +23,9 @@ inline constexpr statenames::Entry kSearchItemStateNames[] = {
 // (from state 0); an item over a picture of its own has none.
 //
 // A click counts only while the item is enabled and the screen plays
-// (SearchStatePlay): it resets the screen's penalizer and
-// sends "event:clue_%d_clicked", "event:%s_click_%d" and "event:%s_clicked";
+// (SearchStatePlay); one in the screen's pause after a collection or a hint
+// is kept by the screen and counts when play resumes. A click that counts
+// resets the screen's penalizer and sends "event:clue_%d_clicked", "event:%s_click_%d" and "event:%s_clicked";
 // the pointer coming over it then sends "event:%s_pointed".
 // An item without a script is then collected at once; one with a script
 // waits until it is told "event:ready_for_collection" (or its script asks for
@@ -51,6 +52,11 @@ class CSearchScreenItem : public CSearchCastMemberBase {
   bool PreventInput() override;
   // The base click's answer, always.
   bool Clicked(Receiver* receiver, int button) override;
+  // The click's work in play (the penalizer, the events, the collection of
+  // an item without a script).
+  void TakeClick();
+  // Enabled, shown and taking input: a click kept for it still counts.
+  bool TakesClick();
   // The pointer coming over an enabled item in play sends
   // "event:%s_pointed" with its id, once each time it comes.
   bool MouseMove(int x, int y, bool entering) override;

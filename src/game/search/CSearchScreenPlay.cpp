@@ -9,7 +9,6 @@
 #include "framework/cast/CastMemberImage.h"
 #include "framework/cast/CastMemberText.h"
 #include "framework/core/ConfigFile.h"
-#include "framework/core/ConfigFileGame.h"
 #include "framework/core/Format.h"
 #include "framework/media/Sound.h"
 #include "game/screens/CCommonDonationBox.h"
@@ -24,6 +23,7 @@
 #include "game/search/SearchScriptServices.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/DeveloperSettings.h"
+#include "game/state/GameSettings.h"
 #include "game/state/GameScriptState.h"
 
 namespace {
@@ -34,12 +34,6 @@ bool Finished(int state) { return state >= SearchStateLost && state <= SearchSta
 
 CDQGameStateData* GameState(GameScreenServices* script) {
   return script != nullptr ? script->GetGameState() : nullptr;
-}
-
-int GameSetting(const WString& key) {
-  Framework* app = Framework::GetApp();
-  ConfigFileGame* game = app ? app->GetGameConfig() : nullptr;
-  return game ? game->Value(u"game", key, 0).ToInt() : 0;
 }
 
 }  // namespace
@@ -191,6 +185,9 @@ void CSearchScreen::OnActivate(bool active) {
 void CSearchScreen::DoState(int state) {
   CMDorsaScreen::DoState(state);
   playing_ = state == SearchStatePlay;
+  pausing_ = state == SearchStateCollected || state == SearchStateHint;
+  // A click kept in a pause counts only when play resumes from it.
+  if (!pausing_ && !playing_) keptClicks_.clear();
   CSearchConfigFile* cfg = GetPlayConfig();
   switch (state) {
     case SearchStateEntry: {
@@ -201,7 +198,7 @@ void CSearchScreen::DoState(int state) {
       if (donationBox_ != nullptr) donationBox_->Show(true);
       if (SearchScriptServices* script = ScriptServices())
         script->PlayScreenMusic(Format(u"%s:%d", GetLocation(), GetSearchNumber()));
-      if (QuibHack() != developer::kQuibNone || GameSetting(u"show_name_and_set") != 0) {
+      if (QuibHack() != developer::kQuibNone || GameSettings::Current().ShowNameAndSet()) {
         if (Framework* app = Framework::GetApp())
           app->SetTitle(Format(u"%s set %d", GetLocation(), GetSearchNumber()),
                         u"images/gameicon.gif");
@@ -222,6 +219,7 @@ void CSearchScreen::DoState(int state) {
         RecordSearchDiagnostics(*this);
         if (GetScript() != nullptr) GetScript()->RunDebugSearchOrder();
       }
+      TakeKeptClick();
       break;
     case SearchStateWaitScenery:
       StartPlayWhenLoaded(1);
@@ -292,9 +290,13 @@ void CSearchScreen::Lose() {
   // holds the restart's clock.
   if (game != nullptr) game->LevelLost();
   if (clockView_ != nullptr) clockView_->Stop();
+  lostDonations_ = 0;
   if (donationBox_ != nullptr) {
-    donationBox_->DeductDonations(50);
+    // What the donations fall by: the cost, or what was left of them.
+    const int before = donationBox_->GetDisplayedDonations();
+    donationBox_->DeductDonations(kLossCost);
     donationBox_->CommitPending();
+    lostDonations_ = before - donationBox_->GetDisplayedDonations();
   }
   if (hintsAgent_) hintsAgent_->CommitUsedHints();
   ShowResultDialog(kResultSearchLost);
@@ -353,6 +355,8 @@ void CSearchScreen::ShowResultDialog(int kind) {
   }
   ConfigFile* cfg = kind == kResultSearchWon ? winConfig_.get() : lossConfig_.get();
   resultDialog_ = new EndMatchDialog(kind, this, cfg, GetCast(), 4, nullptr, nullptr);
+  // The loss says what it cost.
+  if (kind == kResultSearchLost) resultDialog_->SetTextNumbers({lostDonations_});
   resultDialog_->Init(cfg, u"dialog");
   resultDialog_->Show(0, 0, -1, -1, false);
 }
@@ -381,6 +385,7 @@ void CSearchScreen::RemoveItem(CSearchScreenItem* item) {
     if (SearchScriptServices* script = ScriptServices()) script->AddFoundPet(item->GetPetId());
   }
   items_.erase(std::find(items_.begin(), items_.end(), item));
+  keptClicks_.erase(std::remove(keptClicks_.begin(), keptClicks_.end(), item), keptClicks_.end());
   item->DeleteOnRemovedFromCast(true);
   if (Cast* cast = item->GetCast()) {
     cast->Remove(item, false);
@@ -397,6 +402,29 @@ void CSearchScreen::RemoveItem(CSearchScreenItem* item) {
   // entered again wins, if this was its last clue, once play starts.
   staterequest::FromAny(*this, {SearchStatePlay, SearchStateCollected, SearchStateHint},
                         AllCluesFound() ? SearchStateWon : SearchStatePlay);
+}
+
+bool CSearchScreen::KeepClickForPlay(CSearchCastMemberBase* member) {
+  const int state = GetState();
+  const bool pause = state == SearchStateCollected || state == SearchStateHint ||
+                     (state == SearchStatePlay && pausing_);
+  auto* item = dynamic_cast<CSearchScreenItem*>(member);
+  if (!pause || item == nullptr || std::find(items_.begin(), items_.end(), item) == items_.end())
+    return false;
+  if (std::find(keptClicks_.begin(), keptClicks_.end(), item) == keptClicks_.end())
+    keptClicks_.push_back(item);
+  return true;
+}
+
+void CSearchScreen::TakeKeptClick() {
+  while (!keptClicks_.empty()) {
+    CSearchScreenItem* item = keptClicks_.front();
+    keptClicks_.erase(keptClicks_.begin());
+    if (item->TakesClick()) {
+      item->TakeClick();
+      return;
+    }
+  }
 }
 
 void CSearchScreen::ChangeScreenState(int state) {

@@ -81,6 +81,11 @@ class SearchScreenServices {
   virtual int GetRemovedCount() = 0;
   // A hit on an item ends a run of wrong clicks.
   virtual void ResetPenalizer() = 0;
+  // A click on the item in the pause after a collection or a hint: true
+  // when the screen keeps it and hands it back to the item
+  // (CSearchScreenItem::TakeClick) once play resumes; false (and nothing
+  // kept) in any other state. Here: false.
+  virtual bool KeepClickForPlay(CSearchCastMemberBase* /*item*/) { return false; }
   // Told kCueAnimationDone when a collected item's last animation ends;
   // null: none.
   virtual CueListener* GetScreenCueListener() = 0;

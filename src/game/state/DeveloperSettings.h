@@ -1,8 +1,6 @@
-// The game's developer settings of "game.cfg" that switch whole parts of its flow.
+// The values of the game's developer setting "quib_hack", which switch whole parts of its flow.
 #ifndef GAME_STATE_DEVELOPERSETTINGS_H
 #define GAME_STATE_DEVELOPERSETTINGS_H
-
-class ConfigFileGame;
 
 namespace developer {
 
@@ -18,10 +16,7 @@ enum QuibHack {
   kQuibUnshredTheFlyer = 888,
 };
 
-// "quib_hack" of section "game" (default 0), any whole number (saturated at
-// the int limits). A value that is no number is read as 0, with an error
-// line (once for each such text in a row). Null settings: 0. Main thread.
-int QuibHack(ConfigFileGame* settings);
+// The setting is read by GameSettings::QuibHack.
 
 }  // namespace developer
 

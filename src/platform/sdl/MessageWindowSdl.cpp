@@ -8,6 +8,7 @@
 
 #include "platform/Display.h"
 #include "platform/Paths.h"
+#include "platform/VideoStart.h"
 
 namespace platform {
 
@@ -169,7 +170,7 @@ bool MessageWindowAvailable() {
 bool ShowMessageWindow(const std::string& caption, const std::string& text) {
   const bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (videoWasUp && SDL_GetVideoSurface() != nullptr) return false;
-  if (!videoWasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!videoWasUp && !StartVideo(SDL_InitSubSystem, SDL_INIT_VIDEO)) return false;
   // A display that names no server leaves SDL a driver of its own choice
   // (text mode, off screen), where nobody sees the window or answers it: it
   // would wait for ever. Only a driver chosen by name or a desktop's serves.

@@ -115,6 +115,63 @@ TEST_F(ConfigFileGameTest, UnusableValuesAreLoggedAndReadAsTheirDefaults) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A value is a number only when it is wholly one, the blanks around it
+// aside: leading digits followed by more ("1j24", "3O") are no number, so
+// the key reads as its default with one line that names the file, the key,
+// the text and the default (before, "1j24" read as 1 and was bounded to 256,
+// "6x4" read as 6 without a word).
+TEST_F(ConfigFileGameTest, AValueThatIsNotWhollyANumberReadsAsItsDefault) {
+  using G = ConfigFileGame;
+  const struct {
+    const char* line;
+    std::function<int(const ConfigFileGame&)> field;
+    int expected;
+    const char* said;  // the error line's text, or null for none
+  } cases[] = {
+      {"audiobuffersize=2048", [](const G& g) { return g.audiobuffersize; }, 2048, nullptr},
+      {"audiobuffersize=1j24", [](const G& g) { return g.audiobuffersize; }, 1024,
+       "game.cfg: [game]audiobuffersize=1j24 is not a number - 1024 used"},
+      {"framerate=3O", [](const G& g) { return g.framerate; }, 60,
+       "game.cfg: [game]framerate=3O is not a number - 60 used"},
+      {"musicvol=6x4", [](const G& g) { return g.musicvol; }, 64,
+       "game.cfg: [game]musicvol=6x4 is not a number - 64 used"},
+      {"windowsdelay=7q", [](const G& g) { return g.windowsdelay; }, 1,
+       "game.cfg: [game]windowsdelay=7q is not a number - 1 used"},
+      {"appwidth=0x400", [](const G& g) { return g.appwidth; }, 800,
+       "game.cfg: [game]appwidth=0x400 is not a number - 800 used"},
+      {"fullscreen=0 1", [](const G& g) { return g.fullscreen; }, 1,
+       "game.cfg: [game]fullscreen=0 1 is not a number - 1 used"},
+      {"soundsvol= 	100	 ", [](const G& g) { return g.soundsvol; }, 100, nullptr},
+      {"voicevol=+1.5e1", [](const G& g) { return g.voicevol; }, 15, nullptr},
+      {"fps=.5", [](const G& g) { return g.fps; }, 1, nullptr},
+      {"musicvol=", [](const G& g) { return g.musicvol; }, 64,
+       "game.cfg: [game]musicvol= is not a number - 64 used"},
+      {"musicvol=  ", [](const G& g) { return g.musicvol; }, 64,
+       "game.cfg: [game]musicvol=   is not a number - 64 used"},
+      {"testslow=1e", [](const G& g) { return g.testslow; }, 0,
+       "game.cfg: [game]testslow=1e is not a number - 0 used"},
+      {"musicvol=1e9", [](const G& g) { return g.musicvol; }, 127,
+       "game.cfg: [game]musicvol=1000000000 lies outside 0 to 127 - 127 used"},
+      {"framerate=-", [](const G& g) { return g.framerate; }, 60,
+       "game.cfg: [game]framerate=- is not a number - 60 used"},
+  };
+  for (const auto& c : cases) {
+    WriteUserFile("game.cfg", std::string("[game]\r\n") + c.line + "\r\n");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ConfigFileGame g;
+    Debug::SetErrorSink(nullptr);
+    EXPECT_EQ(c.expected, c.field(g)) << c.line;
+    if (c.said == nullptr) {
+      EXPECT_TRUE(errors.empty()) << c.line << ": " << (errors.empty() ? "" : errors[0]);
+      continue;
+    }
+    ASSERT_EQ(1u, errors.size()) << c.line;
+    EXPECT_NE(std::string::npos, errors[0].find(c.said))
+        << c.line << "\n expected: " << c.said << "\n   actual: " << errors[0];
+  }
+}
+
 // Every number that sizes or times something has a range: a value outside
 // it is read as the nearer end, with one error line that names the key; a
 // value inside it is taken silently. (A sleep of 99999999 ms a frame would

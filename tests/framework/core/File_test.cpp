@@ -85,9 +85,17 @@ TEST(FileStatic, NamesAndPaths) {
   struct {
     const char16_t* name;
     bool safe;
-  } safe[] = {{u"Player 1", true}, {u"", false},     {u".", false},    {u"..", false},
-              {u"a/b", false},     {u"a\\b", false}, {u"a\nb", false}, {u"..x", true}};
-  for (auto& c : safe) EXPECT_EQ(File::IsSafeComponent(c.name), c.safe) << wstr::ToUtf8(c.name);
+    const char* what;
+  } safe[] = {{u"Player 1", true, "blank"}, {u"", false, "empty"},   {u".", false, "dot"},
+              {u"..", false, "dot dot"},    {u"a/b", false, "slash"}, {u"a\\b", false, "backslash"},
+              {u"a\nb", false, "line feed"}, {u"..x", true, "dots and more"},
+              // The control characters' edges: 0x01 and 0x1F refused, 0x20 taken;
+              // 0x7F refused between 0x7E and 0x80, which are taken.
+              {u"a\x01" u"b", false, "0x01"}, {u"a\x1F" u"b", false, "0x1F"},
+              {u"\x20", true, "0x20 alone"},   {u"a\x7E" u"b", true, "0x7E"},
+              {u"a\x7F" u"b", false, "0x7F"},  {u"a\x80" u"b", true, "0x80"}};
+  for (auto& c : safe) EXPECT_EQ(c.safe, File::IsSafeComponent(c.name)) << c.what;
+  EXPECT_FALSE(File::IsSafeComponent(WString(u"a\0b", 3))) << "0x00 inside a name";
 }
 
 TEST_F(FileTest, ReadsPreferThePerUserCopyAndDeleteRemovesOnlyIt) {

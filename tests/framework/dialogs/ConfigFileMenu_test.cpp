@@ -199,9 +199,11 @@ TEST_F(MenuConfigTest, AnimationsAreReadUpToAHundred) {
 }
 
 TEST_F(MenuConfigTest, RatingTitlesStopAtTheFirstMissingTitleAndSkipIncompleteRanges) {
+  // Incomplete: no range at all, or -1 on one side only.
   ConfigFileMenu& m = Load(
       "[ratingTitles]\ntitle0=Novice\ntitlerange0=0,1000\ntitle1=Sleuth\n"
-      "title2=Master\ntitlerange2=1000,5000\ntitle4=Never\ntitlerange4=1,2\n");
+      "title2=LowOnly\ntitlerange2=-1,900\ntitle3=HighOnly\ntitlerange3=900,-1\n"
+      "title4=Master\ntitlerange4=1000,5000\ntitle6=Never\ntitlerange6=1,2\n");
   EXPECT_EQ((std::vector<WString>{u"Novice", u"Master"}), m.ratingTitles);
   ASSERT_EQ(2u, m.ratingRanges.size());
   EXPECT_EQ(1000, m.ratingRanges[1].x);

@@ -2,6 +2,8 @@
 #include "framework/dialogs/Control.h"
 
 #include <filesystem>
+#include <iterator>
+#include <typeinfo>
 
 #include "DialogTestEnv.h"
 #include "framework/core/ConfigFile.h"
@@ -63,6 +65,47 @@ TEST(ControlFactory, TheTwelveWordsMakeTheirKindsAndEverythingElseNone) {
   }
   EXPECT_EQ(nullptr, Control::CreateControlFromConfig(cfg.get(), u"missing"));
   EXPECT_EQ(nullptr, Control::CreateControlFromConfig(nullptr, u"c"));
+}
+
+TEST(ControlFactory, EachKindsRowMakesItsKindAndCarriesItsPlacement) {
+  // Which kinds the two dialog layouts place: the menu dialog stacks
+  // buttons, check boxes, inputs, labels, radio buttons and radio sets; the
+  // button area counts the same without inputs and labels.
+  struct Traits {
+    int type;
+    bool menuPlaced;
+    bool buttonArea;
+  };
+  const Traits expected[] = {
+      {kControlAnimation, false, false}, {kControlBackground, false, false},
+      {kControlButton, true, true},      {kControlCheckBox, true, true},
+      {kControlInput, true, false},      {kControlLabel, true, false},
+      {kControlRadio, true, true},       {kControlRadioSet, true, true},
+      {kControlSlider, false, false},    {kControlTextBox, false, false},
+      {kControlLine, false, false},      {kControlListBox, false, false},
+  };
+  ASSERT_EQ(static_cast<std::size_t>(kControlTypeCount), std::size(expected));
+  auto cfg = Sections();
+  for (const Traits& t : expected) {
+    const ControlKind* kind = Control::KindOf(t.type);
+    ASSERT_NE(nullptr, kind) << "type " << t.type;
+    const std::string word = wstr::ToUtf8(kind->word);
+    SCOPED_TRACE(word);
+    EXPECT_EQ(t.type, kind->type);
+    EXPECT_EQ(t.type, Control::TypeFromWord(kind->word));
+    EXPECT_EQ(t.menuPlaced, kind->menuPlaced);
+    EXPECT_EQ(t.buttonArea, kind->buttonArea);
+    // The row's maker and the factory reading its word make the same class.
+    std::unique_ptr<Control> direct = kind->make();
+    cfg->Write(u"c", u"type", WString(kind->word));
+    std::unique_ptr<Control> read = Control::CreateControlFromConfig(cfg.get(), u"c");
+    ASSERT_NE(nullptr, direct);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(t.type, direct->type);
+    EXPECT_EQ(typeid(*direct).name(), typeid(*read).name());
+  }
+  EXPECT_EQ(nullptr, Control::KindOf(0));
+  EXPECT_EQ(nullptr, Control::KindOf(kControlTypeCount + 1));
 }
 
 TEST(ControlKeys, LoadReadsTheCommonKeysAndASecondLoadKeepsOnlyThePlacement) {

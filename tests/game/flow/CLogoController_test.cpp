@@ -1,8 +1,9 @@
-// Tests of the menu logo on a real application object: the four pictures and their places, and the round of darkening, flashlight, brightening and a random wait on a fixed generator, then the bright logo alone for a game.
+// Tests of the menu logo on a real application object: the four pictures and their places, the round of darkening, flashlight, brightening and a random wait on a fixed generator, then the bright logo alone for a game; and the demo's flashlight sweep, which stays on its logo.
 #include "game/flow/CLogoController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "framework/cast/AnimationManager.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMemberImage.h"
+#include "framework/core/ConfigFile.h"
+#include "framework/core/TickSource.h"
+#include "framework/media/ImageResources.h"
+#include "support/ConfigFixture.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -150,6 +155,27 @@ TEST_F(LogoTest, ZeroTimesStillRunTheRound) {
   EXPECT_EQ("Darken Flashlight WaitFlashlight Brighten Rest Darken Flashlight", Trace(logo->steps));
 }
 
+// A range given the wrong way round is no range: every wait is the low end.
+TEST_F(LogoTest, ARestartHighBelowTheLowWaitsTheLow) {
+  WriteProgramFile("cfg/logomenu.cfg",
+                   "[logo]\npos=300,10\nfade_delay=0\nrestart_lo=800\nrestart_hi=300\n");
+  ConfigFile menu(u"cfg/logomenu.cfg");
+  auto* logo = new Recorded(MainCast(), &menu, &clock.clock());
+  EXPECT_EQ(800, logo->GetRestartHigh());
+  Framework::SetSeed(7);
+  logo->ChangeState(LogoStateDarken);
+  // Three rounds: Darken Flashlight WaitFlashlight Brighten Rest, then Darken.
+  for (int i = 0; i < 1200 && logo->steps.size() < 16; ++i) Frame();
+  ASSERT_EQ(16u, logo->steps.size()) << Trace(logo->steps);
+  const int beat = 1000 / AnimationManager::kRestingBeatsPerSecond + 1;
+  for (size_t rest = 4; rest + 1 < logo->steps.size(); rest += 5) {
+    ASSERT_EQ(LogoStateRest, logo->steps[rest].state) << Trace(logo->steps);
+    const int wait = static_cast<int>(logo->steps[rest + 1].at - logo->steps[rest].at);
+    EXPECT_LE(800, wait) << "round " << rest / 5 + 1 << ": the wait is the low end, not below it";
+    EXPECT_GE(800 + 20 + beat, wait) << "round " << rest / 5 + 1;
+  }
+}
+
 TEST_F(LogoTest, DefaultsWithoutAMenuConfiguration) {
   auto* logo = new CLogoController(MainCast(), nullptr);
   EXPECT_EQ(225, logo->GetDark()->GetX());
@@ -158,6 +184,57 @@ TEST_F(LogoTest, DefaultsWithoutAMenuConfiguration) {
   EXPECT_EQ(1000, logo->GetFadeDelay());
   EXPECT_EQ(1000, logo->GetRestartLow());
   EXPECT_EQ(1000, logo->GetRestartHigh());
+}
+
+// The demo's logo as the menu makes it, on the assembled game folder: its
+// flashlight's sweep of "cfg/logoanim.cfg" stays on the logo in every frame,
+// so no part of the light shows on the dark background beside it.
+class DemoLogoTest : public ConfigFixture {
+ protected:
+  void SetUp() override {
+    ConfigFixture::SetUp();
+    File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+    ConfigFile::TurnEncryption(true);
+    fw = std::make_unique<Framework>();
+    ASSERT_TRUE(fw->OnInit(0, nullptr));
+    ImageResources::Load(u"mainmenuimages");
+  }
+  void TearDown() override {
+    fw->OnExit();
+    fw.reset();
+    ConfigFixture::TearDown();
+  }
+  ScopedFakeTicks clock;
+  std::unique_ptr<Framework> fw;
+};
+
+TEST_F(DemoLogoTest, TheFlashlightStaysOnTheLogoInEveryFrameOfItsSweep) {
+  ConfigFile menu(u"cfg/menu.cfg");
+  auto* logo = new CLogoController(fw->GetMainManager()->GetCast(), &menu);
+  CastMemberImage* dark = logo->GetDark();
+  CastMemberImage* light = logo->GetFlashlight();
+  ASSERT_GT(dark->GetW(), 0);
+  ASSERT_GT(light->GetW(), 0);
+  logo->ChangeState(LogoStateDarken);
+  int seen = 0, leftmost = 10000, rightmost = -10000;
+  for (int i = 0; i < 600 && logo->GetState() != LogoStateRest; ++i) {
+    clock.Advance(10);
+    fw->DoIt();
+    if (!light->IsVisible()) continue;
+    ++seen;
+    leftmost = std::min(leftmost, light->GetX());
+    rightmost = std::max(rightmost, light->GetX() + light->GetW());
+    EXPECT_TRUE(light->GetX() >= dark->GetX() &&
+                light->GetX() + light->GetW() <= dark->GetX() + dark->GetW() &&
+                light->GetY() >= dark->GetY() &&
+                light->GetY() + light->GetH() <= dark->GetY() + dark->GetH())
+        << "frame " << i << ": the light at " << light->GetX() << "," << light->GetY() << " ("
+        << light->GetW() << " x " << light->GetH() << ") leaves the logo at " << dark->GetX()
+        << "," << dark->GetY() << " (" << dark->GetW() << " x " << dark->GetH() << ")";
+  }
+  EXPECT_EQ(LogoStateRest, logo->GetState()) << "the round ran to its rest";
+  EXPECT_GE(seen, 20) << "frames with the light shown";
+  EXPECT_GE(rightmost - leftmost, dark->GetW() * 3 / 4) << "the light sweeps over the logo";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// Tests of the assembled demo game folder as the game reads it: every picture, sound, music track, font, animation script and configuration file its configuration names exists, every sound and picture key it names is declared, and every screen has its music.
+// Tests of the assembled demo game folder as the game reads it: every picture, sound, music track, font, animation script and configuration file its configuration names exists, every sound and picture key it names is declared, every screen has its music, and the pets' portraits show what their words say.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +21,7 @@
 #include "game/search/CPenalizer.h"
 #include "game/search/CSearchScreen.h"
 #include "support/ConfigFixture.h"
+#include "support/PngNotes.h"
 
 namespace {
 
@@ -353,32 +357,13 @@ struct PngSheet {
 };
 
 PngSheet ReadPngSheet(const fs::path& file) {
+  const testpng::Notes notes = testpng::ReadNotes(file.string());
   PngSheet sheet;
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 33 || bytes.compare(1, 3, "PNG") != 0) return sheet;
-  auto number = [&](size_t at) {
-    return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
-  };
-  sheet.ok = true;
-  sheet.w = static_cast<int>(number(16));
-  sheet.h = static_cast<int>(number(20));
-  // The chunks: length, type, data, check sum; the texts come before the pixels.
-  for (size_t at = 8; at + 12 <= bytes.size();) {
-    const size_t length = number(at);
-    const std::string type = bytes.substr(at + 4, 4);
-    if (type == "IDAT" || at + 12 + length > bytes.size()) break;
-    if (type == "tEXt") {
-      const std::string data = bytes.substr(at + 8, length);
-      const size_t nul = data.find('\0');
-      if (nul != std::string::npos && data.substr(0, nul) == "Frames")
-        sheet.frames = data.substr(nul + 1);
-    }
-    at += 12 + length;
-  }
+  sheet.ok = notes.ok;
+  sheet.w = notes.w;
+  sheet.h = notes.h;
+  const auto frames = notes.texts.find("Frames");
+  if (frames != notes.texts.end()) sheet.frames = frames->second;
   return sheet;
 }
 
@@ -443,6 +428,70 @@ TEST_F(DemoDataTest, EverySearchItemLiesBetweenTheLeftPanelAndTheClueList) {
   EXPECT_EQ(18u, items) << "the items of the park, the harbour and the market";
 }
 
+// The pets' portraits show what their words in cfg/Pets.cfg say: the tabby
+// has its darker stripes (the house cat none), the rabbit with one floppy
+// ear has one ear hanging beside its head, the lop rabbit two; and no
+// portrait is cut at its picture's edge (a rabbit's ears stand inside it,
+// so its cage cuts none).
+TEST_F(DemoDataTest, ThePetsPortraitsShowWhatTheirWordsSay) {
+  const struct Case {
+    const char* pet;
+    const char* words;  // of its "Kind" or "Description"
+    int r, g, b;        // its colour (cmake/AssembleGame.cmake)
+    bool stripes, hangingLeft, hangingRight;
+  } cases[] = {{"whiskers", "Tabby", 150, 150, 160, true, false, false},
+               {"mittens", "House cat", 240, 240, 235, false, false, false},
+               {"pepper", "One floppy ear", 90, 80, 80, false, true, false},
+               {"clover", "Lop rabbit", 225, 215, 190, false, true, true},
+               {"nugget", "Golden hamster", 230, 180, 90, false, false, false}};
+  const Config* pets = Find("cfg/Pets.cfg");
+  ASSERT_NE(nullptr, pets);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pet);
+    bool said = false;
+    for (const std::string& section : pets->Sections())
+      if (pets->Text(section, "Id") == c.pet)
+        said = (pets->Text(section, "Kind") + " " + pets->Text(section, "Description"))
+                   .find(c.words) != std::string::npos;
+    EXPECT_TRUE(said) << "its words say \"" << c.words << "\"";
+    const std::string file =
+        (kGame / ("images/pet_" + std::string(c.pet) + "_normal.png")).string();
+    SDL_Surface* pic = IMG_Load(file.c_str());
+    ASSERT_NE(nullptr, pic) << file;
+    ASSERT_EQ(4, pic->format->BytesPerPixel) << file;
+    SDL_LockSurface(pic);
+    auto at = [&](int x, int y) {
+      const uint32_t raw = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(pic->pixels) + y * pic->pitch)[x];
+      std::array<int, 4> rgba{};
+      Uint8 r = 0, g = 0, b = 0, a = 0;
+      SDL_GetRGBA(raw, pic->format, &r, &g, &b, &a);
+      rgba = {r, g, b, a};
+      return rgba;
+    };
+    const int w = pic->w, h = pic->h;
+    int edge = 0, stripe = 0, left = 0, right = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::array<int, 4> px = at(x, y);
+        if (px[3] < 128) continue;
+        if (x == 0 || y == 0 || x == w - 1 || y == h - 1) ++edge;
+        if (std::abs(px[0] - c.r * 55 / 100) < 8 && std::abs(px[1] - c.g * 55 / 100) < 8 &&
+            std::abs(px[2] - c.b * 55 / 100) < 8)
+          ++stripe;
+        // Below the middle of the head and clear of it at its sides.
+        if (y > h * 65 / 100 && x < w * 18 / 100) ++left;
+        if (y > h * 65 / 100 && x >= w * 82 / 100) ++right;
+      }
+    SDL_UnlockSurface(pic);
+    SDL_FreeSurface(pic);
+    EXPECT_EQ(0, edge) << "opaque pixels on the picture's edge: cut";
+    EXPECT_EQ(c.stripes, stripe > 40) << stripe << " pixels of its stripes' colour";
+    EXPECT_EQ(c.hangingLeft, left > 20) << left << " pixels of an ear hanging on the left";
+    EXPECT_EQ(c.hangingRight, right > 20) << right << " pixels of an ear hanging on the right";
+  }
+}
+
 // A search layout's "elements=" is made when the game folder is assembled:
 // the count of its element sections, all of which the scene then reads.
 TEST_F(DemoDataTest, EverySearchLayoutCountsItsElements) {
@@ -456,6 +505,154 @@ TEST_F(DemoDataTest, EverySearchLayoutCountsItsElements) {
     EXPECT_EQ(std::to_string(elements), c.Text("elements", "elements")) << c.name;
   }
   EXPECT_EQ((std::set<std::string>{"Harbour", "Market", "Park"}), locations);
+}
+
+// Every set of item ids a section of a location's "searches.cfg" can ask
+// for: a section asks for all its keys, "section:n" for any n of them, and a
+// key that names a section for what that one asks for.
+std::vector<std::set<std::string>> Listings(const Config& searches, const std::string& spec,
+                                            int depth = 0) {
+  const size_t colon = spec.find(':');
+  const std::string section = spec.substr(0, colon);
+  std::vector<std::vector<std::set<std::string>>> options;  // per key
+  for (const std::string& key : searches.Keys(section)) {
+    if (depth < 4 && searches.Sections().count(key.substr(0, key.find(':'))))
+      options.push_back(Listings(searches, key, depth + 1));
+    else
+      options.push_back({{key}});
+  }
+  const size_t n = options.size();
+  const size_t wanted = colon == std::string::npos ? n : std::min<size_t>(n, std::stoul(spec.substr(colon + 1)));
+  std::vector<std::set<std::string>> out;
+  // Every choice of `wanted` keys, and every listing of each chosen key.
+  for (unsigned mask = 0; mask < (1u << n); ++mask) {
+    if (static_cast<size_t>(__builtin_popcount(mask)) != wanted) continue;
+    std::vector<std::set<std::string>> partial = {{}};
+    for (size_t k = 0; k < n; ++k) {
+      if ((mask & (1u << k)) == 0) continue;
+      std::vector<std::set<std::string>> next;
+      for (const std::set<std::string>& p : partial) {
+        for (const std::set<std::string>& o : options[k]) {
+          std::set<std::string> joined = p;
+          joined.insert(o.begin(), o.end());
+          next.push_back(joined);
+        }
+      }
+      partial = next;
+    }
+    out.insert(out.end(), partial.begin(), partial.end());
+  }
+  return out;
+}
+
+// The colour glyphs a search picture is made of (its "emoji" lines in the
+// location's picture source), each as its look: glyphs of one kind (two
+// balls, two shells, two keys) look alike in a scene.
+std::set<std::string> Looks(const fs::path& art, const std::string& picture) {
+  static const std::map<std::string, std::string> kKinds = {
+      {"26BD", "ball"},  {"1F3C0", "ball"}, {"26BE", "ball"},  {"1F3BE", "ball"},
+      {"1F3D0", "ball"}, {"1F3C8", "ball"}, {"1F94E", "ball"}, {"1F41A", "shell"},
+      {"1F9AA", "shell"}, {"1F511", "key"}, {"1F5DD", "key"},  {"2B50", "star"},
+      {"1F31F", "star"}, {"1F514", "bell"}, {"1F6CE", "bell"}, {"1F34E", "apple"},
+      {"1F34F", "apple"}, {"2615", "cup"},  {"1F375", "cup"},  {"1FA99", "coin"}};
+  std::ifstream in(art);
+  std::string line, section;
+  std::set<std::string> out;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.front() == '[') section = line.substr(1, line.find(']') - 1);
+    if (section != picture || line.rfind("emoji ", 0) != 0) continue;
+    const std::string glyph = line.substr(6, line.find(' ', 6) - 6);
+    const auto kind = kKinds.find(glyph);
+    out.insert(kind != kKinds.end() ? kind->second : glyph);
+  }
+  return out;
+}
+
+// A listed name matches what counts: in every search of every location,
+// with every pick its searches can make and in its replay, no thing left in
+// the scene as scenery is called by the name of a listed thing, and no
+// picture of the scenery (the background, the scenery's pictures, the
+// items the search does not ask for) shows a thing that looks like a listed
+// one. A player who clicks what the list names is never told it is wrong.
+TEST_F(DemoDataTest, NoSceneryOfASearchLooksLikeAThingItLists) {
+  const fs::path source = FW_SOURCE_DIR;
+  std::ifstream in(source / "cmake/AssembleGame.cmake");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Location and picture name -> the picture source and its section.
+  std::map<std::pair<std::string, std::string>, std::pair<fs::path, std::string>> pictures;
+  const std::regex made("search_picture\\((\\w+) (\\w+) compose \"\\$\\{ART\\}/([\\w.]+)\" (\\w+)\\)");
+  for (std::sregex_iterator it(text.begin(), text.end(), made), end; it != end; ++it)
+    pictures[{(*it)[1].str(), (*it)[2].str()}] = {source / "data/demo/art" / (*it)[3].str(),
+                                                  (*it)[4].str()};
+  size_t searched = 0;
+  for (const Config& layout : configs_) {
+    if (layout.location.empty() || fs::path(layout.name).filename() != "layout.cfg") continue;
+    const std::string& where = layout.location;
+    const std::string folder = "cfg/animations/" + searchFolder_ + "/" + where + "/";
+    const Config* names = Find(folder + "names.cfg");
+    const Config* items = Find(folder + "items.cfg");
+    const Config* searches = Find(folder + "searches.cfg");
+    ASSERT_TRUE(names && items && searches) << where;
+    // Each element's id ("" for the background), type and picture's looks.
+    struct Element {
+      std::string id, type, img;
+      std::set<std::string> looks;
+    };
+    std::vector<Element> elements;
+    for (const std::string& section : layout.Sections()) {
+      if (section.rfind("element_", 0) != 0) continue;
+      Element e{layout.Text(section, "id"), layout.Text(section, "type"),
+                layout.Text(section, "img"), {}};
+      const auto picture = pictures.find({where, e.img.substr(0, e.img.rfind('.'))});
+      ASSERT_NE(pictures.end(), picture) << where << " " << e.img << " is made by no search_picture";
+      e.looks = Looks(picture->second.first, picture->second.second);
+      elements.push_back(e);
+    }
+    const int count = std::stoi("0" + searches->Text("searches", "searches"));
+    for (int n = 1; n <= count; ++n) {
+      const std::string number = std::to_string(n);
+      auto nameOf = [&](const std::string& id) {
+        std::string name = names->Text("names", id + "_" + number);
+        if (name.empty()) name = names->Text("names", id);
+        return name.empty() ? id : name;
+      };
+      std::set<std::string> excluded;
+      for (const auto& listing : Listings(*searches, "search_" + number + "_exclusions"))
+        excluded.insert(listing.begin(), listing.end());
+      std::vector<std::set<std::string>> asked = Listings(*searches, "search_" + number + "_required");
+      if (searches->Sections().count("search_" + number + "_replay")) {
+        for (const auto& replay : Listings(*searches, "search_" + number + "_replay"))
+          asked.push_back(replay);
+      }
+      for (const std::set<std::string>& required : asked) {
+        ++searched;
+        std::string what = where + " search " + number + " asking for";
+        for (const std::string& id : required) what += " " + id;
+        for (const Element& listed : elements) {
+          if (listed.type != "item" || required.count(listed.id) == 0) continue;
+          if (std::stoi("0" + items->Text(listed.id, "clue")) == 0 &&
+              !items->Text(listed.id, "clue").empty())
+            continue;  // no clue: the list does not name it
+          for (const Element& scenery : elements) {
+            if (required.count(scenery.id) || (scenery.type == "item" && excluded.count(scenery.id)))
+              continue;
+            if (scenery.type == "item") {
+              EXPECT_NE(nameOf(listed.id), nameOf(scenery.id))
+                  << what << ": the scenery " << scenery.id << " (" << scenery.img
+                  << ") is called as the listed " << listed.id;
+            }
+            for (const std::string& look : scenery.looks) {
+              EXPECT_EQ(0u, listed.looks.count(look))
+                  << what << ": the scenery " << (scenery.id.empty() ? "background" : scenery.id)
+                  << " (" << scenery.img << ") shows a " << look << " like the listed "
+                  << listed.id << " \"" << nameOf(listed.id) << "\"";
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(searched, 6u) << "the searches, their picks and replays";
 }
 
 // The rules say what a wrong click costs, as the search screen counts it:

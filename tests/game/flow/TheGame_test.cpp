@@ -176,7 +176,10 @@ TEST_F(GameTest, TheAudioBufferIsTheSettingOr4096) {
                        Row{"audiobuffersize=2048\n", 2048}, Row{"audiobuffersize=300\n", 300},
                        // Out of range: the settings' clamp, never the audio device's problem.
                        Row{"audiobuffersize=99999999\n", 4096}, Row{"audiobuffersize=-5\n", 256},
-                       Row{"audiobuffersize=3\n", 256}}) {
+                       Row{"audiobuffersize=3\n", 256},
+                       // A multiple of 4; a value not wholly a number is the default.
+                       Row{"audiobuffersize=1023\n", 1020}, Row{"audiobuffersize=1j24\n", 1024},
+                       Row{"audiobuffersize= 2048 \n", 2048}}) {
     WriteGame(r.line);
     TheGame game;
     EXPECT_EQ(r.size, game.GetAudioBufferSize()) << r.line;

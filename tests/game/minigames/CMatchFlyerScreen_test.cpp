@@ -656,6 +656,13 @@ TEST_F(MatchFlyerTest, TimeUpDeductsFiftyPerFlyerLeftAndReturnsOnlyMatchedPets) 
   Frames(2);
   EXPECT_EQ(before - 200, Pending());
   EXPECT_EQ(0, screen->GetClock()->GetRemaining());
+  int open = 0;
+  for (CCage* cage : screen->GetCages()) open += cage->IsOpen() ? 1 : 0;
+  EXPECT_GT(open, 0);
+  auto* dialog = dynamic_cast<EndMatchDialog*>(screen->GetResultDialog());
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ("Left 4 at $50: $200 off, " + std::to_string(open) + " matched",
+            wstr::ToUtf8(dialog->GetText()));
 
   script->screenType = ScreenMatchTheFlyer;
   ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
@@ -666,6 +673,49 @@ TEST_F(MatchFlyerTest, TimeUpDeductsFiftyPerFlyerLeftAndReturnsOnlyMatchedPets) 
     EXPECT_FALSE(caged) << "a returned pet stayed found";
   }
   EXPECT_EQ(before - 200, script->state->GetDonations()->GetValue());
+}
+
+// Time up before any match: the dialog says none was matched, and what the
+// donations fell by is what was left of them, not the flyers' whole cost.
+TEST_F(MatchFlyerTest, TimeUpWithNoMatchSaysSoAndTakesOnlyWhatWasLeft) {
+  CMatchFlyerScreen* screen = Start({"p1"});
+  script->state->GetDonations()->SetValue(120);
+  DismissIntro(screen);
+  const int flyers = static_cast<int>(screen->GetFlyers().size());
+  ASSERT_GT(flyers * CMatchFlyerScreen::kMissCost, 120);
+  Frames(1, 61000);
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateLost; }, 5));
+  Frames(2);
+  auto* dialog = dynamic_cast<EndMatchDialog*>(screen->GetResultDialog());
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ("Left " + std::to_string(flyers) + " at $50: $120 off, 0 matched",
+            wstr::ToUtf8(dialog->GetText()));
+  script->screenType = ScreenMatchTheFlyer;
+  ClickDialogItem(dialog, EndMatchDialog::kOkItem);
+  ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
+  EXPECT_EQ(0, script->state->GetDonations()->GetValue());
+  EXPECT_EQ(0, script->state->FindFoundPet(u"p1")) << "the pet not matched stays found";
+}
+
+// A round lost on its clock returns only the pets it matched: a found pet
+// whose flyer was not matched stays found.
+TEST_F(MatchFlyerTest, ALossOnTheClockKeepsTheFoundPetsItDidNotMatch) {
+  CMatchFlyerScreen* screen = Start({"p1", "p2", "p3"});
+  DismissIntro(screen);
+  const WString matched = Current(screen)->GetPetId();
+  Pick(screen, true);
+  Frames(1, 61000);
+  ASSERT_TRUE(FramesUntil([&] { return screen->GetState() == MatchStateLost; }, 5))
+      << Named(screen->GetState());
+  Frames(2);
+  script->screenType = ScreenMatchTheFlyer;
+  ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
+  ASSERT_TRUE(FramesUntil([&] { return script->menuReturns == 1; }, 100));
+  std::vector<WString> kept;
+  for (const char16_t* pet : {u"p1", u"p2", u"p3"}) {
+    if (matched != pet) kept.push_back(pet);
+  }
+  EXPECT_EQ(kept, script->state->GetFoundPets()) << "matched " << wstr::ToUtf8(matched);
 }
 
 TEST_F(MatchFlyerTest, ResultDialogOfAnotherScreenTypeDoesNothing) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/cast/StateNames.h"
+#include "framework/cast/StateRequest.h"
 #include "game/minigames/CFlyerStrip.h"
 #include "game/minigames/CUtfConfigFile.h"
 #include "game/screens/EndMatchDialog.h"
@@ -64,8 +65,9 @@ class UnshredFlyerTest : public MiniGameFixture {
     ClickMember(strip);
     Settle(screen);
   }
-  // One swap that brings the next missing strip into place; false when the row is whole.
-  bool SwapOnce(CUnshredFlyerScreen* screen) {
+  // One swap that brings the next missing strip into place; false when the
+  // row is whole. Without settle, the second click's frames are the last.
+  bool SwapOnce(CUnshredFlyerScreen* screen, bool settle = true) {
     const auto& groups = screen->GetGroups();
     if (groups.size() < 2) return false;
     int expected = 0;
@@ -81,7 +83,8 @@ class UnshredFlyerTest : public MiniGameFixture {
       if (g->strips.front()->GetStripIndex() == expected) wanted = g->strips.front();
     if (wanted == nullptr) return false;
     ClickStrip(screen, target);
-    ClickStrip(screen, wanted);
+    ClickMember(wanted);
+    if (settle) Settle(screen);
     return true;
   }
   void SolveByMouse(CUnshredFlyerScreen* screen) {
@@ -254,6 +257,54 @@ TEST_F(UnshredFlyerTest, TheFirstLossReplaysAndTheSecondEndsWhateverWonBetween) 
   EXPECT_EQ(-1, script->state->FindFoundPet(pet)) << "the pet leaves the found pets all the same";
 }
 
+// Each loss says what it cost, and the donations fall by just that: $50, or
+// what was left of them. Its OK plays the same flyer once more; the loss of
+// that try has the last try's text, and its OK ends the game. Four games in
+// a row, from $130: 50 and 50, then the 30 left and nothing, then nothing.
+TEST_F(UnshredFlyerTest, ALossSaysWhatItCostAndItsRetryDealsTheSameFlyer) {
+  CUnshredFlyerScreen* screen = Start({"p1", "p2", "p3", "p4", "p5", "p6"});
+  script->state->GetDonations()->SetValue(130);
+  const auto said = [&] {
+    auto* dialog = dynamic_cast<EndMatchDialog*>(screen->GetResultDialog());
+    return dialog != nullptr ? wstr::ToUtf8(dialog->GetText()) : std::string("no dialog");
+  };
+  const struct {
+    int firstCost, lastCost;
+  } games[] = {{50, 50}, {30, 0}, {0, 0}, {0, 0}};
+  int donations = 130;
+  for (int g = 0; g < 4; ++g) {
+    SCOPED_TRACE("game " + std::to_string(g + 1));
+    if (g > 0) {
+      script->state->SetLevel(1);
+      script->state->SetLevelState(3);
+      script->ShowUnshredTheFlyer(true);
+      Frames(2);
+    }
+    const WString pet = screen->GetChosenPet();
+    ASSERT_FALSE(pet.empty());
+    DismissIntro(screen);
+    LoseByTime(screen);
+    EXPECT_EQ("Lost $" + std::to_string(games[g].firstCost), said());
+    const int replays = script->switches[ScreenUnshredTheFlyer];
+    ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
+    ASSERT_TRUE(FramesUntil([&] { return script->switches[ScreenUnshredTheFlyer] > replays; }, 100));
+    Frames(2);
+    donations -= games[g].firstCost;
+    EXPECT_EQ(donations, script->state->GetDonations()->GetValue());
+    EXPECT_EQ(wstr::ToUtf8(pet), wstr::ToUtf8(screen->GetChosenPet())) << "the same flyer again";
+
+    DismissIntro(screen);
+    LoseByTime(screen);
+    EXPECT_EQ("Last $" + std::to_string(games[g].lastCost), said());
+    const int ends = script->menuReturns;
+    ClickDialogItem(screen->GetResultDialog(), EndMatchDialog::kOkItem);
+    ASSERT_TRUE(FramesUntil([&] { return script->menuReturns > ends; }, 100));
+    donations -= games[g].lastCost;
+    EXPECT_EQ(donations, script->state->GetDonations()->GetValue());
+    EXPECT_EQ(-1, script->state->FindFoundPet(pet)) << "its pet goes home all the same";
+  }
+}
+
 TEST_F(UnshredFlyerTest, TheNextButtonEndsWithoutTakingThePet) {
   CUnshredFlyerScreen* screen = Start({"p1"});
   DismissIntro(screen);
@@ -283,6 +334,33 @@ TEST_F(UnshredFlyerTest, TimeRunningOutInTheFinalGlideLoses) {
   EXPECT_EQ(-50, Pending());
   ASSERT_NE(nullptr, screen->GetResultDialog());
   EXPECT_EQ(kResultUnshredLost, static_cast<EndMatchDialog*>(screen->GetResultDialog())->GetKind());
+}
+
+// Once whole, the flyer is only shown while its strips close up and the win
+// waits (twice the glide): a click on it meanwhile lifts nothing, and the
+// win comes with the flyer in place.
+TEST_F(UnshredFlyerTest, AClickDuringTheFinalGlideDoesNotLiftTheFinishedFlyer) {
+  WriteConfig(500);
+  CUnshredFlyerScreen* screen = Start({"p1", "p2"});
+  DismissIntro(screen);
+  for (int guard = 0; guard < 20 && SwapOnce(screen, false); ++guard) {
+    if (screen->IsSolved()) break;
+    Settle(screen);
+  }
+  ASSERT_TRUE(screen->IsSolved());
+  ASSERT_TRUE(staterequest::Pending(*screen)) << "the win waits";
+  CFlyerStripsGroup* whole = screen->GetGroups()[0];
+  ClickMember(whole->strips.back());
+  EXPECT_FALSE(whole->IsSelected()) << "the finished flyer was lifted";
+  ASSERT_TRUE(FramesUntil([&] { return staterequest::Settled(*screen, UnshredStateWon); }, 150))
+      << Named(screen->GetState());
+  ClickMember(whole->strips.front());  // and while it slides to its place
+  EXPECT_FALSE(whole->IsSelected()) << "the flyer was lifted as it slid";
+  Settle(screen);
+  for (size_t k = 0; k < whole->strips.size(); ++k) {
+    EXPECT_EQ(160 + static_cast<int>(k) * 60, whole->strips[k]->GetX()) << "strip " << k;
+    EXPECT_EQ(79, whole->strips[k]->GetY()) << "strip " << k;
+  }
 }
 
 // The click that makes the flyer whole (the drop of a one-strip flyer)

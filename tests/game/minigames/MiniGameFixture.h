@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/Framework.h"
@@ -283,12 +284,19 @@ class MiniGameFixture : public GameFixture {
     WriteProgramFile("cfg/popup.cfg", "[dialog]\n" + font + "[emptytext]\ncontrols=boxcontrols\n"
                                       "minsize=360,240\n[boxcontrols]\n01=box\n02=okbutton\n" +
                                           box);
-    for (const char* name : {"dmini1comp", "dmini2comp", "dmini2fail"})
+    // The lost dialogs' texts say their numbers; the unshred one has its
+    // last try's text of its own.
+    const std::vector<std::pair<const char*, const char*>> results = {
+        {"dmini1comp", "Result"},
+        {"dmini2comp", "Result"},
+        {"dmini2fail", "Left %d at $%d: $%d off, %d matched"}};
+    for (const auto& [name, text] : results)
       WriteProgramFile(std::string("cfg/") + name + ".cfg",
-                       "[dialog]\n" + font + "controls=c\ntext=Result\nminsize=300,200\n[c]\n"
-                       "01=box\n02=okbutton\n" + box);
+                       "[dialog]\n" + font + "controls=c\ntext=" + text +
+                           "\nminsize=300,200\n[c]\n01=box\n02=okbutton\n" + box);
     WriteProgramFile("cfg/dmini1fail.cfg", "[dialog]\n" + font +
-                                               "controls=c\ntext=Lost\nminsize=300,200\n[c]\n"
+                                               "controls=c\ntext=Lost $%d\nminsize=300,200\n"
+                                               "[lasttry]\ncontrols=c\ntext=Last $%d\n[c]\n"
                                                "01=box\n02=okbutton\n03=nextbutton\n" + box);
   }
 

@@ -381,23 +381,26 @@ TEST_F(DemoDialogsTest, TheButtonsASearchTurnsOnAreOffInTheMiniGameAfterIt) {
 // A saved game on the first level's map with no time left: the search
 // entered from the map is lost at once, and its "Time is up" dialog comes
 // over the loading picture, while the heads-up buttons and the scene still
-// hold their presses. A click beside the dialog, on the heads-up menu button
-// drawn there, opens nothing; a click where CANCEL or OK is drawn does what
-// it does elsewhere: CANCEL to the menu, OK the level again on its map,
-// saved with the level's own clock.
+// hold their presses. The dialog says what the loss cost, and the donations
+// fall by just that: $50, or what was left of them. A click beside the
+// dialog, on the heads-up menu button drawn there, opens nothing; a click
+// where CANCEL or OK is drawn does what it does elsewhere: CANCEL to the
+// menu, OK the level again on its map, saved with the level's own clock.
 TEST_F(DemoDialogsTest, TheTimeIsUpDialogOverTheLoadingPictureTakesTheClickOnItsButtons) {
   ToTheMenu();
   struct Case {
     int item;
     int screenState;   // what the click asks of the search screen
     const char* then;  // the scripted player's wait for what follows
+    int donations;     // before the loss
+    int lost;          // what the loss takes
   } const cases[] = {
-      {EndMatchDialog::kCancelItem, SearchStateLossCancel, "wait menu\n"},
-      {EndMatchDialog::kOkItem, SearchStateLossOk, "wait map/1\n"},
+      {EndMatchDialog::kCancelItem, SearchStateLossCancel, "wait menu\n", 30, 30},
+      {EndMatchDialog::kOkItem, SearchStateLossOk, "wait map/1\n", 80, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("item " + std::to_string(c.item));
-    WriteSavedGame("tester", {{"Main", "Donations", "0"},
+    WriteSavedGame("tester", {{"Main", "Donations", std::to_string(c.donations)},
                               {"Main", "Time", "0"},
                               {"Main", "Hints", "3"},
                               {"Main", "Level", "1"},
@@ -412,6 +415,13 @@ TEST_F(DemoDialogsTest, TheTimeIsUpDialogOverTheLoadingPictureTakesTheClickOnIts
     ASSERT_NE(nullptr, search);
     ASSERT_TRUE(Script()->GetLoadingPicture()->IsVisible()) << "the scenery is still loading";
     CastMemberDialog* dialog = Dialog();
+    auto* result = dynamic_cast<EndMatchDialog*>(dialog);
+    ASSERT_NE(nullptr, result);
+    std::string said = wstr::ToUtf8(result->GetText());
+    for (char& ch : said) ch = ch == '@' || ch == '\n' ? ' ' : ch;
+    EXPECT_NE(std::string::npos, said.find("with it $" + std::to_string(c.lost) + " of the donations"))
+        << said;
+    EXPECT_EQ(c.donations - c.lost, Script()->GetGameState()->GetDonations()->GetValue());
     Cast* cast = Script()->GetCast();
     // Its fade-in and the guard of its attach over, by the clock alone.
     const auto steady = [&] {
@@ -566,9 +576,10 @@ TEST_F(DemoDialogsTest, NoMapButtonLightsUnderAModalDialog) {
       << "the menu came over the resting pointer";
 }
 
-// Leaving the game for the menu (MENU, MAIN MENU, Yes): a click made as the
-// menu arrives, where its SHOP logo now lies, opens nothing; one a moment
-// later does.
+// Leaving the game for the menu (MENU, MAIN MENU, Yes; the story's end
+// leaves the same way): clicks made as the menu arrives and while it fades
+// in, where its SHOP logo lies (and the last case page's NEXT did), open
+// nothing, not even once the menu is idle; one a moment later does.
 TEST_F(DemoDialogsTest, AClickAsTheMenuArrivesDoesNotOpenItsShop) {
   FakeProcessService processes;
   ToTheMap();
@@ -581,10 +592,12 @@ TEST_F(DemoDialogsTest, AClickAsTheMenuArrivesDoesNotOpenItsShop) {
   const int sx = drawn.GetX() + drawn.GetW() / 2, sy = drawn.GetY() + drawn.GetH() / 2;
   ASSERT_TRUE(Play("click @dialog.1\n"));  // Yes: back to the menu
   ASSERT_TRUE(Until([&] { return manager->GetCast() != gameCast; }));
-  ClickAt(sx, sy);
-  EXPECT_EQ(std::vector<std::string>{}, processes.opened) << "the click as the menu arrived";
-  ASSERT_TRUE(Until([&] { return Script()->GetState() == AppStateMenuIdle; }));
+  int clicks = 0;
+  for (; clicks < 200 && Script()->GetState() != AppStateMenuIdle; ++clicks) ClickAt(sx, sy);
+  ASSERT_EQ(AppStateMenuIdle, Script()->GetState());
+  EXPECT_GE(clicks, 5) << "clicks all through the menu's arrival";
   Frames(40);
+  EXPECT_EQ(std::vector<std::string>{}, processes.opened) << "the clicks as the menu arrived";
   ClickAt(sx, sy);
   EXPECT_EQ(std::vector<std::string>{"https://example.org/"}, processes.opened)
       << "a click on the menu shown";

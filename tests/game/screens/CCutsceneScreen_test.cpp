@@ -1,4 +1,4 @@
-// Tests of the cut-scene screen on a real application object: the play list and its skips (no Flash player included), the movie's requests on the fake Flash host, the page buttons, the case-file pages with their pins, continue button and stamp, the developer movies and the hand-back to the story.
+// Tests of the cut-scene screen on a real application object: the play list and its skips (no Flash player included), the movie's requests on the fake Flash host, the page buttons, the case-file pages with their pins, continue button and stamp (on the demo's pages clear of their texts), the developer movies and the hand-back to the story.
 #include "game/screens/CCutsceneScreen.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,12 @@
 #include "framework/cast/CastMemberButton.h"
 #include "framework/cast/FlashPlayer.h"
 #include "framework/core/StringUtils.h"
+#include "framework/media/ImageResources.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/state/CPetsInfo.h"
 #include "support/FlashFakeHost.h"
 #include "support/GameFixture.h"
+#include "support/PngNotes.h"
 #include "support/ScreenOwner.h"
 #include "support/TestMouse.h"
 
@@ -471,6 +473,78 @@ TEST_F(CutsceneTest, AClosedCaseGetsItsStampAndAnUnknownPetNoFlyer) {
   RunMs(400);
   EXPECT_TRUE(stamp->IsVisible()) << "pressed on once the pins have landed";
   EXPECT_EQ(255, stamp->GetAlpha());
+}
+
+// A page landed by a click is stamped at once: the stamp's wait for the
+// pins is cut short with theirs, so NEXT never comes before it.
+TEST_F(CutsceneTest, AClosedCaseLandedByAClickIsStampedAtOnce) {
+  Start();
+  screen->SetPlayList(u"case_closed=rex");
+  const auto& page = screen->GetPageMembers();
+  ASSERT_EQ(9u, page.size()) << "the page with its band and its stamp";
+  CastMember* stamp = page.back();
+  testmouse::Mouse mouse(testmouse::AppCalls(fw.get()), [&] { Frames(1); });
+  RunMs(500);
+  ASSERT_FALSE(stamp->IsVisible());
+  mouse.Click(245, 120);
+  EXPECT_TRUE(Shown(screen->GetContinueButton()));
+  RunMs(300);
+  EXPECT_TRUE(stamp->IsVisible()) << "the stamp comes with the landing";
+  EXPECT_EQ(255, stamp->GetAlpha());
+  EXPECT_EQ(300, stamp->GetX()) << "at the place its script gives";
+  RunMs(3000);
+  EXPECT_TRUE(stamp->IsVisible());
+  EXPECT_EQ(255, stamp->GetAlpha()) << "the script's own wait does not press it again";
+}
+
+// The demo's closed-case pages on the assembled game folder: the stamp
+// lies on no line of the flyer's text (the picture tool writes their boxes
+// into the flyer as its "Texts"), nor on the captions and the FOUND band.
+class DemoCutsceneTest : public CutsceneTest {
+ protected:
+  void SetUp() override {
+    CutsceneTest::SetUp();
+    File::SetProgramFolder(wstr::FromUtf8(FW_GAME_DIR));
+    ConfigFile::TurnEncryption(true);
+  }
+};
+
+TEST_F(DemoCutsceneTest, TheStampCoversNoTextOfAClosedPage) {
+  Start(false);
+  ImageResources::Load(CCutsceneScreen::kImageGroup);
+  for (const char* pet : {"biscuit", "whiskers", "pepper", "nugget"}) {
+    SCOPED_TRACE(pet);
+    screen->SetPlayList(wstr::FromUtf8(std::string("case_closed=") + pet));
+    const auto& page = screen->GetPageMembers();
+    ASSERT_EQ(9u, page.size()) << "a closed page with its band and its stamp";
+    ASSERT_FALSE(screen->GetFlyerMembers().empty());
+    CastMemberImage* flyer = screen->GetFlyerMembers()[0];
+    auto* stamp = dynamic_cast<CastMemberImage*>(page.back());
+    ASSERT_NE(nullptr, stamp);
+    RunMs(3500);
+    ASSERT_TRUE(stamp->IsVisible());
+    ASSERT_EQ(255, stamp->GetAlpha());
+    ASSERT_GT(stamp->GetW(), 0);
+    // The texts: the flyer's lines, and the header, the footer and the band
+    // (pictures of their words) whole.
+    const std::string file =
+        std::string(FW_GAME_DIR) + "/images/pet_" + std::string(pet) + "_full.png";
+    std::vector<testpng::Box> texts = testpng::Boxes(testpng::ReadNotes(file).texts["Texts"]);
+    ASSERT_GE(texts.size(), 7u) << file << " names the boxes of its lines";
+    for (testpng::Box& box : texts) box.x += flyer->GetX(), box.y += flyer->GetY();
+    for (size_t i : {size_t{1}, size_t{2}, page.size() - 2})
+      texts.push_back({page[i]->GetX(), page[i]->GetY(), page[i]->GetW(), page[i]->GetH()});
+    for (const testpng::Box& box : texts) {
+      int covered = 0;
+      for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x)
+          if (stamp->GetOnPixelAlpha(x, y) >= 96) ++covered;
+      EXPECT_EQ(0, covered) << "pixels of the text at " << box.x << "," << box.y << " (" << box.w
+                            << " x " << box.h << ") under the stamp at " << stamp->GetX() << ","
+                            << stamp->GetY() << " (" << stamp->GetW() << " x " << stamp->GetH()
+                            << ")";
+    }
+  }
 }
 
 // A found pet's page pastes the FOUND band over the top of its flyer, so

@@ -1,8 +1,9 @@
-// Tests of the result dialog: its outcome table, a dialog built from a configuration and clicked, and an owner that is not the current screen.
+// Tests of the result dialog: its outcome table, a dialog built from a configuration, placed on its file's centre and clicked, and an owner that is not the current screen.
 #include "game/screens/EndMatchDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +174,44 @@ TEST_F(EndMatchDialogTest, EachKindsButtonsClickedWhereTheyAreDrawnMoveItsScreen
 
 // A result file without an OK button still lets the player go on: the
 // dialog gets a default OK, drawn and pressed where it is drawn, and says so.
+// The file's "center" places the dialog; one outside the bounds is an
+// error line naming the file, and the usual centre stands.
+TEST_F(EndMatchDialogTest, TheFilesCentrePlacesTheDialog) {
+  WritePicture("images/tiles.png", 48, 48, 40, 60, 90);
+  const struct Case {
+    const char* line;
+    int x, y;
+    bool error;
+  } cases[] = {{"", 475, 300, false},
+               {"center=372,280\n", 372, 280, false},
+               {"center=9000,300\n", 475, 300, true},
+               {"center=-5,300\n", 475, 300, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteProgramFile("cfg/dsscomp.cfg", std::string("[dialog]\ncontrols=list\ntext=Won\n") +
+                                            c.line + "[list]\n01=box\n[box]\ntype=background\n"
+                                            "img=images/tiles.png\ntilecols=3\ntilerows=3\n");
+    std::vector<std::string> errors;
+    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ConfigFile cfg(u"cfg/dsscomp.cfg");
+    auto* dialog = new EndMatchDialog(kResultSearchWon, screen.get(), &cfg, owner->GetCast(), 4,
+                                      nullptr, nullptr);
+    dialog->Init(&cfg, u"dialog");
+    Debug::SetErrorSink(nullptr);
+    dialog->Show(0, 0, -1, -1, false);
+    EXPECT_EQ(c.x, dialog->GetX() + dialog->GetW() / 2);
+    EXPECT_EQ(c.y, dialog->GetY() + dialog->GetH() / 2);
+    // (The file has no OK button: that has a line of its own.)
+    const auto centreLines = std::count_if(errors.begin(), errors.end(), [](const std::string& l) {
+      return l.find("cfg/dsscomp.cfg") != std::string::npos &&
+             l.find("centre") != std::string::npos;
+    });
+    EXPECT_EQ(c.error ? 1 : 0, centreLines);
+    dialog->Release();
+    Frames(2);
+  }
+}
+
 TEST_F(EndMatchDialogTest, AFileWithoutItsOkButtonGetsADefaultOne) {
   WritePicture("images/tiles.png", 48, 48, 40, 60, 90);
   WriteProgramFile("cfg/dmini2comp.cfg", "[dialog]\ncontrols=list\ntext=Won\nfont=" +

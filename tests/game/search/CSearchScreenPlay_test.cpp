@@ -258,6 +258,55 @@ TEST_F(PlayTest, AClockRunningOutInTheCollectionPauseLosesAndALaterRemovalDoesNo
   EXPECT_EQ(AppStateGameToMenu, play->scriptState) << "Cancel: back to the menu";
 }
 
+// Two things found in a row: the second click comes in the pause after the
+// first find (the demo's 500 ms), from the very frame of that find to just
+// before play resumes, or in the pause after a hint. It is kept and counts
+// as play resumes: the second thing is collected too, its click is no wrong
+// one, and a thing clicked twice in the pause is collected once.
+TEST_F(PlayTest, AClickInThePauseAfterAFindCountsWhenPlayResumes) {
+  WriteSearchConfig("[SearchScreen]\nDelayBeforeCollectionCanResume=500\n"
+                    "[Hints]\nSparklesCount=2\nRadius=10\nLifetime=300\n");
+  fw->GetImageCache()->GetAssetList()->Write(u"images", u"img_sparkle", u"images/unloaded.png");
+  const auto quick = testmouse::Clicking().HeldFor(0).ThenFrames(0);
+  struct Case {
+    bool afterHint;  // the pause follows a hint, not a find
+    int gapMs;       // from the frame the pause begins to the second click
+    int clicks;      // how often the second thing is clicked
+  };
+  for (const Case& c : {Case{false, 0, 1}, Case{false, 250, 1}, Case{false, 480, 1},
+                        Case{false, 250, 2}, Case{true, 250, 1}}) {
+    const std::string what = std::string(c.afterHint ? "after a hint" : "after a find") + ", " +
+                             std::to_string(c.gapMs) + " ms, " + std::to_string(c.clicks) +
+                             " click(s)";
+    Enter(3);
+    play->state->GetHints()->SetValue(2);
+    CSearchScreenItem* first = Item(0);
+    CSearchScreenItem* second = Item(1);
+    if (c.afterHint) {
+      screen->ButtonClicked(kHudHintButton, 0);
+      ASSERT_FALSE(screen->InPlay()) << what;
+    } else {
+      AppClick(testmouse::Centre(*first));
+      // The frame of the find: the item is collected and the pause begins.
+      ASSERT_TRUE(FramesUntil([&] { return first->GetName() == u"Search.Item:item_001"; }, 5))
+          << what;
+    }
+    ASSERT_TRUE(FramesUntil([&] { return !screen->InPlay(); }, 2)) << what;
+    Frames(c.gapMs / 10);
+    ASSERT_FALSE(screen->InPlay()) << what << ": the click falls in the pause";
+    for (int i = 0; i < c.clicks; ++i) AppMouse().Click(testmouse::Centre(*second), quick);
+    EXPECT_NE(u"Search.Item:item_002", second->GetName()) << what << ": not before play resumes";
+    EXPECT_TRUE(FramesUntil([&] { return second->GetName() == u"Search.Item:item_002"; }, 60))
+        << what << ": the second thing is collected";
+    EXPECT_EQ(1, second->GetClickCount()) << what;
+    EXPECT_EQ(CPenalizerCfgFile::kEveryNthWrongClick, screen->GetWrongClickCountdown())
+        << what << ": no wrong click";
+    Frames(60);
+    EXPECT_TRUE(screen->GetKeptClicks().empty()) << what;
+    DropScreen();
+  }
+}
+
 // An item whose script collects it 650 ms after its click (as the market's
 // bell does): a clock that runs out before the collection, or in its very
 // frame, loses the search, and the collection that follows wins nothing.

@@ -1,4 +1,4 @@
-// Tests of the demo's search scenes on the assembled game folder: the market's swinging bell and the cloth that uncovers the leash, built from the shipped (enciphered) files and played with real clicks.
+// Tests of the demo's search scenes on the assembled game folder: the market's swinging bell and the cloth that uncovers the leash, built from the shipped (enciphered) files and played with real clicks; the penalty's tag, the hints and the result dialogs' place.
 #include <SDL.h>
 
 #include <algorithm>
@@ -27,9 +27,11 @@
 #include "game/search/CSearchScreenProp.h"
 #include "game/search/SearchScriptServices.h"
 #include "game/screens/CGameHintsAgent.h"
+#include "game/screens/EndMatchDialog.h"
 #include "game/state/CDQGameStateData.h"
 #include "game/search/SearchScreenTestScene.h"
 #include "support/ConfigFixture.h"
+#include "support/PngNotes.h"
 #include "support/RealWork.h"
 #include "support/ScreenOwner.h"
 #include "support/TestMouse.h"
@@ -49,11 +51,14 @@ class DemoOwner : public ScreenOwner, public SearchScriptServices {
   std::vector<std::string> foundPets;
 };
 
-// The result dialogs are not shown.
+// The result dialogs are not shown, unless a test asks for them.
 class DemoScreen : public CSearchScreen {
  public:
   using CSearchScreen::CSearchScreen;
-  void ShowResultDialog(int) override {}
+  void ShowResultDialog(int kind) override {
+    if (showResults) CSearchScreen::ShowResultDialog(kind);
+  }
+  bool showResults = false;
 };
 
 // The screen as a BMP file in the folder FW_SHOT_DIR names, when it is set
@@ -410,6 +415,40 @@ TEST_F(DemoSearchTest, AWrongClickPenaltyFlashesBesideTheClock) {
   EXPECT_GE(shown, 12) << "frames of the first second (of 20) with the penalty's tag clearly shown";
   Frames(100);
   EXPECT_LT(changed(before), 50) << "the tag is gone after two seconds";
+}
+
+// A search's result, won or lost, stands over the middle of the scene: the
+// part of the window between the heads-up left panel and the clue list's
+// panel (drawn in the scene's background), not over either of them.
+TEST_F(DemoSearchTest, TheResultDialogsStandOverTheMiddleOfTheScene) {
+  ConfigFile panel(u"cfg/leftpanel.cfg");
+  ConfigFile images(u"cfg/images.cfg");
+  const std::string bg = wstr::ToUtf8(images.Value(u"leftpanel", u"searchui_bg", u""));
+  const std::string panelPicture = std::string(FW_GAME_DIR) + "/" + bg.substr(0, bg.find(','));
+  const int sceneLeft = panel.ValueAsPoint(u"UIElements", u"bgpos", FrPoint(0, 0)).x +
+                        testpng::ReadNotes(panelPicture).w;
+  ASSERT_GE(sceneLeft, 100) << bg;
+  // The clue list's panel starts a little left of its texts.
+  ConfigFile search(u"cfg/searchscreen.cfg");
+  const int sceneRight = search.ValueAsPoint(u"ClueList", u"ClickCluesPos", FrPoint(0, 0)).x - 6;
+  ASSERT_GT(sceneRight, sceneLeft + 300);
+  Enter(u"Park", 1);
+  screen->showResults = true;
+  for (int kind : {kResultSearchWon, kResultSearchLost}) {
+    SCOPED_TRACE(kind == kResultSearchWon ? "won" : "lost");
+    screen->ShowResultDialog(kind);
+    EndMatchDialog* dialog = screen->GetResultDialog();
+    ASSERT_NE(nullptr, dialog);
+    Frames(40);
+    ASSERT_TRUE(dialog->ScaleIsFullSize());
+    const int left = dialog->GetX(), right = dialog->GetX() + dialog->GetW();
+    EXPECT_NEAR((sceneLeft + sceneRight) / 2, (left + right) / 2, 3)
+        << "the dialog spans x " << left << " to " << right << ", the scene " << sceneLeft
+        << " to " << sceneRight;
+    EXPECT_GE(left, sceneLeft) << "clear of the left panel";
+    EXPECT_LE(right, sceneRight) << "clear of the clue list";
+    EXPECT_NEAR(300, dialog->GetY() + dialog->GetH() / 2, 3) << "in the middle of the height";
+  }
 }
 
 // A hint shows clearly where its thing is: its ring of gold sparkles stands

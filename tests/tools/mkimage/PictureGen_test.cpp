@@ -1,4 +1,4 @@
-// Tests of the picture tool's drawing library: colour emoji glyphs come out in straight RGBA of the right channels, picture descriptions draw sheets frame by frame and report their faults by line, and pet words are read from the pets file.
+// Tests of the picture tool's drawing library: colour emoji glyphs come out in straight RGBA of the right channels, picture descriptions draw sheets frame by frame (or one frame alone) and report their faults by line, and pet words are read from the pets file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,6 +117,22 @@ TEST(PictureGen, AFrameSheetDrawsEveryFrameAndSwingsAboutTheTop) {
   EXPECT_NE(leftmost[0], leftmost[1]);
 }
 
+// "frame I" keeps the commands after it to that frame, in its own
+// coordinates; "frame all" draws into every frame again.
+TEST(PictureGen, AFrameOfASheetCanBeDrawnAlone) {
+  const std::string file = Write("art/pages.txt",
+                                 "[pages]\nsize 30 10\nframes 3\nframe 1\nrect 0 0 4 4 255 0 0\n"
+                                 "frame all\nrect 6 6 2 2 0 0 255\n");
+  mkimage::Picture p(1, 1);
+  std::string error;
+  ASSERT_TRUE(mkimage::Compose(file, "pages", Fonts(), &p, &error)) << error;
+  ASSERT_EQ(3, p.columns);
+  for (int f = 0; f < 3; ++f) {
+    EXPECT_EQ(f == 1 ? 255 : 0, p.At(f * 10 + 1, 1)[3]) << "the red corner in frame " << f;
+    EXPECT_EQ(255, p.At(f * 10 + 6, 6)[3]) << "the blue dot in frame " << f;
+  }
+}
+
 // A fault in a description names the file and line and draws nothing.
 TEST(PictureGen, FaultsInADescriptionAreReportedByLine) {
   struct Case {
@@ -133,6 +149,8 @@ TEST(PictureGen, FaultsInADescriptionAreReportedByLine) {
        ":3: the line is"},
       {"[a]\nsize 10 10\nuse b\n[b]\nuse b\n", "a", "within itself"},
       {"[a]\nsize 30 10\nframes 4\n", "a", ":3: frames must divide"},
+      {"[a]\nsize 20 10\nframes 2\nframe 2\n", "a", ":4: no such frame"},
+      {"[a]\nsize 20 10\nframes 2\nframe\n", "a", ":4: frame names one frame or all"},
       {"size 10 10\n", "a", ":1: a command before the first section"},
   };
   for (const Case& c : cases) {
