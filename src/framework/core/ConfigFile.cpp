@@ -325,6 +325,12 @@ ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool deci
   } else {
     r.unendedLine = unended;
   }
+  ParseLines(in, decipher, keepLines, &r);
+  return r;
+}
+
+void ConfigFile::ParseLines(InputFile& in, bool decipher, bool keepLines, Reading* reading) {
+  Reading& r = *reading;
   WString section, line, deciphered;
   // Every line of a twin ends in CR LF. A line whose CR LF does not hold
   // (none before its LF, or a CR inside it) made or lost a line end, which
@@ -370,7 +376,6 @@ ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool deci
       r.firstRepeated = i + 1;
     }
   }
-  return r;
 }
 
 bool ConfigFile::ReadProgramFolderInstead(const FileLocation& copy, bool decipher,

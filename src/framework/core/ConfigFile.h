@@ -17,6 +17,7 @@ class Font;
 struct FileLocation;
 class Image;
 class ImageResource;
+class InputFile;
 
 // A configuration file read whole at construction into a table from section +
 // "/" + key to value text (ConfigTable; names are case-sensitive; what lists
@@ -275,6 +276,9 @@ class ConfigFile : public Debug {
   // Reads the placed file into the values (and the encoding and where it
   // was read from, when it opens).
   Reading ReadSource(const FileLocation& source, bool decipher, bool keepLines);
+  // The lines of the opened file into the values, what they met into
+  // reading (its cutLine already set).
+  void ParseLines(InputFile& in, bool decipher, bool keepLines, Reading* reading);
   // For a per-user copy that did not read back: when the program folder's
   // file (its twin, or the plain file) reads sound, it replaces the copy's
   // values and reading and the copy is kept aside; true then. Otherwise
