@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ namespace {
 
 using benchgame::Clock;
 using benchgame::Ms;
+
+// The processor time of all the process's threads so far, in milliseconds.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // No event on the first pass (one frame runs), the window's close on the second.
 int passes = 0;
@@ -125,12 +133,13 @@ BENCHMARK(BM_GameStartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iter
 // menu_ms (the time to the menu), frames, slept_ms (the main thread's
 // sleeps through the framework's clock: the 1 ms pause of each frame's
 // render and any other wait) and work_ms (the rest: the start-up's own work
-// on the main thread, beside what the loading threads do in parallel).
+// on the main thread, beside what the loading threads do in parallel) and
+// cpu_ms (the processor time of all the benchmark's threads meanwhile).
 // FW_BENCH_TRACE=1 prints the frames on the way.
 void GameStartupToMenu(benchmark::State& state, bool bypass) {
   benchgame::UsePrivateHome();
   benchgame::BenchScript::bypassSplash = bypass;
-  double frames = 0, total = 0, slept = 0;
+  double frames = 0, total = 0, slept = 0, cpu = 0;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -138,6 +147,7 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
     driver->clock.SetSkipping(false);
     state.ResumeTiming();
     const Clock::time_point start = Clock::now();
+    const double cpuStart = ProcessCpuMs();
     if (!driver->Start()) {
       state.SkipWithError("OnInit failed");
       break;
@@ -164,6 +174,7 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
         },
         100000, 0);
     const double ms = Ms(Clock::now() - start);
+    const double cpuMs = ProcessCpuMs() - cpuStart;
     state.PauseTiming();
     slept += driver->clock.MainSleptMs();
     if (!ok) {
@@ -171,6 +182,7 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
       break;
     }
     total += ms;
+    cpu += cpuMs;
     frames += n;
     ++runs;
     driver.reset();
@@ -182,6 +194,7 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
   state.counters["frames"] = frames / runs;
   state.counters["slept_ms"] = slept / runs;
   state.counters["work_ms"] = (total - slept) / runs;
+  state.counters["cpu_ms"] = cpu / runs;
 }
 void BM_GameStartupToMenu(benchmark::State& state) { GameStartupToMenu(state, false); }
 BENCHMARK(BM_GameStartupToMenu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
@@ -320,7 +333,9 @@ void BM_ExecToFirstSplashFrame(benchmark::State& state, benchproc::GameFolder fo
 // scripted player (FW_PLAY_SCRIPT, "wait menu" then "quit") prints "play:
 // state menu" in the first frame in which the menu is idle with its input
 // on (a first player's name dialog over it), read as it comes from a pipe.
-// Counters, medians of the runs: menu_ms (exec to that line), load.
+// Counters, medians of the runs: menu_ms (exec to that line), cpu_ms (the
+// processor time of all the program's threads by then, read as the line
+// comes), load.
 void BM_ExecToMenu(benchmark::State& state, benchproc::GameFolder folder, bool compat, bool x11) {
   if (compat && benchproc::CompatLibrary().empty()) {
     state.SkipWithError("sdl12-compat is not installed");
@@ -334,7 +349,7 @@ void BM_ExecToMenu(benchmark::State& state, benchproc::GameFolder folder, bool c
       return;
     }
   }
-  std::vector<double> menu;
+  std::vector<double> menu, cpu;
   for (auto _ : state) {
     state.PauseTiming();
     benchproc::PrivateHome home(folder.dir, {"checkcpu=0"});
@@ -373,6 +388,7 @@ void BM_ExecToMenu(benchmark::State& state, benchproc::GameFolder folder, bool c
     close(out[1]);
     // The output as it comes, until the menu's line (30 s at most).
     long long menuNs = 0;
+    double menuCpu = -1;
     std::string pending;
     while (rc == 0 && menuNs == 0 && benchproc::MonotonicNs() - start < 30000000000LL) {
       pollfd wait{out[0], POLLIN, 0};
@@ -382,7 +398,10 @@ void BM_ExecToMenu(benchmark::State& state, benchproc::GameFolder folder, bool c
       if (got <= 0) break;
       const long long at = benchproc::MonotonicNs();
       pending.append(chunk, static_cast<size_t>(got));
-      if (pending.find("play: state menu") != std::string::npos) menuNs = at;
+      if (pending.find("play: state menu") != std::string::npos) {
+        menuNs = at;
+        menuCpu = benchproc::CpuSeconds(pid);
+      }
     }
     state.PauseTiming();
     close(out[0]);
@@ -393,9 +412,11 @@ void BM_ExecToMenu(benchmark::State& state, benchproc::GameFolder folder, bool c
       return;
     }
     menu.push_back(static_cast<double>(menuNs - start) / 1e6);
+    if (menuCpu >= 0) cpu.push_back(menuCpu * 1e3);
     state.ResumeTiming();
   }
   state.counters["menu_ms"] = benchgame::Quantile(menu, 0.5);
+  if (!cpu.empty()) state.counters["cpu_ms"] = benchgame::Quantile(cpu, 0.5);
   state.counters["menu_best_ms"] = benchgame::Quantile(menu, 0.0);
   state.counters["load"] = benchproc::LoadAverage();
 }

@@ -652,15 +652,23 @@ void AnimationManager::DropUnchangedAreas() {
 
 namespace {
 
-// Adds the rectangles of a frame's list to a count: one frame when any.
-void CountAreas(const std::vector<Fr::Rectangle>& rects, uint64_t& frames, uint64_t& count,
-                uint64_t& pixels) {
-  if (rects.empty()) return;
-  ++frames;
-  count += rects.size();
+// The rectangles of a frame's list and their pixels.
+AnimationManager::AreaTally TallyAreas(const std::vector<Fr::Rectangle>& rects) {
+  AnimationManager::AreaTally t;
+  t.rects = rects.size();
   for (const Fr::Rectangle& r : rects) {
-    if (r.w > 0 && r.h > 0) pixels += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
+    if (r.w > 0 && r.h > 0) t.pixels += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
   }
+  return t;
+}
+
+// Adds a frame's tally to a count: one frame when it holds any rectangle.
+void CountAreas(const AnimationManager::AreaTally& t, uint64_t& frames, uint64_t& count,
+                uint64_t& pixels) {
+  if (t.rects == 0) return;
+  ++frames;
+  count += t.rects;
+  pixels += t.pixels;
 }
 
 }  // namespace
@@ -734,16 +742,20 @@ void AnimationManager::Render() {
     const bool compare = main_ && !offscreen && repeatsOnly_ && !rects.empty();
     if (compare) NoteShownPixels();
     cast->MarkMoreDirty(rects);
-    CountAreas(rects, counts_.paintedFrames, counts_.paintedRects, counts_.paintedPixels);
-    cast->PaintBackground(paint, rects);
     const bool movie = cast->IsFullScreenFlashMoviePlaying();
+    // A cross-fade paints each area whole: the background under it is
+    // never seen.
+    if (movie || !cast->TransitionCoversBackground()) cast->PaintBackground(paint, rects);
     PaintMembers(cast, paint, movie);
+    // The list as painted (with what the members added to it meanwhile).
+    const AreaTally painted = TallyAreas(rects);
+    CountAreas(painted, counts_.paintedFrames, counts_.paintedRects, counts_.paintedPixels);
     if (offscreen) {
       ShowPaintCanvas(paint);
     } else if (main_) {
-      ShowScreenAreas(compare);
+      ShowScreenAreas(compare, painted);
     } else {
-      ReportToHostScene(rects, movie);
+      ReportToHostScene(painted, movie);
     }
     NoteOffersPainted(cast);
     cast->EndAnimationCycle();
@@ -789,19 +801,24 @@ void AnimationManager::ShowPaintCanvas(Canvas* paint) {
   if (main_) EndShownFrame(0, true);
 }
 
-void AnimationManager::ShowScreenAreas(bool compare) {
-  if (compare) DropUnchangedAreas();
+void AnimationManager::ShowScreenAreas(bool compare, const AreaTally& painted) {
+  // Without the comparison the areas shown are those painted.
+  AreaTally shown = painted;
+  if (compare) {
+    DropUnchangedAreas();
+    shown = TallyAreas(GetDirtyRects());
+  }
   const bool shows = !GetDirtyRects().empty();
-  CountAreas(GetDirtyRects(), counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
+  CountAreas(shown, counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
   UpdateRects();
   EndShownFrame(WindowsDelay(), shows);
 }
 
-void AnimationManager::ReportToHostScene(const std::vector<Fr::Rectangle>& rects, bool movie) {
+void AnimationManager::ReportToHostScene(const AreaTally& painted, bool movie) {
   // Not while a full-screen movie plays in the sub-scene.
   auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_);
   if (host && !movie) {
-    CountAreas(rects, counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
+    CountAreas(painted, counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
     host->SceneRendered();
   }
   Canvas::ClearDirtyRects();

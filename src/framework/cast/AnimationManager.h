@@ -146,7 +146,8 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   static void MergeDirtyRects(std::vector<Fr::Rectangle>& rects);
 
   // What this manager's frames painted and showed since it was made: the
-  // merged areas repainted, and the areas handed to the screen (for a
+  // merged areas repainted (with any a member listed while painting), and
+  // the areas handed to the screen (for a
   // sub-scene, to the scene it lies in; a page flip shows the whole
   // screen). A frame that paints or shows nothing adds only to frames. Main
   // thread; the benchmarks read the main manager's (the scripted player's
@@ -161,6 +162,11 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
     uint64_t shownPixels = 0;
   };
   const FrameCounts& GetFrameCounts() const { return counts_; }
+  // One frame's list: its rectangles and their pixels.
+  struct AreaTally {
+    uint64_t rects = 0;
+    uint64_t pixels = 0;
+  };
 
   // Frame pacing of the main manager: after each shown frame it sleeps until
   // the frame's deadline at the "framerate" setting (60 by default), at least
@@ -396,8 +402,8 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // of the next frame.
   void PaintMembers(Cast* cast, Canvas* paint, bool movie);
   void ShowPaintCanvas(Canvas* paint);
-  void ShowScreenAreas(bool compare);
-  void ReportToHostScene(const std::vector<Fr::Rectangle>& rects, bool movie);
+  void ShowScreenAreas(bool compare, const AreaTally& painted);
+  void ReportToHostScene(const AreaTally& painted, bool movie);
   void AskNextFrameRepaint();
   // The steps of SetScreenModeNow: whether the new mode is double-buffered
   // (never embedded in a host, nor in full screen below the video memory

@@ -652,6 +652,20 @@ SDL_Surface* Cast::ZoomedCopy(Image* picture, float zoom) {
   return canvas ? canvas->SuperZoomSurface(0.0f, zoom, zoom, true) : nullptr;
 }
 
+namespace {
+
+// A background's part painted at place: copied in the caches where it is an
+// opaque picture of the target's format and no wide-screen shift moves what
+// is drawn, else blitted by SDL.
+void CopyOrBlit(SDL_Surface* picture, SDL_Rect* part, SDL_Surface* target, SDL_Rect* place) {
+  if (!SDL_VideoWrapper::_isWideScreenFormat &&
+      Canvas::CopySameFormat(picture, *part, target, place->x, place->y))
+    return;
+  SDL_VideoWrapper::SDL_BlitSurfaceWrapper(picture, part, target, place);
+}
+
+}  // namespace
+
 void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
   if (!rect) return;
   PaintBackground(canvas, rect, 1);
@@ -699,7 +713,7 @@ void Cast::PaintBackground(Canvas* canvas, const Fr::Rectangle* rects, size_t co
       SDL_Rect src{static_cast<Sint16>(plainSrc.x + x0), static_cast<Sint16>(plainSrc.y + y0 - offset),
                    static_cast<Uint16>(x1 - x0), static_cast<Uint16>(y1 - y0)};
       SDL_Rect dst{static_cast<Sint16>(x0), static_cast<Sint16>(y0), 0, 0};
-      SDL_VideoWrapper::SDL_BlitSurfaceWrapper(plain, &src, target, &dst);
+      CopyOrBlit(plain, &src, target, &dst);
     }
     canvas->SetClipRect(saved);
     return;
@@ -715,7 +729,7 @@ void Cast::PaintBackground(Canvas* canvas, const Fr::Rectangle* rects, size_t co
       SDL_Rect src{static_cast<Sint16>(_zoomSourceX), static_cast<Sint16>(_zoomSourceY),
                    static_cast<Uint16>(_zoomedBackground->w), static_cast<Uint16>(_zoomedBackground->h)};
       SDL_Rect dst{0, 0, static_cast<Uint16>(canvas->GetW()), static_cast<Uint16>(canvas->GetH())};
-      SDL_VideoWrapper::SDL_BlitSurfaceWrapper(_zoomedBackground.get(), &src, target, &dst);
+      CopyOrBlit(_zoomedBackground.get(), &src, target, &dst);
     } else if (_background && scroll > 0 && _background->GetCanvas()) {
       // One row every scroll ms, wrapping: rows 0..599-y go to y..599 and rows
       // 600-y..599 to 0..y-1. (A negative setting draws the plain background.)
@@ -810,6 +824,14 @@ void Cast::BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect) {
   if (!_fadeCanvas) return;
   ClipGuard clip(canvas, *rect);
   canvas->Blit(*rect, *_fadeCanvas, *rect);
+}
+
+bool Cast::TransitionCoversBackground() const {
+  if (!_fadeLayerOn || !_fadeCanvas || !_manager || SDL_VideoWrapper::_isWideScreenFormat)
+    return false;
+  if (!_manager->IsTransitionRunning()) return false;
+  const ScreenTransition* transition = _manager->GetScreenTransition();
+  return transition != nullptr && transition->CoversItsAreas();
 }
 
 bool Cast::FadeSpecial(Canvas* canvas) {

@@ -190,6 +190,10 @@ class Cast : public Debug {
   bool IsSpecialFadeActive() const { return _specialFadeActive; }
   // The fade layer (or a running transition) over one rectangle.
   void BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect);
+  // Whether Paint draws a running transition over each of the canvas's
+  // rectangles that covers all of it (ScreenTransition::CoversItsAreas): a
+  // background painted there first would never be seen.
+  bool TransitionCoversBackground() const;
   // The software cursor is repainted only when it changed (moved, another
   // picture or frame, its alpha or shadow, shown or hidden) or something
   // under it is repainted. AddCursorDirty, before the frame's areas are

@@ -40,6 +40,10 @@ class ScreenTransition {
   virtual void TransitionBegin();
   // Draws the effect into one dirty rectangle of the canvas; empty here.
   virtual void DoIt(Canvas* /*canvas*/, Fr::Rectangle* /*rect*/) {}
+  // Whether DoIt paints every pixel of its rectangle over whatever lay there
+  // (on a screen without a wide-screen shift), so that what a pass paints
+  // below the transition is never seen; false here.
+  virtual bool CoversItsAreas() const { return false; }
   virtual void StartAnimationCycle() {}
   virtual void EndAnimationCycle() {}
   virtual void TransitionEnded();
@@ -79,6 +83,8 @@ class ScreenTransitionCrossFade : public ScreenTransition {
   using ScreenTransition::ScreenTransition;
   void TransitionBegin() override;
   void DoIt(Canvas* canvas, Fr::Rectangle* rect) override;
+  // Each area is filled with black first.
+  bool CoversItsAreas() const override { return manager_ != nullptr; }
   void TransitionEnded() override;
 };
 

@@ -288,9 +288,10 @@ bool WholeScreen(const SDL_Surface* screen, int count, const SDL_Rect* rects) {
   return false;
 }
 
-// An update through the library, whole while it is behind.
-void LibraryUpdate(SDL_Surface* screen, int count, SDL_Rect* rects) {
-  if (libraryBehind || WholeScreen(screen, count, rects)) {
+// An update through the library, whole while it is behind (whole: the list
+// holds the whole screen).
+void LibraryUpdate(SDL_Surface* screen, int count, SDL_Rect* rects, bool whole) {
+  if (libraryBehind || whole) {
     libraryBehind = false;
     ::SDL_UpdateRect(screen, 0, 0, 0, 0);
   } else {
@@ -304,10 +305,11 @@ void SDL_VideoWrapper::SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect*
   if (IsSdlScreen(screen) && count > 0 && rects != nullptr) {
     // Areas of a window go apart where the library would send the whole
     // window for them (sdl12-compat); the whole screen goes through it.
-    if (!WholeScreen(screen, count, rects) && platform::ShowAreas(screen, count, rects)) {
+    const bool whole = WholeScreen(screen, count, rects);
+    if (!whole && platform::ShowAreas(screen, count, rects)) {
       libraryBehind = true;
     } else {
-      LibraryUpdate(screen, count, rects);
+      LibraryUpdate(screen, count, rects, whole);
     }
   }
   if (count > 0) CountUpdate(screen, static_cast<unsigned>(count));

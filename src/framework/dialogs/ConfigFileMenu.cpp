@@ -5,8 +5,12 @@
 #include "framework/dialogs/DialogFrameworkServices.h"
 #include "framework/media/ConfigResources.h"
 #include "framework/media/Image.h"
+#include "framework/media/ImageLoadHooks.h"
 
 namespace {
+
+// A menu button's picture: its four looks side by side.
+constexpr int kButtonLooks = 4;
 
 // The separator last published; main thread only.
 WString& PublishedSeparator() {
@@ -139,8 +143,11 @@ std::unique_ptr<MenuButtonInfo> ConfigFileMenu::ReadButton(const WString& sectio
   auto button = std::make_unique<MenuButtonInfo>();
   auto priority = [&] { return named ? Required(section, u"pri") : Number(section, u"pri", 1); };
   auto alpha = [&] { return named ? Required(section, u"alpha") : Number(section, u"alpha", 255); };
+  // A button without its picture shows the missing-file picture in each of
+  // its looks, so it can still be seen and pressed.
   auto image = [&](bool perPixel) {
-    return CacheFirstImage(*this, section, u"imgname", u"img", perPixel, 4);
+    imagehooks::StandInScope standIn(kButtonLooks, 1);
+    return CacheFirstImage(*this, section, u"imgname", u"img", perPixel, kButtonLooks);
   };
   if (startOrder) {
     button->position = ValueAsPoint(section, u"pos", FrPoint(0, 0));

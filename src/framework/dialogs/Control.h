@@ -60,6 +60,9 @@ struct ControlKind {
 // what size they report without an item. Main thread only.
 class Control {
  public:
+  // A button's, check box's or radio's picture: its four looks side by side.
+  static constexpr int kWidgetLooks = 4;
+
   explicit Control(int type) : type(type) {}
   virtual ~Control() = default;
   Control(const Control&) = delete;

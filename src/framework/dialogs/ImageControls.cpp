@@ -12,6 +12,7 @@
 #include "framework/media/ConfigResources.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "framework/media/ImageLoadHooks.h"
 #include "framework/media/ImageResource.h"
 #include "framework/media/Sound.h"
 
@@ -206,6 +207,9 @@ bool ControlButton::Load(ConfigFile* file, const WString& section) {
     Replace(image, CachedImage(file, section, u"imgname"));
   } else {
     const bool perPixel = Flag(file, section, u"perpixel", false);
+    // Without its picture the button shows the missing-file picture in
+    // each look, so it can still be seen and pressed.
+    imagehooks::StandInScope standIn(kWidgetLooks, 1);
     image = NewImage(file, std::move(image), section, u"img", perPixel, 1, 1);
   }
   if (image && Flag(file, section, u"transparent", false)) image->UseTransparency(true, false);

@@ -11,6 +11,7 @@
 #include "framework/media/ConfigResources.h"
 #include "framework/media/Font.h"
 #include "framework/media/Image.h"
+#include "framework/media/ImageLoadHooks.h"
 #include "framework/media/ImageResource.h"
 #include "framework/media/TextSurface.h"
 
@@ -82,11 +83,16 @@ bool ControlCheckBox::Load(ConfigFile* file, const WString& section) {
     } else {
       const bool perPixel = Flag(file, section, u"perpixel", false);
       const Image* old = image.get();
-      image = NewImage(file, std::move(image), section, u"img", perPixel, 1, 1);
+      {
+        // Without its picture the box shows the missing-file picture in
+        // each look.
+        imagehooks::StandInScope standIn(kWidgetLooks, 1);
+        image = NewImage(file, std::move(image), section, u"img", perPixel, 1, 1);
+      }
       // The file is one picture of the four looks side by side; the view
       // keeps the whole strip and the item takes a quarter as its frame.
       if (image && image.get() != old && image->GetImageResource()) {
-        image->GetImageResource()->InitResource(4, 1);
+        image->GetImageResource()->InitResource(kWidgetLooks, 1);
       }
     }
     state = Flag(file, section, u"state", state);

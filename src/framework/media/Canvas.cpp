@@ -599,6 +599,44 @@ bool Canvas::RawBlitClipped(SDL_Surface* dst, int x, int y, SDL_Surface* src, in
 
 // --- drop shadows ----------------------------------------------------------------------------
 
+bool Canvas::CopySameFormat(SDL_Surface* source, const SDL_Rect& part, SDL_Surface* destination,
+                            int x, int y) {
+  if (!source || !destination || !source->pixels || !destination->pixels) return false;
+  const SDL_PixelFormat* sf = source->format;
+  const SDL_PixelFormat* df = destination->format;
+  if (sf->BitsPerPixel != df->BitsPerPixel || sf->BytesPerPixel != df->BytesPerPixel ||
+      sf->BytesPerPixel < 2 || sf->Rmask != df->Rmask || sf->Gmask != df->Gmask ||
+      sf->Bmask != df->Bmask || sf->Amask != df->Amask || sf->palette || df->palette)
+    return false;
+  if ((source->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY | SDL_RLEACCEL)) != 0) return false;
+  if (MustLock(source) || MustLock(destination)) return false;
+  // The part within the source, the place moved with it; then the place
+  // within the destination's clip, the part moved with it.
+  int sx = part.x, sy = part.y, w = part.w, h = part.h;
+  if (sx < 0) { x -= sx; w += sx; sx = 0; }
+  if (sy < 0) { y -= sy; h += sy; sy = 0; }
+  w = std::min(w, source->w - sx);
+  h = std::min(h, source->h - sy);
+  const SDL_Rect& c = destination->clip_rect;
+  if (x < c.x) { sx += c.x - x; w -= c.x - x; x = c.x; }
+  if (y < c.y) { sy += c.y - y; h -= c.y - y; y = c.y; }
+  w = std::min(w, c.x + c.w - x);
+  h = std::min(h, c.y + c.h - y);
+  if (w <= 0 || h <= 0) return true;
+  const size_t bpp = sf->BytesPerPixel;
+  const size_t bytes = static_cast<size_t>(w) * bpp;
+  const auto* from = static_cast<const Uint8*>(source->pixels) + static_cast<size_t>(sy) * source->pitch +
+                     static_cast<size_t>(sx) * bpp;
+  auto* to = static_cast<Uint8*>(destination->pixels) + static_cast<size_t>(y) * destination->pitch +
+             static_cast<size_t>(x) * bpp;
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(to, from, bytes);
+    from += source->pitch;
+    to += destination->pitch;
+  }
+  return true;
+}
+
 SDL_Surface* Canvas::CreateDropShadow(Color& colour, int alpha) {
   DeleteDropShadow();
   if (!Application::DropShadowsAllowed()) return nullptr;

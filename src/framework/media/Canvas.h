@@ -111,6 +111,16 @@ class Canvas : public Debug {
   // false when nothing was drawn.
   static bool RawBlitClipped(SDL_Surface* destination, int x, int y, SDL_Surface* source, int sx,
                              int sy, int w, int h);
+  // The part of source (cut to it) copied to (x, y) of destination (cut to
+  // its clip rectangle), as SDL blits a picture that neither keys nor
+  // blends into a surface of its own pixel format: byte for byte, row by
+  // row, with stores that leave the rows in the caches for what paints over
+  // them next (classic SDL 1.2's own copy bypasses them). False, with nothing
+  // done, when the formats differ, the source keys or blends, or either
+  // surface must be locked: the caller blits instead. True also when nothing
+  // was left to copy. Main thread, like every paint.
+  static bool CopySameFormat(SDL_Surface* source, const SDL_Rect& part, SDL_Surface* destination,
+                             int x, int y);
 
   // The drop shadow in colour at alpha; null while drop shadows are off.
   virtual SDL_Surface* CreateDropShadow(Color& color, int alpha);

@@ -58,6 +58,36 @@ extern const char* const kNoSuchFile;
 // load whose failure was reported here gets no second line. Any thread.
 void ReportPictureFailure(const PictureFailure& failure, const WString& shown);
 
+// The application's missing-file picture (empty: it has none): shown in
+// place of a picture that cannot be loaded where one must be seen and
+// clicked. Set during start-up, before any loading thread runs.
+void SetMissingFilePicture(const WString& name);
+const WString& MissingFilePicture();
+
+// While a scope lives on a thread, a picture that cannot be loaded there
+// (Canvas::LoadImgToSurface's file steps) is the missing-file picture
+// repeated columns x rows times, so that each look of a button or frame of
+// a sheet of that grid shows it whole; its one line names the missing-file
+// picture as what is shown. Nothing stands in when the application has no
+// such picture, it cannot be loaded itself (its own line says why) or the
+// grid would make a picture wider or higher than kMaxStandInSide. The
+// innermost scope counts; a grid below 1 x 1 counts as 1 x 1.
+class StandInScope {
+ public:
+  static constexpr int kMaxStandInSide = 2048;
+  StandInScope(int columns, int rows);
+  ~StandInScope();
+  StandInScope(const StandInScope&) = delete;
+  StandInScope& operator=(const StandInScope&) = delete;
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+
+ private:
+  int columns_;
+  int rows_;
+  const StandInScope* outer_;
+};
+
 // Renders a frame of a Flash movie for a "renderswf://" name; null when
 // nothing was rendered. The default renders nothing.
 using SWFRenderer = SDL_Surface* (*)(const WString& name);

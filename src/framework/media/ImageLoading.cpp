@@ -217,6 +217,54 @@ bool ConvertDirect(const SDL_Surface* src, SDL_Surface* dst) {
 
 thread_local const SDL_PixelFormat* t_wanted = nullptr;
 
+// The innermost stand-in scope of this thread; null when none.
+thread_local const imagehooks::StandInScope* t_standIn = nullptr;
+
+// Set during start-up only; read by every loading thread afterwards.
+WString& MissingFileName() {
+  static WString* name = new WString();  // lives for the process
+  return *name;
+}
+
+// The missing-file picture repeated over the grid (see StandInScope); null
+// when nothing can stand in. Its own load stands in for nothing.
+SDL_Surface* StandInSurface(int columns, int rows) {
+  const WString& name = MissingFileName();
+  if (name.empty()) return nullptr;
+  const imagehooks::StandInScope* scope = t_standIn;
+  t_standIn = nullptr;
+  SDL_Surface* tile = Canvas::LoadImgToSurface(name);
+  t_standIn = scope;
+  if (tile == nullptr || (columns == 1 && rows == 1)) return tile;
+  const long long w = static_cast<long long>(tile->w) * columns;
+  const long long h = static_cast<long long>(tile->h) * rows;
+  SDL_Surface* out = nullptr;
+  if (w <= imagehooks::StandInScope::kMaxStandInSide &&
+      h <= imagehooks::StandInScope::kMaxStandInSide) {
+    const SDL_PixelFormat* f = tile->format;
+    out = ::SDL_CreateRGBSurface(0, static_cast<int>(w), static_cast<int>(h), f->BitsPerPixel,
+                                 f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  }
+  if (out != nullptr) {
+    if (tile->format->palette != nullptr)
+      ::SDL_SetColors(out, tile->format->palette->colors, 0, tile->format->palette->ncolors);
+    // Copied as it is, alpha and key included.
+    const Uint32 key = tile->format->colorkey;
+    const bool keyed = (tile->flags & SDL_SRCCOLORKEY) != 0;
+    ::SDL_SetAlpha(tile, 0, SDL_ALPHA_OPAQUE);
+    ::SDL_SetColorKey(tile, 0, 0);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        SDL_Rect at{static_cast<Sint16>(c * tile->w), static_cast<Sint16>(r * tile->h), 0, 0};
+        ::SDL_UpperBlit(tile, nullptr, out, &at);
+      }
+    }
+    if (keyed) ::SDL_SetColorKey(out, SDL_SRCCOLORKEY, key);
+  }
+  ::SDL_FreeSurface(tile);
+  return out;
+}
+
 // Sets this thread's wanted format for the length of one load.
 struct WantedFormatScope {
   const SDL_PixelFormat* before;
@@ -259,6 +307,15 @@ void imagehooks::ReportPictureFailure(const PictureFailure& failure, const WStri
   }
   if (t_load != nullptr) t_load->reported = true;
 }
+
+void imagehooks::SetMissingFilePicture(const WString& name) { MissingFileName() = name; }
+const WString& imagehooks::MissingFilePicture() { return MissingFileName(); }
+
+imagehooks::StandInScope::StandInScope(int columns, int rows)
+    : columns_(columns < 1 ? 1 : columns), rows_(rows < 1 ? 1 : rows), outer_(t_standIn) {
+  t_standIn = this;
+}
+imagehooks::StandInScope::~StandInScope() { t_standIn = outer_; }
 
 void imagehooks::SetURILoader(ImageURILoader* loader) { uriLoader = loader; }
 ImageURILoader& imagehooks::URILoader() { return uriLoader ? *uriLoader : defaultLoader; }
@@ -305,7 +362,12 @@ SDL_Surface* Canvas::LoadImgToSurface(const WString& name) {
     s = IMG_Load(at.path.c_str());
     if (!s) failure.reason = DecoderReason();
   }
-  if (!s && !load.Reported()) imagehooks::ReportPictureFailure(failure, WString());
+  if (!s && !load.Reported()) {
+    WString shown;
+    if (t_standIn != nullptr) s = StandInSurface(t_standIn->Columns(), t_standIn->Rows());
+    if (s) shown = u"the missing-file picture " + MissingFileName();
+    imagehooks::ReportPictureFailure(failure, shown);
+  }
   return s;
 }
 

@@ -1,9 +1,12 @@
 // A sprite sheet: a canvas cut into columns x rows frames of equal size.
 #include "framework/media/ImageResource.h"
 
+#include <optional>
+
 #include "framework/core/Format.h"
 #include "framework/core/StringUtils.h"
 #include "framework/media/Image.h"
+#include "framework/media/ImageLoadHooks.h"
 
 namespace {
 bool useNewSetFrame = false;
@@ -348,7 +351,8 @@ void ImageResource::BlitInto(Image* image, int x, int y) {
   Blit(*image->GetCanvas(), x, y);
 }
 
-std::unique_ptr<ImageResource> ImageResource::FromDeclaration(const WString& value) {
+std::unique_ptr<ImageResource> ImageResource::FromDeclaration(const WString& value,
+                                                              bool standIn) {
   if (value.empty() || value == u"DoesNotExist") return nullptr;
   std::vector<WString> parts;
   size_t start = 0;
@@ -376,5 +380,7 @@ std::unique_ptr<ImageResource> ImageResource::FromDeclaration(const WString& val
     if (word == u"opaque") transparency = false;
     if (word == u"rle") rle = true;
   }
+  std::optional<imagehooks::StandInScope> scope;
+  if (standIn) scope.emplace(columns, rows);
   return std::make_unique<ImageResource>(file, columns, rows, format, transparency, rle);
 }

@@ -102,8 +102,10 @@ class ImageResource : public Canvas {
   // A sheet from one declaration of the image list: file [, columns [, rows]]
   // followed by any of "perpixel", "opaque", "rle". "DoesNotExist", an empty
   // value and a grid above the limits (logged, the picture not read) give
-  // null.
-  static std::unique_ptr<ImageResource> FromDeclaration(const WString& value);
+  // null. With standIn a picture that cannot be loaded is the missing-file
+  // picture in each frame (imagehooks::StandInScope of the grid).
+  static std::unique_ptr<ImageResource> FromDeclaration(const WString& value,
+                                                        bool standIn = false);
 
  private:
   void FrameSource(int column, int row);

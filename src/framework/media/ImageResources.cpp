@@ -229,9 +229,11 @@ Asset* ImageResources::LoadAsset(ConfigFile* list, const WString& section, const
     value = static_cast<WString>(list->Find(section, key));
   }
   // Decoding happens outside the map lock, so lookups on the main thread do
-  // not wait for a whole image.
-  return StoreAsset(key,
-                    std::make_unique<ImageResourceAsset>(ImageResource::FromDeclaration(value)));
+  // not wait for a whole image. A declared picture that cannot be loaded is
+  // the missing-file picture in each frame: a button or place made of it is
+  // still seen and clicked.
+  return StoreAsset(key, std::make_unique<ImageResourceAsset>(
+                             ImageResource::FromDeclaration(value, true)));
 }
 
 ImageResource* ImageResources::Get(const WString& key) {

@@ -112,7 +112,9 @@ class ImageResources : public AssetManager {
   ~ImageResources() override;
 
   // A cached key gives its holder; otherwise a holder of the declared sheet
-  // (null data for "DoesNotExist" or a missing key) is stored and returned.
+  // (null data for "DoesNotExist" or a missing key; a picture that cannot
+  // be loaded is the missing-file picture in each frame) is stored and
+  // returned.
   Asset* LoadAsset(ConfigFile* list, const WString& section, const WString& key) override;
 
   static ImageResource* Get(const WString& key);

@@ -142,6 +142,8 @@ bool Loaded() { return Bound() != nullptr; }
 
 const char* LoadError() { return error.c_str(); }
 
+bool DeviceOpen() { return opened.load() > 0; }
+
 int OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
   const Table* t = Bound();
   if (t == nullptr) return -1;

@@ -27,6 +27,9 @@ bool Loaded();
 // Why the library could not be bound (empty while it is or was not tried).
 const char* LoadError();
 
+// Whether the audio device is open (an opening not closed yet). Any thread.
+bool DeviceOpen();
+
 int OpenAudio(int frequency, Uint16 format, int channels, int chunksize);
 void CloseAudio();
 int QuerySpec(int* frequency, Uint16* format, int* channels);

@@ -7,6 +7,7 @@
 #include "framework/media/MediaPath.h"
 #include "framework/media/Mixer.h"
 #include "framework/media/Sound.h"
+#include "framework/media/SoundFailure.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -48,7 +49,14 @@ Music::Music(const WString& file) : Debug(u"Music" + file), fileName_(file) {
     fileThere_ = platform::fs::IsRegularFile(path_);
     return;
   }
+  Load();
+}
+
+void Music::Load() {
   music_.reset(mixer::LoadMUS(path_.c_str()));
+  if (!music_)
+    media::ReportSoundFailure(media::SoundKind::kMusic, fileName_,
+                              media::LoadFailureReason(path_));
 }
 
 Music::~Music() {
@@ -63,7 +71,7 @@ Music* Music::LoadMusic(const WString& file) { return new Music(file); }
 Mix_Music* Music::GetMusic() {
   if (waiting_ && !Waiting()) {
     waiting_ = false;
-    if (On() && fileThere_) music_.reset(mixer::LoadMUS(path_.c_str()));
+    if (On() && !path_.empty()) Load();
   }
   return music_.get();
 }

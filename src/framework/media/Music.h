@@ -10,9 +10,11 @@
 #include "framework/core/WString.h"
 #include "framework/media/Mixer.h"
 
-// A Music holds one decoded music file (owned; freed with the object). The
-// statics drive the one stream. Once MusicOff is called (the audio device
-// could not be opened) music stays off for the run: new objects hold nothing,
+// A Music holds one decoded music file (owned; freed with the object); a
+// file that cannot be decoded has one error line when the object loads it
+// (media::ReportSoundFailure) and the object stays silent. The statics
+// drive the one stream. Once MusicOff is called (the audio device could
+// not be opened) music stays off for the run: new objects hold nothing,
 // every operation does nothing and the queries report stopped, not paused,
 // not fading, volume 0. Main thread, except that SDL_mixer reports the end of
 // a track on its own thread through the finished hook, which only sets a flag.
@@ -79,6 +81,9 @@ class Music : public Debug {
   static void SetMusicOnForTesting();
 
  private:
+  // Decodes the file, saying why when it cannot.
+  void Load();
+
   mixer::MusicPtr music_;
   WString fileName_;
   std::string path_;

@@ -15,6 +15,7 @@
 #include "framework/media/ConfigResources.h"
 #include "framework/media/MediaPath.h"
 #include "framework/media/Mixer.h"
+#include "framework/media/SoundFailure.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ bool Sound::Init() {
     const std::string path = placed_ ? path_ : media::FileSystemName(fileName_);
     SDL_RWops* rw = path.empty() ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
     if (rw) chunk_.reset(mixer::LoadWAV_RW(rw, 1));
+    // Said at the first failure; the loads tried at later plays are silent.
+    if (!chunk_ && !reported_) {
+      reported_ = media::ReportSoundFailure(media::SoundKind::kSound, fileName_,
+                                            media::LoadFailureReason(path));
+    }
   }
   SetVolume(volume_);
   return chunk_ != nullptr;

@@ -49,8 +49,9 @@ class Sound : public Debug {
   static Sound* LoadSound(const FileLocation& file, bool delayed);
 
   // Loads the chunk when none is held (needs the audio device open; a failed
-  // load leaves it null and is tried again next time; while the device waits
-  // to open nothing is tried), then applies the own volume. True when a
+  // load leaves it null and is tried again next time, its error line said
+  // at the first failure only; while the device waits to open nothing is
+  // tried), then applies the own volume. True when a
   // chunk is held afterwards. Every play first opens a waiting device
   // (Audio::OpenNow).
   bool Init();
@@ -132,6 +133,7 @@ class Sound : public Debug {
   WString fileName_;
   std::string path_;     // where a placed file was found
   bool placed_ = false;  // built from a placement: path_ is loaded, the name not looked up
+  bool reported_ = false;  // a failed load has had its error line
   int volume_ = kMaxVolume;
 };
 

@@ -53,6 +53,8 @@ TheGame::TheGame() : Framework() {
   SetTitle(kGameName, u"images/gameicon.gif");
   Debug::ShowFastFailure(false);
   instance_ = this;
+  // Buttons and map places without their pictures show this one.
+  imagehooks::SetMissingFilePicture(kMissingFilePicture);
   frameCount_ = 0;
   lastReportTime_ = 0;
   cheatMode_ = false;
@@ -60,6 +62,7 @@ TheGame::TheGame() : Framework() {
 }
 
 TheGame::~TheGame() {
+  imagehooks::SetMissingFilePicture(WString());
   if (script_ != nullptr) {
     if (AnimationManager* manager = GetMainManager()) {
       if (manager->GetScript() == script_) manager->SetScript(nullptr);

@@ -37,7 +37,9 @@ class TheGame : public Framework {
   static constexpr SDLKey kCheatChordKey = SDLK_c;
   // The registry key of the install folder and the random seed.
   static const char16_t* const kRegistryKey;
-  // Shown for a picture that cannot be decoded.
+  // Shown for a picture that cannot be decoded: a "j2k://" one, and one of
+  // a button, a map place or a dialog's button (imagehooks::StandInScope;
+  // the game object registers it for its lifetime).
   static const char16_t* const kMissingFilePicture;
 
   TheGame();

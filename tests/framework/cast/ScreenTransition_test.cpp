@@ -83,6 +83,35 @@ TEST_F(TransitionTest, CrossFadeShowsBothPicturesAtItsMidpointAndTheNewOneAtItsE
   EXPECT_TRUE(manager->FadeOut(100, nullptr)) << "fades are allowed again";
 }
 
+// The background is not painted under a running cross-fade, which paints
+// each area whole: what the screen showed before a frame does not show
+// through anywhere the frame repaints, and every area shows the fade's
+// blend of the two pictures.
+TEST_F(TransitionTest, ARunningCrossFadeLeavesNothingOfWhatLayUnderItsAreas) {
+  ScreenTransitionCrossFade fade(manager.get(), newImage.get(), 1000, nullptr);
+  fade.Start();
+  Frame(0);
+  Frame(500);
+  ASSERT_TRUE(manager->IsTransitionRunning());
+  const Color mid = Pixel(30, 30);
+  SDL_Surface* screen = manager->GetSurface();
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 0, 255));
+  manager->RepaintAll();
+  Frame(0);
+  int stale = 0, other = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      if (x < 4 && y < 4) continue;  // the member in front of the fade
+      const Color c = Pixel(x, y);
+      stale += c.GetR() == 255 && c.GetG() == 0 && c.GetB() == 255;
+      other += Rgb(c) != Rgb(mid);
+    }
+  }
+  EXPECT_EQ(0, stale) << "pixels of the stale screen";
+  EXPECT_EQ(0, other) << "pixels other than the blend " << Rgb(mid);
+  EXPECT_EQ("1,2,3", Rgb(Pixel(1, 1))) << "the front member stays in front";
+}
+
 // A member one priority behind the fade, new in the frame the cross-fade
 // begins in, is painted before it begins: the first frame shows it, and it
 // is part of the old picture that fades out.

@@ -2,6 +2,7 @@
 #include "framework/dialogs/ImageControls.h"
 
 #include "DialogTestEnv.h"
+#include "framework/media/ImageLoadHooks.h"
 #include "framework/media/Sound.h"
 #include "support/AudioReset.h"
 
@@ -273,6 +274,49 @@ TEST_F(ImageControlTest, ButtonsBecomeTheEnterAndEscItemsAsTheirFlagsSay) {
   Section(u"nothing", {{u"img", u"no-such-button.png"}});
   ControlButton nothing;
   EXPECT_FALSE(nothing.Load(cfg.get(), u"nothing"));
+}
+
+// A button, check box or radio whose picture cannot be loaded shows the
+// application's missing-file picture in each of its looks, at its place,
+// and its area (one look) takes clicks.
+TEST_F(ImageControlTest, AControlWithoutItsPictureShowsTheMissingFilePictureInEachLook) {
+  imagehooks::SetMissingFilePicture(
+      PictureFile("cross.png", 14, 24, [](int, int) { return Color(200, 0, 0); }));
+  auto file = MemoryConfig();
+  file->Write(u"list", u"1", u"ok");
+  file->Write(u"list", u"2", u"box");
+  file->Write(u"list", u"3", u"one");
+  for (const char16_t* section : {u"ok", u"box", u"one"}) {
+    file->Write(section, u"img", u"no-such-picture.png");
+    file->Write(section, u"perpixel", u"1");
+  }
+  file->Write(u"ok", u"type", u"button");
+  file->Write(u"ok", u"id", u"4");
+  file->Write(u"ok", u"pos", u"20,30");
+  file->Write(u"box", u"type", u"checkbox");
+  file->Write(u"box", u"id", u"5");
+  file->Write(u"box", u"pos", u"60,30");
+  for (const char16_t* section : {u"box", u"one"}) {
+    file->Write(section, u"str", u"Music");
+    file->Write(section, u"font", kFontFile);
+    file->Write(section, u"fontsize", u"12");
+  }
+  file->Write(u"one", u"type", u"radio");
+  file->Write(u"one", u"id", u"6");
+  file->Write(u"one", u"pos", u"100,30");
+  auto* own = new CastMemberDialog(cast, 5, nullptr, nullptr);
+  EXPECT_EQ(3, own->AddControlsFromConfig(file.get(), u"list"));
+  for (int id : {4, 5, 6}) {
+    SCOPED_TRACE(id);
+    DialogItem* item = own->GetItemByID(id);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(14, item->GetFrameWidth()) << "one look, the whole missing-file picture";
+    EXPECT_EQ(24, item->GetFrameHeight());
+    // The look's middle, on the screen, takes the click.
+    const Fr::Rectangle at = item->GetScreenRect();
+    EXPECT_TRUE(item->Contains(at.GetX() + 7, at.GetY() + 4));
+  }
+  imagehooks::SetMissingFilePicture(u"");
 }
 
 TEST_F(ImageControlTest, AKnobWithItsOwnPerPixelFlagStillGetsTheSlidersColourKey) {

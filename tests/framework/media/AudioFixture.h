@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,33 @@ class AudioTest : public ::testing::Test {
     spec.durationMs = ms;
     EXPECT_TRUE(soundgen::WriteTone(path, spec)) << path;
     return wstr::FromUtf8(path);
+  }
+
+  // A sound file that cannot be loaded: none at all, an empty one, or one of
+  // bytes no decoder takes.
+  enum class Broken { kMissing, kEmpty, kJunk };
+  struct BrokenCase {
+    Broken kind;
+    const char* name;
+  };
+  static constexpr BrokenCase kBrokenCases[] = {
+      {Broken::kMissing, "missing"}, {Broken::kEmpty, "empty"}, {Broken::kJunk, "junk"}};
+  // The file of the kind in the test home; the UTF-8 and the 16-bit name.
+  static WString MakeBroken(const std::string& name, Broken kind) {
+    const std::string path = (TestHome() / name).string();
+    std::remove(path.c_str());
+    if (kind != Broken::kMissing) {
+      std::ofstream out(path, std::ios::binary);
+      if (kind == Broken::kJunk) out << "OggS? no: these bytes are no sound of any kind\n";
+    }
+    return wstr::FromUtf8(path);
+  }
+  // The one line a sound or music file that cannot be loaded gives.
+  static bool IsSilentLine(const std::string& line, const WString& file, const char* what) {
+    const std::string head = wstr::ToUtf8(file) + ": the " + what + " cannot be loaded (";
+    const std::string tail = "); it stays silent";
+    return line.rfind(head, 0) == 0 && line.size() > head.size() + tail.size() + 1 &&
+           line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
   }
 };
 

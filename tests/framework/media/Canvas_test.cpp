@@ -206,6 +206,73 @@ TEST_F(CanvasTest, RawBlitClipsAtTheClipRectanglesOwnEdges) {
   SDL_FreeSurface(dst);
 }
 
+// The row copy of an opaque picture gives what SDL's own blit gives, pixel
+// for pixel, wherever the part and the place lie: inside, across each edge
+// of the source and of the destination's clip, and wholly outside.
+TEST_F(CanvasTest, CopyOfAPictureOfTheSameFormatIsWhatSdlsBlitPaints) {
+  struct Case {
+    const char* what;
+    SDL_Rect part;
+    int x, y;
+    SDL_Rect clip;  // w 0: no clip
+  };
+  const Case cases[] = {
+      {"inside", {2, 3, 5, 4}, 6, 7, {0, 0, 0, 0}},
+      {"the part across the source's left and top", {-3, -2, 8, 6}, 4, 4, {0, 0, 0, 0}},
+      {"the part across the source's right and bottom", {8, 9, 10, 10}, 1, 1, {0, 0, 0, 0}},
+      {"the place across the destination's left and top", {0, 0, 10, 10}, -4, -6, {0, 0, 0, 0}},
+      {"the place across the destination's right and bottom", {0, 0, 12, 12}, 17, 15, {0, 0, 0, 0}},
+      {"cut by the clip", {0, 0, 12, 12}, 3, 3, {5, 6, 4, 3}},
+      {"outside the clip", {0, 0, 4, 4}, 0, 0, {10, 10, 5, 5}},
+      {"outside the source", {12, 0, 4, 4}, 0, 0, {0, 0, 0, 0}},
+  };
+  SDL_Surface* src = Make32(12, 14);
+  for (int y = 0; y < src->h; ++y)
+    for (int x = 0; x < src->w; ++x) SetRaw(src, x, y, 0x010203u * static_cast<Uint32>(x + 16 * y + 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* mine = Make32(20, 18);
+    SDL_Surface* sdl = Make32(20, 18);
+    for (SDL_Surface* d : {mine, sdl}) {
+      SDL_FillRect(d, nullptr, 0x777777);
+      SDL_Rect clip = c.clip;
+      SDL_SetClipRect(d, c.clip.w > 0 ? &clip : nullptr);
+    }
+    ASSERT_TRUE(Canvas::CopySameFormat(src, c.part, mine, c.x, c.y));
+    SDL_Rect part = c.part;
+    SDL_Rect place{static_cast<Sint16>(c.x), static_cast<Sint16>(c.y), 0, 0};
+    SDL_BlitSurface(src, &part, sdl, &place);
+    for (int y = 0; y < mine->h; ++y)
+      for (int x = 0; x < mine->w; ++x)
+        ASSERT_EQ(Raw(sdl, x, y), Raw(mine, x, y)) << "at " << x << "," << y;
+    SDL_FreeSurface(mine);
+    SDL_FreeSurface(sdl);
+  }
+  SDL_FreeSurface(src);
+}
+
+// What SDL would key, blend or convert is left to SDL: nothing is copied.
+TEST_F(CanvasTest, CopyRefusesAPictureThatKeysBlendsOrHasAnotherFormat) {
+  SDL_Surface* dst = Make32(8, 8);
+  SDL_FillRect(dst, nullptr, 0x777777);
+  const SDL_Rect part{0, 0, 8, 8};
+  SDL_Surface* keyed = Make32(8, 8);
+  SDL_SetColorKey(keyed, SDL_SRCCOLORKEY, 0);
+  SDL_Surface* blending = Make32(8, 8);
+  SDL_SetAlpha(blending, SDL_SRCALPHA, 128);
+  SDL_Surface* bgr = Make32(8, 8, 0xFF, 0xFF00, 0xFF0000);
+  SDL_Surface* withAlpha = Make32(8, 8, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+  SDL_SetAlpha(withAlpha, 0, 255);
+  SDL_Surface* narrow = SDL_CreateRGBSurface(0, 8, 8, 16, 0xF800, 0x7E0, 0x1F, 0);
+  for (SDL_Surface* s : {keyed, blending, bgr, withAlpha, narrow}) {
+    SDL_FillRect(s, nullptr, 0);
+    EXPECT_FALSE(Canvas::CopySameFormat(s, part, dst, 0, 0)) << s->format->BitsPerPixel << " bits, flags " << s->flags;
+    SDL_FreeSurface(s);
+  }
+  EXPECT_EQ(0x777777u, Raw(dst, 3, 3)) << "nothing was copied";
+  SDL_FreeSurface(dst);
+}
+
 TEST_F(CanvasTest, RawBlitSwapsRedAndBlueBetweenRgbAndBgrOnly) {
   SDL_Surface* rgb = Make32(2, 1);
   SDL_Surface* bgr = Make32(2, 1, 0xFF, 0xFF00, 0xFF0000);

@@ -18,6 +18,7 @@
 #include "framework/media/ImageResource.h"
 #include "framework/media/Sound.h"
 #include "support/ConfigFixture.h"
+#include "support/ErrorLines.h"
 #include "support/PngWriter.h"
 #include "support/TestFonts.h"
 #include "support/AudioReset.h"
@@ -127,6 +128,48 @@ TEST_F(ConfigResourcesTest, EachSoundIsPlacedOnceForItsCheckAndItsLoads) {
   EXPECT_TRUE(later->Init());
   EXPECT_TRUE(hit->Init());
   EXPECT_EQ(0u, File::PlacementsOnThisThread() - prepared) << "a delayed load looked its name up";
+}
+
+// A listed file that opens but does not decode is made (its name plays
+// nothing) and says why once: a sound loaded at once when the list is
+// read, a delayed one or a group's member at its first play.
+TEST_F(ConfigResourcesTest, AListedFileThatDoesNotDecodeSaysWhyOnceWhenItIsLoaded) {
+  for (const char* rel : {"sfx/junk.ogg", "sfx/later.ogg", "sfx/hit1.ogg"}) {
+    WriteProgramFile(rel, "not a sound");
+  }
+  WriteProgramFile("sfx/empty.ogg", "");
+  ErrorLines errors;
+  auto cfg = Plain("cfg/bad.cfg",
+                   "[sounds]\njunk=sfx/junk.ogg\nempty=sfx/empty.ogg\n"
+                   "DELAY_later=sfx/later.ogg\nGROUP_hit=sfx/hit\n");
+  const auto silent = [](const std::string& file) {
+    return file + ": the sound cannot be loaded";
+  };
+  const auto holds = [](const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos;
+    return n;
+  };
+  std::vector<std::string> lines = errors.Take();
+  EXPECT_EQ(2u, lines.size()) << ErrorLines::Join(lines);
+  EXPECT_EQ(1, holds(lines, silent("sfx/junk.ogg"))) << ErrorLines::Join(lines);
+  EXPECT_EQ(1, holds(lines, silent("sfx/empty.ogg"))) << ErrorLines::Join(lines);
+  ASSERT_NE(nullptr, Sound::GetSound(u"junk"));
+  ASSERT_NE(nullptr, Sound::GetSound(u"later"));
+  ASSERT_NE(nullptr, Sound::GetSound(u"hit1"));
+  ScopedFakeTicks clock;
+  for (int play = 0; play < 2; ++play) {
+    Sound::Play(u"junk", nullptr);
+    Sound::Play(u"later", nullptr);
+    Sound::PlayInOrder(u"hit");
+    clock.Advance(Sound::kDoubleStartMs);
+  }
+  lines = errors.Take();
+  EXPECT_EQ(2u, lines.size()) << ErrorLines::Join(lines);
+  EXPECT_EQ(1, holds(lines, silent("sfx/later.ogg"))) << ErrorLines::Join(lines);
+  EXPECT_EQ(1, holds(lines, silent("sfx/hit1.ogg"))) << ErrorLines::Join(lines);
+  for (const char16_t* name : {u"junk", u"empty", u"later", u"hit1"})
+    EXPECT_FALSE(Sound::GetSound(name)->IsValid()) << wstr::ToUtf8(name) << " plays nothing";
 }
 
 TEST_F(ConfigResourcesTest, WithoutASoundVolumeSoundsGetFullVolumeAndEmptySectionsRegisterNothing) {

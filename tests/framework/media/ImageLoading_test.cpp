@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -444,4 +445,54 @@ TEST_F(ImageLoadingTest, CompatibleLoadsGiveTheSamePixelsAsSdlsBlit) {
     SDL_FreeSurface(fmt);
   }
   imagehooks::SetURILoader(nullptr);
+}
+
+// Inside a stand-in scope a picture that cannot be loaded is the
+// missing-file picture in each look of the scope's grid (a load of its own
+// that says so); without the scope, without a missing-file picture, or when
+// that picture cannot be loaded either, nothing stands in. A good picture
+// is never replaced.
+TEST_F(ImageLoadingTest, AStandInScopeShowsTheMissingFilePictureInEachLook) {
+  SaveBmp(dir_ / "images/cross.bmp", 3, 2, 0xFF0000);
+  SaveBmp(dir_ / "images/good.bmp", 5, 5, 0x00FF00);
+  const std::string gone = "images/gone.bmp: the picture cannot be loaded (there is no such file); ";
+  const std::string shown = gone + "the missing-file picture images/cross.bmp is shown in its place";
+  const std::string none = gone + "nothing is shown in its place";
+  struct {
+    const char* what;
+    const char16_t* picture;  // the missing-file picture
+    const char16_t* name;     // what is loaded
+    int columns, rows;        // the scope's grid; 0: no scope
+    int w, h;                 // 0: no surface
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a 4 x 1 strip", u"images/cross.bmp", u"images/gone.bmp", 4, 1, 12, 2, {shown}},
+      {"a 2 x 3 grid", u"images/cross.bmp", u"images/gone.bmp", 2, 3, 6, 6, {shown}},
+      {"a grid below 1 x 1", u"images/cross.bmp", u"images/gone.bmp", 0, -2, 3, 2, {shown}},
+      {"a good picture", u"images/cross.bmp", u"images/good.bmp", 4, 1, 5, 5, {}},
+      {"no scope", u"images/cross.bmp", u"images/gone.bmp", -1, -1, 0, 0, {none}},
+      {"no missing-file picture", u"", u"images/gone.bmp", 4, 1, 0, 0, {none}},
+      {"the missing-file picture missing too", u"images/nocross.bmp", u"images/gone.bmp", 4, 1,
+       0, 0,
+       {"images/nocross.bmp: the picture cannot be loaded (there is no such file); nothing is "
+        "shown in its place",
+        none}},
+      {"a grid too large", u"images/cross.bmp", u"images/gone.bmp", 4096, 1, 0, 0, {none}},
+  };
+  ErrorLines errors;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    imagehooks::SetMissingFilePicture(c.picture);
+    std::unique_ptr<imagehooks::StandInScope> scope;
+    if (c.columns != -1) scope = std::make_unique<imagehooks::StandInScope>(c.columns, c.rows);
+    SurfacePtr s(Canvas::LoadImgToSurface(c.name));
+    scope.reset();
+    EXPECT_EQ(c.w, s ? s->w : 0);
+    EXPECT_EQ(c.h, s ? s->h : 0);
+    EXPECT_EQ(ErrorLines::Join(c.lines), ErrorLines::Join(errors.TakeTexts()));
+    // Every look shows the whole missing-file picture.
+    for (int y = 0; s && c.lines == std::vector<std::string>{shown} && y < s->h; y += 2)
+      for (int x = 0; x < s->w; x += 3) EXPECT_EQ(0xFF0000u, RgbAt(s.get(), x, y)) << x << "," << y;
+  }
+  imagehooks::SetMissingFilePicture(u"");
 }

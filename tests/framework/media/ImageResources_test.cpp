@@ -10,6 +10,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/SDL_VideoWrapper.h"
 #include "framework/core/TickSource.h"
+#include "framework/media/ImageLoadHooks.h"
 #include "framework/media/ImageResource.h"
 #include "support/TestEnv.h"
 
@@ -191,4 +192,35 @@ TEST_F(ImageCacheTest, LoadingThreadAndMainThreadLookupsShareTheMap) {
   EXPECT_GT(lookups, 0);
   EXPECT_NE(cache_->GetAsset(u"logo"), nullptr);
   EXPECT_EQ(cache_->GetAsset(u"g1"), nullptr);
+}
+
+// A declared picture that cannot be loaded is cached as the missing-file
+// picture in each of its declared frames, so a button made of it is seen
+// and takes clicks; a declared picture that loads is itself.
+TEST_F(ImageCacheTest, ADeclaredPictureThatCannotBeLoadedShowsTheMissingFilePictureInEachFrame) {
+  imagehooks::SetMissingFilePicture(wstr::FromUtf8((dir_ / "pic.bmp").string()));
+  std::ofstream(dir_ / "more.cfg") << "[images]\n"
+                                   << "strip=" << (dir_ / "none.png").string() << ",4,1,perpixel\n"
+                                   << "grid=" << (dir_ / "none.png").string() << ",2,3\n"
+                                   << "there=" << (dir_ / "pic.bmp").string() << ",2,1\n";
+  ImageResources more(wstr::FromUtf8((dir_ / "more.cfg").string()), u"images", true);
+  struct {
+    const char16_t* key;
+    int columns, rows, frameW, frameH;
+  } cases[] = {{u"strip", 4, 1, 8, 4}, {u"grid", 2, 3, 8, 4}, {u"there", 2, 1, 4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(wstr::ToUtf8(c.key));
+    ImageResource* sheet = ImageResources::Get(c.key);
+    ASSERT_NE(nullptr, sheet);
+    ASSERT_NE(nullptr, sheet->GetSurface());
+    EXPECT_EQ(c.columns, sheet->GetNumFrames());
+    EXPECT_EQ(c.rows, sheet->GetNumRows());
+    EXPECT_EQ(c.frameW, sheet->GetMyW());
+    EXPECT_EQ(c.frameH, sheet->GetMyH());
+    // The last frame shows the picture's colour, opaque.
+    const Color last = sheet->GetPixel(sheet->GetW() - 1, sheet->GetH() - 1);
+    EXPECT_EQ(0x336699u, (Uint32(last.GetR()) << 16) | (last.GetG() << 8) | last.GetB());
+    EXPECT_EQ(255, last.GetA());
+  }
+  imagehooks::SetMissingFilePicture(u"");
 }

@@ -4,8 +4,11 @@
 #include "framework/media/Mixer.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AudioFixture.h"
+#include "support/ErrorLines.h"
 
 namespace {
 
@@ -43,6 +46,39 @@ TEST_F(MusicTest, PlaysFadesPausesAndStops) {
   EXPECT_EQ(MUS_NONE, bad->GetType());
   EXPECT_FALSE(Music::Play(bad.get(), 1));
   EXPECT_FALSE(Music::Play(nullptr, 1));
+}
+
+// Music whose file cannot be loaded says so once a load, naming the file
+// and SDL_mixer's reason; it plays nothing and the stream goes on.
+TEST_F(MusicTest, AFileThatCannotBeLoadedSaysWhyOnceALoadAndStaysSilent) {
+  ErrorLines errors;
+  for (const BrokenCase& c : kBrokenCases) {
+    SCOPED_TRACE(c.name);
+    const WString file = MakeBroken(std::string(c.name) + ".ogg", c.kind);
+    for (int load = 1; load <= 2; ++load) {
+      std::unique_ptr<Music> m(Music::LoadMusic(file));
+      EXPECT_FALSE(m->IsValid());
+      EXPECT_FALSE(Music::Play(m.get(), 1));
+      EXPECT_EQ(MUS_NONE, m->GetType());
+      const std::vector<std::string> lines = errors.TakeTexts();
+      ASSERT_EQ(1u, lines.size()) << "load " << load << "\n" << ErrorLines::Join(lines);
+      EXPECT_TRUE(IsSilentLine(lines[0], file, "music")) << lines[0];
+    }
+  }
+  // A file first missed while the device waits is said when it opens.
+  Audio::Close();
+  Audio::Defer([] { ASSERT_TRUE(Audio::Open(1024)); });
+  const WString late = MakeBroken("late.ogg", Broken::kMissing);
+  std::unique_ptr<Music> waiting(Music::LoadMusic(late));
+  EXPECT_EQ(ErrorLines::Join({}), ErrorLines::Join(errors.Take())) << "not yet";
+  Audio::OpenNow();
+  EXPECT_EQ(MUS_NONE, waiting->GetType());
+  const std::vector<std::string> lines = errors.TakeTexts();
+  ASSERT_EQ(1u, lines.size()) << ErrorLines::Join(lines);
+  EXPECT_TRUE(IsSilentLine(lines[0], late, "music")) << lines[0];
+  // Nothing is said for music without a file name.
+  std::unique_ptr<Music> none(Music::LoadMusic(u""));
+  EXPECT_EQ(ErrorLines::Join({}), ErrorLines::Join(errors.Take()));
 }
 
 TEST_F(MusicTest, PreventFlagPausesNewMusic) {

@@ -3,11 +3,14 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "AudioFixture.h"
 #include "framework/core/Rand15.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Mixer.h"
+#include "support/ErrorLines.h"
 
 namespace {
 
@@ -194,6 +197,42 @@ TEST_F(SoundTest, InitGroupLoadsTheWholeFamilyOfTheFirstGroupHoldingIt) {
   Sound::InitGroup(u"nothing");
   Sound::Init(u"bell");
   EXPECT_NE(nullptr, other->GetChunk()) << "one sound by its name";
+}
+
+// A sound whose file cannot be loaded says so once, naming the file and
+// SDL_mixer's reason, however often it is tried again; it plays nothing
+// and nothing else fails. A second sound of the file is a second load.
+TEST_F(SoundTest, AFileThatCannotBeLoadedSaysWhyOnceAndStaysSilent) {
+  ErrorLines errors;
+  for (const BrokenCase& c : kBrokenCases) {
+    for (const bool delayed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (delayed ? ", delayed" : ", at once"));
+      const WString file = MakeBroken(std::string(c.name) + ".ogg", c.kind);
+      {
+        Sound sound(file, delayed);
+        EXPECT_FALSE(sound.Init());
+        EXPECT_EQ(-1, sound.Play(0, nullptr));
+        Sound::RegisterSounds({{u"broken", &sound}});
+        Sound::Play(u"broken", nullptr);
+        Sound::PlayOneOf(u"broken");
+        EXPECT_FALSE(sound.IsValid());
+        Sound::UnRegisterSounds({{u"broken", &sound}});
+        const std::vector<std::string> lines = errors.TakeTexts();
+        ASSERT_EQ(1u, lines.size()) << ErrorLines::Join(lines);
+        EXPECT_TRUE(IsSilentLine(lines[0], file, "sound")) << lines[0];
+        if (c.kind == Broken::kMissing) {
+          EXPECT_NE(std::string::npos, lines[0].find("(there is no such file)")) << lines[0];
+        }
+      }
+      Sound again(file, false);
+      EXPECT_EQ(1u, errors.Take().size()) << "a second load says it again";
+    }
+  }
+  // With the device closed every load fails: that has its own line.
+  Audio::Close();
+  Sound closed(MakeBroken("closed.ogg", Broken::kEmpty), false);
+  EXPECT_EQ(-1, closed.Play(0, nullptr));
+  EXPECT_EQ(ErrorLines::Join({}), ErrorLines::Join(errors.Take()));
 }
 
 // A channel's volume goes back to the system volume.
