@@ -165,6 +165,21 @@ bool Framework::OkToRun(int minimumOS, const WString&, bool instanceTest) {
   return true;
 }
 
+bool Framework::UserFolderReady() {
+  if (!File::IsVendorSet()) File::SetVendor(kDefaultVendor);
+  const std::string problem = File::UserFolderProblem();
+  if (problem.empty()) return true;
+  ErrorMessage(kNoUserFolderText + wstr::FromUtf8(problem) + u".");
+  Application::quitCode = kNoUserFolderCode;
+  return false;
+}
+
+const char16_t* const Framework::kNoUserFolderText =
+    u"The game cannot start: it keeps the players and their saved games in a folder of your "
+    u"own ($XDG_DATA_HOME, else ~/.local/share), and ";
+
+const char16_t* const Framework::kDefaultVendor = u"Tarvel";
+
 void Framework::ErrorMessage(const WString& text) {
   platform::MessageBox("Application", wstr::ToUtf8(text));
 }
@@ -224,7 +239,7 @@ Framework::Framework() : EventHandler() {
   exiting = false;
   Canvas::SetDefaultPixelFormat(nullptr);
   WasLaunchedFromSaveGame();
-  if (!File::IsVendorSet()) File::SetVendor(u"Tarvel");
+  if (!File::IsVendorSet()) File::SetVendor(kDefaultVendor);
   gameCfg_ = std::make_unique<ConfigFileGame>(u"game.cfg");
   SetVerbose(gameCfg_->usedebugvar != 0);
   // "usenewsetframe": sprite sheets made from now on cut each frame apart.

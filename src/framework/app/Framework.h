@@ -91,6 +91,18 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   static bool OkToRun(int minimumOS, const WString& text, bool instanceTest);
   static constexpr int kNoInstanceLockCode = 1;
   static const char16_t* const kNoInstanceLockText;
+  // Whether the per-user data folder can hold the player's files (the
+  // company folder set to the default first when none is): made when
+  // missing and writable. When not, one message names the folder and why
+  // (kNoUserFolderText + File::UserFolderProblem()), the quit code becomes
+  // kNoUserFolderCode, and false says the entry routine must end before
+  // anything is written (the game never writes into its own folder in
+  // its place). Main thread, before the object is made.
+  static bool UserFolderReady();
+  static constexpr int kNoUserFolderCode = 1;
+  static const char16_t* const kNoUserFolderText;
+  // The company folder of the per-user files when the game sets none.
+  static const char16_t* const kDefaultVendor;
   // The scopes of an exclusion name (the name of the single-instance lock).
   enum ExclusionScope {
     kExclusionGlobal = 0,   // the base name alone
