@@ -467,26 +467,9 @@ class AppScript : public Script,
   class LoadingTextWatch;
   class TrackerLink;
 
-  // The work of the states that do more than one thing, one step each.
-  void DoStateInit();
-  void DoStateSplashStart();
-  void DoStateSplashNextPage();
-  void DoStateSplashPageLoad();
-  void DoStateSplashPageShow();
-  void DoStateSplashDone();
-  void DoStateConnect();
-  void DoStateBuildMenu();
-  void DoStateMenuReady();
-  void DoStateWebReply();
-  void DoStateMenuFadeOut();
-  void DoStateGameCast();
-  void DoStateEnterGame();
-  void DoStateRestartGame();
-  void DoStateLeaveGame();
-  void DoStateMenuCast();
-  void DoStateBackToMenu();
-  // The settings' "splashbypass": the splash pages are skipped.
-  bool SplashBypassed() const;
+  // The named steps of the long operations, defined in the .cpp.
+  struct Steps;
+
   void CheckProcessorDetail();
   void AfterSplashFadeOut();
   void PollThread(std::unique_ptr<Thread>& thread, const char16_t* failed, const char16_t* loaded);
