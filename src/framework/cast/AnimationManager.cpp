@@ -1,5 +1,6 @@
 // The frame engine of one screen or sub-scene: time, cast switch, master fades, dirty areas, painting and showing.
 #include "framework/cast/AnimationManager.h"
+#include "framework/cast/AnimationManagerSteps.h"
 #include "framework/cast/CastMemberAnimationManager.h"
 
 #include <algorithm>
@@ -46,29 +47,29 @@ AnimationManager::AnimationManager(FrameworkServices* framework, SDL_Surface* sc
                                    bool fullScreen, bool main)
     : framework_(framework), main_(main), fullScreen_(fullScreen) {
   SetSurface(screen);
-  Begin();
+  Steps::Begin(*this);
 }
 
 AnimationManager::AnimationManager(FrameworkServices* framework, SurfacePtr own, bool fullScreen,
                                    bool main)
     : Canvas(own.release()), framework_(framework), main_(main), fullScreen_(fullScreen) {
-  Begin();
+  Steps::Begin(*this);
 }
 
-void AnimationManager::Begin() {
-  SDL_Surface* surface = GetSurface();
-  SetName(u"AnimationManager");
-  requestedFullScreen_ = fullScreen_;
-  ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
-  gameTime_ = std::make_unique<GameTime>(game ? game->testslow : 0);
-  doubleBuffered_ = !(framework_ && framework_->IsEmbeddedInZenkoHost());
-  dimension_ = Dimension(surface ? surface->w : 0, surface ? surface->h : 0);
+void AnimationManager::Steps::Begin(AnimationManager& self) {
+  SDL_Surface* surface = self.GetSurface();
+  self.SetName(u"AnimationManager");
+  self.requestedFullScreen_ = self.fullScreen_;
+  ConfigFileGame* game = self.framework_ ? self.framework_->GetGameConfig() : nullptr;
+  self.gameTime_ = std::make_unique<GameTime>(game ? game->testslow : 0);
+  self.doubleBuffered_ = !(self.framework_ && self.framework_->IsEmbeddedInZenkoHost());
+  self.dimension_ = Dimension(surface ? surface->w : 0, surface ? surface->h : 0);
   // No fade layer yet: it is made with the first fade.
-  ownCast_ = std::make_unique<Cast>(this, nullptr);
-  ownCast_->SetName(main_ ? u"GameCast" : u"SecondaryGameCast");
-  currentCast_ = ownCast_.get();
-  RepaintAll();
-  frameTime_ = static_cast<uint32_t>(gameTime_->Time());
+  self.ownCast_ = std::make_unique<Cast>(&self, nullptr);
+  self.ownCast_->SetName(self.main_ ? u"GameCast" : u"SecondaryGameCast");
+  self.currentCast_ = self.ownCast_.get();
+  self.RepaintAll();
+  self.frameTime_ = static_cast<uint32_t>(self.gameTime_->Time());
 }
 
 AnimationManager::~AnimationManager() {
@@ -158,13 +159,13 @@ void AnimationManager::EndTransitionAnimationCycle() {
   if (IsTransitionRunning()) transition_->EndAnimationCycle();
 }
 
-int AnimationManager::WindowsDelay() const {
-  ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
+int AnimationManager::Steps::WindowsDelay(const AnimationManager& self) {
+  ConfigFileGame* game = self.framework_ ? self.framework_->GetGameConfig() : nullptr;
   return game ? game->windowsdelay : 1;
 }
 
-int AnimationManager::FrameRate() const {
-  ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
+int AnimationManager::Steps::FrameRate(const AnimationManager& self) {
+  ConfigFileGame* game = self.framework_ ? self.framework_->GetGameConfig() : nullptr;
   return game ? game->framerate : ConfigFileGame::kDefaultFrameRate;
 }
 
@@ -180,34 +181,34 @@ bool AnimationManager::ChangedBetweenBeats(const Cast* cast) const {
   return cast->GetDirtyOffers() - offersPainted_ > cast->GetOnBeatOffers() - onBeatOffersPainted_;
 }
 
-void AnimationManager::NoteOffersPainted(const Cast* cast) {
-  offersCast_ = cast;
-  offersPainted_ = cast->GetDirtyOffers();
-  onBeatOffersPainted_ = cast->GetOnBeatOffers();
-  directOffersPainted_ = directOffers_;
+void AnimationManager::Steps::NoteOffersPainted(AnimationManager& self, const Cast* cast) {
+  self.offersCast_ = cast;
+  self.offersPainted_ = cast->GetDirtyOffers();
+  self.onBeatOffersPainted_ = cast->GetOnBeatOffers();
+  self.directOffersPainted_ = self.directOffers_;
 }
 
-void AnimationManager::EndShownFrame(int leastSleepMs, bool showed) {
+void AnimationManager::Steps::EndShownFrame(AnimationManager& self, int leastSleepMs, bool showed) {
   // A frame that shows only what changed on the beat is a frame of a scene
   // at rest.
-  const bool between = changedBetweenBeats_;
-  changedBetweenBeats_ = true;
-  if (!showed || (!between && !inputSeen_)) {
-    shownInRow_ = 0;
-    resting_ = true;
+  const bool between = self.changedBetweenBeats_;
+  self.changedBetweenBeats_ = true;
+  if (!showed || (!between && !self.inputSeen_)) {
+    self.shownInRow_ = 0;
+    self.resting_ = true;
   } else {
-    if (shownInRow_ < 2) ++shownInRow_;
-    if (shownInRow_ >= 2 || inputSeen_) resting_ = false;
+    if (self.shownInRow_ < 2) ++self.shownInRow_;
+    if (self.shownInRow_ >= 2 || self.inputSeen_) self.resting_ = false;
   }
-  inputSeen_ = false;
+  self.inputSeen_ = false;
   if (paceWithoutDisplay || SDL_VideoWrapper::ShowsOnDisplay()) {
-    const int rate = FrameRate();
-    if (resting_ && rate > kRestingBeatsPerSecond) {
+    const int rate = FrameRate(self);
+    if (self.resting_ && rate > kRestingBeatsPerSecond) {
       // The frame clock now: this frame's time and what has passed since.
-      const uint32_t now = frameTime_ + (ticks::Now() - frameTicks_);
-      pacer_.EndRestingFrame(now, kRestingBeatsPerSecond, leastSleepMs);
+      const uint32_t now = self.frameTime_ + (ticks::Now() - self.frameTicks_);
+      self.pacer_.EndRestingFrame(now, kRestingBeatsPerSecond, leastSleepMs);
     } else {
-      pacer_.EndFrame(rate, leastSleepMs);
+      self.pacer_.EndFrame(rate, leastSleepMs);
     }
   } else if (leastSleepMs > 0) {
     // Nothing looks at these frames: only the least sleep, so that tests
@@ -216,8 +217,8 @@ void AnimationManager::EndShownFrame(int leastSleepMs, bool showed) {
   }
 }
 
-bool AnimationManager::PaintAllSetting() const {
-  ConfigFileGame* game = framework_ ? framework_->GetGameConfig() : nullptr;
+bool AnimationManager::Steps::PaintAllSetting(const AnimationManager& self) {
+  ConfigFileGame* game = self.framework_ ? self.framework_->GetGameConfig() : nullptr;
   return game && game->paintall != 0;
 }
 
@@ -755,13 +756,13 @@ void AnimationManager::Render() {
     } else if (main_) {
       ShowScreenAreas(compare, painted);
     } else {
-      ReportToHostScene(painted, movie);
+      Steps::ReportToHostScene(*this, painted, movie);
     }
-    NoteOffersPainted(cast);
+    Steps::NoteOffersPainted(*this, cast);
     cast->EndAnimationCycle();
   }
   fullRepaintPending_ = false;
-  AskNextFrameRepaint();
+  Steps::AskNextFrameRepaint(*this);
   if (main_) Channel::CheckSoundEndCues();
   if (switchPending_) SetScreenModeNow();
 }
@@ -798,7 +799,7 @@ void AnimationManager::ShowPaintCanvas(Canvas* paint) {
     counts_.shownPixels += static_cast<uint64_t>(screen->w) * static_cast<uint64_t>(screen->h);
   }
   paint->ClearDirtyRects();
-  if (main_) EndShownFrame(0, true);
+  if (main_) Steps::EndShownFrame(*this, 0, true);
 }
 
 void AnimationManager::ShowScreenAreas(bool compare, const AreaTally& painted) {
@@ -811,61 +812,64 @@ void AnimationManager::ShowScreenAreas(bool compare, const AreaTally& painted) {
   const bool shows = !GetDirtyRects().empty();
   CountAreas(shown, counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
   UpdateRects();
-  EndShownFrame(WindowsDelay(), shows);
+  Steps::EndShownFrame(*this, Steps::WindowsDelay(*this), shows);
 }
 
-void AnimationManager::ReportToHostScene(const AreaTally& painted, bool movie) {
+void AnimationManager::Steps::ReportToHostScene(AnimationManager& self, const AreaTally& painted,
+                                                bool movie) {
   // Not while a full-screen movie plays in the sub-scene.
-  auto* host = dynamic_cast<CastMemberAnimationManager*>(ownerMember_);
+  auto* host = dynamic_cast<CastMemberAnimationManager*>(self.ownerMember_);
   if (host && !movie) {
-    CountAreas(painted, counts_.shownFrames, counts_.shownRects, counts_.shownPixels);
+    FrameCounts& counts = self.counts_;
+    CountAreas(painted, counts.shownFrames, counts.shownRects, counts.shownPixels);
     host->SceneRendered();
   }
-  Canvas::ClearDirtyRects();
+  self.Canvas::ClearDirtyRects();
 }
 
-void AnimationManager::AskNextFrameRepaint() {
-  if (PaintAllSetting()) {
-    RepaintAll();
-  } else if (extraFullRepaints_ > 0) {
+void AnimationManager::Steps::AskNextFrameRepaint(AnimationManager& self) {
+  if (PaintAllSetting(self)) {
+    self.RepaintAll();
+  } else if (self.extraFullRepaints_ > 0) {
     // The repaint sets the count back to 2 in full screen: keep the lowered
     // value, so that the extra frames end.
-    const int left = extraFullRepaints_ - 1;
-    RepaintAll();
-    extraFullRepaints_ = left;
+    const int left = self.extraFullRepaints_ - 1;
+    self.RepaintAll();
+    self.extraFullRepaints_ = left;
   }
 }
 
 // --- master fades ----------------------------------------------------------------------
 
-bool AnimationManager::StartFade(int target, uint32_t ms, CueListener* listener, bool force,
-                                 int cueType) {
-  if (!force && PreventFades()) return false;
+bool AnimationManager::Steps::StartFade(AnimationManager& self, int target, uint32_t ms,
+                                        CueListener* listener, bool force, int cueType) {
+  if (!force && self.PreventFades()) return false;
   // A fade to the current alpha leaves the running state as it is and only cues.
-  const bool running = fade_.active;
-  fade_.Begin(static_cast<float>(masterAlpha_), 0.0f, static_cast<float>(target), 0.0f,
-              frameTime_, ms == 0 ? 1 : ms, listener);
-  pauseShift_ = 0;
-  if (target != masterAlpha_) {
-    fadeUp_ = target > masterAlpha_;
+  Tween& fade = self.fade_;
+  const bool running = fade.active;
+  fade.Begin(static_cast<float>(self.masterAlpha_), 0.0f, static_cast<float>(target), 0.0f,
+             self.frameTime_, ms == 0 ? 1 : ms, listener);
+  self.pauseShift_ = 0;
+  if (target != self.masterAlpha_) {
+    self.fadeUp_ = target > self.masterAlpha_;
   } else {
-    fade_.active = running;
+    fade.active = running;
     if (listener) listener->Cue(nullptr, cueType, 0);
   }
   return true;
 }
 
 bool AnimationManager::FadeIn(uint32_t ms, CueListener* listener, bool force) {
-  return StartFade(255, ms, listener, force, 7);
+  return Steps::StartFade(*this, 255, ms, listener, force, 7);
 }
 
 bool AnimationManager::FadeOut(uint32_t ms, CueListener* listener, bool force) {
-  return StartFade(0, ms, listener, force, 8);
+  return Steps::StartFade(*this, 0, ms, listener, force, 8);
 }
 
 bool AnimationManager::FadeTo(int alpha, uint32_t ms, CueListener* listener, bool force) {
   // An alpha outside 0..255 would never be reached by the step.
-  return StartFade(std::clamp(alpha, 0, 255), ms, listener, force, 9);
+  return Steps::StartFade(*this, std::clamp(alpha, 0, 255), ms, listener, force, 9);
 }
 
 float AnimationManager::GetFadePercentage() const {
@@ -923,12 +927,12 @@ void AnimationManager::SetMasterAlpha(int alpha) {
   RepaintAll();
 }
 
-void AnimationManager::EnsureFadeCanvas() {
-  if (!fadeCanvas_) CreateFadeCanvas(255);
+void AnimationManager::Steps::EnsureFadeCanvas(AnimationManager& self) {
+  if (!self.fadeCanvas_) self.CreateFadeCanvas(255);
 }
 
 void AnimationManager::FollowMasterAlpha() {
-  if (masterAlpha_ < 255 || transition_) EnsureFadeCanvas();
+  if (masterAlpha_ < 255 || transition_) Steps::EnsureFadeCanvas(*this);
   if (currentCast_) currentCast_->AdjustAlpha(masterAlpha_);
   // Fully shown and no transition to come: the layer goes until the next fade.
   if (fadeCanvas_ && masterAlpha_ >= 255 && !transition_ &&
@@ -993,7 +997,7 @@ void AnimationManager::StartScreenTransition() {
   if (!transition) return;
   // The transition draws through the fade layer (a cross-fade keeps the old
   // picture in it).
-  EnsureFadeCanvas();
+  Steps::EnsureFadeCanvas(*this);
   FadeOut(static_cast<uint32_t>(std::max(transition->GetTime(), 0)), transition->GetListener(), true);
   // Already at alpha 0 the forced fade-out ended at once and no fade step
   // would ever end the transition: end it here, so later fades are not

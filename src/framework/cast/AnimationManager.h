@@ -366,27 +366,16 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   EventQueue padEvents_[4];
 
  private:
-  // The constructors' common start, over the surface shown.
-  void Begin();
-  bool StartFade(int target, uint32_t ms, CueListener* listener, bool force, int cueType);
-  void CollectMemberRects(bool doubleBuffered);
-  // Makes the fade layer when there is none, for the current cast.
-  void EnsureFadeCanvas();
+  // The named steps of the long operations, defined in AnimationManagerSteps.h.
+  struct Steps;
   // The current cast follows the master alpha, with the fade layer made
   // before and released after when unused.
   void FollowMasterAlpha();
-  int WindowsDelay() const;
-  int FrameRate() const;
-  bool PaintAllSetting() const;
-  // The sleep after a frame of the main manager (least: "windowsdelay" in a
-  // window, 0 in full screen); showed: the frame showed anything.
-  void EndShownFrame(int leastSleepMs, bool showed);
   // Whether areas were listed since the last paint other than those of
   // members on the resting beat (see kRestingBeatsPerSecond): by the cast's
   // members, or straight to the manager (a sub-scene's areas);
-  // NoteOffersPainted marks what the paint has taken.
+  // Steps::NoteOffersPainted marks what the paint has taken.
   bool ChangedBetweenBeats(const Cast* cast) const;
-  void NoteOffersPainted(const Cast* cast);
   // A frame that only repeats last frame's areas is shown only where its
   // pixels changed: NoteShownPixels keeps the pixels of the paint list's
   // areas before the paint, DropUnchangedAreas then takes the areas whose
@@ -398,21 +387,11 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // between those in front of the fade and those behind it; then the areas
   // shown, by a blit of the paint canvas and a flip (a screen buffer), on
   // the screen (the main manager), or reported to the scene the sub-scene
-  // lies in; then the whole repaint that the settings or a mode switch ask
-  // of the next frame.
+  // lies in (Steps::ReportToHostScene); then the whole repaint that the
+  // settings or a mode switch ask of the next frame (a step too).
   void PaintMembers(Cast* cast, Canvas* paint, bool movie);
   void ShowPaintCanvas(Canvas* paint);
   void ShowScreenAreas(bool compare, const AreaTally& painted);
-  void ReportToHostScene(const AreaTally& painted, bool movie);
-  void AskNextFrameRepaint();
-  // The steps of SetScreenModeNow: whether the new mode is double-buffered
-  // (never embedded in a host, nor in full screen below the video memory
-  // threshold), and the screen surface of the new mode in place of the old
-  // one (with the mode that worked before when the new one fails).
-  bool ChooseDoubleBuffering();
-  SDL_Surface* NewScreenSurface(unsigned flags, bool wasFullScreen);
-  // The master alpha of the main manager above this one (this one's when main).
-  int MainMasterAlpha();
 
   FrameworkServices* framework_ = nullptr;
   bool main_ = true;

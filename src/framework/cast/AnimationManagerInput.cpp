@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "framework/cast/AnimationManager.h"
+#include "framework/cast/AnimationManagerSteps.h"
 #include "framework/cast/AppScriptServices.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/CastMember.h"
@@ -124,12 +125,12 @@ void AnimationManager::ProcessMouseEvents() {
       [this](Event* event) { return MouseEventFilter(event); },
       [this](Cast* cast, Event& event) { DispatchMouseEvent(cast, event); });
   if (drained == Drain::kRefused) {
-    inputBlocked_ = !focus && MainMasterAlpha() < 255;
+    inputBlocked_ = !focus && Steps::MainMasterAlpha(*this) < 255;
     return;
   }
   if (taken) return;
   const bool appFocus = (SDL_GetAppState() & SDL_APPINPUTFOCUS) != 0;
-  inputBlocked_ = !appFocus && MainMasterAlpha() < 255;
+  inputBlocked_ = !appFocus && Steps::MainMasterAlpha(*this) < 255;
   const uint32_t now = ticks::Now();
   if (lastMouseActivity_ == 0) lastMouseActivity_ = now;
   if (!hoverActive_ && currentCast_ && now - lastMouseActivity_ >= kHoverDelayMs) {
@@ -191,8 +192,8 @@ void AnimationManager::DispatchMouseEvent(Cast* cast, Event& event) {
   if (script_) script_->UserActivity(lastMouseX_, lastMouseY_, lastMouseActivity_);
 }
 
-int AnimationManager::MainMasterAlpha() {
-  AnimationManager* m = this;
+int AnimationManager::Steps::MainMasterAlpha(AnimationManager& self) {
+  AnimationManager* m = &self;
   // The main manager is the end of the chain of hosts (bounded walk).
   for (int depth = 0; depth < 64 && !m->main_ && m->ownerManager_; ++depth) m = m->ownerManager_;
   return m->masterAlpha_;
@@ -356,7 +357,7 @@ void AnimationManager::SetScreenModeNow() {
     return;
   }
   if (GetVerbose()) DebugVar2(LogAlways, u"SET SCREEN MODE %d", requestedFullScreen_ ? 1 : 0);
-  const bool doubleBuffer = ChooseDoubleBuffering();
+  const bool doubleBuffer = Steps::ChooseDoubleBuffering(*this);
   SetDoubleBuffered(doubleBuffer);
   SDL_VideoWrapper::SetDoubleBuffered(doubleBuffer);
   const bool wasFullScreen = fullScreen_;
@@ -374,7 +375,7 @@ void AnimationManager::SetScreenModeNow() {
   if (script_) script_->PositionCursor();
 
   Canvas::LockAll();
-  SetSurface(NewScreenSurface(flags, wasFullScreen));
+  SetSurface(Steps::NewScreenSurface(*this, flags, wasFullScreen));
   screenBuffer_.reset();
   if (framework_ && framework_->GetSWPixelFormat()) {
     Canvas::SetDefaultPixelFormat(framework_->GetSWPixelFormat());
@@ -399,45 +400,49 @@ void AnimationManager::SetScreenModeNow() {
   }
 }
 
-bool AnimationManager::ChooseDoubleBuffering() {
+bool AnimationManager::Steps::ChooseDoubleBuffering(AnimationManager& self) {
   const SDL_VideoInfo* info = SDL_VideoWrapper::SDL_GetVideoInfo();
   const unsigned videoMemory = info ? info->video_mem : 0;
-  if (framework_ && framework_->IsEmbeddedInZenkoHost()) return false;
-  if (requestedFullScreen_ && videoMemory < videoMemoryThreshold_) {
-    if (GetVerbose()) {
-      DebugVar2(LogAlways,
-                u"Video memory of %u KB is below videomemthreshold (%u KB): full screen is "
-                u"single-buffered",
-                videoMemory, videoMemoryThreshold_);
+  FrameworkServices* framework = self.framework_;
+  if (framework && framework->IsEmbeddedInZenkoHost()) return false;
+  if (self.requestedFullScreen_ && videoMemory < self.videoMemoryThreshold_) {
+    if (self.GetVerbose()) {
+      self.DebugVar2(LogAlways,
+                     u"Video memory of %u KB is below videomemthreshold (%u KB): full screen is "
+                     u"single-buffered",
+                     videoMemory, self.videoMemoryThreshold_);
     }
     return false;
   }
-  return framework_ == nullptr ||
-         (framework_->AllowDoubleBufferMode() && framework_->GetHighDetail());
+  return framework == nullptr || (framework->AllowDoubleBufferMode() && framework->GetHighDetail());
 }
 
-SDL_Surface* AnimationManager::NewScreenSurface(unsigned flags, bool wasFullScreen) {
-  const int w = framework_ ? framework_->GetAppWidth() : dimension_.GetW();
-  const int h = framework_ ? framework_->GetAppHeight() : dimension_.GetH();
-  const int bits = framework_ ? framework_->GetAppBytesPerPixel() : 32;
+SDL_Surface* AnimationManager::Steps::NewScreenSurface(AnimationManager& self, unsigned flags,
+                                                       bool wasFullScreen) {
+  FrameworkServices* framework = self.framework_;
+  const int w = framework ? framework->GetAppWidth() : self.dimension_.GetW();
+  const int h = framework ? framework->GetAppHeight() : self.dimension_.GetH();
+  const int bits = framework ? framework->GetAppBytesPerPixel() : 32;
   SDL_Surface* old = SDL_VideoWrapper::IsHostMode() ? SDL_VideoWrapper::_stored_LastVideoSurface
                                                     : SDL_VideoWrapper::SDL_GetVideoSurface();
   // A surface of the manager's own (not the screen) is freed here.
-  SetSurface(nullptr);
+  self.SetSurface(nullptr);
   if (old) SDL_VideoWrapper::SDL_FreeSurface(old);
-  SDL_Surface* screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen_, w, h, 32, flags);
+  SDL_Surface* screen =
+      SDL_VideoWrapper::SDL_SetVideoModeWrapper(self.fullScreen_, w, h, 32, flags);
   if (screen && bits == 16) {
     SDL_VideoWrapper::SDL_FreeSurface(screen);
-    screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen_, w, h, 16, flags);
+    screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(self.fullScreen_, w, h, 16, flags);
   }
   if (!screen) {
     // The new mode failed: go back to the one that worked.
-    DebugVar2(LogError, u"The %s mode %d x %d could not be set (%S); the previous mode is kept",
-              fullScreen_ ? u"full-screen" : u"window", w, h, SDL_GetError());
-    fullScreen_ = wasFullScreen;
-    requestedFullScreen_ = wasFullScreen;
-    screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(fullScreen_, w, h, bits == 16 ? 16 : 32,
-                                                       fullScreen_ ? SDL_FULLSCREEN : 0);
+    self.DebugVar2(LogError,
+                   u"The %s mode %d x %d could not be set (%S); the previous mode is kept",
+                   self.fullScreen_ ? u"full-screen" : u"window", w, h, SDL_GetError());
+    self.fullScreen_ = wasFullScreen;
+    self.requestedFullScreen_ = wasFullScreen;
+    screen = SDL_VideoWrapper::SDL_SetVideoModeWrapper(self.fullScreen_, w, h, bits == 16 ? 16 : 32,
+                                                       self.fullScreen_ ? SDL_FULLSCREEN : 0);
   }
   return screen;
 }
