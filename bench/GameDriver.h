@@ -191,7 +191,9 @@ class BenchGame : public TheGame {
   }
 
  protected:
-  TheScript* NewScript(GameTime* gameTime) override { return new BenchScript(this, gameTime); }
+  std::unique_ptr<TheScript> NewScript(GameTime* gameTime) override {
+    return std::make_unique<BenchScript>(this, gameTime);
+  }
   SDL_Surface* LoadJ2kSurface(const J2KImageName& name,
                               imagehooks::PictureFailure* failure) override {
     SDL_Surface* s = TheGame::LoadJ2kSurface(name, failure);

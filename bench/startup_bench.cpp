@@ -85,8 +85,8 @@ class SplashScript : public TheScript {
 };
 class BenchGame : public TheGame {
  protected:
-  TheScript* NewScript(GameTime* gameTime) override {
-    return new SplashScript(this, gameTime);
+  std::unique_ptr<TheScript> NewScript(GameTime* gameTime) override {
+    return std::make_unique<SplashScript>(this, gameTime);
   }
 };
 

@@ -110,12 +110,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::ClearUser();
 
-  // The enciphered twin reads as the plain file does.
+  // The enciphered twin reads as the plain file does. Where the plain file
+  // holds a line that is no section, comment or setting, the twin stops
+  // there (a deciphered line that reads as nothing may have shifted every
+  // later line), so it holds only keys of the plain file (the values may
+  // differ where a later line of the plain file set a key again).
   std::unique_ptr<ConfigFile> cfg(new ConfigFile(u"cfg/f.cfg", ConfigFile::Options().Quiet()));
   if (cipher) {
     ConfigFile plain(u"cfg/f.cfg", ConfigFile::Options().Plain().Quiet());
-    if (Take(plain) != Take(*cfg)) {
-      Report(Take(plain), Take(*cfg));
+    const Snapshot plainKeys = Take(plain), twinKeys = Take(*cfg);
+    bool same = plainKeys == twinKeys;
+    if (!same && plain.IsDamaged()) {
+      same = true;
+      for (const auto& kv : twinKeys) same = same && plainKeys.count(kv.first) > 0;
+    }
+    if (!same) {
+      Report(plainKeys, twinKeys);
       fuzz::Check(false, "the enciphered twin reads differently from its plain file");
     }
   }

@@ -12,6 +12,9 @@
 #include "platform/Signals.h"
 
 int main(int argc, char** argv) {
+  // Output into a pipe that closed (piped into "head") is dropped: the game
+  // plays on and saves as it ends.
+  platform::IgnoreBrokenPipes();
   // Data is found relative to the data folder: the program's own folder, or
   // where an install put it (any path length).
   std::string problem;
@@ -20,9 +23,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: reading the data from %s\n", problem.c_str(),
                  platform::DataFolder().c_str());
   Framework::SetCommandLine(argc, argv);
-  // A second copy for the same user ends at once, silently, with status 0; a
-  // copy without a private place for its lock has said why and ends with 1.
-  if (!Framework::OkToRun(-1, u"", true)) std::exit(Application::quitCode);
+  // Without a per-user data folder to write in the game does not start
+  // (nothing is written, never into the game folder); a second copy for the
+  // same user ends at once, silently, with status 0; a copy without a
+  // private place for its lock has said why and ends with 1.
+  if (!Framework::UserFolderReady() || !Framework::OkToRun(-1, u"", true))
+    std::exit(Application::quitCode);
   ConfigFile::TurnEncryption(true);
   // The game writes no log file.
   Debug::AllowDebugDotText(false);

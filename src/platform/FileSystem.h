@@ -20,6 +20,11 @@ bool IsFolder(const std::string& path);
 // True when the path names anything but a folder: a file, a device, or a link
 // itself (links are not followed, so a dangling link counts too).
 bool ExistsNotFolder(const std::string& path);
+// Why something at the path cannot be read as a file: EISDIR for a folder,
+// the error of following a link that loops (ELOOP) or leads nowhere
+// (ENOENT), EINVAL for anything else that is no regular file (a device, a
+// pipe). 0 when nothing is there or it is a regular file.
+int WhyNotAFile(const std::string& path);
 // True when the path itself is a symbolic link (dangling or not).
 bool IsLink(const std::string& path);
 // Size in bytes of a regular file; -1 when it is none.
@@ -29,6 +34,9 @@ bool MakeFolder(const std::string& path);
 // Creates every missing folder of the path ("mkdir -p"); true when the whole
 // chain exists afterwards.
 bool MakeFolders(const std::string& path);
+// Whether this user may make, replace and remove files in the folder; false
+// with errno set when not. Says nothing of the free space.
+bool CanMakeFilesIn(const std::string& folder);
 // Removes one file (not a folder); true when it was removed.
 bool RemoveFile(const std::string& path);
 // Renames, failing when the target already exists.
@@ -57,6 +65,10 @@ std::FILE* OpenFile(const std::string& path, const char* mode);
 // that pattern whose process no longer runs, or whose id is this process's
 // own but which no AtomicFile of this process has open.
 bool IsTemporaryName(const std::string& name);
+// Removes the leftovers of that pattern from the folder, as Open does in
+// its target's folder (for a folder read at start before anything is
+// written there).
+void RemoveStaleTemporaries(const std::string& folder);
 
 class AtomicFile {
  public:

@@ -45,6 +45,12 @@ class RegistryStore {
   // or the new one); false when the key is missing or the write failed.
   virtual bool WriteValues(RegistryRoot root, const std::vector<std::string>& path,
                            const RegistryValues& values) = 0;
+  // What the last ReadValues found wrong with the stored values, in one
+  // sentence that names the file, the damage, where its bytes were kept and
+  // what is used instead; handed over once (then empty), so a caller logs
+  // it once. Empty when nothing was wrong. A store that cannot be damaged
+  // has nothing to say.
+  virtual std::string TakeDamageReport() { return std::string(); }
 };
 
 // True when every component of the path may name a key.
@@ -52,7 +58,12 @@ bool RegistryPathIsSafe(const std::vector<std::string>& path);
 
 // The file store: one folder per key below folder, named after the key
 // components in lower case, each with a "values" file of its values, written
-// through a temporary file and a rename. Caller owns the result.
+// through a temporary file and a rename (fs::ReplaceFile). A values file
+// that does not read whole (empty, cut short, a damaged line) gives the
+// values that read; its bytes are kept beside it as "values.damaged" before
+// anything writes over it (never written when they cannot be), said once
+// through TakeDamageReport. The first read of a key removes the temporary
+// files that a killed write left in its folder. Caller owns the result.
 std::unique_ptr<RegistryStore> NewFileRegistryStore(const std::string& folder);
 
 // The folder of the per-user file store: the per-user configuration folder +

@@ -1,4 +1,4 @@
-// Termination requests from outside (SIGTERM, SIGINT, SIGHUP) turned into SDL quit events.
+// Termination requests from outside (SIGTERM, SIGINT, SIGHUP) turned into SDL quit events; broken pipes ignored.
 #ifndef PLATFORM_SIGNALS_H
 #define PLATFORM_SIGNALS_H
 
@@ -25,6 +25,13 @@ int QuitSignalCount();
 // inside a handler of a library's callback, and from any thread), else
 // pushed at once.
 void RequestQuit();
+
+// A write to a pipe or socket whose reader has gone (the output piped into
+// "head", a launcher that went away) then fails with EPIPE, which the
+// writer drops, instead of ending the process by SIGPIPE before it has
+// saved. For the whole process, never undone; the programs it starts get
+// the default back (Process). Main thread, before other threads start.
+void IgnoreBrokenPipes();
 
 }  // namespace platform
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -100,6 +99,15 @@ enum class Route {
   kDemo,      // the framework's demo program with its dialog file open
 };
 
+// What shows that a run has reached its route's steady point: the game's
+// own sign, never its processor time, so a run takes as long on a quiet
+// machine as on a busy one.
+enum class Sign {
+  kWritten,  // the per-user file `marker` is made or replaced
+  kState,    // the scripted player prints the state `marker` (its start)
+  kOpened,   // the game folder's file `marker`, the last its start-up reads, is opened
+};
+
 struct RouteInfo {
   Route route;
   const char* name;
@@ -107,31 +115,35 @@ struct RouteInfo {
   std::vector<std::string> args;
   // Lines added to the per-user "game.cfg" (none: no per-user "game.cfg").
   std::vector<std::string> settings;
-  // The per-user file whose making or replacing marks the steady point;
-  // empty: the run ends after a settling time once the file's error is seen,
-  // else at its bound.
+  Sign sign;
   std::string marker;
+  // How long the run goes on once the sign is there.
   int settleMs;
 };
 
 const std::vector<RouteInfo>& Routes() {
   static const std::vector<RouteInfo> routes = {
       {Route::kResume, "resume", "engine", {}, {"demo_player=Tester", "splashbypass=1"},
-       "Tester.cfge", 1500},
-      {Route::kSplash, "splash", "engine", {}, {"demo_player=Tester"}, "Tester.cfge", 1000},
+       Sign::kWritten, "Tester.cfge", 1500},
+      {Route::kSplash, "splash", "engine", {}, {"demo_player=Tester"}, Sign::kWritten,
+       "Tester.cfge", 1000},
       {Route::kNewGame, "new game", "engine", {},
        {"demo_player=Newbie", "splashbypass=1", "force_cutscene=case_closed=biscuit"},
-       "Newbie.cfge", 3000},
+       Sign::kWritten, "Newbie.cfge", 3000},
       {Route::kSearches, "searches", "engine", {},
-       {"demo_player=Tester", "splashbypass=1", "quib_hack=666"}, "final_diagnostics.txt", 500},
+       {"demo_player=Tester", "splashbypass=1", "quib_hack=666"}, Sign::kWritten,
+       "final_diagnostics.txt", 500},
       {Route::kMarket, "market search", "engine", {},
-       {"demo_player=Tester", "splashbypass=1", "force_search_screen=Market:1"}, "", 0},
+       {"demo_player=Tester", "splashbypass=1", "force_search_screen=Market:1"}, Sign::kState,
+       "search/", 2000},
       {Route::kFlyer, "match the flyer", "engine", {},
-       {"demo_player=Tester", "splashbypass=1", "quib_hack=777"}, "", 0},
+       {"demo_player=Tester", "splashbypass=1", "quib_hack=777"}, Sign::kState, "match/", 2000},
       {Route::kUnshred, "unshred the flyer", "engine", {},
-       {"demo_player=Tester", "splashbypass=1", "quib_hack=888"}, "", 0},
-      {Route::kNoPlayer, "no player", "engine", {}, {}, "", 0},
-      {Route::kDemo, "demo program", "fwdemo", {"--dialogfile"}, {}, "", 0},
+       {"demo_player=Tester", "splashbypass=1", "quib_hack=888"}, Sign::kState, "unshred/",
+       2000},
+      {Route::kNoPlayer, "no player", "engine", {}, {}, Sign::kState, "menu", 2000},
+      {Route::kDemo, "demo program", "fwdemo", {"--dialogfile"}, {}, Sign::kOpened,
+       "cfg/ddemo.cfge", 2000},
   };
   return routes;
 }
@@ -281,57 +293,23 @@ double ChildProcessorSeconds(const std::vector<long>& children) {
   return seconds;
 }
 
-// The time in nanoseconds that each thread of the children has spent
-// running or ready to run and waiting for a core (the first two fields of
-// its schedstat), by thread id: a game sitting idle adds little to it, a
-// game starved of cores by a busy machine as much as the clock. Empty where
-// /proc does not say.
-std::map<long, long long> ChildRunnableNanoseconds(const std::vector<long>& children) {
-  std::map<long, long long> byThread;
-  for (long pid : children) {
-    std::error_code ec;
-    for (const fs::directory_entry& task :
-         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-      std::istringstream fields(ReadBytes(task.path() / "schedstat"));
-      long long running = 0, waiting = 0;
-      if (fields >> running >> waiting)
-        byThread[std::atol(task.path().filename().c_str())] = running + waiting;
-    }
-  }
-  return byThread;
-}
-
 // A run that neither ends nor uses the processor is killed after this.
 constexpr int kHungMs = 15 * 60 * 1000;
 
 // Where a run stands, and when it is sent SIGTERM. The bounds count the
-// game's own progress (its processor time, the lines it wrote), so a slow or
-// busy machine makes a run longer, never a failure: a run is stopped at its
-// steady point, or once the game has had 60 s of processor time (a game that
-// waits for the player where no run expects it), or 40 s on once the
+// game's own progress (the sign of its route, its processor time, the lines
+// it wrote), so a slow or busy machine makes a run longer, never a failure,
+// and an idle one no longer: a run is stopped once it has settled at its
+// steady point, or once the game has had 60 s of processor time (a game
+// that waits for the player where no run expects it), or 40 s on once the
 // damaged file's error line is there and only the steady point is missing.
-// An undamaged run of a route without a marker has no steady point: it is
-// stopped once the game has had 2.5 s of processor time (well past its
-// start-up, where SIGTERM would find no handler yet, and past the entry of
-// any route's screen) and then sits idle: for 3 s its threads ran or waited
-// for a core less than a quarter of the time (a game starved by a busy
-// machine waits for a core all the time, so it is never taken as idle).
-// Without that reading it is stopped at 5 s of processor time, and after 8 s
-// where the processor time cannot be read either.
 struct RunProgress {
   long long ms = 0;              // since the start
   double processorSeconds = -1;  // the game's so far; negative: not known
   bool errorSeen = false;        // a line names the damaged file
-  bool markerSeen = false;       // the route's marker file was made or replaced
   long long steadyMs = -1;       // when the steady point's settling ends; -1: not reached
-  double busyShare = -1;  // of the last 3 s, running or waiting for a core; negative: not known
 
-  bool Stop(bool wholeFolderWithoutMarker) const {
-    if (wholeFolderWithoutMarker) {
-      if (processorSeconds < 0) return ms >= 8000;
-      const bool idle = busyShare >= 0 && busyShare < 0.25;
-      return processorSeconds >= 5 || (processorSeconds >= 2.5 && idle);
-    }
+  bool Stop() const {
     if (steadyMs >= 0) return ms >= steadyMs;
     return processorSeconds >= 60 || (errorSeen && ms >= 40000);
   }
@@ -346,6 +324,47 @@ struct Outcome {
   double seconds = 0;
   double processorSeconds = -1;  // the game's, when it was last looked at; negative: not known
 };
+
+// The route's sign, looked at by the function returned (true once it is
+// there). A run whose sign is a state gets a script that only reports the
+// states; a file whose opening is the sign is made anew, so that only this
+// run's program opens it (the shared file's opening by another run is not
+// seen).
+std::function<bool()> WatchSign(const RouteInfo& route, const std::string& damaged,
+                                const fs::path& game, const fs::path& engineDir,
+                                const fs::path& dir, platform::RunOptions* options) {
+  switch (route.sign) {
+    case Sign::kWritten: {
+      const fs::path marker = engineDir / route.marker;
+      std::error_code ec;
+      const auto was = fs::last_write_time(marker, ec);
+      const bool existed = !ec;
+      return [marker, was, existed] {
+        std::error_code e;
+        const auto t = fs::last_write_time(marker, e);
+        return !e && (!existed || t != was);
+      };
+    }
+    case Sign::kState: {
+      const fs::path script = dir / "states.play";
+      WriteBytes(script, "frames 100000000\n");
+      options->environment.push_back("FW_PLAY_SCRIPT=" + script.string());
+      const std::string line = "play: state " + route.marker;
+      const std::string output = options->outputFile;
+      return [line, output] { return ReadBytes(output).find(line) != std::string::npos; };
+    }
+    case Sign::kOpened: {
+      const fs::path marker = game / route.marker;
+      if (route.marker != damaged) {
+        fs::remove(marker);
+        fs::copy_file(fs::path(FW_GAME_DIR) / route.marker, marker);
+      }
+      auto watch = std::make_shared<OpenWatch>(marker);
+      return [watch] { return watch->Opened() == 1; };
+    }
+  }
+  return [] { return false; };
+}
 
 // One run of a route on a game folder whose file (empty: none) is damaged;
 // userTemplate is copied as the per-user folder.
@@ -390,60 +409,30 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
   // A program that neither ends nor uses the processor is killed (a
   // failure); every other bound is in RunProgress::Stop.
   options.timeoutMs = kHungMs;
+  std::function<bool()> signSeen = WatchSign(route, file, game, engineDir, dir, &options);
   const auto start = Clock::now();
   auto ms = [&](Clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
   };
-  const fs::path marker = engineDir / route.marker;
-  std::error_code ec;
-  const auto markerTime =
-      route.marker.empty() ? fs::file_time_type() : fs::last_write_time(marker, ec);
-  const bool markerExisted = !route.marker.empty() && !ec;
   const std::string named = ReadName(file);
+  // Where the screen a damaged file belongs to may not come up, its error
+  // line is a steady point as well.
+  const bool errorIsSteady = !file.empty() && route.sign != Sign::kWritten;
   RunProgress progress;
   int polls = 0;
-  // The game's threads' time running or waiting for a core, summed from
-  // one look to the next over the threads seen both times (a thread that
-  // ended takes its time with it), and the sum as it stood over the last
-  // seconds.
-  std::map<long, long long> lastByThread;
-  long long runnableNs = 0;
-  std::deque<std::pair<long long, long long>> runnable;  // (ms, runnableNs)
   options.stopWhen = [&] {
     progress.ms = ms(start);
     if (++polls % 10 == 0) {
-      const std::vector<long> children = ChildPids();
-      const double processor = ChildProcessorSeconds(children);
+      const double processor = ChildProcessorSeconds(ChildPids());
       if (processor >= 0) progress.processorSeconds = processor;
-      const std::map<long, long long> byThread = ChildRunnableNanoseconds(children);
-      if (!byThread.empty()) {
-        for (const auto& [thread, ns] : byThread) {
-          const auto was = lastByThread.find(thread);
-          runnableNs += std::max(0LL, ns - (was == lastByThread.end() ? 0 : was->second));
-        }
-        lastByThread = byThread;
-        runnable.emplace_back(progress.ms, runnableNs);
-        while (runnable.size() > 1 && progress.ms - runnable[1].first >= 3000)
-          runnable.pop_front();
-        const long long span = progress.ms - runnable.front().first;
-        if (span >= 3000)
-          progress.busyShare = static_cast<double>(runnableNs - runnable.front().second) /
-                               (static_cast<double>(span) * 1e6);
-      }
-      if (!file.empty() && !progress.errorSeen)
+      if (!file.empty() && !progress.errorSeen) {
         progress.errorSeen = ReadBytes(options.errorFile).find(named) != std::string::npos;
-      if (!route.marker.empty() && !progress.markerSeen) {
-        std::error_code e;
-        const auto t = fs::last_write_time(marker, e);
-        progress.markerSeen = !e && (!markerExisted || t != markerTime);
+        if (progress.errorSeen && errorIsSteady && progress.steadyMs < 0)
+          progress.steadyMs = progress.ms + 3000;
       }
+      if (progress.steadyMs < 0 && signSeen()) progress.steadyMs = progress.ms + route.settleMs;
     }
-    // The steady point: the marker and its settling time; without a
-    // marker, a while after the file's error line.
-    const bool reached = route.marker.empty() ? progress.errorSeen : progress.markerSeen;
-    if (reached && progress.steadyMs < 0)
-      progress.steadyMs = progress.ms + (route.marker.empty() ? 3000 : route.settleMs);
-    return progress.Stop(route.marker.empty() && file.empty());
+    return progress.Stop();
   };
   out.result = platform::RunAndWait((game / route.program).string(), route.args, options);
   if (opens) out.fileOpened = opens->Opened();
@@ -451,6 +440,7 @@ Outcome RunGame(const fs::path& dir, const RouteInfo& route, const std::string& 
   out.processorSeconds = progress.processorSeconds;
   out.errors = ReadBytes(options.errorFile);
   out.save = ReadBytes(engineDir / (std::string(kPlayer) + ".cfge"));
+  std::error_code ec;
   fs::remove_all(dir, ec);
   return out;
 }
@@ -711,30 +701,19 @@ TEST(CorruptedConfigFiles, ARunStopsAtItsSteadyPointOrAtTheGamesOwnBounds) {
     double processorSeconds;
     bool errorSeen;
     long long steadyMs;
-    bool wholeFolderWithoutMarker;
     bool stop;
-    double busyShare = -1;
   };
   const Case cases[] = {
-      {"busy: 45 s on, 8 s of processor time, no error line", 45000, 8, false, -1, false, false},
-      {"very busy: 10 minutes on, 30 s of processor time", 600000, 30, false, -1, false, false},
-      {"busy, and the file's error line is there", 45000, 8, true, -1, false, true},
-      {"the error line early: the steady point is awaited", 20000, 8, true, -1, false, false},
-      {"a game that waits somewhere: 60 s of processor time", 90000, 60, false, -1, false, true},
-      {"the processor time not known: the error line and 40 s", 40000, -1, true, -1, false, true},
-      {"at the steady point, settling", 20000, 8, true, 21500, false, false},
-      {"at the steady point, settled", 21500, 8, true, 21500, false, true},
-      {"settling outlasts the game's bounds", 50000, 70, true, 51000, false, false},
-      {"the whole folder without a marker, still starting", 30000, 4.9, false, -1, true, false},
-      {"the whole folder without a marker, past its start", 6000, 5, false, -1, true, true},
-      {"the same where the processor time is not known", 7999, -1, false, -1, true, false},
-      {"... and after a while on the clock", 8000, -1, false, -1, true, true},
-      {"the whole folder without a marker, past its start and idle", 20000, 2.6, false, -1, true,
-       true, 0.05},
-      {"... starved by a busy machine: waiting for a core", 20000, 2.6, false, -1, true, false,
-       0.9},
-      {"... idle, but its start-up not yet past", 20000, 2.4, false, -1, true, false, 0.05},
-      {"... past its start, how idle not yet known", 20000, 2.6, false, -1, true, false, -1},
+      {"busy: 45 s on, 8 s of processor time, no error line", 45000, 8, false, -1, false},
+      {"very busy: 10 minutes on, 30 s of processor time", 600000, 30, false, -1, false},
+      {"busy, and the file's error line is there", 45000, 8, true, -1, true},
+      {"the error line early: the steady point is awaited", 20000, 8, true, -1, false},
+      {"a game that waits somewhere: 60 s of processor time", 90000, 60, false, -1, true},
+      {"the processor time not known: the error line and 40 s", 40000, -1, true, -1, true},
+      {"at the steady point, settling", 20000, 8, true, 21500, false},
+      {"at the steady point, settled", 21500, 8, true, 21500, true},
+      {"settling outlasts the game's bounds", 50000, 70, true, 51000, false},
+      {"an idle game at its steady point: little processor time", 9000, 0.8, false, 8000, true},
   };
   for (const Case& c : cases) {
     RunProgress progress;
@@ -742,8 +721,7 @@ TEST(CorruptedConfigFiles, ARunStopsAtItsSteadyPointOrAtTheGamesOwnBounds) {
     progress.processorSeconds = c.processorSeconds;
     progress.errorSeen = c.errorSeen;
     progress.steadyMs = c.steadyMs;
-    progress.busyShare = c.busyShare;
-    EXPECT_EQ(c.stop, progress.Stop(c.wholeFolderWithoutMarker)) << c.what;
+    EXPECT_EQ(c.stop, progress.Stop()) << c.what;
   }
 }
 

@@ -401,16 +401,16 @@ TEST_F(DemoPlayTest, ClosingOnAnUnshredResultTearsTheGameDown) {
 
 // A saved level the story does not have: above its two levels or at the top
 // of the int range, PLAY resumes on its last level's map with the file's
-// found pets; below the game's end mark -1 it starts a new game with the
-// game's intro, without the pets, never going back to the menu. The
-// damaged value is logged.
+// found pets; below the game's end mark -1 it resumes on the first level's
+// map with them, neither a new game nor the game's end. The damaged value
+// is logged.
 TEST_F(DemoPlayTest, ASavedLevelTheStoryLacksIsItsNearestLevel) {
   const struct {
     const char* level;
     const char* shown;
     int played;
     int pets;
-  } cases[] = {{"9", "map/2", 2, 1}, {"2147483647", "map/2", 2, 1}, {"-5", "case/0", 0, 0}};
+  } cases[] = {{"9", "map/2", 2, 1}, {"2147483647", "map/2", 2, 1}, {"-5", "map/1", 1, 1}};
   for (const auto& c : cases) {
     const std::string level = c.level;
     SCOPED_TRACE("Level=" + level);

@@ -1,12 +1,16 @@
-// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a quit while the time-up dialog shows, a closed terminal (SIGHUP), a window destroyed from outside, a lost X server.
+// The built game keeps what is the player's where a player would meet "my progress is gone": damaged settings and saves, a save that is no file, a quit while the time-up dialog shows, a closed terminal (SIGHUP), an output pipe that closed, a window destroyed from outside, a lost X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/ClosingPipe.h"
 #include "support/GameRun.h"
 #include "support/OwnXServer.h"
 
@@ -140,6 +144,25 @@ std::string Replaced(const std::string& from, const std::string& to) {
   return text;
 }
 
+// An enciphered file with one more line at its end, enciphered as the line
+// of that number.
+std::string WithLine(const std::string& bytes, const std::string& plain) {
+  int lines = 0;
+  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2))
+    ++lines;
+  return bytes + wstr::Narrow(ConfigFile::EncryptLine(wstr::FromUtf8(plain), lines)) + "\r\n";
+}
+
+// The lines of an enciphered file, deciphered.
+std::vector<std::string> Deciphered(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(wstr::ToUtf8(ConfigFile::DecryptLine(
+        wstr::WidenZero(bytes.substr(at, end - at)), static_cast<int>(lines.size()))));
+  }
+  return lines;
+}
+
 // One damaged save on PLAY: its bytes are kept beside it before the game
 // writes it, one error line names both files and says what happens, and
 // the game goes on where the file lets it (wait names that screen).
@@ -170,6 +193,9 @@ void ExpectKeptAndPlayed(const DamagedSave& c) {
   }
   EXPECT_EQ(c.level, Saved("Main", "Level", home)) << c.name << ": the progress is saved";
   EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
+  std::istringstream lines(run.errors);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LT(line.size(), 1000u) << c.name << ": " << line.substr(0, 200);
 }
 
 // A saved game of which nothing reads (no [Main]) is never written over:
@@ -189,13 +215,18 @@ TEST(DamagedSaves, ASaveWithoutAReadableMainIsKeptAndANewGameStarts) {
 
 // A saved game that is not whole, whose [Main] reads: its bytes are kept
 // beside it, and the player resumes on the map of the level the file holds
-// (a level past the story's at its last level, a number out of range at its
-// nearer bound, a key it lacks at its default, a malformed location
-// skipped), never on a new game's first page; the next saves write that
-// level and its searches, never a new game over the progress.
+// (a level past the story's at its last level, one below the game's end at
+// the first, a number out of range at its nearer bound, a level state out
+// of range on the map, a key it lacks at its default, a clock it lacks at
+// the level's start clock, a malformed or unknown location skipped, a list
+// of searches that does not read as the story sets the level up), never on
+// a new game's first page or past where the story was; the next saves
+// write that level, its searches and a clock that has not run out, never a
+// new game over the progress.
 TEST(DamagedSaves, ASaveThatIsNotWholeIsKeptAndThePlayerResumes) {
   ConfigFile::TurnEncryption(true);
   const std::string sound = SaveBytes("resume", kTwoSearches);
+  const std::string searches = "[SearchLocations]\nCount=2\nLoc0=Park,1\nLoc1=Harbour,1\n";
   const DamagedSave cases[] = {
       {"level 5", SaveBytes("level5", Replaced("Level=1", "Level=5")), "map/2", "2",
        "Level \"5\" is not a whole number from -1 to 2; 2 is used"},
@@ -213,11 +244,37 @@ TEST(DamagedSaves, ASaveThatIsNotWholeIsKeptAndThePlayerResumes) {
       {"cut before its last location", AtLine(sound, "Loc1=", false), "map/1", "1",
        "[SearchLocations] Loc1 is missing"},
       {"a damaged line", AtLine(sound, "Hints=", true), "map/1", "1", "level 1 resumes"},
+      {"level -5", SaveBytes("below", Replaced("Level=1", "Level=-5")), "map/1", "1",
+       "Level \"-5\" is not a whole number from -1 to 2; 1 is used"},
+      {"level state 9", SaveBytes("state9", Replaced("LevelState=1", "LevelState=9")), "map/1",
+       "1", "level 1 resumes on its map"},
+      {"no Time", SaveBytes("notime", Replaced("Time=900\n", "")), "map/1", "1",
+       "level 1 resumes on its map, its clock as at its start"},
+      {"no search locations", SaveBytes("nolist", Replaced(searches, "")), "map/1", "1",
+       "level 1 resumes on its map, its searches as at its start"},
+      {"a negative Count", SaveBytes("negative", Replaced("Count=2", "Count=-2")), "map/1", "1",
+       "its searches as at its start"},
+      {"every location malformed",
+       SaveBytes("malformed", Replaced("Park,1\nLoc1=Harbour,1", "Park\nLoc1=Harbour")), "map/1",
+       "1", "its searches as at its start"},
+      {"a location written twice", WithLine(sound, "Loc0=Harbour,1"), "map/1", "1",
+       "gives a key a second value"},
+      {"an unknown location", SaveBytes("unknown", Replaced("Loc0=Park", "Loc0=Nowhere")),
+       "map/1", "1", "Loc0 \"Nowhere,1\" is no search of the story"},
+      {"a location name of 1 MiB",
+       SaveBytes("huge", Replaced("Loc0=Park", "Loc0=" + std::string(1 << 20, 'P'))), "map/1",
+       "1", "characters)\" is not \"location,number\""},
+      {"a location name that is no UTF-8",
+       SaveBytes("utf8", Replaced("Loc0=Park", "Loc0=Pa\xff\xferk")), "map/1", "1",
+       "is no search of the story"},
+      {"a bare list key", SaveBytes("bare", Replaced("Pet0=", "Pet=\nPet0=")), "map/1", "1",
+       "[FoundPets] Pet is no key of a saved game"},
   };
   for (const DamagedSave& c : cases) {
     ExpectKeptAndPlayed(c);
     const fs::path home = TestHome() / (std::string("saves-") + c.name);
     EXPECT_NE("0", Saved("SearchLocations", "Count", home)) << c.name << ": the searches stay";
+    EXPECT_NE("0", Saved("Main", "Time", home)) << c.name << ": the clock has not run out";
   }
 }
 
@@ -230,10 +287,16 @@ TEST(DamagedPerUserCopy, TheGameFoldersFileIsReadAndTheMenuIsReached) {
   ASSERT_FALSE(shipped.empty());
   const std::string damaged = AtLine(shipped, "name=", true);
   ASSERT_NE(shipped, damaged) << "the distributor's name line";
+  // A flipped byte that makes a line end in the links' header: every line
+  // after it would decipher a line off.
+  std::string split = shipped;
+  const std::string header = AtLine(shipped, "[hostlink]", false);
+  ASSERT_LT(header.size() + 4, shipped.size());
+  split[header.size() + 3] = '\n';
   const struct {
     const char* name;
     std::string bytes;
-  } cases[] = {{"empty", ""}, {"its name line damaged", damaged}};
+  } cases[] = {{"empty", ""}, {"its name line damaged", damaged}, {"a made line end", split}};
   for (const auto& c : cases) {
     const fs::path home = TestHome() / (std::string("vendor-") + c.name);
     const fs::path copy = PerUserFolder(home) / "cfg" / "vendor.cfge";
@@ -251,6 +314,64 @@ TEST(DamagedPerUserCopy, TheGameFoldersFileIsReadAndTheMenuIsReached) {
       EXPECT_EQ(c.bytes, Read(copy.string() + ".damaged")) << c.name;
     }
     EXPECT_FALSE(fs::exists(copy)) << c.name << ": the copy no longer stands in the way";
+    EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
+  }
+}
+
+// A flipped byte in the players' list that makes or loses a line end would
+// shift the cipher of every line after it: the list is kept as it was, the
+// lines before the damage are read, and the game, which adds its demo
+// player again, writes back no line of another shape than the list's (a
+// garbled "n=" or player among them).
+TEST(DamagedPlayers, AFlippedLineEndKeepsTheListAndWritesNothingGarbledBack) {
+  ConfigFile::TurnEncryption(true);
+  const fs::path sample = TestHome() / "players-sample";
+  WriteSave(sample,
+            "[info]\nn=3\ncurplayer=Tester\ncurplayerid=5\n[playerid]\nAnna=7\nTester=5\n"
+            "[players]\nAnna=2\nTester=1\n",
+            "players");
+  const std::string sound = Read(PerUserFolder(sample) / "players.cfge");
+  // A line with its numbers as "#": a player added again draws a new id.
+  auto shape = [](const std::string& line) {
+    std::string out;
+    for (char ch : line) {
+      const bool digit = ch >= '0' && ch <= '9';
+      if (!digit) out += ch;
+      if (digit && (out.empty() || out.back() != '#')) out += '#';
+    }
+    return out;
+  };
+  std::vector<std::string> held;
+  for (const std::string& line : Deciphered(sound)) held.push_back(shape(line));
+  // Another player's id, which the game does not write again.
+  const std::string before = AtLine(sound, "Anna=7", false);
+  ASSERT_EQ('\n', sound.at(before.size() + 7)) << "each character enciphered without an escape";
+  std::string lost = sound, made = sound;
+  lost[before.size() + 7] = 'J';  // the LF of "Anna=7", a bit flipped: "Tester=5" runs on
+  made[before.size() + 5] = '\n';  // "Anna=7" becomes "Anna=" and "7"
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"a lost line end", lost}, {"a made line end", made}};
+  for (const auto& c : cases) {
+    const fs::path home = TestHome() / (std::string("players-") + c.name);
+    // The demo player is added to the list when it is not there: the list
+    // is written.
+    WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
+    const fs::path list = PerUserFolder(home) / "players.cfge";
+    std::ofstream(list, std::ios::binary) << c.bytes;
+    const GameRun run = Play(std::string("players-") + c.name, "wait case/0\nquit\n", home);
+    ASSERT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(0, run.exitCode) << c.name << run.failure << Tail(run.errors, 20);
+    EXPECT_TRUE(Holds(run.errors, list.string() + " does not read back as the list of players"))
+        << c.name << "\n" << run.errors;
+    EXPECT_EQ(c.bytes, Read(list.string() + ".damaged")) << c.name;
+    const std::string written = Read(list);
+    EXPECT_NE(c.bytes, written) << c.name << ": the list is written again";
+    for (const std::string& line : Deciphered(written)) {
+      EXPECT_TRUE(std::find(held.begin(), held.end(), shape(line)) != held.end())
+          << c.name << ": \"" << line << "\" was written back";
+    }
     EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
   }
 }
@@ -403,6 +524,67 @@ TEST(DisplayLost, TheGameSavesWhatItHoldsAndEndsWithOne) {
                {"Journal", "Count", "2"},        {"Journal", "Record1", "level1_harbour"}};
   for (const auto& v : saved)
     EXPECT_EQ(v.value, Saved(v.section, v.key, home)) << "[" << v.section << "] " << v.key;
+}
+
+// A saved game that is there but is no file (a folder in its place, a link
+// that loops) cannot be read: one line says so, as for any save that does
+// not open, and the player starts a new game; what is in the save's place
+// is never written over.
+TEST(DamagedSaves, ASaveThatIsNoFileIsSaidAndLeftAlone) {
+  const struct {
+    const char* name;
+    bool link;
+    const char* reason;
+  } cases[] = {
+      {"a folder", false, "Is a directory"},
+      {"a link that loops", true, "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    const fs::path home = TestHome() / (std::string("save-no-file-") + c.name);
+    WriteSettings(home, {"demo_player=Tester", "splashbypass=1"});
+    const fs::path save = PerUserFolder(home) / "Tester.cfge";
+    if (c.link) {
+      fs::create_symlink(save.filename(), save);
+    } else {
+      fs::create_directories(save / "inside");
+    }
+    const GameRun run = Play(c.name, "wait case/0\nquit\n", home);
+    ASSERT_FALSE(run.timedOut) << c.name;
+    EXPECT_EQ(0, run.exitCode) << c.name << ": a new game's first page was not reached\n"
+                               << run.failure << Tail(run.errors, 20);
+    const std::string said = save.string() + " could not be read (" + c.reason + ")";
+    EXPECT_TRUE(Holds(run.errors, said)) << c.name << "\n" << run.errors;
+    EXPECT_EQ(std::vector<std::string>{}, BadLines(run.errors)) << c.name;
+    if (c.link) {
+      std::error_code ec;
+      EXPECT_EQ(save.filename(), fs::read_symlink(save, ec)) << c.name << ": the link stays";
+    } else {
+      EXPECT_TRUE(fs::is_directory(save / "inside")) << c.name;
+    }
+  }
+}
+
+// The game's output into a pipe whose reader goes after ten bytes, as
+// "engine 2>&1 | head -c 10" does: the lines after are dropped, and the game
+// plays on to the map, saves its settings and game as it ends and ends with
+// status 0, never killed by SIGPIPE (141) before its save.
+TEST(Signals, AClosedOutputPipeLeavesTheGameToSaveAndEnd) {
+  const fs::path home = TestHome() / "closed-pipe";
+  const platform::RunOptions options = IdleOnTheMap(home);
+  std::ofstream(home / "idle.play", std::ios::trunc) << "wait map/1\nframes 30\nquit\n";
+  const fs::path save = PerUserFolder(home) / "Tester.cfge";
+  const auto saved = fs::last_write_time(save);
+  const closingpipe::Result r = closingpipe::Run(std::string(FW_GAME_DIR) + "/engine",
+                                                 FW_GAME_DIR, options.environment, 10,
+                                                 options.timeoutMs);
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(10u, r.read.size()) << r.read;
+  ASSERT_FALSE(r.timedOut) << "the game did not end";
+  EXPECT_EQ(0, r.signal) << "ended by a signal (" << SIGPIPE << " is SIGPIPE)";
+  EXPECT_EQ(0, r.exitCode);
+  EXPECT_TRUE(SettingsWrittenAtTheEnd(home));
+  EXPECT_NE(saved, fs::last_write_time(save)) << "the game was not saved";
+  EXPECT_EQ("1", Saved("Main", "Level", home));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The game played by the scripted player from a copy of the game folder into a search, once writable with a scenery picture removed and once read-only: the folder is left exactly as it was (names, sizes, times), every file the game writes is in the per-user folder, and the removed picture (only it) gets its one error line.
+// The game played by the scripted player from a copy of the game folder into a search, once writable with a scenery picture removed and once read-only: the folder is left exactly as it was (names, sizes, times), every file the game writes is in the per-user folder, and the removed picture (only it) gets its one error line; without a per-user folder the game does not start and writes nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -138,6 +138,87 @@ TEST(ReadOnlyInstall, AGameFolderIsNeverWrittenAndAReadOnlyOnePlaysIntoASearch) 
     const fs::path user = home.PerUser();
     EXPECT_TRUE(fs::is_regular_file(user / "players.cfge"));
     EXPECT_TRUE(fs::is_regular_file(user / "Tester.cfge")) << "the saved game";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+}
+
+// Every file below the folder with its bytes, but the programs (hard links
+// of the built ones, which the listing covers).
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> bytes;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().lexically_relative(folder).string();
+    if (name == "engine" || name == "fwdemo" || name == "launcher") continue;
+    bytes[name] = gamerun::Read(entry.path());
+  }
+  return bytes;
+}
+
+// Without a per-user data folder to keep the player's files in (a file in
+// its place, XDG_DATA_HOME a file), the game and the demo program say so
+// in one line that names the folder and why, and end with status 1 before
+// they write anything: the game folder, where the files once went instead,
+// stays byte for byte as it was, and so does the home.
+TEST(NoPerUserFolder, TheGameSaysWhyEndsWithOneAndWritesNothing) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* dataHome;  // XDG_DATA_HOME below the case's home
+    const char* file;      // a file made below the home in the folder's way
+    const char* why;       // after the folder in the line: the reason
+  } cases[] = {
+      {"a file in the folder's place", "engine", "data", "data/Tarvel/engine",
+       "data/Tarvel/engine is a file, not a folder."},
+      {"the data root a file", "engine", "data-file", "data-file",
+       "data-file is a file, not a folder."},
+      {"the demo program", "fwdemo", "data", "data/Tarvel",
+       "data/Tarvel is a file, not a folder."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = TestHome() / ("no-folder-" + std::string(c.program) + "-" + c.dataHome);
+    const fs::path game = dir / "game";
+    const fs::path home = dir / "home";
+    gamerun::CopyGameFolder(FW_GAME_DIR, game);
+    fs::create_directories(home / "config");
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories((home / c.file).parent_path());
+    std::ofstream(home / c.file) << "not a folder\n";
+    // Were the game to play, it would reach its menu and end there.
+    std::ofstream(dir / "menu.play") << "wait menu\nquit\n";
+    const auto before = Listing(game);
+    const auto bytes = Contents(game);
+    const auto homeBefore = Listing(home);
+
+    platform::RunOptions options;
+    options.folder = game.string();
+    options.outputFile = (dir / "stdout.txt").string();
+    options.errorFile = (dir / "stderr.txt").string();
+    options.environment = {"HOME=" + home.string(),
+                           "XDG_DATA_HOME=" + (home / c.dataHome).string(),
+                           "XDG_CONFIG_HOME=" + (home / "config").string(),
+                           "XDG_RUNTIME_DIR=" + (home / "run").string(),
+                           "FW_PLAY_SCRIPT=" + (dir / "menu.play").string()};
+    options.timeoutMs = 15 * 60 * 1000;
+    const platform::RunResult r = platform::RunAndWait((game / c.program).string(), {}, options);
+    const std::string errors = gamerun::Read(options.errorFile);
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(1, r.exitCode) << errors;
+    const std::string folder = (home / c.dataHome / "Tarvel" / c.program).string();
+    // One line: why the game cannot start, the folder and the reason.
+    EXPECT_EQ(0u, errors.find("Application: The game cannot start: ")) << errors;
+    const std::string why = "the folder " + folder + " cannot be made: " + (home / c.why).string();
+    EXPECT_NE(std::string::npos, errors.find(why)) << errors;
+    EXPECT_EQ(errors.size() - 1, errors.find('\n')) << errors;
+    EXPECT_EQ("", gamerun::Read(options.outputFile));
+    EXPECT_EQ("", Changes(before, Listing(game))) << "the game folder was written";
+    EXPECT_TRUE(bytes == Contents(game)) << "a file of the game folder changed";
+    EXPECT_EQ("", Changes(homeBefore, Listing(home))) << "the home was written";
     std::error_code ec;
     fs::remove_all(dir, ec);
   }

@@ -165,6 +165,21 @@ bool Framework::OkToRun(int minimumOS, const WString&, bool instanceTest) {
   return true;
 }
 
+bool Framework::UserFolderReady() {
+  if (!File::IsVendorSet()) File::SetVendor(kDefaultVendor);
+  const std::string problem = File::UserFolderProblem();
+  if (problem.empty()) return true;
+  ErrorMessage(kNoUserFolderText + wstr::FromUtf8(problem) + u".");
+  Application::quitCode = kNoUserFolderCode;
+  return false;
+}
+
+const char16_t* const Framework::kNoUserFolderText =
+    u"The game cannot start: it keeps the players and their saved games in a folder of your "
+    u"own ($XDG_DATA_HOME, else ~/.local/share), and ";
+
+const char16_t* const Framework::kDefaultVendor = u"Tarvel";
+
 void Framework::ErrorMessage(const WString& text) {
   platform::MessageBox("Application", wstr::ToUtf8(text));
 }
@@ -224,12 +239,12 @@ Framework::Framework() : EventHandler() {
   exiting = false;
   Canvas::SetDefaultPixelFormat(nullptr);
   WasLaunchedFromSaveGame();
-  if (!File::IsVendorSet()) File::SetVendor(u"Tarvel");
-  gameCfg_ = new ConfigFileGame(u"game.cfg");
+  if (!File::IsVendorSet()) File::SetVendor(kDefaultVendor);
+  gameCfg_ = std::make_unique<ConfigFileGame>(u"game.cfg");
   SetVerbose(gameCfg_->usedebugvar != 0);
   // "usenewsetframe": sprite sheets made from now on cut each frame apart.
   ImageResource::SetUseNewSetFrame(gameCfg_->usenewsetframe != 0);
-  vendorCfg_ = new ConfigFileVendor(u"cfg/vendor.cfg");
+  vendorCfg_ = std::make_unique<ConfigFileVendor>(u"cfg/vendor.cfg");
   Debug::SetProductDistributor(vendorCfg_->name);
   // Where the web requests go: section "webupdater" of the distributor's file.
   WebUpdater::SetEndpoints(WebUpdater::ReadEndpoints(*vendorCfg_));
@@ -250,13 +265,10 @@ Framework::~Framework() {
   // A device still waiting to open is not opened for this object any more.
   if (Audio::WaitingToOpen()) Audio::Defer(nullptr);
   CloseFrameworkFonts();
-  delete themeCfg_;
-  themeCfg_ = nullptr;
+  themeCfg_.reset();
   ConfigFile::DeleteGlobalConfigs();
-  delete gameCfg_;
-  gameCfg_ = nullptr;
-  delete vendorCfg_;
-  vendorCfg_ = nullptr;
+  gameCfg_.reset();
+  vendorCfg_.reset();
   DeleteWebUpdater();
   if (MersenneTwister::Instance() == generator_) MersenneTwister::SetInstance(nullptr);
   delete generator_;
@@ -264,8 +276,7 @@ Framework::~Framework() {
   Channel::Allocate(0);
   Audio::Close();
   SetCursorMember(nullptr);
-  delete mainManager_;
-  mainManager_ = nullptr;
+  mainManager_.reset();
   configresources::DestroyRegisteredFonts();
   if (TTF_WasInit()) TTF_Quit();
   registry_.reset();
@@ -407,7 +418,7 @@ void Framework::DeleteWebUpdater() {
 }
 
 AnimationManager* Framework::GetMainManager() {
-  auto* binding = dynamic_cast<AnimationManagerBinding*>(mainManager_);
+  auto* binding = dynamic_cast<AnimationManagerBinding*>(mainManager_.get());
   return binding != nullptr ? binding->GetManager() : nullptr;
 }
 
@@ -425,18 +436,16 @@ Cast* Framework::MainCast() {
 }
 
 void Framework::SetMainAnimationManager(AnimationManagerApi* manager) {
-  if (mainManager_ == manager) return;
-  delete mainManager_;
-  mainManager_ = manager;
+  if (mainManager_.get() == manager) return;
+  mainManager_.reset(manager);
 }
 
 void Framework::SetCursorMember(CastMember* cursor) {
-  if (cursor_ == cursor) return;
+  if (cursor_.get() == cursor) return;
   // A listed member leaves its cast before it is deleted (the cast owns
   // what it lists).
   if (cursor_ != nullptr && cursor_->GetCast() != nullptr) cursor_->SetCast(nullptr);
-  delete cursor_;
-  cursor_ = cursor;
+  cursor_.reset(cursor);
 }
 
 // --- the window hook -------------------------------------------------------------------

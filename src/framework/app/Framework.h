@@ -91,6 +91,18 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   static bool OkToRun(int minimumOS, const WString& text, bool instanceTest);
   static constexpr int kNoInstanceLockCode = 1;
   static const char16_t* const kNoInstanceLockText;
+  // Whether the per-user data folder can hold the player's files (the
+  // company folder set to the default first when none is): made when
+  // missing and writable. When not, one message names the folder and why
+  // (kNoUserFolderText + File::UserFolderProblem()), the quit code becomes
+  // kNoUserFolderCode, and false says the entry routine must end before
+  // anything is written (the game never writes into its own folder in
+  // its place). Main thread, before the object is made.
+  static bool UserFolderReady();
+  static constexpr int kNoUserFolderCode = 1;
+  static const char16_t* const kNoUserFolderText;
+  // The company folder of the per-user files when the game sets none.
+  static const char16_t* const kDefaultVendor;
   // The scopes of an exclusion name (the name of the single-instance lock).
   enum ExclusionScope {
     kExclusionGlobal = 0,   // the base name alone
@@ -138,7 +150,7 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   void OnExpose() override;
 
   // --- hooks and services ---
-  virtual ConfigFile* GetThemeConfig();
+  ConfigFile* GetThemeConfig() override;
   virtual void CloseFrameworkFonts();
   virtual void CreateFrameworkFonts();
   virtual WString GetGameName() { return u"None"; }
@@ -148,10 +160,10 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   virtual void ParseOPParams(int) {}
   // The window caption and icon; nothing while the video system is not up.
   virtual void SetTitle(const WString& caption, const WString& iconFile);
-  virtual WString GetDefaultFontName() { return defaultFontName_; }
+  WString GetDefaultFontName() override { return defaultFontName_; }
   virtual void AudioFocus(bool on);
-  virtual SDL_PixelFormat* GetSWPixelFormat();
-  virtual void ShowCursor();
+  SDL_PixelFormat* GetSWPixelFormat() override;
+  void ShowCursor() override;
   virtual void HideCursor();
   virtual bool CursorVisible() { return cursorVisible_; }
   // Makes the arrow, hand and wait cursors of the splash settings into one
@@ -166,31 +178,31 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   int SetVolumeSounds(int volume) override;
   int SetVolumeMusic(int volume) override;
   void SetHighDetail(bool on) override { highDetail_ = on; }
-  virtual bool GetHighDetail() { return highDetail_; }
+  bool GetHighDetail() override { return highDetail_; }
   virtual WString GetPlayerFileName() { return player_.FileName(); }
   virtual WString GetPlayerName() { return player_.Name(); }
   virtual WString GetPlayerNameOnly() { return player_.NameOnly(); }
   virtual WString GetPlayerLocation() { return player_.Location(); }
   void SetPlayerLocation(const WString& location) override { player_.SetLocation(location); }
   void SetPlayerRating(int rating) override { player_.SetRating(rating); }
-  virtual bool HasInputFocus() { return inputFocus_; }
+  bool HasInputFocus() override { return inputFocus_; }
   void ShowFPS(bool on) override { showFps_ = on; }
-  virtual bool ShowFPS() { return showFps_; }
+  bool ShowFPS() override { return showFps_; }
   void SetFPS(int rate) override;
   virtual int GetFPS() { return lastFps_; }
-  virtual int GetMovingAverageFPS();
+  int GetMovingAverageFPS() override;
   virtual void ForceMousePosition(int x, int y);
-  virtual void IconifyWindow();
+  void IconifyWindow() override;
   int LoadMenuResources(bool threaded) override;
   int LoadGameResources(bool) override { return 0; }
   virtual int LoadOtherResources(int, bool) { return 0; }
   void SetScript(Script* script) override { script_ = script; }
   virtual Script* GetScript() { return script_; }
-  virtual bool AllowDoubleBufferMode();
+  bool AllowDoubleBufferMode() override;
   bool AllowLoadingThread() override;
-  virtual int GetAppWidth();
-  virtual int GetAppHeight();
-  virtual int GetAppBytesPerPixel();
+  int GetAppWidth() override;
+  int GetAppHeight() override;
+  int GetAppBytesPerPixel() override;
   virtual int GetAudioBufferSize();
   int GetCPUThreshold() override;
   void CreateNewWebUpdater(int mode, const WString& first, const WString& second) override;
@@ -207,7 +219,7 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   virtual void SetPauseOnTitleBarClick(bool on) { pauseOnTitleBarClick_ = on; }
   virtual bool GetPauseOnTitleBarClick() { return pauseOnTitleBarClick_; }
   virtual bool AnimAllowedToRun(AnimationManagerApi* manager);
-  virtual bool IsFlashAvailable();
+  bool IsFlashAvailable() override;
   virtual int GetNumAudioChannels() { return 16; }
   // The frame at whose end the audio device opens: the start state's and the
   // splash's first frames are shown before the sound library is loaded.
@@ -219,27 +231,31 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   bool IsValidForLoadURI(const WString& name) override;
   bool MultiplayerGame() override { return false; }
   virtual void SetTitleBarOnly(const WString& text);
-  virtual bool AllowFadesWhenPaused() { return false; }
-  virtual bool IsEmbeddedInZenkoHost() { return false; }
+  bool AllowFadesWhenPaused() override { return false; }
+  bool IsEmbeddedInZenkoHost() override { return false; }
   virtual void SendZenkoHostEvent(int, void*, void*) {}
 
   // Fonts and player data.
   void SetDefaultFontName(const WString& name) override { defaultFontName_ = name; }
-  int GetDefaultFontSize() const { return defaultFontSize_; }
-  int GetDefaultSmallFontSize() const { return smallFontSize_; }
-  int GetDefaultDialogSize() const { return dialogFontSize_; }
+  int GetDefaultFontSize() const override { return defaultFontSize_; }
+  int GetDefaultSmallFontSize() const override { return smallFontSize_; }
+  int GetDefaultDialogSize() const override { return dialogFontSize_; }
   // Framework font 1..9 (null when not made or out of range).
-  Font* GetFrameworkFont(int number) const;
+  Font* GetFrameworkFont(int number) const override;
   // The player's texts and the rating titles (see PlayerTexts).
   int GetPlayerRating() const { return player_.Rating(); }
   void SetPlayerNames(const WString& fileName, const WString& name,
                       const WString& nameOnly) override {
     player_.SetNames(fileName, name, nameOnly);
   }
-  int GetTitleIndexWithRating(int rating, int offset) { return player_.TitleIndex(rating, offset); }
-  WString GetPlayerTitle(int rating, int offset) { return player_.Title(rating, offset); }
+  int GetTitleIndexWithRating(int rating, int offset) override {
+    return player_.TitleIndex(rating, offset);
+  }
+  WString GetPlayerTitle(int rating, int offset) override { return player_.Title(rating, offset); }
   void SetPlayerTitle(int rating, const WString& text) { player_.SetTitle(rating, text); }
-  FrPoint GetPlayerTitleRange(int rating, int offset) { return player_.TitleRange(rating, offset); }
+  FrPoint GetPlayerTitleRange(int rating, int offset) override {
+    return player_.TitleRange(rating, offset);
+  }
   void SetPlayerTitleRange(int index, FrPoint range) { player_.SetTitleRange(index, range); }
   // Appends a title with its range.
   void AddPlayerTitle(const WString& title, FrPoint range) { player_.AddTitle(title, range); }
@@ -252,17 +268,17 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
 
   // The cursor member (owned once set; the application script creates it).
   void SetCursorMember(CastMember* cursor);
-  CastMember* GetCursorMember() override { return cursor_; }
+  CastMember* GetCursorMember() override { return cursor_.get(); }
   int JoystickXToMouseX(int value);
   int JoystickYToMouseY(int value);
 
-  AnimationManagerApi* GetMainAnimationManager() { return mainManager_; }
+  AnimationManagerApi* GetMainAnimationManager() { return mainManager_.get(); }
   uint32_t GetMainManagerTime() override;
   // Takes ownership of a main manager (start-up and tests).
   void SetMainAnimationManager(AnimationManagerApi* manager);
   const std::vector<AnimationManagerApi*>& GetSecondaryManagers() const { return secondary_; }
-  ConfigFileGame* GetGameConfig() override { return gameCfg_; }
-  Font* GetFPSFont() override { return fonts_[5]; }
+  ConfigFileGame* GetGameConfig() override { return gameCfg_.get(); }
+  Font* GetFPSFont() override { return fonts_[5].get(); }
   Thread* GetWebUpdater() override { return webUpdater_.get(); }
   // Waits (bounded) for the web request thread to end and deletes it.
   void DeleteWebUpdater() override;
@@ -273,7 +289,7 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // The application script's multi-line text settings.
   int GetMultilineSplit() override;
   WString GetMultilineEnd() override;
-  ConfigFileVendor* GetVendorConfig() override { return vendorCfg_; }
+  ConfigFileVendor* GetVendorConfig() override { return vendorCfg_.get(); }
   WString GetSaveGameToLaunch() override { return _saveGameToLaunch; }
   void SetSaveGameToLaunch(const WString& path) override { _saveGameToLaunch = path; }
   Registry* GetRegistry() { return registry_.get(); }
@@ -340,12 +356,12 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // (Audio::Defer): the first frames need no sound.
   void StartAudio();
 
-  CastMember* cursor_ = nullptr;
+  std::unique_ptr<CastMember> cursor_;
   bool cursorVisible_ = true;
-  AnimationManagerApi* mainManager_ = nullptr;
-  ConfigFileGame* gameCfg_ = nullptr;
-  ConfigFileVendor* vendorCfg_ = nullptr;
-  Font* fonts_[kFontCount] = {};
+  std::unique_ptr<AnimationManagerApi> mainManager_;
+  std::unique_ptr<ConfigFileGame> gameCfg_;
+  std::unique_ptr<ConfigFileVendor> vendorCfg_;
+  std::unique_ptr<Font> fonts_[kFontCount];
   std::unique_ptr<Thread> webUpdater_;
   PlayerTexts player_;
   bool inputFocus_ = true;
@@ -363,7 +379,7 @@ class Framework : public EventHandler, public AppScriptFrameworkServices, public
   // The main cast had a modal dialog up at the last frame.
   bool modalDialogUp_ = false;
   Script* script_ = nullptr;
-  ConfigFile* themeCfg_ = nullptr;
+  std::unique_ptr<ConfigFile> themeCfg_;
   std::unique_ptr<ImageResources> imageCache_;
   int sessionId_ = 0;
   bool pauseOnTitleBarClick_ = true;

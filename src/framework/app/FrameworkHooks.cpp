@@ -7,14 +7,12 @@
 #include "framework/cast/CastMemberFlashEx.h"
 #include "framework/cast/FlashRender.h"
 #include "framework/cast/FrameworkServices.h"
-#include "framework/core/ConfigFileVendor.h"
 #include "framework/media/ConfigResources.h"
-#include "framework/media/Image.h"
 #include "framework/media/ImageLoadHooks.h"
 
 void InstallFrameworkHooks(Framework* app) {
+  // The sound hooks and the distributor logos' loader and deleter.
   configresources::InstallHooks();
-  ConfigFileVendor::ImageDeleter = [](Image* image) { delete image; };
   flashrender::Install();
   CastMemberFlashEx::Init();
   Framework::SetManagerFactory(&AnimationManagerBinding::MakeMain);

@@ -43,24 +43,23 @@ uint32_t Framework::GetMainManagerTime() {
 
 ConfigFile* Framework::GetThemeConfig() {
   if (themeCfg_ == nullptr)
-    themeCfg_ = new ConfigFile(u"cfg/skin.cfg", ConfigFile::Options().Plain());
-  return themeCfg_;
+    themeCfg_ = std::make_unique<ConfigFile>(u"cfg/skin.cfg", ConfigFile::Options().Plain());
+  return themeCfg_.get();
 }
 
 void Framework::CloseFrameworkFonts() {
-  for (Font*& font : fonts_) {
-    delete font;
-    font = nullptr;
+  for (std::unique_ptr<Font>& font : fonts_) {
+    font.reset();
   }
 }
 
 void Framework::CreateFrameworkFonts() {
   static const int kStyles[4] = {0, 1, 2, 4};
   for (int i = 0; i < 4; ++i) {
-    fonts_[i] = new Font(defaultFontName_, defaultFontSize_, kStyles[i]);
-    fonts_[4 + i] = new Font(defaultFontName_, smallFontSize_, kStyles[i]);
+    fonts_[i] = std::make_unique<Font>(defaultFontName_, defaultFontSize_, kStyles[i]);
+    fonts_[4 + i] = std::make_unique<Font>(defaultFontName_, smallFontSize_, kStyles[i]);
   }
-  fonts_[8] = new Font(defaultFontName_, dialogFontSize_, 1);
+  fonts_[8] = std::make_unique<Font>(defaultFontName_, dialogFontSize_, 1);
 }
 
 void Framework::CreateFonts() {
@@ -69,7 +68,7 @@ void Framework::CreateFonts() {
 }
 
 Font* Framework::GetFrameworkFont(int number) const {
-  return number >= 1 && number <= kFontCount ? fonts_[number - 1] : nullptr;
+  return number >= 1 && number <= kFontCount ? fonts_[number - 1].get() : nullptr;
 }
 
 void Framework::CreateRegisteredFonts(ConfigFile* file) {

@@ -143,23 +143,23 @@ constexpr unsigned long kLeftHeld = 1;
 
 void Framework::OnLButtonDown(unsigned short x, unsigned short y) {
   flashwindows::PostMouseMessageFlash(kLeftDown, kLeftHeld, flashwindows::PackPosition(x, y));
-  PressAt(*this, mainManager_, x, y, 1, true);
+  PressAt(*this, mainManager_.get(), x, y, 1, true);
 }
 void Framework::OnLButtonUp(unsigned short x, unsigned short y) {
   flashwindows::PostMouseMessageFlash(kLeftUp, 0, flashwindows::PackPosition(x, y));
-  PressAt(*this, mainManager_, x, y, 1, false);
+  PressAt(*this, mainManager_.get(), x, y, 1, false);
 }
 void Framework::OnMButtonDown(unsigned short x, unsigned short y) {
-  PressAt(*this, mainManager_, x, y, 2, true);
+  PressAt(*this, mainManager_.get(), x, y, 2, true);
 }
 void Framework::OnMButtonUp(unsigned short x, unsigned short y) {
-  PressAt(*this, mainManager_, x, y, 2, false);
+  PressAt(*this, mainManager_.get(), x, y, 2, false);
 }
 void Framework::OnRButtonDown(unsigned short x, unsigned short y) {
-  PressAt(*this, mainManager_, x, y, 3, true);
+  PressAt(*this, mainManager_.get(), x, y, 3, true);
 }
 void Framework::OnRButtonUp(unsigned short x, unsigned short y) {
-  PressAt(*this, mainManager_, x, y, 3, false);
+  PressAt(*this, mainManager_.get(), x, y, 3, false);
 }
 
 int Framework::JoystickXToMouseX(int value) {

@@ -299,7 +299,8 @@ void AnimatedAppScript::BeginAnimation(const WString& file, bool slowLoad) {
 }
 
 void AnimatedAppScript::PlanScenePictures() {
-  scenePictures_ = std::make_unique<SplashPictures>(&AppScript::LoadImage);
+  scenePictures_ = std::make_unique<SplashPictures>(
+      [](const WString& name) -> Image* { return AppScript::LoadImage(name).release(); });
   // The file shown, command by command, in the order the frames run them.
   WString shown = animConfig_->background;
   const int limit = FrameLimit();
@@ -318,9 +319,9 @@ void AnimatedAppScript::PlanScenePictures() {
   }
 }
 
-Image* AnimatedAppScript::ScenePicture(const WString& name) {
-  Image* made = scenePictures_ ? scenePictures_->TakePicture(name) : nullptr;
-  return made != nullptr ? made : LoadImage(name);
+std::unique_ptr<Image> AnimatedAppScript::ScenePicture(const WString& name) {
+  std::unique_ptr<Image> made(scenePictures_ ? scenePictures_->TakePicture(name) : nullptr);
+  return made != nullptr ? std::move(made) : LoadImage(name);
 }
 
 void AnimatedAppScript::AddKeyframeChange(int frame, int code, const WString& argument,
@@ -416,10 +417,10 @@ void AnimatedAppScript::ResetGlobalAnimationDefaults() {
   if (subtitle_ != nullptr) subtitle_->SetText(WString());
   DeleteSplashPageImage();
   // With the animation off the background is "0": no picture.
-  Image* background = nullptr;
-  if (animConfig_ && animConfig_->background != u"0")
-    background = LoadImage(animConfig_->background);
-  SetSplashPageImage(background);
+  std::unique_ptr<Image> loaded;
+  if (animConfig_ && animConfig_->background != u"0") loaded = LoadImage(animConfig_->background);
+  Image* background = loaded.get();
+  SetSplashPageImage(std::move(loaded));
   if (background != nullptr) sceneBackgroundName_ = animConfig_->background;
   if (cast == nullptr) return;
   if (animConfig_)
@@ -460,10 +461,12 @@ void AnimatedAppScript::ProcessSpriteCommand(CastMemberImage* sprite, int code,
 void AnimatedAppScript::CrossFadeBackground(const WString& argument) {
   if (!BackgroundCommandMayRun(kSplashCrossFade, argument)) return;
   AnimationManager* manager = Manager();
-  Image* previous = GetSplashPageImage();
+  // The picture on show goes to the cross-fade (or is deleted below).
+  Image* previous = TakeSplashPageImage().release();
   const WString name = BackgroundName(argument);
-  Image* image = ScenePicture(name);
-  SetSplashPageImage(image);
+  std::unique_ptr<Image> picture = ScenePicture(name);
+  Image* image = picture.get();
+  SetSplashPageImage(std::move(picture));
   sceneBackgroundName_ = name;
   if (manager == nullptr) {
     // No screen to fade on: the picture is simply replaced.
@@ -504,10 +507,9 @@ void AnimatedAppScript::ReplaceBackground(const WString& argument) {
   if (!BackgroundCommandMayRun(kSplashBackground, argument)) return;
   DeleteSplashPageImage();
   const WString name = BackgroundName(argument);
-  Image* image = ScenePicture(name);
-  SetSplashPageImage(image);
+  SetSplashPageImage(ScenePicture(name));
   sceneBackgroundName_ = name;
-  if (Cast* cast = GetCast()) cast->SetBackground(image);
+  if (Cast* cast = GetCast()) cast->SetBackground(GetSplashPageImage());
 }
 
 void AnimatedAppScript::ShowSubtitle(const WString& argument) {
@@ -680,6 +682,5 @@ void AnimatedAppScript::DeleteSplashPageImage() {
     return;
   }
   // On the screen now: it stays alive until the cross-fade has ended.
-  keptPictures_.push_back(image);
-  SetSplashPageImage(nullptr);
+  keptPictures_.push_back(TakeSplashPageImage().release());
 }

@@ -138,7 +138,7 @@ class AnimatedAppScript : public AppScript {
   // and the zooms that follow each of them, to be made ahead.
   void PlanScenePictures();
   // The picture of the file as made ahead, or loaded now when it is not ready.
-  Image* ScenePicture(const WString& name);
+  std::unique_ptr<Image> ScenePicture(const WString& name);
   // The scene commands (codes 93 to 98), one each.
   void CrossFadeBackground(const WString& argument);
   void PlayAnimationMusic(const WString& argument);

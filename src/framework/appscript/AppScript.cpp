@@ -25,6 +25,12 @@ namespace {
 // How long WaitOnThreads waits for one thread before it gives up waiting.
 constexpr uint32_t kThreadWaitMs = 30000;
 
+// AppStateQuit: the program ends with status 0 after this frame.
+void DoStateQuit() {
+  Application::quitCode = 0;
+  Application::quit = true;
+}
+
 AnimationManager* ManagerOf(AppScriptFrameworkServices* framework) {
   return framework != nullptr ? framework->GetMainManager() : nullptr;
 }
@@ -117,13 +123,9 @@ AppScript::~AppScript() {
   DeleteSplashPageImage();
   loadingConfig_.reset();
   splash_.reset();
-  delete menuConfig_;
-  menuConfig_ = nullptr;
+  menuConfig_.reset();
   players_.reset();
-  for (ConfigFile*& config : dialogConfigs_) {
-    delete config;
-    config = nullptr;
-  }
+  for (std::unique_ptr<ConfigFile>& config : dialogConfigs_) config.reset();
   if (Music::IsPlaying()) Music::Stop();
   splashMusic_.reset();
   menuMusic_.reset();
@@ -164,17 +166,17 @@ void AppScript::SetFullScreen(bool on) {
   if (AnimationManager* manager = Manager()) manager->SetScreenMode(on);
 }
 
-Image* AppScript::LoadImage(const WString& name) {
-  return name.empty() ? nullptr : new Image(name, nullptr);
+std::unique_ptr<Image> AppScript::LoadImage(const WString& name) {
+  return name.empty() ? nullptr : std::make_unique<Image>(name, nullptr);
 }
 
 void AppScript::DeleteSplashPageImage() {
   if (splashPageImage_ == nullptr) return;
   for (Cast* cast : {static_cast<Cast*>(&menuCast_), gameCast_}) {
-    if (cast != nullptr && cast->GetBackground() == splashPageImage_) cast->SetBackground(nullptr);
+    if (cast != nullptr && cast->GetBackground() == splashPageImage_.get())
+      cast->SetBackground(nullptr);
   }
-  delete splashPageImage_;
-  splashPageImage_ = nullptr;
+  splashPageImage_.reset();
 }
 
 void AppScript::DeleteClosedDialogs() {
@@ -193,17 +195,8 @@ void AppScript::DeleteMember(CastMember*& member) {
   if (member == nullptr) return;
   CastMember* gone = member;
   member = nullptr;
-  for (Cast* cast : {static_cast<Cast*>(&menuCast_), gameCast_, gone->GetCast()}) {
-    if (cast == nullptr) continue;
-    if (cast->Contains(gone) || cast->RemovedMembersContains(gone)) {
-      gone->DeleteOnRemovedFromCast(true);
-      cast->SafeDelete(gone);
-      // Deleted now, not at the end of a frame that may never come.
-      cast->EndAnimationCycle();
-      return;
-    }
-  }
-  delete gone;
+  // Deleted now, not at the end of a frame that may never come.
+  Cast::Release(gone, Cast::ReleaseTime::kNow, {&menuCast_, gameCast_});
 }
 
 void AppScript::OptionsRulesCheck(CastMember* member) {
@@ -275,34 +268,57 @@ void AppScript::WaitOnThreads() {
 
 // --- the states -------------------------------------------------------------------------
 
+// The work of the states that do more than one thing, one step each.
+struct AppScript::Steps {
+  static void DoStateInit(AppScript& self);
+  static void DoStateSplashStart(AppScript& self);
+  static void DoStateSplashNextPage(AppScript& self);
+  static void DoStateSplashPageLoad(AppScript& self);
+  static void DoStateSplashPageShow(AppScript& self);
+  static void DoStateSplashDone(AppScript& self);
+  static void DoStateConnect(AppScript& self);
+  static void DoStateBuildMenu(AppScript& self);
+  static void DoStateMenuReady(AppScript& self);
+  static void DoStateWebReply(AppScript& self);
+  static void DoStateMenuFadeOut(AppScript& self);
+  static void DoStateGameCast(AppScript& self);
+  static void DoStateEnterGame(AppScript& self);
+  static void DoStateRestartGame(AppScript& self);
+  static void DoStateLeaveGame(AppScript& self);
+  static void DoStateMenuCast(AppScript& self);
+  static void DoStateBackToMenu(AppScript& self);
+  // The settings' "splashbypass": the splash pages are skipped.
+  static bool SplashBypassed(const AppScript& self);
+};
+
 void AppScript::DoState(int state) {
   if (arrivalPressesHeld_ && state != AppStateBuildMenu) {
     arrivalPressesHeld_ = false;
     menuCast_.HoldPresses(false);
   }
   switch (state) {
-    case AppStateInit: return DoStateInit();
-    case AppStateSplashStart: return DoStateSplashStart();
+    case AppStateInit: return Steps::DoStateInit(*this);
+    case AppStateSplashStart: return Steps::DoStateSplashStart(*this);
     case AppStateSplashLoad: return StartMenuLoadingThread();
-    case AppStateSplashNextPage: return DoStateSplashNextPage();
-    case AppStateSplashPageLoad: return DoStateSplashPageLoad();
-    case AppStateSplashPageShow: return DoStateSplashPageShow();
+    case AppStateSplashNextPage: return Steps::DoStateSplashNextPage(*this);
+    case AppStateSplashPageLoad: return Steps::DoStateSplashPageLoad(*this);
+    case AppStateSplashPageShow: return Steps::DoStateSplashPageShow(*this);
     case AppStateSplashPageHide: return FadeOut(pageFadeTime_);
-    case AppStateSplashDone: return DoStateSplashDone();
-    case AppStateConnect: return DoStateConnect();
-    case AppStateBuildMenu: return DoStateBuildMenu();
-    case AppStateMenuReady: return DoStateMenuReady();
-    case AppStateWebReply: return DoStateWebReply();
+    case AppStateSplashDone: return Steps::DoStateSplashDone(*this);
+    case AppStateConnect: return Steps::DoStateConnect(*this);
+    case AppStateBuildMenu: return Steps::DoStateBuildMenu(*this);
+    case AppStateMenuReady: return Steps::DoStateMenuReady(*this);
+    case AppStateWebReply: return Steps::DoStateWebReply(*this);
     case AppStateMenuIdle: return ShowMenuIdle();
     case AppStateStartGame:
       return ChangeState(restartRequested_ ? AppStateGameCast : AppStateMenuFadeOut);
-    case AppStateMenuFadeOut: return DoStateMenuFadeOut();
-    case AppStateGameCast: return DoStateGameCast();
-    case AppStateEnterGame: return DoStateEnterGame();
-    case AppStateRestartGame: return DoStateRestartGame();
-    case AppStateLeaveGame: return DoStateLeaveGame();
-    case AppStateMenuCast: return DoStateMenuCast();
-    case AppStateBackToMenu: return DoStateBackToMenu();
+    case AppStateMenuFadeOut: return Steps::DoStateMenuFadeOut(*this);
+    case AppStateGameCast: return Steps::DoStateGameCast(*this);
+    case AppStateEnterGame: return Steps::DoStateEnterGame(*this);
+    case AppStateRestartGame: return Steps::DoStateRestartGame(*this);
+    case AppStateLeaveGame: return Steps::DoStateLeaveGame(*this);
+    case AppStateMenuCast: return Steps::DoStateMenuCast(*this);
+    case AppStateBackToMenu: return Steps::DoStateBackToMenu(*this);
     case AppStateQuitRequested: return ChangeState(AppStateQuitFadeOut);
     case AppStateQuitFadeOut: return FadeOut(GetMenuFadeTime());
     case AppStateQuit: return DoStateQuit();
@@ -312,174 +328,169 @@ void AppScript::DoState(int state) {
   }
 }
 
-bool AppScript::SplashBypassed() const {
-  ConfigFileGame* game = GameConfig();
+bool AppScript::Steps::SplashBypassed(const AppScript& self) {
+  ConfigFileGame* game = self.GameConfig();
   return game != nullptr && game->splashbypass;
 }
 
-void AppScript::DoStateSplashStart() {
-  CreateSplashObjects();
-  if (SplashBypassed()) {
-    StartMenuLoadingThread();
-    ChangeState(AppStateSplashNextPage);
+void AppScript::Steps::DoStateSplashStart(AppScript& self) {
+  self.CreateSplashObjects();
+  if (SplashBypassed(self)) {
+    self.StartMenuLoadingThread();
+    self.ChangeState(AppStateSplashNextPage);
     return;
   }
-  FadeIn(SplashFadeTime());
-  if (framework_ != nullptr) framework_->ShowCursor();
-  if (splashMusic_) Music::FadeIn(splashMusic_.get(), 500, -1, 0.0);
+  self.FadeIn(self.SplashFadeTime());
+  if (self.framework_ != nullptr) self.framework_->ShowCursor();
+  if (self.splashMusic_) Music::FadeIn(self.splashMusic_.get(), 500, -1, 0.0);
 }
 
-void AppScript::DoStateSplashNextPage() {
-  ++splashPage_;
-  ChangeState(SplashBypassed() ? AppStateSplashDone : AppStateSplashPageLoad);
+void AppScript::Steps::DoStateSplashNextPage(AppScript& self) {
+  ++self.splashPage_;
+  self.ChangeState(SplashBypassed(self) ? AppStateSplashDone : AppStateSplashPageLoad);
 }
 
-void AppScript::DoStateSplashPageLoad() {
+void AppScript::Steps::DoStateSplashPageLoad(AppScript& self) {
   const ConfigFileSplash::SplashPage page =
-      splash_ ? splash_->Page(splashPage_) : ConfigFileSplash::SplashPage();
-  splashPageImageName_ = page.img;
-  pageDisplayTime_ = page.displayTime;
-  pageFadeTime_ = page.fadeTime;
-  if (splashPageImageName_.empty()) {
-    ChangeState(AppStateSplashDone);
+      self.splash_ ? self.splash_->Page(self.splashPage_) : ConfigFileSplash::SplashPage();
+  self.splashPageImageName_ = page.img;
+  self.pageDisplayTime_ = page.displayTime;
+  self.pageFadeTime_ = page.fadeTime;
+  if (self.splashPageImageName_.empty()) {
+    self.ChangeState(AppStateSplashDone);
     return;
   }
-  FadeOut(SplashFadeTime());
-  Music::FadeOut(SplashFadeTime());
+  self.FadeOut(self.SplashFadeTime());
+  Music::FadeOut(self.SplashFadeTime());
 }
 
-void AppScript::DoStateSplashPageShow() {
-  DeleteSplashPageImage();
-  splashPageImage_ = LoadImage(splashPageImageName_);
-  if (Cast* cast = GetCast()) cast->SetBackground(splashPageImage_);
-  FadeIn(pageFadeTime_);
+void AppScript::Steps::DoStateSplashPageShow(AppScript& self) {
+  self.DeleteSplashPageImage();
+  self.splashPageImage_ = LoadImage(self.splashPageImageName_);
+  if (Cast* cast = self.GetCast()) cast->SetBackground(self.splashPageImage_.get());
+  self.FadeIn(self.pageFadeTime_);
 }
 
-void AppScript::DoStateSplashDone() {
-  if (framework_ != nullptr && framework_->MultiplayerGame()) {
-    ChangeState(AppStateConnect);
+void AppScript::Steps::DoStateSplashDone(AppScript& self) {
+  if (self.framework_ != nullptr && self.framework_->MultiplayerGame()) {
+    self.ChangeState(AppStateConnect);
     return;
   }
-  FadeOut(SplashFadeTime());
-  Music::FadeOut(SplashFadeTime());
+  self.FadeOut(self.SplashFadeTime());
+  Music::FadeOut(self.SplashFadeTime());
 }
 
-void AppScript::DoStateMenuReady() {
-  if (framework_ != nullptr && framework_->AllowLoadingThread() && !gameThread_)
-    gameThread_.reset(framework_->NewLoadingThread(kLoadGame));
-  if (AnimationManager* manager = Manager()) manager->SetMasterInput(true);
-  ChangeState(AppStateWebReply, 100);
+void AppScript::Steps::DoStateMenuReady(AppScript& self) {
+  if (self.framework_ != nullptr && self.framework_->AllowLoadingThread() && !self.gameThread_)
+    self.gameThread_.reset(self.framework_->NewLoadingThread(kLoadGame));
+  if (AnimationManager* manager = self.Manager()) manager->SetMasterInput(true);
+  self.ChangeState(AppStateWebReply, 100);
 }
 
-void AppScript::DoStateWebReply() {
-  TakeWebReply();
-  HandleWebReply();
-  ChangeState(AppStateMenuIdle);
+void AppScript::Steps::DoStateWebReply(AppScript& self) {
+  self.TakeWebReply();
+  self.HandleWebReply();
+  self.ChangeState(AppStateMenuIdle);
 }
 
-void AppScript::DoStateMenuFadeOut() {
-  if (AnimationManager* manager = Manager()) manager->SetMasterInput(false);
-  if (menuConfig_ != nullptr) {
-    FadeOut(GetMenuFadeTime());
-    Music::FadeOut(GetMenuFadeTime());
+void AppScript::Steps::DoStateMenuFadeOut(AppScript& self) {
+  if (AnimationManager* manager = self.Manager()) manager->SetMasterInput(false);
+  if (self.menuConfig_ != nullptr) {
+    self.FadeOut(self.GetMenuFadeTime());
+    Music::FadeOut(self.GetMenuFadeTime());
   } else {
     // Without a menu there is no fade to wait for.
-    ChangeState(AppStateGameCast);
+    self.ChangeState(AppStateGameCast);
   }
 }
 
-void AppScript::DoStateGameCast() {
-  restartRequested_ = false;
-  if (AnimationManager* manager = Manager()) manager->SetCast(gameCast_);
-  currentCast_ = gameCast_;
-  ChangeState(AppStateEnterGame);
+void AppScript::Steps::DoStateGameCast(AppScript& self) {
+  self.restartRequested_ = false;
+  if (AnimationManager* manager = self.Manager()) manager->SetCast(self.gameCast_);
+  self.currentCast_ = self.gameCast_;
+  self.ChangeState(AppStateEnterGame);
 }
 
-void AppScript::DoStateEnterGame() {
-  AnimationManager* manager = Manager();
+void AppScript::Steps::DoStateEnterGame(AppScript& self) {
+  AnimationManager* manager = self.Manager();
   if (manager != nullptr) {
     manager->SetMasterAlpha(0);
     manager->SetFadePriority(-2);
   }
-  if (framework_ != nullptr) framework_->ShowCursor();
+  if (self.framework_ != nullptr) self.framework_->ShowCursor();
   if (manager != nullptr) manager->SetMasterInput(true);
-  InitGame();
+  self.InitGame();
   // The game shows none of the menu's dialogs.
-  DeleteClosedDialogs();
-  if (NoMenu()) DeleteSplashObjects();
-  if (framework_ != nullptr && !framework_->AllowLoadingThread())
-    framework_->LoadGameResources(false);
-  ChangeState(AppStateGameBegin);
+  self.DeleteClosedDialogs();
+  if (self.NoMenu()) self.DeleteSplashObjects();
+  if (self.framework_ != nullptr && !self.framework_->AllowLoadingThread())
+    self.framework_->LoadGameResources(false);
+  self.ChangeState(AppStateGameBegin);
 }
 
-void AppScript::DoStateRestartGame() {
-  restartRequested_ = true;
-  ChangeState(AppStateLeaveGame);
+void AppScript::Steps::DoStateRestartGame(AppScript& self) {
+  self.restartRequested_ = true;
+  self.ChangeState(AppStateLeaveGame);
 }
 
-void AppScript::DoStateLeaveGame() {
-  if (!restartRequested_) gameVariant_ = -1;
-  if (AnimationManager* manager = Manager()) {
+void AppScript::Steps::DoStateLeaveGame(AppScript& self) {
+  if (!self.restartRequested_) self.gameVariant_ = -1;
+  if (AnimationManager* manager = self.Manager()) {
     manager->SetMasterInput(false);
     manager->SetFadePriority(-2);
   }
-  FadeOut(GetMenuFadeTime(), true);
+  self.FadeOut(self.GetMenuFadeTime(), true);
 }
 
-void AppScript::DoStateMenuCast() {
-  if (AnimationManager* manager = Manager()) manager->SetCast(&menuCast_);
-  currentCast_ = &menuCast_;
-  ChangeState(AppStateBackToMenu);
+void AppScript::Steps::DoStateMenuCast(AppScript& self) {
+  if (AnimationManager* manager = self.Manager()) manager->SetCast(&self.menuCast_);
+  self.currentCast_ = &self.menuCast_;
+  self.ChangeState(AppStateBackToMenu);
 }
 
-void AppScript::DoStateBackToMenu() {
-  DestroyGame();
-  if (restartRequested_) {
-    ChangeState(AppStateStartGame);
-  } else if (NoMenu()) {
+void AppScript::Steps::DoStateBackToMenu(AppScript& self) {
+  self.DestroyGame();
+  if (self.restartRequested_) {
+    self.ChangeState(AppStateStartGame);
+  } else if (self.NoMenu()) {
     // There is no menu to return to: leaving the game quits.
-    ChangeState(AppStateQuitRequested);
+    self.ChangeState(AppStateQuitRequested);
   } else {
-    returningFromGame_ = true;
-    ChangeState(AppStateBuildMenu);
+    self.returningFromGame_ = true;
+    self.ChangeState(AppStateBuildMenu);
   }
 }
 
-void AppScript::DoStateQuit() {
-  Application::quitCode = 0;
-  Application::quit = true;
-}
-
-void AppScript::DoStateInit() {
-  if (framework_ != nullptr) framework_->SetScript(this);
-  splash_ = std::make_unique<ConfigFileSplash>(u"cfg/splash.cfg");
-  if (!splash_->music.empty()) {
-    splashMusic_.reset(Music::LoadMusic(splash_->music));
-    if (!splashMusic_->IsValid()) splashMusic_.reset();
+void AppScript::Steps::DoStateInit(AppScript& self) {
+  if (self.framework_ != nullptr) self.framework_->SetScript(&self);
+  self.splash_ = std::make_unique<ConfigFileSplash>(u"cfg/splash.cfg");
+  if (!self.splash_->music.empty()) {
+    self.splashMusic_.reset(Music::LoadMusic(self.splash_->music));
+    if (!self.splashMusic_->IsValid()) self.splashMusic_.reset();
   }
-  ConfigFileGame* game = GameConfig();
-  if (game != nullptr && game->checkcpu) CheckProcessorDetail();
-  AnimationManager* manager = Manager();
-  if (framework_ != nullptr) {
-    framework_->ShowFPS(game != nullptr && game->fps);
-    framework_->CreateCursors(splash_.get(), currentCast_);
+  ConfigFileGame* game = self.GameConfig();
+  if (game != nullptr && game->checkcpu) self.CheckProcessorDetail();
+  AnimationManager* manager = self.Manager();
+  if (self.framework_ != nullptr) {
+    self.framework_->ShowFPS(game != nullptr && game->fps);
+    self.framework_->CreateCursors(self.splash_.get(), self.currentCast_);
   }
   Application::allowDialogDropShadows = true;
-  if (framework_ != nullptr) {
-    framework_->SetHighDetail(game == nullptr || game->highdetail);
+  if (self.framework_ != nullptr) {
+    self.framework_->SetHighDetail(game == nullptr || game->highdetail);
     if (manager != nullptr && game != nullptr)
       manager->SetVideoMemoryThreshold(static_cast<unsigned>(game->videomemthreshold));
     if (game != nullptr) {
-      framework_->SetVolumeMusic(game->musicvol);
-      framework_->SetVolumeSounds(game->soundsvol);
+      self.framework_->SetVolumeMusic(game->musicvol);
+      self.framework_->SetVolumeSounds(game->soundsvol);
     }
-    framework_->SetDefaultFontName(splash_->defaultFont);
+    self.framework_->SetDefaultFontName(self.splash_->defaultFont);
   }
   if (manager != nullptr) {
     manager->SetMasterAlpha(0);
     manager->SetFadePriority(-2);
   }
-  ChangeState(AppStateSplashStart, GameFullScreen() ? 2000 : 1);
+  self.ChangeState(AppStateSplashStart, self.GameFullScreen() ? 2000 : 1);
 }
 
 void AppScript::CheckProcessorDetail() {
@@ -495,59 +506,59 @@ void AppScript::CheckProcessorDetail() {
   if (choice.doubleBufferingOff) game->SetAllowDoubleBuffered(false, true);
 }
 
-void AppScript::DoStateBuildMenu() {
-  if (!MenuResourcesLoaded()) {
-    if (menuThread_ && menuThread_->IsRunning()) {
-      ShowLoadingText();
-      SameState(kStateRetryMs);
+void AppScript::Steps::DoStateBuildMenu(AppScript& self) {
+  if (!self.MenuResourcesLoaded()) {
+    if (self.menuThread_ && self.menuThread_->IsRunning()) {
+      self.ShowLoadingText();
+      self.SameState(kStateRetryMs);
       return;
     }
     // No thread is loading (none was started, or it ended without
     // finishing): load here rather than wait for ever.
-    LoadMenuResources(false);
+    self.LoadMenuResources(false);
   }
-  EndLoadingText();
-  PublishMenuResources();
-  if (!returningFromGame_) DeleteSplashObjects();
-  if (!NoMenu()) {
-    if (!players_) {
+  self.EndLoadingText();
+  self.PublishMenuResources();
+  if (!self.returningFromGame_) self.DeleteSplashObjects();
+  if (!self.NoMenu()) {
+    if (!self.players_) {
       const bool before = Debug::ShowFastFailure(false);
-      players_ = std::make_unique<ConfigFilePlayers>(u"players.cfg");
+      self.players_ = std::make_unique<ConfigFilePlayers>(u"players.cfg");
       Debug::ShowFastFailure(before);
     }
-    if (!returningFromGame_) {
-      CreateMenuObjects();
-      if (Image* background = GetMenuBackground()) {
-        if (currentCast_ != nullptr) currentCast_->SetBackground(background);
+    if (!self.returningFromGame_) {
+      self.CreateMenuObjects();
+      if (Image* background = self.GetMenuBackground()) {
+        if (self.currentCast_ != nullptr) self.currentCast_->SetBackground(background);
       }
     }
-    if (!menuMusic_) {
-      const WString name = GetMenuMusicName();
+    if (!self.menuMusic_) {
+      const WString name = self.GetMenuMusicName();
       if (!name.empty()) {
-        menuMusic_.reset(Music::LoadMusic(name));
-        if (!menuMusic_->IsValid()) menuMusic_.reset();
+        self.menuMusic_.reset(Music::LoadMusic(name));
+        if (!self.menuMusic_->IsValid()) self.menuMusic_.reset();
       }
     }
-    if (!menuClickSound_) {
-      const WString name = GetMenuClickSoundName();
-      if (!name.empty()) menuClickSound_.reset(Sound::LoadSound(name, false));
+    if (!self.menuClickSound_) {
+      const WString name = self.GetMenuClickSoundName();
+      if (!name.empty()) self.menuClickSound_.reset(Sound::LoadSound(name, false));
     }
-    StartMenuMusic();
-    FadeIn(GetMenuFadeTime());
+    self.StartMenuMusic();
+    self.FadeIn(self.GetMenuFadeTime());
     // The buttons take their clicks as soon as they are drawn; a click of
     // the fade-in is kept until the menu is idle (DeferMenuClick). Come back
     // from the game, the menu takes none until its fade-in is over and its
     // cast's guard time has passed: the clicks that left the game (a
     // double click on the last page's NEXT, where the menu's shop logo
     // lies) are not the menu's.
-    if (returningFromGame_ && !arrivalPressesHeld_) {
-      arrivalPressesHeld_ = true;
-      menuCast_.HoldPresses(true);
+    if (self.returningFromGame_ && !self.arrivalPressesHeld_) {
+      self.arrivalPressesHeld_ = true;
+      self.menuCast_.HoldPresses(true);
     }
-    if (AnimationManager* manager = Manager()) manager->SetMasterInput(true);
+    if (AnimationManager* manager = self.Manager()) manager->SetMasterInput(true);
   }
-  if (framework_ != nullptr) framework_->ShowCursor();
-  returningFromGame_ = false;
+  if (self.framework_ != nullptr) self.framework_->ShowCursor();
+  self.returningFromGame_ = false;
 }
 
 void AppScript::TakeWebReply() {
@@ -560,39 +571,41 @@ void AppScript::TakeWebReply() {
   framework_->DeleteWebUpdater();
 }
 
-void AppScript::DoStateConnect() {
-  const bool multiplayer = framework_ != nullptr && framework_->MultiplayerGame();
-  Thread* updater = framework_ != nullptr ? framework_->GetWebUpdater() : nullptr;
+void AppScript::Steps::DoStateConnect(AppScript& self) {
+  const bool multiplayer = self.framework_ != nullptr && self.framework_->MultiplayerGame();
+  Thread* updater = self.framework_ != nullptr ? self.framework_->GetWebUpdater() : nullptr;
   if (multiplayer && updater != nullptr && updater->IsRunning()) {
-    ShowConnectingDialog();
-    if (framework_ != nullptr) framework_->ShowCursor();
-    if (AnimationManager* manager = Manager()) manager->SetMasterInput(true);
-    ChangeState(AppStateConnect, 100);
+    self.ShowConnectingDialog();
+    if (self.framework_ != nullptr) self.framework_->ShowCursor();
+    if (AnimationManager* manager = self.Manager()) manager->SetMasterInput(true);
+    self.ChangeState(AppStateConnect, 100);
     return;
   }
   bool failed = false;
   if (updater != nullptr) {
     WString status;
     if (auto* web = dynamic_cast<WebUpdater*>(updater)) status = web->GetStatus();
-    TakeWebReply();
-    if (earlyUpdate_ && webReply_.find(u"oof*") != WString::npos) ShowUpdaterDialog(webReply_);
-    failed = !webCheckSucceeded_;
+    self.TakeWebReply();
+    if (self.earlyUpdate_ && self.webReply_.find(u"oof*") != WString::npos)
+      self.ShowUpdaterDialog(self.webReply_);
+    failed = !self.webCheckSucceeded_;
     if (multiplayer && failed) {
-      if (GetVerbose())
-        DebugVar2(LogAlways, u"The web check failed (%s); the connection-problem dialog is shown",
-                  status);
-      SetFullScreen(false);
-      if (Cast* cast = GetCast()) cast->ForceDialogsDispose(false);
-      DeleteConnectDialogs();
-      ShowConnectionProblemDialog();
+      if (self.GetVerbose())
+        self.DebugVar2(LogAlways,
+                       u"The web check failed (%s); the connection-problem dialog is shown",
+                       status);
+      self.SetFullScreen(false);
+      if (Cast* cast = self.GetCast()) cast->ForceDialogsDispose(false);
+      self.DeleteConnectDialogs();
+      self.ShowConnectionProblemDialog();
       return;
     }
   }
   if (multiplayer) {
-    if (Cast* cast = GetCast()) cast->ForceDialogsDispose(false);
-    DeleteConnectDialogs();
-    FadeOut(SplashFadeTime());
-    Music::FadeOut(SplashFadeTime());
+    if (Cast* cast = self.GetCast()) cast->ForceDialogsDispose(false);
+    self.DeleteConnectDialogs();
+    self.FadeOut(self.SplashFadeTime());
+    Music::FadeOut(self.SplashFadeTime());
   }
 }
 

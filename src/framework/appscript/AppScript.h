@@ -14,6 +14,8 @@
 #include "framework/cast/StateNames.h"
 #include "framework/core/WString.h"
 #include "framework/core/WebUpdater.h"
+#include "framework/media/ConfigResources.h"
+#include "framework/media/Image.h"
 
 class AnimationManager;
 class AppScriptFrameworkServices;
@@ -319,8 +321,8 @@ class AppScript : public Script,
   ConfigFileEnterNameDialog* GetEnterNameConfig() const;
   ConfigFileDeleteNameDialog* GetDeleteNameConfig() const;
   ConfigFileHighDetailDialog* GetHighDetailConfig() const;
-  ConfigFile* GetOptionsConfig() const { return dialogConfigs_[1]; }
-  ConfigFile* GetTellAFriendConfig() const { return dialogConfigs_[6]; }
+  ConfigFile* GetOptionsConfig() const { return dialogConfigs_[1].get(); }
+  ConfigFile* GetTellAFriendConfig() const { return dialogConfigs_[6].get(); }
   // A child dialog (null when the slot is empty or out of range). Setting a
   // slot deletes the dialog it held first (through its cast); the script
   // owns the new one and deletes it when it is replaced or the script ends.
@@ -359,7 +361,7 @@ class AppScript : public Script,
   Thread* GetGameLoadingThread() const { return gameThread_.get(); }
   ConfigFileSplash* GetSplashConfig() const { return splash_.get(); }
   ConfigFilePlayers* GetPlayers() const { return players_.get(); }
-  Image* GetSplashPageImage() const { return splashPageImage_; }
+  Image* GetSplashPageImage() const { return splashPageImage_.get(); }
   int GetSplashPage() const { return splashPage_; }
   int GetOptions() const { return options_; }
   bool RestartRequested() const { return restartRequested_; }
@@ -400,8 +402,11 @@ class AppScript : public Script,
   void FadeOut(int ms, bool forced = false);
   // Deletes the splash page image, first taking it off every cast that shows it.
   virtual void DeleteSplashPageImage();
-  // Replaces the splash page image (the old one is not deleted here).
-  void SetSplashPageImage(Image* image) { splashPageImage_ = image; }
+  // Replaces the splash page image; one still held is deleted (take it
+  // first with TakeSplashPageImage to keep it).
+  void SetSplashPageImage(std::unique_ptr<Image> image) { splashPageImage_ = std::move(image); }
+  // The splash page image handed over to the caller; none is left.
+  std::unique_ptr<Image> TakeSplashPageImage() { return std::move(splashPageImage_); }
   void StartMenuLoadingThread();
   // Deletes a member through the cast that lists it (or waits to delete it),
   // or at once when no cast knows it; the pointer becomes null.
@@ -409,16 +414,18 @@ class AppScript : public Script,
   // The play-as dialog ShowPlayAsDialog opens (the game makes its own kind).
   virtual PlayAsDialog* NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast);
   // A new image from a file name, or null when the name is empty.
-  static Image* LoadImage(const WString& name);
+  static std::unique_ptr<Image> LoadImage(const WString& name);
   // A menu button clicked while the menu fades in (state 8) is kept and
   // taken once the menu is idle (state 11), so that the states of the
   // menu's start run first: true when the click was kept.
   bool DeferMenuClick(int id, int n);
 
   std::unique_ptr<ConfigFileSplash> splash_;
-  ConfigFile* menuConfig_ = nullptr;          // owned; made by CreateMenuConfigurations
-  ConfigFile* dialogConfigs_[8] = {};          // owned; play-as, options, rules, enter-name,
-                                               // delete-name, high-detail, tell-a-friend, login
+  // Made by CreateMenuConfigurations.
+  std::unique_ptr<ConfigFile> menuConfig_;
+  // Play-as, options, rules, enter-name, delete-name, high-detail,
+  // tell-a-friend, login.
+  std::unique_ptr<ConfigFile> dialogConfigs_[8];
   CastMember* dialogs_[6] = {};                // play-as, rules, options, update, connecting,
                                                // connection problem
   CastMember* childDialogs_[4] = {};           // enter-name, delete-name, high-detail,
@@ -446,11 +453,12 @@ class AppScript : public Script,
   std::vector<CastMemberImage*> menuAnimations_;
   bool menuAnimationsCreated_ = false;
   std::vector<CastMemberButton*> extraButtons_;
-  std::vector<std::unique_ptr<Control>> extraControls_;  // owned
+  std::vector<std::unique_ptr<Control>> extraControls_;
   std::vector<CastMemberText*> newsLines_;
   WString updateLink_;
   bool updateRequired_ = false;
-  Font* updateFonts_[2] = {};  // owned (released with the configuration's rule)
+  // The update offer's two fonts, released with its dialog.
+  configresources::FontPtr updateFonts_[2];
   // The menu click kept during the fade-in (id 0: none) and its value.
   int deferredMenuButton_ = 0;
   int deferredMenuValue_ = 0;
@@ -459,27 +467,9 @@ class AppScript : public Script,
   class LoadingTextWatch;
   class TrackerLink;
 
-  // The work of the states that do more than one thing, one step each.
-  void DoStateInit();
-  void DoStateSplashStart();
-  void DoStateSplashNextPage();
-  void DoStateSplashPageLoad();
-  void DoStateSplashPageShow();
-  void DoStateSplashDone();
-  void DoStateConnect();
-  void DoStateBuildMenu();
-  void DoStateMenuReady();
-  void DoStateWebReply();
-  void DoStateMenuFadeOut();
-  void DoStateGameCast();
-  void DoStateEnterGame();
-  void DoStateRestartGame();
-  void DoStateLeaveGame();
-  void DoStateMenuCast();
-  void DoStateBackToMenu();
-  void DoStateQuit();
-  // The settings' "splashbypass": the splash pages are skipped.
-  bool SplashBypassed() const;
+  // The named steps of the long operations, defined in the .cpp.
+  struct Steps;
+
   void CheckProcessorDetail();
   void AfterSplashFadeOut();
   void PollThread(std::unique_ptr<Thread>& thread, const char16_t* failed, const char16_t* loaded);
@@ -503,7 +493,7 @@ class AppScript : public Script,
   void DeleteLoadingTexts();
 
   AppScriptFrameworkServices* framework_;
-  Image* splashPageImage_ = nullptr;
+  std::unique_ptr<Image> splashPageImage_;
   WString splashPageImageName_;
   int pageDisplayTime_ = 2000;
   int pageFadeTime_ = 700;

@@ -22,40 +22,41 @@ constexpr int kChildSlots = 4;
 }  // namespace
 
 void AppScript::CreatePlayerDialogConfigurations(ConfigFile* theme, bool threaded) {
-  ConfigFile** configs = dialogConfigs_;
+  std::unique_ptr<ConfigFile>* configs = dialogConfigs_;
   if (configs[kEnterNameConfig] == nullptr)
-    configs[kEnterNameConfig] = new ConfigFileEnterNameDialog(u"cfg/dentername.cfg", theme, threaded);
+    configs[kEnterNameConfig] =
+        std::make_unique<ConfigFileEnterNameDialog>(u"cfg/dentername.cfg", theme, threaded);
   if (configs[kDeleteNameConfig] == nullptr)
     configs[kDeleteNameConfig] =
-        new ConfigFileDeleteNameDialog(u"cfg/ddelname.cfg", theme, threaded);
+        std::make_unique<ConfigFileDeleteNameDialog>(u"cfg/ddelname.cfg", theme, threaded);
   if (configs[kOptionsConfig] == nullptr)
-    configs[kOptionsConfig] =
-        new ConfigFile(u"cfg/doptions.cfg", theme, ConfigFile::Options().Yield(threaded));
+    configs[kOptionsConfig] = std::make_unique<ConfigFile>(u"cfg/doptions.cfg", theme,
+                                                           ConfigFile::Options().Yield(threaded));
   if (configs[kPlayAsConfig] == nullptr) {
-    auto* playAs = new ConfigFilePlayAsDialog(u"cfg/dplayas.cfg", theme, threaded);
-    configs[kPlayAsConfig] = playAs;
+    auto playAs = std::make_unique<ConfigFilePlayAsDialog>(u"cfg/dplayas.cfg", theme, threaded);
     welcomeText_ = playAs->welcome == u"0" ? WString() : playAs->welcome;
     welcomePlacement_ = playAs->placement;
+    configs[kPlayAsConfig] = std::move(playAs);
   }
   if (configs[kHighDetailConfig] == nullptr)
     configs[kHighDetailConfig] =
-        new ConfigFileHighDetailDialog(u"cfg/dhighdetail.cfg", theme, threaded);
+        std::make_unique<ConfigFileHighDetailDialog>(u"cfg/dhighdetail.cfg", theme, threaded);
 }
 
 ConfigFilePlayAsDialog* AppScript::GetPlayAsConfig() const {
-  return dynamic_cast<ConfigFilePlayAsDialog*>(dialogConfigs_[kPlayAsConfig]);
+  return dynamic_cast<ConfigFilePlayAsDialog*>(dialogConfigs_[kPlayAsConfig].get());
 }
 
 ConfigFileEnterNameDialog* AppScript::GetEnterNameConfig() const {
-  return dynamic_cast<ConfigFileEnterNameDialog*>(dialogConfigs_[kEnterNameConfig]);
+  return dynamic_cast<ConfigFileEnterNameDialog*>(dialogConfigs_[kEnterNameConfig].get());
 }
 
 ConfigFileDeleteNameDialog* AppScript::GetDeleteNameConfig() const {
-  return dynamic_cast<ConfigFileDeleteNameDialog*>(dialogConfigs_[kDeleteNameConfig]);
+  return dynamic_cast<ConfigFileDeleteNameDialog*>(dialogConfigs_[kDeleteNameConfig].get());
 }
 
 ConfigFileHighDetailDialog* AppScript::GetHighDetailConfig() const {
-  return dynamic_cast<ConfigFileHighDetailDialog*>(dialogConfigs_[kHighDetailConfig]);
+  return dynamic_cast<ConfigFileHighDetailDialog*>(dialogConfigs_[kHighDetailConfig].get());
 }
 
 CastMember* AppScript::GetChildDialog(int slot) const {

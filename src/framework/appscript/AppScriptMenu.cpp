@@ -49,23 +49,25 @@ bool Names(const WString& value) { return !value.empty() && value != u"0"; }
 // --- the configurations ---------------------------------------------------------------------
 
 ConfigFileMenu* AppScript::GetMenuConfig() const {
-  return dynamic_cast<ConfigFileMenu*>(menuConfig_);
+  return dynamic_cast<ConfigFileMenu*>(menuConfig_.get());
 }
 
 void AppScript::CreateMenuConfigurations(bool threaded) {
   ConfigFile* theme = framework_ != nullptr ? framework_->GetThemeConfig() : nullptr;
-  if (menuConfig_ == nullptr) menuConfig_ = new ConfigFileMenu(u"cfg/menu.cfg", theme, threaded);
+  if (menuConfig_ == nullptr)
+    menuConfig_ = std::make_unique<ConfigFileMenu>(u"cfg/menu.cfg", theme, threaded);
   // The player and options dialogs' readers (the play-as settings also give
   // the player-name line its welcome text and placement).
   CreatePlayerDialogConfigurations(theme, threaded);
   // The rules and tell-a-friend dialogs' readers; the login dialog's only
   // in a multiplayer game.
   if (dialogConfigs_[2] == nullptr)
-    dialogConfigs_[2] = new ConfigFileRulesDialog(u"cfg/drules.cfg", theme, threaded);
+    dialogConfigs_[2] = std::make_unique<ConfigFileRulesDialog>(u"cfg/drules.cfg", theme, threaded);
   if (dialogConfigs_[6] == nullptr)
-    dialogConfigs_[6] = new ConfigFileTellAFriendDialog(u"cfg/dtellfriend.cfg", theme, threaded);
+    dialogConfigs_[6] =
+        std::make_unique<ConfigFileTellAFriendDialog>(u"cfg/dtellfriend.cfg", theme, threaded);
   if (dialogConfigs_[7] == nullptr && framework_ != nullptr && framework_->MultiplayerGame())
-    dialogConfigs_[7] = new ConfigFileLoginDialog(u"cfg/dlogin.cfg", theme, threaded);
+    dialogConfigs_[7] = std::make_unique<ConfigFileLoginDialog>(u"cfg/dlogin.cfg", theme, threaded);
 }
 
 void AppScript::PublishMenuResources() {
@@ -98,10 +100,7 @@ WString AppScript::GetMenuClickSoundName() {
 }
 
 void AppScript::DeleteMenuParts() {
-  for (Font*& font : updateFonts_) {
-    configresources::SafeFontDelete(font);
-    font = nullptr;
-  }
+  for (configresources::FontPtr& font : updateFonts_) font.reset();
 }
 
 // --- the menu members -------------------------------------------------------------------------
@@ -334,7 +333,7 @@ void AppScript::ShowURL(const WString& url) {
 // --- the standard dialogs ---------------------------------------------------------------------
 
 void AppScript::ShowRules() {
-  auto* configuration = dynamic_cast<ConfigFileRulesDialog*>(dialogConfigs_[2]);
+  auto* configuration = dynamic_cast<ConfigFileRulesDialog*>(dialogConfigs_[2].get());
   if (configuration == nullptr) return;
   // One rules dialog at a time: each opening starts at page 1.
   DeleteMember(dialogs_[1]);
@@ -402,11 +401,11 @@ void AppScript::ShowUpdaterDialog(const WString& payload) {
   CastMemberDialogResizable* dialog = NewMenuDialog(
       id, offer.required ? u"updaterequireddialog" : u"updatedialog", u"updateDialog");
   dialogs_[kUpdateSlot] = dialog;
-  updateFonts_[0] = configresources::GetFont(*menu, u"update");
-  updateFonts_[1] = configresources::GetFont(*menu, u"update");
+  updateFonts_[0].reset(configresources::GetFont(*menu, u"update"));
+  updateFonts_[1].reset(configresources::GetFont(*menu, u"update"));
   const Color color = menu->ValueAsColor(u"update", u"textcolor", Color(0, 0, 0, 255));
   const FrPoint shadow = menu->ValueAsPoint(u"update", u"textshadow", FrPoint(0, 0));
-  dialog->SetHTMLText(text, WString(), color, shadow, updateFonts_[0], updateFonts_[1]);
+  dialog->SetHTMLText(text, WString(), color, shadow, updateFonts_[0].get(), updateFonts_[1].get());
   dialog->CastMemberDialogImage::Show(0, 0, -1, -1, false, 0);
   OnDialogOpen(dialog);
 }

@@ -14,7 +14,7 @@ using dialoglayout::Required;
 
 ConfigFileLoginDialog::Button ReadButton(ConfigFile& file, const WString& section) {
   ConfigFileLoginDialog::Button button;
-  button.image = configresources::SmartNewImage(file, section, u"imgname", u"img");
+  button.image.reset(configresources::SmartNewImage(file, section, u"imgname", u"img"));
   button.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
   return button;
 }
@@ -23,7 +23,7 @@ ConfigFileLoginDialog::Label ReadLabel(ConfigFile& file, const WString& section)
   ConfigFileLoginDialog::Label label;
   label.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
   label.width = Required(file, section, u"width");
-  label.font = configresources::GetFont(file, section);
+  label.font.reset(configresources::GetFont(file, section));
   label.color = file.ValueAsColor(section, u"col", kBlack);
   label.shadowColor = file.ValueAsColor(section, u"shadowcol", kBlack);
   return label;
@@ -38,7 +38,7 @@ ConfigFileLoginDialog::ConfigFileLoginDialog(const WString& fileName, ConfigFile
   bodyPosition = ValueAsPoint(u"bodytext", u"pos", FrPoint(0, 0));
   bodySize = ValueAsDimension(u"bodytext", u"dim", Dimension(0, 0));
   bodyJustify = Required(*this, u"bodytext", u"justify");
-  bodyFont = configresources::GetFont(*this, u"bodytext");
+  bodyFont.reset(configresources::GetFont(*this, u"bodytext"));
   bodyColor = ValueAsColor(u"bodytext", u"col", kBlack);
   bodyShadowDepth = Required(*this, u"bodytext", u"shadowdepth");
   bodyShadowColor = ValueAsColor(u"bodytext", u"shadowcol", kBlack);
@@ -55,9 +55,4 @@ ConfigFileLoginDialog::ConfigFileLoginDialog(const WString& fileName, ConfigFile
   passwordText = Value(u"text", u"password", kNoDefault).GetText();
 }
 
-ConfigFileLoginDialog::~ConfigFileLoginDialog() {
-  delete okButton.image;
-  delete cancelButton.image;
-  for (Font* font : {bodyFont, userName.font, password.font, info.font, info2.font, info3.font})
-    configresources::SafeFontDelete(font);
-}
+ConfigFileLoginDialog::~ConfigFileLoginDialog() = default;

@@ -2,10 +2,13 @@
 #ifndef FRAMEWORK_APPSCRIPT_CONFIGFILELOGINDIALOG_H
 #define FRAMEWORK_APPSCRIPT_CONFIGFILELOGINDIALOG_H
 
+#include <memory>
+
 #include "framework/appscript/DialogLayoutValues.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
+#include "framework/media/ConfigResources.h"
 
 class Font;
 class Image;
@@ -14,7 +17,7 @@ class Image;
 // name, password), three labels and the texts. Every key is read in the
 // constructor, in the order of the members below; "required" keys read "0"
 // when missing. The reader owns the two button pictures, its fonts
-// (released through the font registry's safe delete) and its texts. No
+// (FontPtr: released through the font registry's safe delete) and its texts. No
 // dialog of this program uses the values. Main thread, or a loading thread
 // while nobody else uses it.
 class ConfigFileLoginDialog : public ConfigFile {
@@ -23,14 +26,14 @@ class ConfigFileLoginDialog : public ConfigFile {
   ~ConfigFileLoginDialog() override;
 
   struct Button {
-    Image* image = nullptr;  // owned
+    std::unique_ptr<Image> image;
     FrPoint position{0, 0};
   };
-  using Input = dialoglayout::Input;  // its font owned by the reader
+  using Input = dialoglayout::Input;
   struct Label {
     FrPoint position{0, 0};
     int width = 0;
-    Font* font = nullptr;  // owned
+    configresources::FontPtr font;
     Color color{0, 0, 0, 255};
     Color shadowColor{0, 0, 0, 255};
   };
@@ -38,7 +41,7 @@ class ConfigFileLoginDialog : public ConfigFile {
   FrPoint bodyPosition{0, 0};
   Dimension bodySize{0, 0};
   int bodyJustify = 0;
-  Font* bodyFont = nullptr;  // owned
+  configresources::FontPtr bodyFont;
   Color bodyColor{0, 0, 0, 255};
   int bodyShadowDepth = 0;
   Color bodyShadowColor{0, 0, 0, 255};

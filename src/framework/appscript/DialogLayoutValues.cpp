@@ -15,7 +15,7 @@ Input ReadInput(ConfigFile& file, const WString& section) {
   input.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
   input.size = file.ValueAsDimension(section, u"dim", Dimension(0, 0));
   input.limit = Required(file, section, u"limit");
-  input.font = configresources::GetFont(file, section);
+  input.font.reset(configresources::GetFont(file, section));
   input.color = file.ValueAsColor(section, u"col", black);
   input.boxColor = file.ValueAsColor(section, u"backcol", black);
   return input;

@@ -5,8 +5,7 @@
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
-
-class Font;
+#include "framework/media/ConfigResources.h"
 
 namespace dialoglayout {
 
@@ -16,13 +15,12 @@ namespace dialoglayout {
 int Required(ConfigFile& file, const WString& section, const WString& key);
 
 // One text input box of a layout: "pos", "dim", the required "limit", its
-// font, "col" and "backcol" (both black by default). The font is owned by
-// the reader that read it.
+// font, "col" and "backcol" (both black by default).
 struct Input {
   FrPoint position{0, 0};
   Dimension size{0, 0};
   int limit = 0;
-  Font* font = nullptr;
+  configresources::FontPtr font;
   Color color{0, 0, 0, 255};
   Color boxColor{0, 0, 0, 255};
 };

@@ -39,11 +39,6 @@ bool SameName(const WString& a, const WString& b) {
   return true;
 }
 
-void ReleaseFont(Font*& font) {
-  configresources::SafeFontDelete(font);
-  font = nullptr;
-}
-
 // The control loaded from its section, or null (with a log line) when it does not load.
 template <class Kind>
 std::unique_ptr<Kind> LoadControl(ConfigFile* file, const WString& section) {
@@ -65,14 +60,14 @@ ConfigFileEnterNameDialog::ConfigFileEnterNameDialog(const WString& fileName, Co
   body.pos = ValueAsPoint(u"bodytext", u"pos", FrPoint(0, 0));
   body.dim = ValueAsDimension(u"bodytext", u"dim", Dimension(0, 0));
   body.justify = Required(*this, u"bodytext", u"justify");
-  body.font = configresources::GetFont(*this, u"bodytext");
+  body.font.reset(configresources::GetFont(*this, u"bodytext"));
   body.color = ValueAsColor(u"bodytext", u"col", kBlack);
   body.shadowDepth = Required(*this, u"bodytext", u"shadowdepth");
 
   bodyLocation.str = Value(u"bodytextlocation", u"str", u"").GetText();
   bodyLocation.pos = ValueAsPoint(u"bodytextlocation", u"pos", FrPoint(0, 0));
   bodyLocation.dim = ValueAsDimension(u"bodytextlocation", u"dim", Dimension(0, 0));
-  bodyLocation.font = configresources::GetFont(*this, u"bodytextlocation");
+  bodyLocation.font.reset(configresources::GetFont(*this, u"bodytextlocation"));
   bodyLocation.color = ValueAsColor(u"bodytextlocation", u"col", kBlack);
   bodyLocation.justify = Number(*this, u"bodytextlocation", u"justify", 1);
   bodyLocation.shadowDepth = Number(*this, u"bodytextlocation", u"shadowdepth", 0);
@@ -80,20 +75,20 @@ ConfigFileEnterNameDialog::ConfigFileEnterNameDialog(const WString& fileName, Co
   input.pos = ValueAsPoint(u"textinput", u"pos", FrPoint(0, 0));
   input.dim = ValueAsDimension(u"textinput", u"dim", Dimension(0, 0));
   input.limit = std::clamp(Required(*this, u"textinput", u"limit"), 1, kMaxLimit);
-  input.font = configresources::GetFont(*this, u"textinput");
+  input.font.reset(configresources::GetFont(*this, u"textinput"));
   input.color = ValueAsColor(u"textinput", u"col", kBlack);
   input.backColor = ValueAsColor(u"textinput", u"backcol", kBlack);
 
   inputLocation.pos = ValueAsPoint(u"textinputlocation", u"pos", FrPoint(0, 0));
   inputLocation.dim = ValueAsDimension(u"textinputlocation", u"dim", Dimension(0, 0));
-  inputLocation.font = configresources::GetFont(*this, u"textinputlocation");
+  inputLocation.font.reset(configresources::GetFont(*this, u"textinputlocation"));
   inputLocation.color = ValueAsColor(u"textinputlocation", u"col", kBlack);
   inputLocation.backColor = ValueAsColor(u"textinputlocation", u"backcol", kBlack);
   inputLocation.limit = Number(*this, u"textinputlocation", u"limit", 14);
 
   infoPos = ValueAsPoint(u"info", u"pos", FrPoint(0, 0));
   infoWidth = Required(*this, u"info", u"width");
-  infoFont = configresources::GetFont(*this, u"info");
+  infoFont.reset(configresources::GetFont(*this, u"info"));
   infoColor = ValueAsColor(u"info", u"col", kBlack);
   infoShadowColor = ValueAsColor(u"info", u"shadowcol", kBlack);
   infoJustify = Number(*this, u"info", u"justify", 1);
@@ -106,10 +101,7 @@ ConfigFileEnterNameDialog::ConfigFileEnterNameDialog(const WString& fileName, Co
   playClick = Number(*this, u"sound", u"playclick", 0) != 0;
 }
 
-ConfigFileEnterNameDialog::~ConfigFileEnterNameDialog() {
-  for (Font** font : {&body.font, &bodyLocation.font, &input.font, &inputLocation.font, &infoFont})
-    ReleaseFont(*font);
-}
+ConfigFileEnterNameDialog::~ConfigFileEnterNameDialog() = default;
 
 // --- the enter-name dialog ----------------------------------------------------------------------
 
@@ -147,12 +139,12 @@ void EnterNameDialog::SetupDialog(ConfigFileEnterNameDialog* configuration, cons
   ImeHandler* ime = Application::GetIme();
 
   const auto& in = cfg.input;
-  nameInput_ = AddTextInput(name, in.pos.x, in.pos.y, in.dim.GetW(), in.dim.GetH(), 6, in.font,
-                            in.color, in.backColor, in.limit, true, 0);
+  nameInput_ = AddTextInput(name, in.pos.x, in.pos.y, in.dim.GetW(), in.dim.GetH(), 6,
+                            in.font.get(), in.color, in.backColor, in.limit, true, 0);
   if (nameInput_ != nullptr && ime != nullptr) nameInput_->GetIme(ime);
 
   const auto& body = cfg.body;
-  bodyText_ = AddText(u"", body.pos.x, body.pos.y, 0, body.color, body.font, body.justify,
+  bodyText_ = AddText(u"", body.pos.x, body.pos.y, 0, body.color, body.font.get(), body.justify,
                       body.dim.GetW());
   if (bodyText_ != nullptr) {
     bodyText_->SetShadowDepth(body.shadowDepth);
@@ -160,7 +152,7 @@ void EnterNameDialog::SetupDialog(ConfigFileEnterNameDialog* configuration, cons
   }
 
   infoText_ = Format(u"%s %d %s", cfg.enter1, cfg.input.limit, cfg.enter2);
-  infoItem_ = AddText(u"", cfg.infoPos.x, cfg.infoPos.y, 0, cfg.infoColor, cfg.infoFont,
+  infoItem_ = AddText(u"", cfg.infoPos.x, cfg.infoPos.y, 0, cfg.infoColor, cfg.infoFont.get(),
                       cfg.infoJustify, cfg.infoWidth);
   if (infoItem_ != nullptr) {
     infoItem_->SetShadowDepth(cfg.infoShadowColor.GetA() != 0 ? 1 : 0);
@@ -169,7 +161,7 @@ void EnterNameDialog::SetupDialog(ConfigFileEnterNameDialog* configuration, cons
 
   if (type_ == 2) {
     const auto& where = cfg.bodyLocation;
-    locationBodyText_ = AddText(u"", where.pos.x, where.pos.y, 0, where.color, where.font,
+    locationBodyText_ = AddText(u"", where.pos.x, where.pos.y, 0, where.color, where.font.get(),
                                 where.justify, where.dim.GetW());
     if (locationBodyText_ != nullptr) {
       locationBodyText_->SetShadowDepth(where.shadowDepth);
@@ -177,7 +169,7 @@ void EnterNameDialog::SetupDialog(ConfigFileEnterNameDialog* configuration, cons
     }
     const auto& at = cfg.inputLocation;
     locationInput_ = AddTextInput(u"", at.pos.x, at.pos.y, at.dim.GetW(), at.dim.GetH(), 6,
-                                  at.font, at.color, at.backColor, at.limit, true, 0);
+                                  at.font.get(), at.color, at.backColor, at.limit, true, 0);
     if (locationInput_ != nullptr && ime != nullptr) locationInput_->GetIme(ime);
   }
 }
@@ -217,7 +209,8 @@ bool EnterNameDialog::KeyDown(SDLKey key, SDLMod mod, unsigned short ch, bool al
 
 void EnterNameDialog::Refuse(const WString& reason) {
   if (infoItem_ != nullptr && configuration_ != nullptr)
-    infoItem_->SetTextProperties(reason, configuration_->infoFont, configuration_->infoColor, 1);
+    infoItem_->SetTextProperties(reason, configuration_->infoFont.get(), configuration_->infoColor,
+                                 1);
   ChangeState(EnterNameStateRestoreInfo, kRefusalMs);
 }
 
@@ -253,8 +246,8 @@ void EnterNameDialog::DoState(int state) {
     return;
   }
   if (infoItem_ != nullptr && configuration_ != nullptr) {
-    infoItem_->SetTextProperties(infoText_, configuration_->infoFont, configuration_->infoColor,
-                                 1);
+    infoItem_->SetTextProperties(infoText_, configuration_->infoFont.get(),
+                                 configuration_->infoColor, 1);
     if (type_ == 2) infoItem_->SetText(u" ");
   }
   ChangeState(DialogStateCountdown);

@@ -8,6 +8,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/media/ConfigResources.h"
 
 class ControlButton;
 class ControlLabel;
@@ -35,7 +36,7 @@ class ConfigFileEnterNameDialog : public ConfigFile {
     FrPoint pos;
     Dimension dim;
     int justify = 1;
-    Font* font = nullptr;  // owned by the reader
+    configresources::FontPtr font;
     Color color{0, 0, 0, 255};
     int shadowDepth = 0;
   };
@@ -44,7 +45,7 @@ class ConfigFileEnterNameDialog : public ConfigFile {
     FrPoint pos;
     Dimension dim;
     int limit = kMaxLimit;
-    Font* font = nullptr;  // owned by the reader
+    configresources::FontPtr font;
     Color color{0, 0, 0, 255};
     Color backColor{0, 0, 0, 255};
   };
@@ -55,7 +56,7 @@ class ConfigFileEnterNameDialog : public ConfigFile {
   Input inputLocation;    // [textinputlocation]; limit 14, not clamped
   FrPoint infoPos;        // [info]
   int infoWidth = 0;
-  Font* infoFont = nullptr;  // owned
+  configresources::FontPtr infoFont;
   Color infoColor{0, 0, 0, 255};
   Color infoShadowColor{0, 0, 0, 255};
   int infoJustify = 1;

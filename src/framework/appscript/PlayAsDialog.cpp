@@ -32,7 +32,8 @@ ConfigFilePlayAsDialog::Button ReadButton(ConfigFile& file, const WString& secti
                                           bool perPixelKey) {
   ConfigFilePlayAsDialog::Button button;
   const bool perPixel = perPixelKey && Number(file, section, u"perpixel", 0) != 0;
-  button.image = configresources::SmartNewImage(file, section, u"imgname", u"img", perPixel, 1, 1);
+  button.image.reset(
+      configresources::SmartNewImage(file, section, u"imgname", u"img", perPixel, 1, 1));
   button.pos = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
   return button;
 }
@@ -61,20 +62,13 @@ ConfigFilePlayAsDialog::ConfigFilePlayAsDialog(const WString& fileName, ConfigFi
   textColor = ValueAsColor(u"playerlist", u"textcol", kBlack);
   highlightColor = ValueAsColor(u"playerlist", u"hilightcol", kBlack);
   backColor = ValueAsColor(u"playerlist", u"backcol", kBlack);
-  listFont = configresources::GetFont(*this, u"playerlist");
+  listFont.reset(configresources::GetFont(*this, u"playerlist"));
   welcome = Value(u"text", u"welcome", ConfigFile::kNoDefault).GetText();
   placement = Number(*this, u"text", u"placement", 1);
   clickHere = Value(u"text", u"clickhere", ConfigFile::kNoDefault).GetText();
 }
 
-ConfigFilePlayAsDialog::~ConfigFilePlayAsDialog() {
-  for (Button* button : {&ok, &cancel, &remove, &add, &up, &down}) {
-    delete button->image;
-    button->image = nullptr;
-  }
-  configresources::SafeFontDelete(listFont);
-  listFont = nullptr;
-}
+ConfigFilePlayAsDialog::~ConfigFilePlayAsDialog() = default;
 
 // --- building -----------------------------------------------------------------------------------
 
@@ -91,14 +85,15 @@ PlayAsDialog::PlayAsDialog(ConfigFilePlayers* players, ConfigFilePlayAsDialog* c
   ConfigFilePlayAsDialog& cfg = *configuration;
   hasAdd_ = cfg.hasAdd;
 
-  okItem_ = AddButton(cfg.ok.image, cfg.ok.pos.x, cfg.ok.pos.y, kItemOk, 1);
-  cancelItem_ = AddButton(cfg.cancel.image, cfg.cancel.pos.x, cfg.cancel.pos.y, kItemCancel, 2);
+  okItem_ = AddButton(cfg.ok.image.get(), cfg.ok.pos.x, cfg.ok.pos.y, kItemOk, 1);
+  cancelItem_ =
+      AddButton(cfg.cancel.image.get(), cfg.cancel.pos.x, cfg.cancel.pos.y, kItemCancel, 2);
   // Enter chooses and Esc cancels, as the buttons do.
   SetEnterKeyItem(okItem_);
   SetEscKeyItem(cancelItem_);
-  if (hasAdd_) addItem_ = AddButton(cfg.add.image, cfg.add.pos.x, cfg.add.pos.y, kItemAdd, 0);
+  if (hasAdd_) addItem_ = AddButton(cfg.add.image.get(), cfg.add.pos.x, cfg.add.pos.y, kItemAdd, 0);
   deleteItem_ =
-      AddButton(cfg.remove.image, cfg.remove.pos.x, cfg.remove.pos.y, kItemDelete, 0);
+      AddButton(cfg.remove.image.get(), cfg.remove.pos.x, cfg.remove.pos.y, kItemDelete, 0);
 
   std::vector<WString> lines;
   if (!hasAdd_) lines.push_back(cfg.clickHere);
@@ -118,10 +113,10 @@ PlayAsDialog::PlayAsDialog(ConfigFilePlayers* players, ConfigFilePlayAsDialog* c
     if (current != lines.end()) selected = static_cast<int>(current - lines.begin());
   }
   const int buttonWidth = Number(cfg, u"playerlist", u"buttonwidth", 16);
-  if (DialogItem* list = AddListBox(lines, selected, cfg.listPos.x, cfg.listPos.y,
-                                    cfg.listDim.GetW(), cfg.listDim.GetH(), kItemList,
-                                    cfg.listFont, cfg.textColor, cfg.backColor,
-                                    cfg.highlightColor, buttonWidth)) {
+  if (DialogItem* list =
+          AddListBox(lines, selected, cfg.listPos.x, cfg.listPos.y, cfg.listDim.GetW(),
+                     cfg.listDim.GetH(), kItemList, cfg.listFont.get(), cfg.textColor,
+                     cfg.backColor, cfg.highlightColor, buttonWidth)) {
     list->SetShadowDepth(1);
     // Scrolled as little as shows the selected line.
     const int visible = list->GetListBoxNumLines();
@@ -131,9 +126,9 @@ PlayAsDialog::PlayAsDialog(ConfigFilePlayers* players, ConfigFilePlayAsDialog* c
     GetListBoxEntries() = lines;
   }
 
-  upItem_ = AddButton(cfg.up.image, cfg.up.pos.x, cfg.up.pos.y, kItemUp, 0);
-  downItem_ = AddButton(cfg.down.image, cfg.down.pos.x, cfg.down.pos.y, kItemDown, 0);
-  for (Image* arrow : {cfg.up.image, cfg.down.image}) {
+  upItem_ = AddButton(cfg.up.image.get(), cfg.up.pos.x, cfg.up.pos.y, kItemUp, 0);
+  downItem_ = AddButton(cfg.down.image.get(), cfg.down.pos.x, cfg.down.pos.y, kItemDown, 0);
+  for (Image* arrow : {cfg.up.image.get(), cfg.down.image.get()}) {
     if (arrow != nullptr) arrow->UseTransparency(false, false);
   }
   SetUpArrowItem(upItem_);

@@ -10,6 +10,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/media/ConfigResources.h"
 
 class AppScript;
 class AppScriptFrameworkServices;
@@ -29,9 +30,9 @@ class ConfigFilePlayAsDialog : public ConfigFile {
   ConfigFilePlayAsDialog(const WString& fileName, ConfigFile* parent, bool threaded = false);
   ~ConfigFilePlayAsDialog() override;
 
-  // One button: its picture (owned; null when none loads) and its place.
+  // One button: its picture (null when none loads) and its place.
   struct Button {
-    Image* image = nullptr;
+    std::unique_ptr<Image> image;
     FrPoint pos{0, 0};
   };
 
@@ -44,7 +45,7 @@ class ConfigFilePlayAsDialog : public ConfigFile {
   Color textColor{0, 0, 0, 255};
   Color highlightColor{0, 0, 0, 255};
   Color backColor{0, 0, 0, 255};
-  Font* listFont = nullptr;  // owned (released through the font registry's safe delete)
+  configresources::FontPtr listFont;
   WString welcome;           // [text] "welcome" (required)
   int placement = 1;         // [text] "placement"
   WString clickHere;         // [text] "clickhere" (required)

@@ -43,21 +43,21 @@ ConfigFileRulesDialog::ConfigFileRulesDialog(const WString& fileName, ConfigFile
     pages = kMaxPages;
   }
   perPixel = Truncated(*this, u"background", u"rulesperpixel", 0) != 0;
-  pageImage = configresources::SmartNewImage(*this, u"background", u"rulesimgname", u"rulesimgs",
-                                             perPixel, 1, 1);
+  pageImage.reset(configresources::SmartNewImage(*this, u"background", u"rulesimgname",
+                                                 u"rulesimgs", perPixel, 1, 1));
   pagePosition = ValueAsPoint(u"background", u"rulesimgspos", FrPoint(0, 0));
   doneButton = LoadButton(this, u"donebutton");
   nextButton = LoadButton(this, u"nextbutton");
   prevButton = LoadButton(this, u"prevbutton");
 
-  titleFont = configresources::GetFont(*this, u"title");
+  titleFont.reset(configresources::GetFont(*this, u"title"));
   titleColor = ValueAsColor(u"title", u"col", kBlack);
   titlePosition = ValueAsPoint(u"title", u"pos", FrPoint(0, 0));
   titleWidth = Required(*this, u"title", u"width");
   titleJustify = Truncated(*this, u"title", u"justify", 0);
   titleShadowDepth = Truncated(*this, u"title", u"textshadowdepth", 1);
 
-  textFont = configresources::GetFont(*this, u"text");
+  textFont.reset(configresources::GetFont(*this, u"text"));
   textColor = ValueAsColor(u"text", u"col", kBlack);
   textPosition = ValueAsPoint(u"text", u"pos", FrPoint(0, 0));
   textSize = ValueAsDimension(u"text", u"dim", Dimension(0, 0));
@@ -71,11 +71,7 @@ ConfigFileRulesDialog::ConfigFileRulesDialog(const WString& fileName, ConfigFile
   }
 }
 
-ConfigFileRulesDialog::~ConfigFileRulesDialog() {
-  delete pageImage;
-  configresources::SafeFontDelete(titleFont);
-  configresources::SafeFontDelete(textFont);
-}
+ConfigFileRulesDialog::~ConfigFileRulesDialog() = default;
 
 WString ConfigFileRulesDialog::Title(int page) const {
   return page >= 1 && page <= static_cast<int>(titles.size()) ? titles[page - 1] : WString();
@@ -109,18 +105,18 @@ void RulesDialog::AddItems() {
     SetInactive(kPreviousItem, true);
     RepaintAll();
   }
-  pictureItem_ = AddImage(cfg->pageImage, cfg->pagePosition.x, cfg->pagePosition.y, cfg->pages, 0,
-                          true, -1, 1, 0);
+  pictureItem_ = AddImage(cfg->pageImage.get(), cfg->pagePosition.x, cfg->pagePosition.y,
+                          cfg->pages, 0, true, -1, 1, 0);
   // An empty title or rule still gets its item (a blank), so that the
   // later pages have somewhere to show theirs.
   const WString title = cfg->Title(page_);
   const WString rule = cfg->Rule(page_);
-  titleItem_ = AddText(title.empty() ? WString(u" ") : title, cfg->titlePosition.x,
-                       cfg->titlePosition.y, 0, cfg->titleColor, cfg->titleFont,
-                       cfg->titleJustify, cfg->titleWidth);
-  ruleItem_ = AddTextBox(rule.empty() ? WString(u" ") : rule, cfg->textPosition.x,
-                         cfg->textPosition.y, cfg->textColor, cfg->textFont, cfg->textJustify,
-                         cfg->textSize, 2, 0);
+  titleItem_ =
+      AddText(title.empty() ? WString(u" ") : title, cfg->titlePosition.x, cfg->titlePosition.y, 0,
+              cfg->titleColor, cfg->titleFont.get(), cfg->titleJustify, cfg->titleWidth);
+  ruleItem_ =
+      AddTextBox(rule.empty() ? WString(u" ") : rule, cfg->textPosition.x, cfg->textPosition.y,
+                 cfg->textColor, cfg->textFont.get(), cfg->textJustify, cfg->textSize, 2, 0);
   if (titleItem_ != nullptr) {
     titleItem_->SetShadowDepth(cfg->titleShadowDepth);
     titleItem_->SetText(title.empty() ? WString(u" ") : title);

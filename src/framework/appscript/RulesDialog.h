@@ -9,6 +9,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "framework/dialogs/CastMemberDialogResizable.h"
+#include "framework/media/ConfigResources.h"
 
 class ControlButton;
 class DialogItem;
@@ -35,18 +36,18 @@ class ConfigFileRulesDialog : public ConfigFile {
   // holds a column per page.
   static constexpr int kMaxPages = 100;
   bool perPixel = false;
-  Image* pageImage = nullptr;  // owned; null when the file names none
+  std::unique_ptr<Image> pageImage;  // null when the file names none
   FrPoint pagePosition{0, 0};
   std::unique_ptr<ControlButton> doneButton;
   std::unique_ptr<ControlButton> nextButton;
   std::unique_ptr<ControlButton> prevButton;
-  Font* titleFont = nullptr;  // owned
+  configresources::FontPtr titleFont;
   Color titleColor{0, 0, 0, 255};
   FrPoint titlePosition{0, 0};
   int titleWidth = 0;
   int titleJustify = 0;
   int titleShadowDepth = 1;
-  Font* textFont = nullptr;  // owned
+  configresources::FontPtr textFont;
   Color textColor{0, 0, 0, 255};
   FrPoint textPosition{0, 0};
   Dimension textSize{0, 0};

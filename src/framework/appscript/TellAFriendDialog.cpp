@@ -5,6 +5,7 @@
 
 #include "framework/appscript/AppScriptFrameworkServices.h"
 #include "framework/appscript/DialogLayoutValues.h"
+#include "framework/cast/Cast.h"
 #include "framework/core/ConfigFileVendor.h"
 #include "framework/core/StringUtils.h"
 #include "framework/core/Thread.h"
@@ -24,7 +25,7 @@ ConfigFileTellAFriendDialog::Label ReadLabel(ConfigFile& file, const WString& se
   ConfigFileTellAFriendDialog::Label label;
   label.position = file.ValueAsPoint(section, u"pos", FrPoint(0, 0));
   label.width = Required(file, section, u"width");
-  label.font = configresources::GetFont(file, section);
+  label.font.reset(configresources::GetFont(file, section));
   label.color = file.ValueAsColor(section, u"col", kBlack);
   return label;
 }
@@ -40,7 +41,7 @@ ConfigFileTellAFriendDialog::ConfigFileTellAFriendDialog(const WString& fileName
   bodyPosition = ValueAsPoint(u"bodytext", u"pos", FrPoint(0, 0));
   bodySize = ValueAsDimension(u"bodytext", u"dim", Dimension(0, 0));
   bodyJustify = Required(*this, u"bodytext", u"justify");
-  bodyFont = configresources::GetFont(*this, u"bodytext");
+  bodyFont.reset(configresources::GetFont(*this, u"bodytext"));
   bodyColor = ValueAsColor(u"bodytext", u"col", kBlack);
   bodyShadowDepth = Required(*this, u"bodytext", u"shadowdepth");
   from = ReadInput(*this, u"textinput");
@@ -54,10 +55,7 @@ ConfigFileTellAFriendDialog::ConfigFileTellAFriendDialog(const WString& fileName
   fromText = Value(u"text", u"from", kNoDefault).GetText();
 }
 
-ConfigFileTellAFriendDialog::~ConfigFileTellAFriendDialog() {
-  for (Font* font : {bodyFont, from.font, to.font, fromLabel.font, toLabel.font})
-    configresources::SafeFontDelete(font);
-}
+ConfigFileTellAFriendDialog::~ConfigFileTellAFriendDialog() = default;
 
 // --- the dialog -------------------------------------------------------------------------------
 
@@ -95,13 +93,13 @@ void TellAFriendDialog::SetupDialog(ConfigFileTellAFriendDialog* configuration) 
   const int fits = LargestFittingLimit();
   auto limit = [fits](int configured) { return std::max(0, std::min(configured, fits)); };
   fromInput_ = AddTextInput(u"", cfg.from.position.x, cfg.from.position.y, cfg.from.size.GetW(),
-                            cfg.from.size.GetH(), kFromItem, cfg.from.font, cfg.from.color,
+                            cfg.from.size.GetH(), kFromItem, cfg.from.font.get(), cfg.from.color,
                             cfg.from.boxColor, limit(cfg.from.limit), false, 0);
   toInput_ = AddTextInput(u"", cfg.to.position.x, cfg.to.position.y, cfg.to.size.GetW(),
-                          cfg.to.size.GetH(), kToItem, cfg.to.font, cfg.to.color,
+                          cfg.to.size.GetH(), kToItem, cfg.to.font.get(), cfg.to.color,
                           cfg.to.boxColor, limit(cfg.to.limit), false, 0);
-  bodyItem_ = AddText(u"", cfg.bodyPosition.x, cfg.bodyPosition.y, 0, cfg.bodyColor, cfg.bodyFont,
-                      cfg.bodyJustify, cfg.bodySize.GetW());
+  bodyItem_ = AddText(u"", cfg.bodyPosition.x, cfg.bodyPosition.y, 0, cfg.bodyColor,
+                      cfg.bodyFont.get(), cfg.bodyJustify, cfg.bodySize.GetW());
   if (bodyItem_ != nullptr) {
     bodyItem_->SetShadowDepth(cfg.bodyShadowDepth);
     bodyItem_->SetText(cfg.title);
@@ -109,9 +107,9 @@ void TellAFriendDialog::SetupDialog(ConfigFileTellAFriendDialog* configuration) 
   ConfigFile& file = *configuration;
   const int justify = static_cast<int>(file.Value(u"info", u"justify", 1).ToDouble());
   fromLabel_ = AddText(u"", cfg.fromLabel.position.x, cfg.fromLabel.position.y, 0,
-                       cfg.fromLabel.color, cfg.fromLabel.font, justify, cfg.fromLabel.width);
+                       cfg.fromLabel.color, cfg.fromLabel.font.get(), justify, cfg.fromLabel.width);
   toLabel_ = AddText(u"", cfg.toLabel.position.x, cfg.toLabel.position.y, 0, cfg.toLabel.color,
-                     cfg.toLabel.font, justify, cfg.toLabel.width);
+                     cfg.toLabel.font.get(), justify, cfg.toLabel.width);
   const int depth = cfg.labelShadowColor.GetA() != 0 ? 1 : 0;
   if (fromLabel_ != nullptr) {
     fromLabel_->SetShadowDepth(depth);
@@ -223,11 +221,7 @@ void TellAFriendDialog::ReleaseConfirmation(CastMemberDialog** ownerSlot) {
   // Still there: a deleted confirmation has emptied the slot itself.
   if (auto* confirmation = dynamic_cast<TellAFriendConfirmation*>(gone)) confirmation->Orphan();
   if (gone->IsAttached() && !gone->IsDetaching()) gone->DetachDialog();
-  if (gone->GetCast() == nullptr) {
-    delete gone;
-    return;
-  }
-  // A cast tearing itself down deletes the members it took out of its list.
-  gone->DeleteOnRemovedFromCast(true);
-  gone->SetCast(nullptr);
+  // Out of every cast (a cast tearing itself down took it out of its
+  // list): deleted at once.
+  Cast::Release(gone, Cast::ReleaseTime::kAtCycleEnd);
 }

@@ -24,18 +24,18 @@ class ConfigFileTellAFriendDialog : public ConfigFile {
   ConfigFileTellAFriendDialog(const WString& fileName, ConfigFile* parent, bool threaded = false);
   ~ConfigFileTellAFriendDialog() override;
 
-  using Input = dialoglayout::Input;  // its font owned by the reader
+  using Input = dialoglayout::Input;
   struct Label {
     FrPoint position{0, 0};
     int width = 0;
-    Font* font = nullptr;  // owned by the reader
+    configresources::FontPtr font;
     Color color{0, 0, 0, 255};
   };
 
   FrPoint bodyPosition{0, 0};
   Dimension bodySize{0, 0};
   int bodyJustify = 0;
-  Font* bodyFont = nullptr;  // owned
+  configresources::FontPtr bodyFont;
   Color bodyColor{0, 0, 0, 255};
   int bodyShadowDepth = 0;
   Input from;  // [textinput]: the sender's address

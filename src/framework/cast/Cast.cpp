@@ -141,6 +141,24 @@ void Cast::ForgetInputPointer(CastMember* member) {
   if (_fpsText == member) _fpsText = nullptr;
 }
 
+void Cast::Release(CastMember* member, ReleaseTime when, std::initializer_list<Cast*> others) {
+  if (member == nullptr) return;
+  auto holds = [member](Cast* cast) {
+    return cast != nullptr && (cast->Contains(member) || cast->RemovedMembersContains(member));
+  };
+  Cast* holder = holds(member->GetCast()) ? member->GetCast() : nullptr;
+  for (Cast* cast : others) {
+    if (holder == nullptr && holds(cast)) holder = cast;
+  }
+  if (holder == nullptr) {
+    delete member;
+    return;
+  }
+  member->DeleteOnRemovedFromCast(true);
+  holder->SafeDelete(member);
+  if (when == ReleaseTime::kNow) holder->EndAnimationCycle();
+}
+
 void Cast::EndAnimationCycle() {
   if (_manager) _manager->EndTransitionAnimationCycle();
   // Members removed while the notices run wait for the next cycle.

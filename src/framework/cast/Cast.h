@@ -3,6 +3,7 @@
 #define FRAMEWORK_CAST_CAST_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <vector>
 
@@ -61,6 +62,25 @@ class Cast : public Debug {
   // end of the frame; one neither listed nor queued is deleted at once; a
   // queued one is left to its own delete-on-removal setting.
   void SafeDelete(CastMember* member);
+  // When a member let go of for good is deleted.
+  enum class ReleaseTime {
+    // At the end of the cast's animation cycle: right for anything a frame
+    // may still be in (a member whose own press, cue or notice is running, a
+    // loop over the cast's members, a screen whose members are mid-call),
+    // and the usual choice while the game runs.
+    kAtCycleEnd,
+    // At once, the cast's cycle ended here: right only where no frame may
+    // come to end it (a teardown, a script going away) or where what the
+    // member borrows goes next (the configuration its dialog reads), and
+    // never from a call of the member itself or of its cast's pass.
+    kNow,
+  };
+  // A member leaves for good: through the cast that lists or queues it (its
+  // own, else the first of others that does), which deletes it as when says;
+  // a member no cast holds is deleted at once. Nothing for null. Main thread
+  // only.
+  static void Release(CastMember* member, ReleaseTime when,
+                      std::initializer_list<Cast*> others = {});
   // The end of the frame: removal notices, newest removal first.
   void EndAnimationCycle();
   // Deletes every listed member (last first), telling the script first when

@@ -38,13 +38,13 @@ class CastMemberFlash : public CastMemberImage {
   void AdjustPauseTimes(uint32_t ms) override { CastMemberImage::AdjustPauseTimes(ms); }
 
   // --- input: forwarded to the player first (the position as the member gets it)
-  virtual bool MouseDown(int x, int y, int button);
-  virtual bool MouseUp(int x, int y, int button);
-  virtual bool MouseDrag(int x, int y);
-  virtual bool MouseMove(int x, int y, bool entering);
+  bool MouseDown(int x, int y, int button) override;
+  bool MouseUp(int x, int y, int button) override;
+  bool MouseDrag(int x, int y) override;
+  bool MouseMove(int x, int y, bool entering) override;
   // Never consume the key (false).
-  virtual bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alnum);
-  virtual bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alnum);
+  bool KeyDown(SDLKey key, SDLMod mod, unsigned short unicode, bool alnum) override;
+  bool KeyUp(SDLKey key, SDLMod mod, unsigned short unicode, bool alnum) override;
 
   // --- the movie calling the game (defaults: empty answer, nothing) ----------
   virtual WString OnFlashExternalInterfaceCall(const WString& request);

@@ -1,5 +1,6 @@
 // The cast member that shows a picture: frames, loops, cycles, mirroring, hit test, shadow, scaling and clicks.
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/CastMemberImageSteps.h"
 
 #include <cstdlib>
 #include <vector>
@@ -161,7 +162,7 @@ CastMember::Look CastMemberImage::GetLook() {
 
 void CastMemberImage::SetImage(Image* image) {
   if (image != nullptr && image == _image.get()) {
-    ShowImage(nullptr, true);
+    Steps::ShowImage(*this, nullptr, true);
     return;
   }
   std::unique_ptr<Image> view;
@@ -171,33 +172,34 @@ void CastMemberImage::SetImage(Image* image) {
                ? std::make_unique<Image>(image)
                : std::make_unique<Image>(image->GetCanvas(), image->SrcRect());
   }
-  ShowImage(std::move(view), false);
+  Steps::ShowImage(*this, std::move(view), false);
 }
 
 void CastMemberImage::TakeImage(std::unique_ptr<Image> image) {
-  ShowImage(std::move(image), false);
+  Steps::ShowImage(*this, std::move(image), false);
 }
 
-void CastMemberImage::ShowImage(std::unique_ptr<Image> view, bool keep) {
-  _mayShareFrames = false;
-  SetDirtyRect();  // the old area
-  if (Canvas* old = ImageCanvas()) old->SetDropShadowSourceSurface(nullptr);
-  if (!keep) _image = std::move(view);
-  if (_image) {
-    SetDimensions(_image->GetW(), _image->GetH());
-    ResetScaledRect();
-    Repaint();
+void CastMemberImage::Steps::ShowImage(CastMemberImage& self, std::unique_ptr<Image> view,
+                                       bool keep) {
+  self._mayShareFrames = false;
+  self.SetDirtyRect();  // the old area
+  if (Canvas* old = self.ImageCanvas()) old->SetDropShadowSourceSurface(nullptr);
+  if (!keep) self._image = std::move(view);
+  if (self._image) {
+    self.SetDimensions(self._image->GetW(), self._image->GetH());
+    self.ResetScaledRect();
+    self.Repaint();
   } else {
-    Hide();
+    self.Hide();
   }
-  if (_scaledSurface) {
-    _scaledSurface.reset();
-    RefactorDropShadow();
+  if (self._scaledSurface) {
+    self._scaledSurface.reset();
+    self.RefactorDropShadow();
   }
   // A scaled or rotated member keeps its factors: its new picture is scaled too.
-  if (_image && !ScaleIsFullSize()) SetScale(_scaleX, _scaleY);
-  SetName(_image ? u"CastMemberImage " + _image->GetFullName()
-                 : WString(u"CastMemberImage NULL Image"));
+  if (self._image && !self.ScaleIsFullSize()) self.SetScale(self._scaleX, self._scaleY);
+  self.SetName(self._image ? u"CastMemberImage " + self._image->GetFullName()
+                           : WString(u"CastMemberImage NULL Image"));
 }
 
 void CastMemberImage::SetImageResource(ImageResource* sheet, int frame, int row, bool noPrecut) {
@@ -312,40 +314,41 @@ void CastMemberImage::StopLooping(int frame) {
   SetFrame(frame, 0);
 }
 
-void CastMemberImage::LoopStep() {
+void CastMemberImage::Steps::LoopStep(CastMemberImage& self) {
   // A member that does not loop (most) is passed over before its frames are asked.
-  if (!_looping) return;
-  const int n = GetNumFrames();
+  if (!self._looping) return;
+  const int n = self.GetNumFrames();
   if (n <= 1) return;
-  const long long wait = static_cast<long long>(_loopSpeed) + _loopDelay;
-  if (static_cast<long long>(static_cast<uint32_t>(_curTime - _loopFrameTime)) < wait) return;
-  _loopFrameTime = _curTime;
-  _loopDelay = 0;
+  const long long wait = static_cast<long long>(self._loopSpeed) + self._loopDelay;
+  if (static_cast<long long>(static_cast<uint32_t>(self._curTime - self._loopFrameTime)) < wait)
+    return;
+  self._loopFrameTime = self._curTime;
+  self._loopDelay = 0;
   int frame;
-  if (_frameSequence && _sequenceLength > 0) {
-    if (++_sequenceIndex >= _sequenceLength) {
-      _loopDelay = _loopPause;
-      if (_loopTimes > 0) --_loopTimes;
-      _sequenceIndex = 0;
-      OnLooped();
+  if (self._frameSequence && self._sequenceLength > 0) {
+    if (++self._sequenceIndex >= self._sequenceLength) {
+      self._loopDelay = self._loopPause;
+      if (self._loopTimes > 0) --self._loopTimes;
+      self._sequenceIndex = 0;
+      self.OnLooped();
     }
-    frame = _frameSequence[_sequenceIndex];
+    frame = self._frameSequence[self._sequenceIndex];
   } else {
-    frame = GetFrame() + 1;
+    frame = self.GetFrame() + 1;
     if (frame >= n) {
-      _loopDelay = _loopPause;
-      if (_loopTimes > 0) --_loopTimes;
-      OnLooped();
+      self._loopDelay = self._loopPause;
+      if (self._loopTimes > 0) --self._loopTimes;
+      self.OnLooped();
       frame = 0;
     }
   }
-  SetFrame(frame, 0);
-  if (_loopTimes == 0) StopLooping(0);
+  self.SetFrame(frame, 0);
+  if (self._loopTimes == 0) self.StopLooping(0);
 }
 
 void CastMemberImage::Animate(uint32_t frameTime) {
   _curTime = frameTime;
-  LoopStep();
+  Steps::LoopStep(*this);
   CastMember::Animate(frameTime);
 }
 
@@ -787,7 +790,7 @@ void CastMemberImage::Paint(Canvas* target, Fr::Rectangle* clip) {
   }
 
   if (_skew > 0 && GetH() > 1) {
-    PaintSkewed(picture, src, dst, dest);
+    Steps::PaintSkewed(*this, picture, src, dst, dest);
   } else {
     SDL_Rect s1 = src, d1 = dest;
     if (_blendMode) {
@@ -808,20 +811,22 @@ void CastMemberImage::Paint(Canvas* target, Fr::Rectangle* clip) {
   target->SetClipRect(savedClip);
 }
 
-void CastMemberImage::PaintSkewed(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst,
-                                  const SDL_Rect& dstRect) {
+void CastMemberImage::Steps::PaintSkewed(CastMemberImage& self, SDL_Surface* src,
+                                         const SDL_Rect& srcRect, SDL_Surface* dst,
+                                         const SDL_Rect& dstRect) {
   // The row stretch copies pixels as they are: both surfaces need one format.
   if (!src || !dst || src->format->BitsPerPixel != dst->format->BitsPerPixel) return;
   const int h = srcRect.h;
   const int w = srcRect.w;
   if (h <= 1 || w <= 0) return;
-  CastManager* manager = GetAnimationManager();
+  CastManager* manager = self.GetAnimationManager();
   int W = manager ? manager->GetManagerWidth() : 800;
   if (W > dst->w) W = dst->w;  // never stretch past the surface
   for (int i = 0; i < h; ++i) {
     const int y = dstRect.y + i;
     if (y < 0 || y >= dst->h || srcRect.y + i >= src->h) continue;
-    const double factor = static_cast<double>(_skewTowardTop ? h - 1 - i : i) * _skew / (h - 1);
+    const double factor =
+        static_cast<double>(self._skewTowardTop ? h - 1 - i : i) * self._skew / (h - 1);
     const int rowW = static_cast<int>(w - w * factor / 100.0);
     int dx = dstRect.x + (w - rowW) / 2;
     int dw = rowW;
@@ -844,7 +849,7 @@ void CastMemberImage::PaintSkewed(SDL_Surface* src, const SDL_Rect& srcRect, SDL
       sw -= sourceCut(cut);
     }
     if (dw <= 0 || sw <= 0 || sx < 0 || sx + sw > src->w) continue;
-    for (int pass = 0; pass < (_bold ? 2 : 1); ++pass) {
+    for (int pass = 0; pass < (self._bold ? 2 : 1); ++pass) {
       const int px = dx + pass;
       if (px + dw > dst->w) continue;
       SDL_Rect s = MakeRect(sx, srcRect.y + i, sw, 1);

@@ -343,25 +343,10 @@ class CastMemberImage : public CastMember, public CueListener {
 
  private:
   void Init();
-  // Shows the view in place of the member's (with keep, the member's own
-  // view stays) and updates the size, the scaled picture and the name.
-  void ShowImage(std::unique_ptr<Image> view, bool keep);
+  // The named steps of the long operations, defined in CastMemberImageSteps.h.
+  struct Steps;
   // The canvas the view draws from, or null.
   Canvas* ImageCanvas();
-  void LoopStep();
-  // The section the value readers take key from: section when it holds the
-  // key, else the fallback; null without a configuration or when the chosen
-  // section is empty. Points at one of the two arguments.
-  const WString* KeySection(const WString& section, const WString& fallbackSection,
-                            const WString& key);
-  // "ShadowDist" of the initial section: each offset within
-  // kMaxShadowDistance either way; one beyond is brought to it, with an
-  // error line naming the file, the section and both values.
-  FrPoint ReadShadowDistance(const WString& section, const WString& fallbackSection);
-  // The reader's trace line for a found value, written out as text.
-  void TraceValue(const WString& section, const WString& key, const WString& value);
-  void PaintSkewed(SDL_Surface* src, const SDL_Rect& srcRect, SDL_Surface* dst,
-                   const SDL_Rect& dstRect);
 
   std::unique_ptr<Image> _image;
   ButtonListener* _buttonListener = nullptr;
@@ -392,42 +377,6 @@ class CastMemberImage : public CastMember, public CueListener {
   // --- the animation part ---------------------------------------------------------
   void DeleteAnimationResources();
   bool TraceOn();
-
-  // The steps of InitAnimation, in the order it takes them. Each reads its
-  // keys from the initial section first, else from fb ("Init" for a
-  // variant, empty for none); the order of the reads is the trace's order.
-
-  // "Frame" and "Row" of a member with an image; the sheet layout of an
-  // "ImageFile" too.
-  struct InitSheet {
-    int frame = 0, row = 0;
-    int frames = 1, rows = 1, perPixel = 0, transparency = 1;  // "ImageFile" only
-  };
-  // "Move", "MoveRel", "Alpha", the scale ("Scale" overrides "ScaleX" and
-  // "ScaleY"), "Rotation" and "Priority", as read; applied once the image is set.
-  struct InitPlacement {
-    FrPoint move, moveRel;
-    int alpha = 255;
-    double scaleX = 1.0, scaleY = 1.0, rotation = 0.0;
-    int priority = 1;
-  };
-  // "Break", "BreakAllStates", "Trace"; then the defines of "Init".
-  void ReadInitDebugging(const WString& first, const WString& fb);
-  // "Name", "Number", "FirstState", "Show" (shown or hidden at once).
-  void ReadInitIdentity(const WString& first, const WString& fb);
-  // "Image", else "ImageFile" (then _imageIsFile); empty for a text member.
-  WString ReadInitImageName(const WString& first, const WString& fb);
-  // The font registered for the section, else for the fallback; null for none.
-  void ReadInitRegisteredFont(const WString& first, const WString& fb);
-  // A member without an image: its text, font, colours, shadow and
-  // justification, made its picture at once.
-  void ReadInitText(const WString& first, const WString& fb);
-  InitSheet ReadInitSheet(const WString& first, const WString& fb);
-  InitPlacement ReadInitPlacement(const WString& first, const WString& fb);
-  // The image of a member with one: a cached image by key, or a sheet file
-  // of the member's own that replaces the one it held.
-  void SetInitImage(const WString& image, const InitSheet& sheet);
-  void ApplyInitPlacement(const InitPlacement& placement);
 
   std::vector<int> _stateStack;
   bool _hasImage = true;

@@ -1,6 +1,7 @@
 // The animation-script interpreter of image members: the initial section, the state commands, defines, the state stack and cues.
 #include "framework/media/ConfigResources.h"
 #include "framework/cast/CastMemberImage.h"
+#include "framework/cast/CastMemberImageSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,150 +203,161 @@ void CastMemberImage::InitAnimation(int variant) {
   const WString first = variant > 0 ? Format(u"Init%d", variant) : WString(u"Init");
   const WString fb = variant > 0 ? WString(u"Init") : WString();
 
-  ReadInitDebugging(first, fb);
-  ReadInitIdentity(first, fb);
-  const WString image = ReadInitImageName(first, fb);
+  Steps::ReadInitDebugging(*this, first, fb);
+  Steps::ReadInitIdentity(*this, first, fb);
+  const WString image = Steps::ReadInitImageName(*this, first, fb);
   _startDelay = ReadInt(first, fb, u"StartDelay", 1);
   _hasImage = !image.empty();
-  ReadInitRegisteredFont(first, fb);
-  InitSheet sheet;
+  Steps::ReadInitRegisteredFont(*this, first, fb);
+  Steps::InitSheet sheet;
   if (!_hasImage) {
-    ReadInitText(first, fb);
+    Steps::ReadInitText(*this, first, fb);
   } else {
-    sheet = ReadInitSheet(first, fb);
+    sheet = Steps::ReadInitSheet(*this, first, fb);
   }
-  const InitPlacement placement = ReadInitPlacement(first, fb);
+  const Steps::InitPlacement placement = Steps::ReadInitPlacement(*this, first, fb);
   UseSmoothing(ReadInt(first, fb, u"UseSmoothing", 1) != 0);
 
   _currentSection = u"State0";
   _animLoopCount = 0;
   ResetScript();
 
-  if (_hasImage) SetInitImage(image, sheet);
-  ApplyInitPlacement(placement);
+  if (_hasImage) Steps::SetInitImage(*this, image, sheet);
+  Steps::ApplyInitPlacement(*this, placement);
   SetPauseable(ReadInt(first, fb, u"Pauseable", 1) != 0);
   if (_hasImage && (sheet.frame != 0 || sheet.row != 0)) SetFrame(sheet.frame, sheet.row);
 }
 
-void CastMemberImage::ReadInitDebugging(const WString& first, const WString& fb) {
-  ReadInt(first, fb, u"Break", 0);
-  _breakAllStates = ReadInt(first, fb, u"BreakAllStates", 0) != 0;
-  _trace = ReadInt(first, fb, u"Trace", 0) != 0;
-  SetDefinedVariables(u"Init");
+void CastMemberImage::Steps::ReadInitDebugging(CastMemberImage& self, const WString& first,
+                                               const WString& fb) {
+  self.ReadInt(first, fb, u"Break", 0);
+  self._breakAllStates = self.ReadInt(first, fb, u"BreakAllStates", 0) != 0;
+  self._trace = self.ReadInt(first, fb, u"Trace", 0) != 0;
+  self.SetDefinedVariables(u"Init");
 }
 
-void CastMemberImage::ReadInitIdentity(const WString& first, const WString& fb) {
-  _animName = ReadString(first, fb, u"Name", u"CastMember Animation");
-  SetName(_animName);
-  SetNumber(ReadInt(first, fb, u"Number", 0));
-  _firstState = ReadInt(first, fb, u"FirstState", 0);
-  if (ReadInt(first, fb, u"Show", 1) != 0) {
-    Show();
+void CastMemberImage::Steps::ReadInitIdentity(CastMemberImage& self, const WString& first,
+                                              const WString& fb) {
+  self._animName = self.ReadString(first, fb, u"Name", u"CastMember Animation");
+  self.SetName(self._animName);
+  self.SetNumber(self.ReadInt(first, fb, u"Number", 0));
+  self._firstState = self.ReadInt(first, fb, u"FirstState", 0);
+  if (self.ReadInt(first, fb, u"Show", 1) != 0) {
+    self.Show();
   } else {
-    Hide();
+    self.Hide();
   }
 }
 
-WString CastMemberImage::ReadInitImageName(const WString& first, const WString& fb) {
-  WString image = ReadString(first, fb, u"Image", u"");
-  _imageIsFile = false;
+WString CastMemberImage::Steps::ReadInitImageName(CastMemberImage& self, const WString& first,
+                                                  const WString& fb) {
+  WString image = self.ReadString(first, fb, u"Image", u"");
+  self._imageIsFile = false;
   if (image.empty()) {
-    image = ReadString(first, fb, u"ImageFile", u"");
-    _imageIsFile = !image.empty();
+    image = self.ReadString(first, fb, u"ImageFile", u"");
+    self._imageIsFile = !image.empty();
   }
   return image;
 }
 
-void CastMemberImage::ReadInitRegisteredFont(const WString& first, const WString& fb) {
-  _registeredFont = _animConfig ? configresources::RegisteredFont(*_animConfig, first) : nullptr;
-  if (!_registeredFont && !fb.empty() && _animConfig)
-    _registeredFont = configresources::RegisteredFont(*_animConfig, fb);
+void CastMemberImage::Steps::ReadInitRegisteredFont(CastMemberImage& self, const WString& first,
+                                                    const WString& fb) {
+  self._registeredFont =
+      self._animConfig ? configresources::RegisteredFont(*self._animConfig, first) : nullptr;
+  if (!self._registeredFont && !fb.empty() && self._animConfig)
+    self._registeredFont = configresources::RegisteredFont(*self._animConfig, fb);
 }
 
-void CastMemberImage::ReadInitText(const WString& first, const WString& fb) {
-  _text = ReadString(first, fb, u"Text", u"");
-  const int textWidth = ReadInt(first, fb, u"TextWidth", 0);
-  configresources::FontPtr oldFont = std::move(_createdFont);
-  if (!_registeredFont && _animConfig) {
-    _createdFont.reset(
-        configresources::NewFont(*_animConfig, first, u"Font", u"FontSize", u"FontStyle"));
-    if (!_createdFont && !fb.empty()) {
-      _createdFont.reset(
-          configresources::NewFont(*_animConfig, fb, u"Font", u"FontSize", u"FontStyle"));
+void CastMemberImage::Steps::ReadInitText(CastMemberImage& self, const WString& first,
+                                          const WString& fb) {
+  self._text = self.ReadString(first, fb, u"Text", u"");
+  const int textWidth = self.ReadInt(first, fb, u"TextWidth", 0);
+  configresources::FontPtr oldFont = std::move(self._createdFont);
+  if (!self._registeredFont && self._animConfig) {
+    self._createdFont.reset(
+        configresources::NewFont(*self._animConfig, first, u"Font", u"FontSize", u"FontStyle"));
+    if (!self._createdFont && !fb.empty()) {
+      self._createdFont.reset(
+          configresources::NewFont(*self._animConfig, fb, u"Font", u"FontSize", u"FontStyle"));
     }
   }
-  const Color fontCol = ReadColor(first, fb, u"FontCol", Color(255, 255, 255, 255));
-  const Color shadowCol = ReadColor(first, fb, u"ShadowCol", Color(0, 0, 0, 255));
-  const FrPoint shadowDist = ReadShadowDistance(first, fb);
-  const int shadowAlpha = ReadInt(first, fb, u"ShadowAlpha", 255);
-  const int justify = ReadInt(first, fb, u"Justify", 1);
-  const int spacing = ReadInt(first, fb, u"Spacing", 0);
-  Init(_text, _registeredFont ? _registeredFont : _createdFont.get(), fontCol, textWidth, spacing);
+  const Color fontCol = self.ReadColor(first, fb, u"FontCol", Color(255, 255, 255, 255));
+  const Color shadowCol = self.ReadColor(first, fb, u"ShadowCol", Color(0, 0, 0, 255));
+  const FrPoint shadowDist = ReadShadowDistance(self, first, fb);
+  const int shadowAlpha = self.ReadInt(first, fb, u"ShadowAlpha", 255);
+  const int justify = self.ReadInt(first, fb, u"Justify", 1);
+  const int spacing = self.ReadInt(first, fb, u"Spacing", 0);
+  self.Init(self._text, self._registeredFont ? self._registeredFont : self._createdFont.get(),
+            fontCol, textWidth, spacing);
   // The font of an earlier start is released once the text holds the new one.
   oldFont.reset();
   if (shadowDist.x != 0 || shadowDist.y != 0) {
-    SetDropShadow(shadowDist.x, shadowDist.y, shadowCol, shadowAlpha);
+    self.SetDropShadow(shadowDist.x, shadowDist.y, shadowCol, shadowAlpha);
   }
-  Justify(justify, true);
+  self.Justify(justify, true);
 }
 
-CastMemberImage::InitSheet CastMemberImage::ReadInitSheet(const WString& first, const WString& fb) {
+CastMemberImage::Steps::InitSheet CastMemberImage::Steps::ReadInitSheet(CastMemberImage& self,
+                                                                        const WString& first,
+                                                                        const WString& fb) {
   InitSheet sheet;
-  sheet.frame = ReadInt(first, fb, u"Frame", 0);
-  sheet.row = ReadInt(first, fb, u"Row", 0);
-  if (_imageIsFile) {
-    sheet.frames = ReadInt(first, fb, u"ImageFrames", 1);
-    sheet.rows = ReadInt(first, fb, u"ImageRows", 1);
-    sheet.perPixel = ReadInt(first, fb, u"ImagePerPixel", 0);
-    sheet.transparency = ReadInt(first, fb, u"ImageTransparency", 1);
+  sheet.frame = self.ReadInt(first, fb, u"Frame", 0);
+  sheet.row = self.ReadInt(first, fb, u"Row", 0);
+  if (self._imageIsFile) {
+    sheet.frames = self.ReadInt(first, fb, u"ImageFrames", 1);
+    sheet.rows = self.ReadInt(first, fb, u"ImageRows", 1);
+    sheet.perPixel = self.ReadInt(first, fb, u"ImagePerPixel", 0);
+    sheet.transparency = self.ReadInt(first, fb, u"ImageTransparency", 1);
   }
   return sheet;
 }
 
-CastMemberImage::InitPlacement CastMemberImage::ReadInitPlacement(const WString& first,
-                                                                  const WString& fb) {
+CastMemberImage::Steps::InitPlacement CastMemberImage::Steps::ReadInitPlacement(
+    CastMemberImage& self, const WString& first, const WString& fb) {
   InitPlacement placement;
-  placement.move = ReadPoint(first, fb, u"Move", FrPoint(kUnset, kUnset));
-  placement.moveRel = ReadPoint(first, fb, u"MoveRel", FrPoint(kUnset, kUnset));
-  placement.alpha = ReadInt(first, fb, u"Alpha", 255);
-  placement.scaleX = ReadDouble(first, fb, u"ScaleX", 1.0);
-  placement.scaleY = ReadDouble(first, fb, u"ScaleY", 1.0);
-  const double scale = ReadDouble(first, fb, u"Scale", kUnsetDouble);
+  placement.move = self.ReadPoint(first, fb, u"Move", FrPoint(kUnset, kUnset));
+  placement.moveRel = self.ReadPoint(first, fb, u"MoveRel", FrPoint(kUnset, kUnset));
+  placement.alpha = self.ReadInt(first, fb, u"Alpha", 255);
+  placement.scaleX = self.ReadDouble(first, fb, u"ScaleX", 1.0);
+  placement.scaleY = self.ReadDouble(first, fb, u"ScaleY", 1.0);
+  const double scale = self.ReadDouble(first, fb, u"Scale", kUnsetDouble);
   if (scale != kUnsetDouble) placement.scaleX = placement.scaleY = scale;
-  placement.rotation = ReadDouble(first, fb, u"Rotation", 0.0);
-  placement.priority = ReadInt(first, fb, u"Priority", 1);
+  placement.rotation = self.ReadDouble(first, fb, u"Rotation", 0.0);
+  placement.priority = self.ReadInt(first, fb, u"Priority", 1);
   return placement;
 }
 
-void CastMemberImage::SetInitImage(const WString& image, const InitSheet& sheet) {
-  if (!_imageIsFile) {
-    SetImageResource(image);
+void CastMemberImage::Steps::SetInitImage(CastMemberImage& self, const WString& image,
+                                          const InitSheet& sheet) {
+  if (!self._imageIsFile) {
+    self.SetImageResource(image);
     return;
   }
   // The file's sheet replaces any cache key the member held.
-  if (!_imageName.empty()) ImageResources::Unlock(_imageName);
-  _imageName.clear();
-  std::unique_ptr<ImageResource> old = std::move(_createdImageResource);
-  _createdImageResource = std::make_unique<ImageResource>(
+  if (!self._imageName.empty()) ImageResources::Unlock(self._imageName);
+  self._imageName.clear();
+  std::unique_ptr<ImageResource> old = std::move(self._createdImageResource);
+  self._createdImageResource = std::make_unique<ImageResource>(
       image, sheet.frames, sheet.rows, sheet.perPixel == 1 ? Canvas::PerPixelFormat() : nullptr,
       sheet.transparency == 1, false);
-  SetImageResource(_createdImageResource.get(), 0, 0, false);
+  self.SetImageResource(self._createdImageResource.get(), 0, 0, false);
   // The view of the earlier sheet is gone now; so may the sheet be.
   old.reset();
 }
 
-void CastMemberImage::ApplyInitPlacement(const InitPlacement& placement) {
-  SetAlpha(placement.alpha);
+void CastMemberImage::Steps::ApplyInitPlacement(CastMemberImage& self,
+                                                const InitPlacement& placement) {
+  self.SetAlpha(placement.alpha);
   const int dx = placement.moveRel.x == kUnset ? 0 : placement.moveRel.x;
   const int dy = placement.moveRel.y == kUnset ? 0 : placement.moveRel.y;
-  Move(AddSaturated(placement.move.x, dx), AddSaturated(placement.move.y, dy), true);
-  SetPriority(placement.priority, true);
-  SetPrevPri(placement.priority);
+  self.Move(AddSaturated(placement.move.x, dx), AddSaturated(placement.move.y, dy), true);
+  self.SetPriority(placement.priority, true);
+  self.SetPrevPri(placement.priority);
   if (placement.scaleX != 1.0 || placement.scaleY != 1.0) {
-    SetScale(static_cast<float>(placement.scaleX), static_cast<float>(placement.scaleY));
+    self.SetScale(static_cast<float>(placement.scaleX), static_cast<float>(placement.scaleY));
   }
-  StopRotating(false);
-  SetRotation(static_cast<float>(placement.rotation));
+  self.StopRotating(false);
+  self.SetRotation(static_cast<float>(placement.rotation));
 }
 
 // --- running a state --------------------------------------------------------------------
@@ -747,25 +759,27 @@ bool CastMemberImage::TryDone() {
 
 // --- the value readers --------------------------------------------------------------------
 
-const WString* CastMemberImage::KeySection(const WString& section, const WString& fallbackSection,
-                                           const WString& key) {
-  if (!_animConfig) return nullptr;
-  const WString& chosen = _animConfig->ValueExists(section, key) ? section : fallbackSection;
+const WString* CastMemberImage::Steps::KeySection(CastMemberImage& self, const WString& section,
+                                                  const WString& fallbackSection,
+                                                  const WString& key) {
+  if (!self._animConfig) return nullptr;
+  const WString& chosen = self._animConfig->ValueExists(section, key) ? section : fallbackSection;
   return chosen.empty() ? nullptr : &chosen;
 }
 
-void CastMemberImage::TraceValue(const WString& section, const WString& key,
-                                 const WString& value) {
-  DebugVar2(LogAlways, u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%s",
-            _animName, GetNumber(), section, key, value);
+void CastMemberImage::Steps::TraceValue(CastMemberImage& self, const WString& section,
+                                        const WString& key, const WString& value) {
+  self.DebugVar2(LogAlways,
+                 u"ANIMATION TRACE: Name:%s, Number:%7d, Section:%8s, Setting:%15s, Value:%s",
+                 self._animName, self.GetNumber(), section, key, value);
 }
 
 WString CastMemberImage::ReadString(const WString& section, const WString& fallbackSection,
                                     const WString& key, const WString& def) {
-  const WString* chosen = KeySection(section, fallbackSection, key);
+  const WString* chosen = Steps::KeySection(*this, section, fallbackSection, key);
   if (!chosen) return def;
   const WString value = _animConfig->Value(*chosen, key, def).GetText();
-  if (TraceOn() && value.size() > 1) TraceValue(*chosen, key, value);
+  if (TraceOn() && value.size() > 1) Steps::TraceValue(*this, *chosen, key, value);
   return value;
 }
 
@@ -776,11 +790,11 @@ WString CastMemberImage::ReadString(const WString& section, const WString& key,
 
 int CastMemberImage::ReadInt(const WString& section, const WString& fallbackSection,
                              const WString& key, int def) {
-  const WString* chosen = KeySection(section, fallbackSection, key);
+  const WString* chosen = Steps::KeySection(*this, section, fallbackSection, key);
   if (!chosen) return def;
   const int value =
       TruncateToInt(_animConfig->Value(*chosen, key, static_cast<double>(def)).ToDouble());
-  if (TraceOn() && value != kUnset) TraceValue(*chosen, key, Format(u"%d", value));
+  if (TraceOn() && value != kUnset) Steps::TraceValue(*this, *chosen, key, Format(u"%d", value));
   return value;
 }
 
@@ -790,10 +804,11 @@ int CastMemberImage::ReadInt(const WString& section, const WString& key, int def
 
 double CastMemberImage::ReadDouble(const WString& section, const WString& fallbackSection,
                                    const WString& key, double def) {
-  const WString* chosen = KeySection(section, fallbackSection, key);
+  const WString* chosen = Steps::KeySection(*this, section, fallbackSection, key);
   if (!chosen) return def;
   const double value = _animConfig->Value(*chosen, key, def).ToDouble();
-  if (TraceOn() && value != kUnsetDouble) TraceValue(*chosen, key, Format(u"%f", value));
+  if (TraceOn() && value != kUnsetDouble)
+    Steps::TraceValue(*this, *chosen, key, Format(u"%f", value));
   return value;
 }
 
@@ -803,11 +818,11 @@ double CastMemberImage::ReadDouble(const WString& section, const WString& key, d
 
 FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& fallbackSection,
                                    const WString& key, FrPoint def) {
-  const WString* chosen = KeySection(section, fallbackSection, key);
+  const WString* chosen = Steps::KeySection(*this, section, fallbackSection, key);
   if (!chosen) return def;
   const FrPoint value = _animConfig->ValueAsPoint(*chosen, key, def);
   if (TraceOn() && !IsUnset(value)) {
-    TraceValue(*chosen, key, Format(u"%d, %d", value.x, value.y));
+    Steps::TraceValue(*this, *chosen, key, Format(u"%d, %d", value.x, value.y));
   }
   return value;
 }
@@ -816,27 +831,29 @@ FrPoint CastMemberImage::ReadPoint(const WString& section, const WString& key, F
   return ReadPoint(section, WString(), key, def);
 }
 
-FrPoint CastMemberImage::ReadShadowDistance(const WString& section,
-                                            const WString& fallbackSection) {
-  const FrPoint read = ReadPoint(section, fallbackSection, u"ShadowDist", FrPoint(0, 0));
+FrPoint CastMemberImage::Steps::ReadShadowDistance(CastMemberImage& self, const WString& section,
+                                                   const WString& fallbackSection) {
+  const FrPoint read = self.ReadPoint(section, fallbackSection, u"ShadowDist", FrPoint(0, 0));
   const int limit = kMaxShadowDistance;
   const FrPoint bounded(std::clamp(read.x, -limit, limit), std::clamp(read.y, -limit, limit));
   if (bounded.x != read.x || bounded.y != read.y) {
-    const WString* chosen = KeySection(section, fallbackSection, u"ShadowDist");
-    DebugVar2(LogError, u"%s: [%s] ShadowDist %d,%d is out of range (-%d to %d each); %d,%d is used",
-              _animConfig->GetFileName(), chosen != nullptr ? *chosen : section, read.x, read.y,
-              limit, limit, bounded.x, bounded.y);
+    const WString* chosen = KeySection(self, section, fallbackSection, u"ShadowDist");
+    self.DebugVar2(LogError,
+                   u"%s: [%s] ShadowDist %d,%d is out of range (-%d to %d each); %d,%d is used",
+                   self._animConfig->GetFileName(), chosen != nullptr ? *chosen : section, read.x,
+                   read.y, limit, limit, bounded.x, bounded.y);
   }
   return bounded;
 }
 
 Color CastMemberImage::ReadColor(const WString& section, const WString& fallbackSection,
                                  const WString& key, Color def) {
-  const WString* chosen = KeySection(section, fallbackSection, key);
+  const WString* chosen = Steps::KeySection(*this, section, fallbackSection, key);
   if (!chosen) return def;
   const Color value = _animConfig->ValueAsColor(*chosen, key, def);
   if (TraceOn()) {
-    TraceValue(*chosen, key, Format(u"%d, %d, %d", value.GetR(), value.GetG(), value.GetB()));
+    Steps::TraceValue(*this, *chosen, key,
+                      Format(u"%d, %d, %d", value.GetR(), value.GetG(), value.GetB()));
   }
   return value;
 }

@@ -37,9 +37,9 @@ class CastMemberTextImage : public CastMemberImage {
     CastMember::SetDropShadow(x, y, color, alpha);
   }
 
-  virtual void Init(const WString& text, Font* font, const Color& colour, int width, int spacing);
+  void Init(const WString& text, Font* font, const Color& colour, int width, int spacing) override;
   // Nothing when unchanged; otherwise stores and, with redraw, lays out.
-  virtual void Justify(int justification, bool redraw);
+  void Justify(int justification, bool redraw) override;
   using CastMemberImage::Justify;
   // The state keys of an animation script, read from the current state's
   // section: "Text" (a non-empty text replaces the text) and "FontCol" (a

@@ -239,6 +239,7 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Op
   if (decipher) {
     const WString twin = fileName + u"e";
     source = File::Place(twin, File::kForReading);
+    if (options.playersOwn && NotAFile(source)) return;
     if (!source.exists) {
       if (options.twinRequired) {
         ++errors_;
@@ -271,7 +272,10 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Op
     }
     if (decipher && GetVerbose()) DebugVar2(LogInfo, u"%s: read from %s", fileName, twin);
   }
-  if (!decipher) source = File::Place(fileName, File::kForReading);
+  if (!decipher) {
+    source = File::Place(fileName, File::kForReading);
+    if (options.playersOwn && NotAFile(source)) return;
+  }
 
   Reading reading = ReadSource(source, decipher, options.keepLinesWithoutEquals);
   // A per-user copy of a program folder's file that does not read back
@@ -284,12 +288,24 @@ void ConfigFile::Construct(const WString& fileName, ConfigFile* parent, const Op
   if (reading.opened) HandleSounds(yield_);
 }
 
+bool ConfigFile::NotAFile(const FileLocation& source) {
+  if (source.userCopyNotAFile == 0) return false;
+  // What it holds is unknown: said like a file that does not open (also
+  // when quiet), and never written over.
+  unreadable_ = true;
+  ++errors_;
+  DebugVar2(LogError,
+            u"%S could not be read (%s); the defaults are used, and it is not written over",
+            File::UserPath(source.name), Reason(source.userCopyNotAFile));
+  return true;
+}
+
 ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool decipher,
                                            bool keepLines) {
   Reading r;
   // Read, deciphered and parsed line by line, each in storage kept for the
-  // next.
-  InputFile in(source, kEncryptionNone, kModeText);
+  // next. A twin's line ends are read as they stand: every one is CR LF.
+  InputFile in(source, kEncryptionNone, decipher ? kModeBinary : kModeText);
   errno = 0;
   if (!in.Open()) {
     r.openError = errno;
@@ -325,13 +341,33 @@ ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool deci
   } else {
     r.unendedLine = unended;
   }
+  ParseLines(in, decipher, keepLines, &r);
+  return r;
+}
+
+void ConfigFile::ParseLines(InputFile& in, bool decipher, bool keepLines, Reading* reading) {
+  Reading& r = *reading;
   WString section, line, deciphered;
+  // Every line of a twin ends in CR LF. A line whose CR LF does not hold
+  // (none before its LF, or a CR inside it) made or lost a line end, which
+  // shifts the cipher of every line after it; a line that deciphers to no
+  // section, comment or setting may have lost its header, which leaves the
+  // keys after it in no known section: each is damaged with every line
+  // after it, and nothing more is read.
+  bool lost = false;
   for (int i = 0; in.ReadLine(line); ++i) {
     if (i == r.cutLine) break;
+    if (lost) {
+      ++r.damaged;
+      continue;
+    }
     const WString* text = &line;
     bool intact = true;
     if (decipher) {
-      intact = configcipher::DecryptLine(line, i, &deciphered);
+      const bool ended = !line.empty() && line.back() == u'\r';
+      if (ended) line.pop_back();
+      lost = !ended || line.find(u'\r') != WString::npos;
+      intact = !lost && configcipher::DecryptLine(line, i, &deciphered);
       text = &deciphered;
     }
     // No file this class writes holds a control character but tab
@@ -342,15 +378,20 @@ ConfigFile::Reading ConfigFile::ReadSource(const FileLocation& source, bool deci
       control |= static_cast<uint16_t>(c < 0x20) & static_cast<uint16_t>(c != u'\t');
       comment |= static_cast<uint16_t>(c == u'#');
     }
-    if (!intact || control != 0) {
-      if (r.damaged++ == 0) r.firstDamaged = i + 1;
-      continue;
-    }
     std::u16string_view content(*text);
     if (comment != 0) content = content.substr(0, content.find(u'#'));
-    if (!ParseLine(content, &section, keepLines) && r.refused++ == 0) r.firstRefused = i + 1;
+    const Parsed parsed = !intact || control != 0
+                              ? Parsed::kNoSetting
+                              : ParseLine(content, &section, keepLines, decipher);
+    if (parsed == Parsed::kNoSetting) {
+      if (r.damaged++ == 0) r.firstDamaged = i + 1;
+      lost = lost || (intact && control == 0);
+    } else if (parsed == Parsed::kRefused) {
+      if (r.refused++ == 0) r.firstRefused = i + 1;
+    } else if (parsed == Parsed::kRepeated && r.firstRepeated == 0) {
+      r.firstRepeated = i + 1;
+    }
   }
-  return r;
 }
 
 bool ConfigFile::ReadProgramFolderInstead(const FileLocation& copy, bool decipher,
@@ -427,6 +468,7 @@ void ConfigFile::Report(const Reading& r, bool quiet) {
     }
     return;
   }
+  firstRepeatedLine_ = r.firstRepeated;
   if (r.cutLine >= 0) {
     ++errors_;
     firstDamagedLine_ = r.cutLine + 1;
@@ -451,30 +493,38 @@ void ConfigFile::Report(const Reading& r, bool quiet) {
   }
 }
 
-bool ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keepLines) {
-  if (line.empty() || line[0] == u';') return true;
+ConfigFile::Parsed ConfigFile::ParseLine(std::u16string_view line, WString* section, bool keepLines,
+                                         bool strict) {
+  if (line.empty() || line[0] == u';') return Parsed::kRead;
   if (line[0] == u'[') {
     const size_t close = line.find(u']', 1);
+    if (strict && close == std::u16string_view::npos) return Parsed::kNoSetting;
     section->assign(line.substr(1, close == std::u16string_view::npos ? close : close - 1));
-    return true;
+    return Parsed::kRead;
   }
   const size_t eq = line.find(u'=');
-  if (eq == std::u16string_view::npos) {
-    if (keepLines) return values_.Set(*section, line, line);
-    if (StringUtils::TrimView(line).empty()) return true;
+  std::u16string_view key = line, value = line;
+  if (eq == std::u16string_view::npos && !keepLines) {
+    if (StringUtils::TrimView(line).empty()) return Parsed::kRead;
+    if (strict) return Parsed::kNoSetting;
     ++badLines_;
     if (GetVerbose())
       DebugVar2(LogError, u"%s: the line \"%s\" has no \"=\"; it is skipped", fileName_,
                 WString(line));
-    return true;
+    return Parsed::kRead;
   }
-  size_t keyLength = eq;
-  if (_globalCfg) {
-    while (keyLength > 0 && line[keyLength - 1] == u' ') --keyLength;
+  if (eq != std::u16string_view::npos) {
+    size_t keyLength = eq;
+    if (_globalCfg) {
+      while (keyLength > 0 && line[keyLength - 1] == u' ') --keyLength;
+    }
+    key = line.substr(0, keyLength);
+    value = line.substr(eq + 1);
+    if (_stringsCfg && !IsStringsConfig()) value = StringUtils::TrimView(value);
   }
-  std::u16string_view value = line.substr(eq + 1);
-  if (_stringsCfg && !IsStringsConfig()) value = StringUtils::TrimView(value);
-  return values_.Set(*section, line.substr(0, keyLength), value);
+  const size_t entries = values_.Size();
+  if (!values_.Set(*section, key, value)) return Parsed::kRefused;
+  return values_.Size() == entries ? Parsed::kRepeated : Parsed::kRead;
 }
 
 void ConfigFile::HandleSounds(bool yield) { configfilehooks::PrepareSounds(*this, yield); }

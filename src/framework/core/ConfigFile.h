@@ -17,6 +17,7 @@ class Font;
 struct FileLocation;
 class Image;
 class ImageResource;
+class InputFile;
 
 // A configuration file read whole at construction into a table from section +
 // "/" + key to value text (ConfigTable; names are case-sensitive; what lists
@@ -33,8 +34,12 @@ class ImageResource;
 // Nothing throws; a missing or broken file gives an empty configuration whose
 // lookups yield their defaults. A damaged file loses only its damaged lines,
 // each left out with one error line for the file: a line with a control
-// character but tab, a twin's line the cipher never writes, and the last
-// line of a twin without a line end (cut short). A per-user copy of a file
+// character but tab, and the last line of a twin without a line end (cut
+// short); in a twin also a line the cipher never writes. A twin's line
+// whose CR LF does not hold (a byte made or lost a line end, which shifts
+// the cipher of every later line), or that deciphers to no section (with
+// its "]"), comment or key=value line (a bare line too, where such lines are
+// kept), is damaged with every line after it. A per-user copy of a file
 // the program folder holds too (a twin made there, or any copy that is read
 // before the program folder's) that does not read back (it does not open,
 // is empty, holds damaged lines or was cut short) does not hide the program
@@ -114,6 +119,9 @@ class ConfigFile : public Debug {
   // The number (from 1) of the first line reading left out as damaged or cut
   // short; 0 when none was.
   int FirstDamagedLine() const { return firstDamagedLine_; }
+  // The number (from 1) of the first line that gave a key stored before a
+  // second value (the later one is kept); 0 when no line did.
+  int FirstRepeatedKeyLine() const { return firstRepeatedLine_; }
   // Whether reading met damage: lines left out (FirstDamagedLine), a plain
   // file whose last line has no line end (cut short), or lines that are no
   // section, comment or key=value (unless such lines are kept). A file that
@@ -259,6 +267,7 @@ class ConfigFile : public Debug {
     int unendedLine = -1;  // a plain file's last line, without a line end, kept (from 0)
     int damaged = 0, firstDamaged = 0;  // lines left out (first from 1)
     int refused = 0, firstRefused = 0;  // lines the table could not hold
+    int firstRepeated = 0;              // the first line that set a key again (from 1)
     bool Sound() const {
       return opened && !empty && cutLine < 0 && unendedLine < 0 && damaged == 0;
     }
@@ -266,7 +275,14 @@ class ConfigFile : public Debug {
   void Construct(const WString& fileName, ConfigFile* parent, const Options& options);
   // Reads the placed file into the values (and the encoding and where it
   // was read from, when it opens).
+  // A player's own file whose per-user copy is there but is no file (a
+  // folder, a link that loops): said, and marked unreadable. False when the
+  // placement found no such copy.
+  bool NotAFile(const FileLocation& source);
   Reading ReadSource(const FileLocation& source, bool decipher, bool keepLines);
+  // The lines of the opened file into the values, what they met into
+  // reading (its cutLine already set).
+  void ParseLines(InputFile& in, bool decipher, bool keepLines, Reading* reading);
   // For a per-user copy that did not read back: when the program folder's
   // file (its twin, or the plain file) reads sound, it replaces the copy's
   // values and reading and the copy is kept aside; true then. Otherwise
@@ -277,9 +293,17 @@ class ConfigFile : public Debug {
   // KeepDamagedCopy for the file read at readPath (UTF-8).
   bool KeepCopyOf(const std::string& readPath, bool fromUser, const WString& damage,
                   const WString& outcome);
+  // What ParseLine made of a line.
+  enum class Parsed {
+    kRead,       // stored, a section taken, or nothing to store (blank, comment)
+    kRepeated,   // a key stored before took the line's value
+    kRefused,    // the table cannot hold the line's entry
+    kNoSetting,  // (strict) no section with its "]", comment or setting: nothing stored
+  };
   // Stores what the line (without its comment) holds, or takes its section
-  // header into section. False when the table cannot hold the line's entry.
-  bool ParseLine(std::u16string_view line, WString* section, bool keepLines);
+  // header into section. strict: a deciphered line, which is a section,
+  // a comment or a setting, or else damaged.
+  Parsed ParseLine(std::u16string_view line, WString* section, bool keepLines, bool strict);
   WString Expand(std::u16string_view value);
   WString DefinedValue(const WString& name);
   WString RandomNumber(const WString& text);
@@ -292,6 +316,7 @@ class ConfigFile : public Debug {
   WString kind_;
   int errors_ = 0;
   int firstDamagedLine_ = 0;
+  int firstRepeatedLine_ = 0;
   bool unended_ = false;
   int badLines_ = 0;
   std::string readPath_;  // what was read (UTF-8); empty when nothing was

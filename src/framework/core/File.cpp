@@ -20,6 +20,9 @@ struct FileStatics {
   WString appDataFolder;
   std::string appDataFolderUtf8;  // the same in UTF-8, as names are joined to it
   bool initialized = false;
+  // Why the per-user folder is not there to write in (UserFolderProblem);
+  // empty when it is, or before it was looked for.
+  std::string userFolderProblem;
   WString programFolder;
   std::string programFolderUtf8;
   WString appNameOverride;
@@ -133,10 +136,32 @@ WString File::GetAppName() {
 
 namespace {
 
+// Why a folder that MakeFolders could not make is not there: the first
+// part of its path that is there but is no folder, else the system's
+// reason (errno as MakeFolders left it).
+std::string WhyNoFolder(const std::string& folder, int error) {
+  for (size_t at = 1; at <= folder.size(); ++at) {
+    if (at < folder.size() && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (platform::fs::ExistsNotFolder(part) && !platform::fs::IsFolder(part))
+      return part + (platform::fs::IsRegularFile(part) ? " is a file" : " is there") +
+             ", not a folder";
+  }
+  return std::strerror(error != 0 ? error : EIO);
+}
+
+// Why the per-user folder (made) is no place for the player's files: empty
+// when this user may make files in it.
+std::string WhyNotWritable(const std::string& folder) {
+  if (platform::fs::CanMakeFilesIn(folder)) return std::string();
+  return "the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+}
+
 // Finds the per-user folder on the first call after the company folder is
-// set (the lock held). Returns the first folder of its chain that is not the
-// user's alone, to be said outside the lock; empty when every one is, or when
-// the folder was looked for before.
+// set (the lock held), and why it is no place for the player's files when
+// it is not (s.userFolderProblem). Returns the first folder of its chain
+// that is not the user's alone, to be said outside the lock; empty when
+// every one is, or when the folder was looked for before.
 std::string FindUserFolder(FileStatics& s) {
   std::string shared;
   if (s.initialized || !s.vendorSet) return shared;
@@ -147,16 +172,29 @@ std::string FindUserFolder(FileStatics& s) {
                     ? File::AppNameFromFileName(wstr::FromUtf8(platform::ProgramBaseName()))
                     : s.appNameOverride;
   std::string root = platform::UserDataRoot();
-  if (!root.empty() && File::IsSafeComponent(s.vendorName) && File::IsSafeComponent(app)) {
-    std::string vendorDir = JoinOs(root, wstr::ToUtf8(s.vendorName));
-    std::string appDir = JoinOs(vendorDir, wstr::ToUtf8(app));
-    if (platform::fs::MakeFolders(appDir)) {
-      s.appDataFolder = wstr::FromUtf8(appDir + "/");
-      s.appDataFolderUtf8 = wstr::ToUtf8(s.appDataFolder);
-      for (const std::string& f : {vendorDir, appDir}) {
-        if (shared.empty() && !platform::IsPrivateFolder(f)) shared = f;
-      }
-    }
+  if (root.empty()) {
+    s.userFolderProblem =
+        "there is no home folder to keep them in ($HOME and the user's entry name none, and "
+        "XDG_DATA_HOME is not set)";
+    return shared;
+  }
+  if (!File::IsSafeComponent(s.vendorName) || !File::IsSafeComponent(app)) {
+    s.userFolderProblem = "the company or program name cannot name a folder";
+    return shared;
+  }
+  std::string vendorDir = JoinOs(root, wstr::ToUtf8(s.vendorName));
+  std::string appDir = JoinOs(vendorDir, wstr::ToUtf8(app));
+  errno = 0;
+  if (!platform::fs::MakeFolders(appDir)) {
+    s.userFolderProblem =
+        "the folder " + appDir + " cannot be made: " + WhyNoFolder(appDir, errno);
+    return shared;
+  }
+  s.userFolderProblem = WhyNotWritable(appDir);
+  s.appDataFolder = wstr::FromUtf8(appDir + "/");
+  s.appDataFolderUtf8 = wstr::ToUtf8(s.appDataFolder);
+  for (const std::string& f : {vendorDir, appDir}) {
+    if (shared.empty() && !platform::IsPrivateFolder(f)) shared = f;
   }
   return shared;
 }
@@ -177,6 +215,10 @@ void SayShared(const std::string& shared) {
 struct Folders {
   std::string user;     // the per-user data folder with its final '/'; empty while there is none
   std::string program;  // empty for the working folder
+  // The company folder is set, yet there is no per-user folder: it could
+  // not be made, and nothing may be written by a relative name (never into
+  // the program folder in its place).
+  bool userFolderMissing = false;
 };
 
 Folders CurrentFolders() {
@@ -188,6 +230,7 @@ Folders CurrentFolders() {
     shared = FindUserFolder(s);
     folders.user = s.appDataFolderUtf8;
     folders.program = s.programFolderUtf8;
+    folders.userFolderMissing = s.vendorSet && folders.user.empty();
   }
   SayShared(shared);
   return folders;
@@ -258,6 +301,19 @@ WString File::GetAppDataFolder() {
 
 std::string File::GetAppDataFolderAsString() { return CurrentFolders().user; }
 
+std::string File::UserFolderProblem() {
+  FileStatics& s = Statics();
+  std::string shared;
+  std::string problem;
+  {
+    std::lock_guard<std::mutex> g(s.lock);
+    shared = FindUserFolder(s);
+    problem = s.vendorSet ? s.userFolderProblem : std::string("no company folder is set");
+  }
+  SayShared(shared);
+  return problem;
+}
+
 void File::SetProgramFolder(const WString& folder) {
   FileStatics& s = Statics();
   std::lock_guard<std::mutex> g(s.lock);
@@ -278,6 +334,7 @@ void File::ResetForTesting() {
   s.vendorSet = false;
   s.appDataFolder.clear();
   s.appDataFolderUtf8.clear();
+  s.userFolderProblem.clear();
   s.initialized = false;
   s.programFolder.clear();
   s.programFolderUtf8.clear();
@@ -356,6 +413,7 @@ FileLocation File::Place(const WString& name, Placing how) {
           at.exists = true;
           return at;
         }
+        at.userCopyNotAFile = platform::fs::WhyNotAFile(at.path);
       }
       at.path = InProgramFolder(folders, n, absolute);
       at.folder = programFolder;
@@ -365,6 +423,7 @@ FileLocation File::Place(const WString& name, Placing how) {
         at.refused = true;
         return at;
       }
+      if (folders.userFolderMissing && !absolute) return at;
       at.path = InUserFolder(folders, n, absolute);
       at.folder = userFolder;
       const size_t slash = at.path.rfind('/');
@@ -381,6 +440,7 @@ FileLocation File::Place(const WString& name, Placing how) {
         at.refused = true;
         return at;
       }
+      if (folders.userFolderMissing && !absolute) return at;
       at.path = InUserFolder(folders, n, absolute);
       at.folder = userFolder;
       if (!absolute && perUser && !IsFile(at.path) && IsFile(InProgramFolder(folders, n, false))) {

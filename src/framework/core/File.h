@@ -35,6 +35,11 @@ struct FileLocation {
   // kShippedFile only: path is the scrambled twin's (name + "e"), whose
   // bytes are read through File::DecryptData.
   bool twin = false;
+  // kForReading only: the per-user copy is there but is no file, so path
+  // is the program folder's; why the copy cannot be read (EISDIR a folder,
+  // ELOOP a link that loops, ENOENT a link that leads nowhere). 0 when
+  // there is no such copy.
+  int userCopyNotAFile = 0;
 };
 
 // Names are 16-bit texts; a '\' in a name is read as '/'. A relative name
@@ -70,6 +75,14 @@ class File {
   // cannot be built.
   static WString GetAppDataFolder();
   static std::string GetAppDataFolderAsString();  // UTF-8 form
+  // Why the per-user data folder is no place for the player's files, in
+  // words that name the folder: it cannot be made (a file in its place, no
+  // home) or this user cannot write in it. Empty when it is there (made now
+  // when missing) and writable. While there is no such folder after the
+  // company folder is set, nothing is written by a relative name: the
+  // writing and appending placements give kNowhere (never the program
+  // folder). Any thread.
+  static std::string UserFolderProblem();
   // The folder relative names are read from: empty for the working folder.
   static void SetProgramFolder(const WString& folder);
   static WString GetProgramFolder();

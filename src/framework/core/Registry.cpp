@@ -48,8 +48,13 @@ int32_t OpenKey(HKEY root, const WString& path, platform::RegistryValues* values
   platform::RegistryStore& store = platform::CurrentRegistryStore();
   if (!store.KeyExists(r, parts)) return kRegistryNotFound;
   platform::RegistryValues dummy;
-  if (!store.ReadValues(r, parts, values ? values : &dummy)) return kRegistryAccessDenied;
-  return kRegistrySuccess;
+  const bool read = store.ReadValues(r, parts, values ? values : &dummy);
+  const std::string damage = store.TakeDamageReport();
+  if (!damage.empty()) {
+    Debug log(u"Registry");
+    log.DebugVar2(LogError, u"%S", damage);
+  }
+  return read ? kRegistrySuccess : kRegistryAccessDenied;
 }
 
 bool StoreKey(HKEY root, const WString& path, const platform::RegistryValues& values) {

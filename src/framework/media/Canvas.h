@@ -192,10 +192,6 @@ class Canvas : public Debug {
   static SDL_Surface* LoadImgToSurface(const WString& name);
   // Loaded as above and converted to format; null when the load failed.
   static SDL_Surface* LoadImgCompatibleToSurface(const WString& name, SDL_PixelFormat* format);
-  // IMG_Load of the name in the program folder, no URI checks and no twin;
-  // a failure gets its error line.
-  static Canvas* LoadImg(const WString& name);
-  static Canvas* LoadImgCompatible(const WString& name, SDL_PixelFormat* format);
 
   // The default pixel format (the video surface's), set with each video mode;
   // null clears it. The first non-null one is copied once as the 32-bit format.

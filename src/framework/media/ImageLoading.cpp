@@ -394,31 +394,3 @@ SDL_Surface* Canvas::LoadImgCompatibleToSurface(const WString& name, SDL_PixelFo
   SDL_VideoWrapper::SDL_FreeSurface(loaded);
   return s;
 }
-
-Canvas* Canvas::LoadImg(const WString& name) {
-  const WString file = StringUtils::Trim(name);
-  if (file.empty()) return nullptr;
-  const FileLocation at = File::Place(file, File::kInProgramFolder);
-  imagehooks::PictureFailure failure{file, imagehooks::kNoSuchFile};
-  SDL_Surface* s = nullptr;
-  if (at.exists) {
-    DecodeGuard guard;
-    s = IMG_Load(at.path.c_str());
-    if (!s) failure.reason = DecoderReason();
-  }
-  if (!s) {
-    imagehooks::ReportPictureFailure(failure, WString());
-    return nullptr;
-  }
-  Canvas* c = new Canvas(s);
-  c->SetName(u"Canvas::LoadImg");
-  return c;
-}
-
-Canvas* Canvas::LoadImgCompatible(const WString& name, SDL_PixelFormat* format) {
-  SDL_Surface* s = LoadImgCompatibleToSurface(name, format);
-  if (!s) return nullptr;
-  Canvas* c = new Canvas(s);
-  c->SetName(u"Canvas::LoadImgCompatible");
-  return c;
-}

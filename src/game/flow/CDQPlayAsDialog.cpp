@@ -14,7 +14,7 @@ CDQPlayAsDialog::CDQPlayAsDialog(ConfigFilePlayers* players, ConfigFilePlayAsDia
                                  DialogAttributes* attributes, AppScriptFrameworkServices* framework)
     : PlayAsDialog(players, configuration, script, cast, id, attributes, framework, nullptr) {
   if (configuration != nullptr) {
-    for (Image* arrow : {configuration->up.image, configuration->down.image}) {
+    for (Image* arrow : {configuration->up.image.get(), configuration->down.image.get()}) {
       if (arrow != nullptr) arrow->UseTransparency(true, false);
     }
   }

@@ -28,15 +28,6 @@ const MemberSpec kMembers[] = {
     {u"searchui_menubtn", &CLeftPanelConfigFile::menuPos, kPanelMenuButton},
 };
 
-void DeleteThroughCast(CastMember* member) {
-  if (Cast* cast = member->GetCast()) {
-    member->DeleteOnRemovedFromCast(true);
-    cast->SafeDelete(member);
-  } else {
-    delete member;
-  }
-}
-
 }  // namespace
 
 // --- the configuration ----------------------------------------------------------------
@@ -170,7 +161,7 @@ void LeftPanel::DeleteVehicleNodes() {
     CVehicleNode* slot = slots_.back();
     slots_.pop_back();
     slot->SetRemoveListener(nullptr);
-    DeleteThroughCast(slot);
+    Cast::Release(slot, Cast::ReleaseTime::kAtCycleEnd);
   }
 }
 

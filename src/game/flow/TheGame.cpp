@@ -65,17 +65,16 @@ TheGame::~TheGame() {
   imagehooks::SetMissingFilePicture(WString());
   if (script_ != nullptr) {
     if (AnimationManager* manager = GetMainManager()) {
-      if (manager->GetScript() == script_) manager->SetScript(nullptr);
+      if (manager->GetScript() == script_.get()) manager->SetScript(nullptr);
     }
-    if (GetScript() == script_) SetScript(nullptr);
-    delete script_;
-    script_ = nullptr;
+    if (GetScript() == script_.get()) SetScript(nullptr);
+    script_.reset();
   }
   if (instance_ == this) instance_ = nullptr;
 }
 
-TheScript* TheGame::NewScript(GameTime* gameTime) {
-  return new TheScript(this, gameTime);
+std::unique_ptr<TheScript> TheGame::NewScript(GameTime* gameTime) {
+  return std::make_unique<TheScript>(this, gameTime);
 }
 
 bool TheGame::OnInit(int argc, char** argv) {
@@ -83,7 +82,7 @@ bool TheGame::OnInit(int argc, char** argv) {
   if (!Framework::OnInit(argc, argv)) return false;
   AnimationManager* manager = GetMainManager();
   script_ = NewScript(manager != nullptr ? manager->GetGameTime() : nullptr);
-  if (manager != nullptr) manager->SetScript(script_);
+  if (manager != nullptr) manager->SetScript(script_.get());
   KeepRegistryValues();
   const char* playScript = std::getenv("FW_PLAY_SCRIPT");
   if (playScript != nullptr && *playScript != '\0') {

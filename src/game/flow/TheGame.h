@@ -99,15 +99,15 @@ class TheGame : public Framework {
   // caller owns the surface. Any thread.
   SDL_Surface* LoadURIAsSDLSurface(const WString& name) override;
 
-  TheScript* GetGameScript() const { return script_; }
+  TheScript* GetGameScript() const { return script_.get(); }
   bool CheatMode() const { return cheatMode_; }
   bool LeftCtrlHeld() const { return leftCtrlHeld_; }
   int GetRandomSeed() const { return randomSeed_; }
   int GetFrameCount() const { return frameCount_; }
 
  protected:
-  // The game script on the main manager's clock (owned by the caller).
-  virtual TheScript* NewScript(GameTime* gameTime);
+  // The game script on the main manager's clock.
+  virtual std::unique_ptr<TheScript> NewScript(GameTime* gameTime);
   // The frame-rate text of the game script; null: none.
   virtual CastMemberText* FrameRateText() { return nullptr; }
   // Decodes a "j2k://" picture (LoadJ2KAsSDLSurface); null when it cannot,
@@ -123,7 +123,7 @@ class TheGame : public Framework {
  private:
   void KeepRegistryValues();
 
-  TheScript* script_ = nullptr;
+  std::unique_ptr<TheScript> script_;
   bool cheatMode_ = false;
   bool leftCtrlHeld_ = false;
   int randomSeed_ = 0;

@@ -46,15 +46,15 @@ TheHighScoresConfigFile::TheHighScoresConfigFile(SDL_PixelFormat* format, const 
     ConfigFile look(lookFile);
     const WString s = u"highscores";
     titlePosition = look.ValueAsPoint(s, u"titlepos", FrPoint(0, 0));
-    titleFont = configresources::NewFont(look, s, u"highscorestitle", u"highscorestitlesize",
-                                         u"highscorestitlestyle");
-    scoreFont = configresources::NewFont(look, s, u"highscores", u"highscoressize",
-                                         u"highscoresstyle");
+    titleFont.reset(configresources::NewFont(look, s, u"highscorestitle", u"highscorestitlesize",
+                                             u"highscorestitlestyle"));
+    scoreFont.reset(
+        configresources::NewFont(look, s, u"highscores", u"highscoressize", u"highscoresstyle"));
     // The pictures keep their alpha: the dialog's canvas takes the back
     // picture's as its own, and the buttons' strips have soft edges.
-    backImage = configresources::NewImage(look, s, u"backimg", true);
-    clearImage = configresources::NewImage(look, s, u"clearimg", true);
-    closeImage = configresources::NewImage(look, s, u"closeimg", true);
+    backImage.reset(configresources::NewImage(look, s, u"backimg", true));
+    clearImage.reset(configresources::NewImage(look, s, u"clearimg", true));
+    closeImage.reset(configresources::NewImage(look, s, u"closeimg", true));
     clearPosition = look.ValueAsPoint(s, u"clearpos", FrPoint(0, 0));
     closePosition = look.ValueAsPoint(s, u"closepos", FrPoint(0, 0));
     rankOffset = Required(look, u"rankoffset");
@@ -69,19 +69,17 @@ TheHighScoresConfigFile::TheHighScoresConfigFile(SDL_PixelFormat* format, const 
     emptyText = look.Value(s, u"emptytext", u"").GetText();
   }
   attributes_ = std::make_unique<DialogAttributes>(
-      scoreFont, titleFont, format != nullptr ? format : Canvas::GetDefaultPixelFormat());
-  attributes_->InitImages(backImage, clearImage, closeImage, nullptr, nullptr, nullptr);
+      scoreFont.get(), titleFont.get(),
+      format != nullptr ? format : Canvas::GetDefaultPixelFormat());
+  attributes_->InitImages(backImage.get(), clearImage.get(), closeImage.get(), nullptr, nullptr,
+                          nullptr);
   for (int n = 0; n < kEntries; ++n) entries_.push_back(std::make_unique<Entry>());
   ReadScores();
 }
 
 TheHighScoresConfigFile::~TheHighScoresConfigFile() {
+  // The attributes borrow the pictures and the fonts: they go first.
   attributes_.reset();
-  delete backImage;
-  delete clearImage;
-  delete closeImage;
-  configresources::SafeFontDelete(titleFont);
-  configresources::SafeFontDelete(scoreFont);
 }
 
 void TheHighScoresConfigFile::ReadScores() {
@@ -132,7 +130,7 @@ TheHighScoresDialog::TheHighScoresDialog(TheHighScoresConfigFile* configuration,
   if (configuration == nullptr) return;
   TheHighScoresConfigFile& cfg = *configuration;
   title_ = AddText(u"High Scores", cfg.titlePosition.x, cfg.titlePosition.y, kTitleItem,
-                   cfg.scoreColor, cfg.titleFont, 2, kTitleWidth);
+                   cfg.scoreColor, cfg.titleFont.get(), 2, kTitleWidth);
 
   const auto& entries = cfg.GetEntries();
   int leading = 0;
@@ -149,25 +147,25 @@ TheHighScoresDialog::TheHighScoresDialog(TheHighScoresConfigFile* configuration,
     const int x = row->position.x;
     const int y = row->position.y;
     row->rank = AddText(StringUtils::FormatNum(i), x + cfg.rankOffset, y, 499 + i, color,
-                        cfg.scoreFont, 3, cfg.rankWidth);
-    row->name = AddText(entry->name, x + cfg.nameOffset, y, 509 + i, color, cfg.scoreFont, 1,
+                        cfg.scoreFont.get(), 3, cfg.rankWidth);
+    row->name = AddText(entry->name, x + cfg.nameOffset, y, 509 + i, color, cfg.scoreFont.get(), 1,
                         cfg.nameWidth);
     row->score = AddText(StringUtils::FormatNum(entry->score), x + cfg.scoreOffset, y, 519 + i,
-                         color, cfg.scoreFont, 3, cfg.scoreWidth);
+                         color, cfg.scoreFont.get(), 3, cfg.scoreWidth);
     for (DialogItem* item : {row->rank, row->name, row->score})
       if (item != nullptr) item->SetVisible(true);
     rows_.push_back(std::move(row));
   }
 
-  clear_ = AddButton(cfg.clearImage, cfg.clearPosition.x, cfg.clearPosition.y, kClearItem, 0);
+  clear_ = AddButton(cfg.clearImage.get(), cfg.clearPosition.x, cfg.clearPosition.y, kClearItem, 0);
   if (!cfg.emptyText.empty()) {
     // Centred under the title, where the first rows would stand.
     empty_ = AddText(cfg.emptyText, cfg.titlePosition.x, cfg.topMargin + kRowHeight, kEmptyItem,
-                     cfg.scoreColor, cfg.scoreFont, 2, kTitleWidth);
+                     cfg.scoreColor, cfg.scoreFont.get(), 2, kTitleWidth);
   }
   ShowWhetherEmpty();
-  if (DialogItem* close =
-          AddButton(cfg.closeImage, cfg.closePosition.x, cfg.closePosition.y, kCloseItem, 1)) {
+  if (DialogItem* close = AddButton(cfg.closeImage.get(), cfg.closePosition.x, cfg.closePosition.y,
+                                    kCloseItem, 1)) {
     SetEscKeyItem(close);
     SetEnterKeyItem(close);
   }

@@ -11,6 +11,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/core/WString.h"
 #include "framework/dialogs/CastMemberDialogImage.h"
+#include "framework/media/ConfigResources.h"
 
 class DialogAttributes;
 class DialogItem;
@@ -57,11 +58,11 @@ class TheHighScoresConfigFile : public ConfigFile {
 
   // The look.
   FrPoint titlePosition{0, 0};
-  Font* titleFont = nullptr;  // owned
-  Font* scoreFont = nullptr;  // owned
-  Image* backImage = nullptr;   // owned
-  Image* clearImage = nullptr;  // owned
-  Image* closeImage = nullptr;  // owned
+  configresources::FontPtr titleFont;
+  configresources::FontPtr scoreFont;
+  std::unique_ptr<Image> backImage;
+  std::unique_ptr<Image> clearImage;
+  std::unique_ptr<Image> closeImage;
   FrPoint clearPosition{0, 0};
   FrPoint closePosition{0, 0};
   int rankOffset = 0;

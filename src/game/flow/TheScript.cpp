@@ -1,6 +1,8 @@
 // The game script: its states, screen switching, search screens, resources, heads-up buttons, saved games and teardown.
 #include "game/flow/TheScript.h"
 
+#include <iterator>
+
 #include "framework/app/Framework.h"
 #include "framework/app/LoadingThread.h"
 #include "framework/appscript/ConfigFilePlayers.h"
@@ -59,22 +61,80 @@ constexpr int kPausedRetryMs = 10;
 const char16_t* const kGameImageGroups[] = {u"gameimages", u"searchscreen", u"leftpanel",
                                             u"mainmenuimages", u"mapscreen"};
 
-// The screen types made on first use: the image group of each, loaded when
-// a screen of the type is entered and released (what no member holds) when
-// another type is; and whether the screen itself goes when another type is
-// entered (made again on its next entry, which builds it anew in any case:
-// the journal shows its last spread, a mini-game deals a new game). The
-// cut-scene screen keeps only its page buttons between its play lists.
-struct ScreenImages {
-  int type;
-  const char16_t* group;
-  bool releasedWhenLeft;
+// What goes when another screen type is entered.
+enum class LeftRelease {
+  // Nothing: the screen and what it removed stay for its next entry.
+  kNothing,
+  // The members the screen let go of are deleted; the screen stays (the
+  // cut-scene screen keeps only its page buttons between its play lists).
+  kRemovedMembers,
+  // The screen goes whole and is made again on its next entry, which builds
+  // it anew in any case (the journal shows its last spread, a mini-game
+  // deals a new game).
+  kWholeScreen,
 };
-const ScreenImages kScreenImageGroups[] = {
-    {ScreenJournal, CJournalScreen::kImageGroup, true},
-    {ScreenCutscene, CCutsceneScreen::kImageGroup, false},
-    {ScreenMatchTheFlyer, CMatchFlyerScreen::kImageGroup, true},
-    {ScreenUnshredTheFlyer, CUnshredFlyerScreen::kImageGroup, true}};
+
+// How a screen goes at the end of a game.
+enum class EndRelease {
+  // The type has no screen of the script's own (none, or the searches,
+  // which have their cache).
+  kNone,
+  // Torn down by the script (DestroyObjects), then deleted through the game cast.
+  kReleased,
+  // The same, but the screen tears itself down when it says so (OwnTeardown).
+  kOwnTeardown,
+};
+
+template <typename Screen>
+CMDorsaScreen* MakeScreen(TheScript* script) {
+  return new Screen(script);
+}
+
+// Every screen type, one row each in the order of GameScreenType: how its
+// screen is made (null: the type has none of its own), its image group
+// (null: none, or held for the whole game), loaded when a screen of the type
+// is entered and released (what no member holds) when another type is; what
+// goes when it is left; whether its progress is stored in the game state
+// when it is left; how it goes at the game's end; the music its entry plays
+// (null: none, the screen plays its own).
+struct ScreenKind {
+  GameScreenType type;
+  CMDorsaScreen* (*make)(TheScript* script);
+  const char16_t* group;
+  LeftRelease whenLeft;
+  bool storesProgress;
+  EndRelease atGameEnd;
+  const char16_t* music;
+};
+constexpr ScreenKind kScreenKinds[] = {
+    {ScreenNone, nullptr, nullptr, LeftRelease::kNothing, false, EndRelease::kNone, nullptr},
+    {ScreenJournal, &MakeScreen<CJournalScreen>, CJournalScreen::kImageGroup,
+     LeftRelease::kWholeScreen, false, EndRelease::kReleased, u"journal"},
+    // The map is made with the game state and its pictures are held for the game.
+    {ScreenMap, &MakeScreen<CMapScreen>, nullptr, LeftRelease::kNothing, true,
+     EndRelease::kReleased, u"map"},
+    {ScreenSearch, nullptr, nullptr, LeftRelease::kNothing, false, EndRelease::kNone, nullptr},
+    {ScreenCutscene, &MakeScreen<CCutsceneScreen>, CCutsceneScreen::kImageGroup,
+     LeftRelease::kRemovedMembers, false, EndRelease::kOwnTeardown, nullptr},
+    {ScreenMatchTheFlyer, &MakeScreen<CMatchFlyerScreen>, CMatchFlyerScreen::kImageGroup,
+     LeftRelease::kWholeScreen, true, EndRelease::kReleased, u"match_the_flyer"},
+    {ScreenUnshredTheFlyer, &MakeScreen<CUnshredFlyerScreen>, CUnshredFlyerScreen::kImageGroup,
+     LeftRelease::kWholeScreen, false, EndRelease::kReleased, u"unshred_the_flyer"},
+};
+static_assert(std::size(kScreenKinds) == kGameScreenTypeCount,
+              "every screen type has one row in kScreenKinds");
+
+constexpr bool ScreenKindsInTypeOrder() {
+  for (int type = 0; type < kGameScreenTypeCount; ++type)
+    if (kScreenKinds[type].type != type) return false;
+  return true;
+}
+static_assert(ScreenKindsInTypeOrder(), "kScreenKinds lists the types in their order");
+
+// The row of a type; null for a number that is no screen type.
+const ScreenKind* KindOf(int type) {
+  return type >= 0 && type < kGameScreenTypeCount ? &kScreenKinds[type] : nullptr;
+}
 
 void PlaySelect() { Sound::Play(u"AU_DIALOG_SELECT", nullptr, -1, 1); }
 
@@ -498,29 +558,27 @@ int TheScript::LoadGameResources(bool threaded) {
 }
 
 void TheScript::LoadScreenPictures(int type) {
-  for (const ScreenImages& screen : kScreenImageGroups)
-    if (screen.type == type) ImageResources::Load(screen.group);
+  const ScreenKind* kind = KindOf(type);
+  if (kind != nullptr && kind->group != nullptr) ImageResources::Load(kind->group);
 }
 
 void TheScript::ReleaseLeftScreen() {
   if (previousScreenType_ == screenType_) return;
-  for (const ScreenImages& screen : kScreenImageGroups) {
-    CMDorsaScreen*& left = screens_[screen.type];
-    if (screen.type != previousScreenType_ || left == nullptr) continue;
-    // What the screen let go of is deleted now, before the next screen
-    // loads its pictures; a screen made anew on each entry goes whole (its
-    // members now, the screen itself through the game cast).
-    if (screen.releasedWhenLeft) {
-      ReleaseScreen(left, false, true);
-    } else {
-      left->DeleteRemovedMembers();
-    }
+  const ScreenKind* kind = KindOf(previousScreenType_);
+  if (kind == nullptr || screens_[kind->type] == nullptr) return;
+  // What the screen let go of is deleted now, before the next screen loads
+  // its pictures; a screen made anew on each entry goes whole (its members
+  // now, the screen itself through the game cast).
+  if (kind->whenLeft == LeftRelease::kWholeScreen) {
+    ReleaseScreen(screens_[kind->type], false, true);
+  } else if (kind->whenLeft == LeftRelease::kRemovedMembers) {
+    screens_[kind->type]->DeleteRemovedMembers();
   }
 }
 
 void TheScript::ReleaseUnheldPictures() {
-  for (const ScreenImages& screen : kScreenImageGroups)
-    if (screen.type != screenType_) ImageResources::Purge(screen.group);
+  for (const ScreenKind& kind : kScreenKinds)
+    if (kind.group != nullptr && kind.type != screenType_) ImageResources::Purge(kind.group);
   if (pets_) pets_->ReleasePictures();
   // What the pictures and the screens left on the heaps of the threads
   // that made them goes back to the system.
@@ -530,22 +588,22 @@ void TheScript::ReleaseUnheldPictures() {
 void TheScript::ShowOptions() {
   // The open options dialog borrows from the reader: it goes first.
   ClearDialog(dialogs_[2]);
-  delete dialogConfigs_[1];
-  dialogConfigs_[1] = new ConfigFile(u"cfg/doptions.cfg",
-                                     app_ != nullptr ? app_->GetThemeConfig() : nullptr);
+  dialogConfigs_[1].reset();
+  dialogConfigs_[1] = std::make_unique<ConfigFile>(
+      u"cfg/doptions.cfg", app_ != nullptr ? app_->GetThemeConfig() : nullptr);
   AnimatedAppScript::ShowOptions();
 }
 
 void TheScript::ShowRules() {
   ClearDialog(dialogs_[1]);
-  delete dialogConfigs_[2];
+  dialogConfigs_[2].reset();
   dialogConfigs_[2] = NewRulesConfiguration();
   AnimatedAppScript::ShowRules();
 }
 
-ConfigFile* TheScript::NewRulesConfiguration() {
-  return new ConfigFileRulesDialog(u"cfg/drules.cfg",
-                                   app_ != nullptr ? app_->GetThemeConfig() : nullptr);
+std::unique_ptr<ConfigFile> TheScript::NewRulesConfiguration() {
+  return std::make_unique<ConfigFileRulesDialog>(
+      u"cfg/drules.cfg", app_ != nullptr ? app_->GetThemeConfig() : nullptr);
 }
 
 void TheScript::ClearDialog(CastMember*& dialog) { DeleteMember(dialog); }
@@ -706,23 +764,11 @@ void TheScript::RunDebugSearchOrder() {
 
 // --- screens ------------------------------------------------------------------------------
 
-// Each screen is made here, one line a type; a type still without a screen
-// gives null and the switch to it lets the story go on.
+// Each screen is made by its row of kScreenKinds; a type still without a
+// screen gives null and the switch to it lets the story go on.
 CMDorsaScreen* TheScript::NewScreen(int type) {
-  switch (type) {
-    case ScreenJournal:
-      return new CJournalScreen(this);
-    case ScreenMap:
-      return new CMapScreen(this);
-    case ScreenCutscene:
-      return new CCutsceneScreen(this);
-    case ScreenMatchTheFlyer:
-      return new CMatchFlyerScreen(this);
-    case ScreenUnshredTheFlyer:
-      return new CUnshredFlyerScreen(this);
-    default:
-      return nullptr;
-  }
+  const ScreenKind* kind = KindOf(type);
+  return kind != nullptr && kind->make != nullptr ? kind->make(this) : nullptr;
 }
 
 void TheScript::StartDemoGame(const WString& name) {
@@ -794,7 +840,8 @@ void TheScript::LeaveScreen(bool keepCutscene) {
 }
 
 void TheScript::StoreScreenState() {
-  if (screenType_ != ScreenMap && screenType_ != ScreenMatchTheFlyer) return;
+  const ScreenKind* kind = KindOf(screenType_);
+  if (kind == nullptr || !kind->storesProgress) return;
   if (GameScreenEntry* entry = EntryOf(screens_[screenType_])) entry->StoreProgress();
 }
 
@@ -824,16 +871,14 @@ bool TheScript::SwitchScreen(int type, bool prepare) {
   screen->SetActive(true);
   HoldArrivingScreen(screen);
   releasePending_ = true;
+  const ScreenKind* kind = KindOf(type);
+  if (kind != nullptr && kind->music != nullptr) PlayScreenMusic(kind->music);
   return true;
 }
 
-void TheScript::ShowMap(bool refresh) {
-  if (SwitchScreen(ScreenMap, refresh)) PlayScreenMusic(u"map");
-}
+void TheScript::ShowMap(bool refresh) { SwitchScreen(ScreenMap, refresh); }
 
-void TheScript::ShowJournal(bool refresh) {
-  if (SwitchScreen(ScreenJournal, refresh)) PlayScreenMusic(u"journal");
-}
+void TheScript::ShowJournal(bool refresh) { SwitchScreen(ScreenJournal, refresh); }
 
 void TheScript::ShowCutscene(bool start) { SwitchScreen(ScreenCutscene, start); }
 
@@ -841,13 +886,9 @@ void TheScript::SetCutscenePlayList(const WString& list) {
   if (GameScreenEntry* entry = EntryOf(screens_[ScreenCutscene])) entry->SetPlayList(list);
 }
 
-void TheScript::ShowMatchTheFlyer(bool newGame) {
-  if (SwitchScreen(ScreenMatchTheFlyer, newGame)) PlayScreenMusic(u"match_the_flyer");
-}
+void TheScript::ShowMatchTheFlyer(bool newGame) { SwitchScreen(ScreenMatchTheFlyer, newGame); }
 
-void TheScript::ShowUnshredTheFlyer(bool newGame) {
-  if (SwitchScreen(ScreenUnshredTheFlyer, newGame)) PlayScreenMusic(u"unshred_the_flyer");
-}
+void TheScript::ShowUnshredTheFlyer(bool newGame) { SwitchScreen(ScreenUnshredTheFlyer, newGame); }
 
 bool TheScript::CheatMode() {
   TheGame* game = TheGame::Instance();
@@ -974,12 +1015,8 @@ void TheScript::ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown, bool mem
   // screen that is in no cast joins it for that.
   gone->DeleteOnRemovedFromCast(true);
   Cast* cast = GetGameCast();
-  if (cast == nullptr) {
-    delete gone;
-    return;
-  }
-  if (gone->GetCast() != cast) gone->SetCast(cast);
-  gone->GroupSafeDelete();
+  if (cast != nullptr && gone->GetCast() != cast) gone->SetCast(cast);
+  Cast::Release(gone, Cast::ReleaseTime::kAtCycleEnd);
 }
 
 bool TheScript::LoadSearchScreen(const SearchLocationKey& key) {
@@ -1151,9 +1188,13 @@ void TheScript::DestroyGameObjects(bool full) {
   highScoreConfig_.reset();
   if (!full) return;
   WaitOnGameResources();
-  for (int type : {ScreenMatchTheFlyer, ScreenUnshredTheFlyer, ScreenJournal, ScreenMap})
-    ReleaseScreen(screens_[type], false);
-  ReleaseScreen(screens_[ScreenCutscene], true);
+  // The screens that the script tears down first, then those that may tear
+  // themselves down (the cut-scene screen's scene).
+  for (EndRelease pass : {EndRelease::kReleased, EndRelease::kOwnTeardown}) {
+    for (const ScreenKind& kind : kScreenKinds)
+      if (kind.atGameEnd == pass)
+        ReleaseScreen(screens_[kind.type], pass == EndRelease::kOwnTeardown);
+  }
   // A deleted player's game has no file any more: it is not written back.
   if (gameState_ && !gameState_->GetSavePath().empty()) gameState_->Save();
   gameState_.reset();

@@ -158,16 +158,16 @@ class TheScript : public AnimatedAppScript,
   void RouteHudButtons(ButtonListener* listener) override;
   void HudButtonClicked(int id, int value) override { ButtonClicked(id, value); }
   void ChangeScriptState(int state, int delayMs) override { ChangeState(state, delayMs); }
-  virtual void AddFoundPet(const WString& id);
+  void AddFoundPet(const WString& id) override;
   void RefreshFoundPets() override;
-  virtual void PlayScreenMusic(const WString& key);
-  virtual void StopMusic();
+  void PlayScreenMusic(const WString& key) override;
+  void StopMusic() override;
   // The pop-up configuration, lent to the mini-games' message boxes.
   ConfigFile* GetPopupConfig() override { return popupConfig_.get(); }
   // The mini-games' countdown and donations on the heads-up widgets.
   MiniGameClock* NewClock(CMDorsaScreen* screen) override;
   MiniGameDonations* NewDonationBox(CMDorsaScreen* screen, CGameDonations* counter) override;
-  virtual void StopScreenMusic();
+  void StopScreenMusic() override;
   // "<player>.cfg", or "<player>_ext.cfg" in game variant 2, the player's
   // first blank dropped; empty when the name breaks the typed-name rule or
   // is one of the game's own file names (nothing is then saved).
@@ -254,7 +254,7 @@ class TheScript : public AnimatedAppScript,
   // Every dialog of the script's cast is disposed.
   virtual void CloseDialogs();
   // The configuration of the rules dialog.
-  virtual ConfigFile* NewRulesConfiguration();
+  virtual std::unique_ptr<ConfigFile> NewRulesConfiguration();
   // The game's play-as dialog.
   PlayAsDialog* NewPlayAsDialog(ConfigFilePlayAsDialog* config, Cast* cast) override;
 
@@ -274,8 +274,9 @@ class TheScript : public AnimatedAppScript,
   void DoStateGameResume();
   void DoStateGameRestart();
   void DoStateGameToMenu();
-  // The common course of the five screen switches; false when the type has
-  // no screen.
+  // The common course of the screen switches (the type's row of the screen
+  // table says what goes, what is stored and what music plays); false when
+  // the type has no screen.
   bool SwitchScreen(int type, bool prepare);
   // LeaveCurrentScreen; with keepCutscene the cut-scene screen stays shown
   // and active and the loading picture hidden (its next page follows in

@@ -34,8 +34,13 @@ CUnshredFlyerScreen::CUnshredFlyerScreen(GameScreenServices* owner)
 
 CUnshredFlyerScreen::~CUnshredFlyerScreen() {
   DestroyObjects();
-  for (CFlyerStripsGroup* group : groups_) delete group;
   groups_.clear();
+}
+
+std::vector<CFlyerStripsGroup*> CUnshredFlyerScreen::GetGroups() const {
+  std::vector<CFlyerStripsGroup*> groups;
+  for (const std::unique_ptr<CFlyerStripsGroup>& group : groups_) groups.push_back(group.get());
+  return groups;
 }
 
 int CUnshredFlyerScreen::GetStripWidth() const {
@@ -68,7 +73,6 @@ void CUnshredFlyerScreen::ReleaseBoard() {
 void CUnshredFlyerScreen::ReleaseGroups() {
   while (!groups_.empty()) {
     groups_.back()->ReleaseStrips();
-    delete groups_.back();
     groups_.pop_back();
   }
 }
@@ -118,9 +122,9 @@ void CUnshredFlyerScreen::DealStrips() {
     } else {
       strip = new CFlyerStrip(this, image, index);
     }
-    auto* group = new CFlyerStripsGroup(this);
+    auto group = std::make_unique<CFlyerStripsGroup>(this);
     group->strips.push_back(strip);
-    groups_.push_back(group);
+    groups_.push_back(std::move(group));
     left.erase(left.begin() + r);
   }
   LayoutStrips(true);
@@ -166,7 +170,7 @@ void CUnshredFlyerScreen::LayoutStrips(bool immediate) {
   }
   int before = 0;
   for (size_t i = 0; i < groups_.size(); ++i) {
-    CFlyerStripsGroup* group = groups_[i];
+    CFlyerStripsGroup* group = groups_[i].get();
     const int x = config_->pos.x + static_cast<int>(i) * config_->offset + before * w;
     const int y = group->IsSelected() ? config_->pos.y - 30 : config_->pos.y;
     if (immediate || group->IsSelected()) {
@@ -186,9 +190,9 @@ void CUnshredFlyerScreen::StripClicked(int id, int /*button*/) {
   const int index = id - CFlyerStrip::kFirstId;
   CFlyerStripsGroup* clicked = nullptr;
   CFlyerStripsGroup* selected = nullptr;
-  for (CFlyerStripsGroup* group : groups_) {
-    if (group->ContainsStrip(index)) clicked = group;
-    if (group->IsSelected()) selected = group;
+  for (const std::unique_ptr<CFlyerStripsGroup>& group : groups_) {
+    if (group->ContainsStrip(index)) clicked = group.get();
+    if (group->IsSelected()) selected = group.get();
   }
   if (clicked == nullptr) return;
   if (selected != nullptr) {
@@ -230,13 +234,12 @@ void CUnshredFlyerScreen::CheckJoinsAndSolved() {
 bool CUnshredFlyerScreen::TryJoin(int right, int left) {
   const int count = static_cast<int>(groups_.size());
   if (right < 0 || left < 0 || right >= count || left >= count || right == left) return false;
-  CFlyerStripsGroup* r = groups_[static_cast<size_t>(right)];
-  CFlyerStripsGroup* l = groups_[static_cast<size_t>(left)];
+  CFlyerStripsGroup* r = groups_[static_cast<size_t>(right)].get();
+  CFlyerStripsGroup* l = groups_[static_cast<size_t>(left)].get();
   if (r->strips.empty() || l->strips.empty()) return false;
   if (r->strips.front()->GetStripIndex() != l->strips.back()->GetStripIndex() + 1) return false;
   l->strips.insert(l->strips.end(), r->strips.begin(), r->strips.end());
   r->strips.clear();
-  delete r;
   groups_.erase(groups_.begin() + right);
   return true;
 }
@@ -272,7 +275,7 @@ void CUnshredFlyerScreen::DoState(int state) {
     }
     case UnshredStatePlay:
       if (config_) {
-        for (CFlyerStripsGroup* group : groups_)
+        for (const std::unique_ptr<CFlyerStripsGroup>& group : groups_)
           group->PlaceAt(config_->deckPos.x, config_->deckPos.y);
       }
       LayoutStrips(false);

@@ -78,7 +78,8 @@ class CUnshredFlyerScreen : public CMiniGameScreen {
   int GetStripWidth() const;
   int GetStripCount() const { return stripCount_; }
   CUtfConfigFile* GetConfig() const { return config_; }
-  const std::vector<CFlyerStripsGroup*>& GetGroups() const { return groups_; }
+  // The groups left to right, as they are now.
+  std::vector<CFlyerStripsGroup*> GetGroups() const;
   const WString& GetChosenPet() const { return chosenPet_; }
   int GetLosses() const { return losses_; }
   CastMemberImage* GetHeader() const { return header_; }
@@ -116,7 +117,7 @@ class CUnshredFlyerScreen : public CMiniGameScreen {
   WString retryPet_;
   // No strips could be dealt: UnshredStateEntry counts the flyer as solved at once.
   bool skipGame_ = false;
-  std::vector<CFlyerStripsGroup*> groups_;
+  std::vector<std::unique_ptr<CFlyerStripsGroup>> groups_;
   int losses_ = 0;
   int stripCount_ = 0;
   CastMemberImage* header_ = nullptr;

@@ -19,12 +19,7 @@ Cast* CastOf(GameScreenServices* owner) { return owner != nullptr ? owner->GetCa
 void ReleaseMember(CastMember* member, CastMember* groupOwner) {
   if (member == nullptr) return;
   if (groupOwner != nullptr) groupOwner->RemoveFromGroup(member);
-  if (member->GetCast() == nullptr) {
-    delete member;
-    return;
-  }
-  member->DeleteOnRemovedFromCast(true);
-  member->SetCast(nullptr);
+  Cast::Release(member, Cast::ReleaseTime::kAtCycleEnd);
 }
 
 CMDorsaScreen::CMDorsaScreen(GameScreenServices* owner)

@@ -1,6 +1,8 @@
 // One line of the clue list.
 #include "game/search/CMClueText.h"
 
+#include <memory>
+
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/StateRequest.h"
@@ -11,22 +13,21 @@
 
 namespace {
 
-ConfigFile* lineAnimations = nullptr;
+// Made on first use; kept for the process unless forgotten.
+std::unique_ptr<ConfigFile> lineAnimations;
 
 }  // namespace
 
 ConfigFile* CMClueText::ClueTextAnimations() {
   if (!lineAnimations) {
     const WString folder = GameSettings::Current().SearchScreenFolder();
-    lineAnimations = new ConfigFile(u"cfg/animations/" + folder + u"/ClueTextAnimations.cfg");
+    lineAnimations =
+        std::make_unique<ConfigFile>(u"cfg/animations/" + folder + u"/ClueTextAnimations.cfg");
   }
-  return lineAnimations;
+  return lineAnimations.get();
 }
 
-void CMClueText::ForgetClueTextAnimations() {
-  delete lineAnimations;
-  lineAnimations = nullptr;
-}
+void CMClueText::ForgetClueTextAnimations() { lineAnimations.reset(); }
 
 CMClueText::CMClueText(CSearchScreen* screen, Cast* cast, const WString& text, Font* font,
                        const Color& colour, int x, int y, int priority, int width, int height)

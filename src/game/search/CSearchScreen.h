@@ -272,7 +272,6 @@ class CSearchScreen : public CMDorsaScreen,
   void StartPlay();
   // The first kept click whose item still takes clicks counts now.
   void TakeKeptClick();
-  void RemoveHudMember(CastMember* member);
   CastMemberText* NewHudText(const WString& text, Font* font, const Color& colour, FrPoint pos);
 
   int removedCount_ = 0;

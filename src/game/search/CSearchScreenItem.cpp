@@ -1,6 +1,8 @@
 // A findable item of a search scene.
 #include "game/search/CSearchScreenItem.h"
 
+#include <memory>
+
 #include "framework/app/Framework.h"
 #include "framework/cast/Cast.h"
 #include "framework/cast/StateRequest.h"
@@ -16,22 +18,21 @@ int CSearchScreenItem::foundSparklePriority = 550;
 
 namespace {
 
-ConfigFile* clickAndGoAway = nullptr;
+// Made on first use; kept for the process unless forgotten.
+std::unique_ptr<ConfigFile> clickAndGoAway;
 
 }  // namespace
 
 ConfigFile* CSearchScreenItem::ClickAndGoAway() {
   if (!clickAndGoAway) {
     const WString folder = GameSettings::Current().SearchScreenFolder();
-    clickAndGoAway = new ConfigFile(u"cfg/animations/" + folder + u"/ClickAndGoAway.cfg");
+    clickAndGoAway =
+        std::make_unique<ConfigFile>(u"cfg/animations/" + folder + u"/ClickAndGoAway.cfg");
   }
-  return clickAndGoAway;
+  return clickAndGoAway.get();
 }
 
-void CSearchScreenItem::ForgetClickAndGoAway() {
-  delete clickAndGoAway;
-  clickAndGoAway = nullptr;
-}
+void CSearchScreenItem::ForgetClickAndGoAway() { clickAndGoAway.reset(); }
 
 CSearchScreenItem::CSearchScreenItem(SearchScreenServices* screen, Image* image, int x, int y,
                                      int priority, const WString& section, ConfigFile* cfg)

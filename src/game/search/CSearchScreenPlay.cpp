@@ -28,6 +28,9 @@
 
 namespace {
 
+// A heads-up member of the search leaves at the end of its cast's cycle.
+void RemoveHudMember(CastMember* member) { Cast::Release(member, Cast::ReleaseTime::kAtCycleEnd); }
+
 // Lost to LossCancel: the search is lost or won; only the result dialogs
 // move on.
 bool Finished(int state) { return state >= SearchStateLost && state <= SearchStateLossCancel; }
@@ -101,16 +104,6 @@ void CSearchScreen::CreateObjects() {
   if (IsActive()) EnableHintButton();
   UpdateHintCounter();
   created_ = true;
-}
-
-void CSearchScreen::RemoveHudMember(CastMember* member) {
-  if (member == nullptr) return;
-  member->DeleteOnRemovedFromCast(true);
-  if (Cast* cast = member->GetCast()) {
-    cast->Remove(member, false);
-  } else {
-    delete member;
-  }
 }
 
 void CSearchScreen::DestroyObjects() {
@@ -386,12 +379,7 @@ void CSearchScreen::RemoveItem(CSearchScreenItem* item) {
   }
   items_.erase(std::find(items_.begin(), items_.end(), item));
   keptClicks_.erase(std::remove(keptClicks_.begin(), keptClicks_.end(), item), keptClicks_.end());
-  item->DeleteOnRemovedFromCast(true);
-  if (Cast* cast = item->GetCast()) {
-    cast->Remove(item, false);
-  } else {
-    delete item;
-  }
+  Cast::Release(item, Cast::ReleaseTime::kAtCycleEnd);
   const int remaining = CountRemainingClues();
   if (remainingNumber_ != nullptr) remainingNumber_->SetText(Format(u"%d", remaining));
   if (remaining == 0) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Format.h"
@@ -14,6 +15,31 @@
 #include "game/state/GameStateServices.h"
 
 namespace {
+
+// Every mini-game kind, one row each in the order of MiniGameKind: the
+// screen switch of the game script that starts a new game of it.
+struct MiniGameRow {
+  MiniGameKind kind;
+  void (GameStateServices::*show)(bool newGame);
+};
+constexpr MiniGameRow kMiniGames[] = {
+    {kMiniGameMatchTheFlyer, &GameStateServices::ShowMatchTheFlyer},
+    {kMiniGameUnshredTheFlyer, &GameStateServices::ShowUnshredTheFlyer},
+};
+static_assert(std::size(kMiniGames) == kMiniGameKindCount,
+              "every mini-game kind has one row in kMiniGames");
+
+constexpr bool MiniGamesInKindOrder() {
+  for (int kind = 0; kind < kMiniGameKindCount; ++kind)
+    if (kMiniGames[kind].kind != kind) return false;
+  return true;
+}
+static_assert(MiniGamesInKindOrder(), "kMiniGames lists the kinds in their order");
+
+// The row of the story's "MiniGame" number; null when it names no mini-game.
+const MiniGameRow* MiniGameOf(int kind) {
+  return kind >= 0 && kind < kMiniGameKindCount ? &kMiniGames[kind] : nullptr;
+}
 
 // A bound on the steps of one AdvanceStory, far above what any story of
 // kMaxLevels levels takes (about four steps a level): screens that would
@@ -44,24 +70,57 @@ bool ParseWholeNumber(const WString& text, long long* out) {
 }
 
 // Whether key is prefix followed by a number as Format writes "%d" (digits,
-// no sign).
+// no sign, no leading zero).
 bool IsIndexedKey(const WString& key, const WString& prefix) {
   if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) return false;
+  if (key[prefix.size()] == u'0' && key.size() > prefix.size() + 1) return false;
   for (size_t i = prefix.size(); i < key.size(); ++i) {
     if (key[i] < u'0' || key[i] > u'9') return false;
   }
   return true;
 }
 
+// A value as an error line shows it: a long one cut, with its length.
+constexpr size_t kMostShown = 48;
+WString Shown(const WString& value) {
+  if (value.size() <= kMostShown) return value;
+  return value.substr(0, kMostShown) +
+         Format(u"... (%d characters)", static_cast<int>(value.size()));
+}
+
+// The longest location name a saved game holds.
+constexpr size_t kMostLocationName = 256;
+
+}  // namespace
+
 // What a saved game holds, each number within its bounds, and what kept the
 // file from being whole (empty when nothing did).
-struct SavedGame {
-  bool mainRead = false;  // [Main] holds at least one of its keys
+struct CDQGameStateData::SavedGame {
+  bool mainRead = false;       // [Main] holds at least one of its keys
+  bool clockRead = false;      // [Main] Time holds a whole number
+  bool locationsRead = false;  // [SearchLocations] reads as a list
   int hints = 0, seconds = 0, donations = 0, level = 0, levelState = LevelStateOnMap;
   std::vector<WString> pets;
   std::vector<std::pair<WString, int>> locations;
   std::vector<WString> records;
   std::vector<WString> faults;
+};
+
+namespace {
+
+using SavedGame = CDQGameStateData::SavedGame;
+
+// How a saved number read.
+enum class NumberRead { kSound, kMissing, kNoNumber, kBelow, kAbove };
+
+// How Number (below) reads a key: from lo to hi; a key that is missing or
+// holds no whole number reads as def (named defSaid in the error line when
+// given), a number under lo as below and one above hi as above (the nearer
+// bound unless given).
+struct NumberRule {
+  int def, lo, hi;
+  std::optional<int> below = std::nullopt, above = std::nullopt;
+  const char16_t* defSaid = nullptr;
 };
 
 // The keys of a saved game's "Main", in the order of the file.
@@ -72,16 +131,30 @@ const char16_t* const kMainKeys[] = {u"Donations", u"Hints", u"Level", u"LevelSt
 // steps; it borrows the file, the log and saved for its life.
 class SavedGameReader {
  public:
-  SavedGameReader(ConfigFile& file, const WString& path, Debug& log, SavedGame* saved)
-      : file_(file), path_(path), log_(log), saved_(*saved), faults_(saved->faults) {}
+  // known: the searches the story names ("location,number"); a saved one
+  // that is not among them is damage, unless known is empty.
+  SavedGameReader(ConfigFile& file, const WString& path, Debug& log,
+                  const std::set<std::pair<WString, int>>& known, SavedGame* saved)
+      : file_(file),
+        path_(path),
+        log_(log),
+        known_(known),
+        saved_(*saved),
+        faults_(saved->faults) {}
 
-  // Lines the file lost to damage.
+  // Lines the file lost to damage, and a key given twice (which no save
+  // writes: the later value hides the other).
   void ReadDamage() {
-    if (!file_.IsDamaged()) return;
-    faults_.push_back(
-        file_.FirstDamagedLine() > 0
-            ? Format(u"lines from line %d on are damaged", file_.FirstDamagedLine())
-            : WString(u"it holds lines that are no setting, or its last line has no end"));
+    if (file_.IsDamaged()) {
+      faults_.push_back(
+          file_.FirstDamagedLine() > 0
+              ? Format(u"lines from line %d on are damaged", file_.FirstDamagedLine())
+              : WString(u"it holds lines that are no setting, or its last line has no end"));
+    }
+    if (file_.FirstRepeatedKeyLine() > 0) {
+      faults_.push_back(
+          Format(u"line %d gives a key a second value", file_.FirstRepeatedKeyLine()));
+    }
   }
 
   // "Main": its five numbers, levels the highest level the game can play,
@@ -93,16 +166,28 @@ class SavedGameReader {
     // read all the same, to say what else is wrong).
     if (!saved_.mainRead) faults_.push_back(u"[Main] is missing");
     if (saved_.mainRead) {
-      saved_.hints = Number(u"Main", u"Hints", 0, 0, CDQGameStateData::kMaxSavedHints);
-      saved_.seconds = Number(u"Main", u"Time", 0, -CDQGameStateData::kMaxSavedSeconds,
-                              CDQGameStateData::kMaxSavedSeconds);
-      saved_.donations = Number(u"Main", u"Donations", 0, 0, CDQGameStateData::kMaxSavedDonations);
+      saved_.hints = Number(u"Main", u"Hints", {0, 0, CDQGameStateData::kMaxSavedHints});
+      // A clock that does not read is the level's start clock (Load): 0
+      // would lose the next search on its first frame.
+      NumberRead clock = NumberRead::kSound;
+      saved_.seconds =
+          Number(u"Main", u"Time",
+                 {0, -CDQGameStateData::kMaxSavedSeconds, CDQGameStateData::kMaxSavedSeconds,
+                  std::nullopt, std::nullopt, u"the level's start clock"},
+                 &clock);
+      saved_.clockRead = clock != NumberRead::kMissing && clock != NumberRead::kNoNumber;
+      saved_.donations =
+          Number(u"Main", u"Donations", {0, 0, CDQGameStateData::kMaxSavedDonations});
       // -1: the game's end was reached; above the story's levels there is
-      // no level: the last one is played. Below -1 the nearest level the
-      // game plays is 0, a new game (-1 plays as a return to the menu).
-      saved_.level = Number(u"Main", u"Level", 0, -1, levels, 0);
-      saved_.levelState = Number(u"Main", u"LevelState", LevelStateOnMap, LevelStateStarted,
-                                 LevelStateMiniGamePlayed);
+      // no level: the last one is played. Below -1 it is the first level,
+      // which neither skips the story nor drops the player's progress as a
+      // new game (0) or the game's end (-1, a return to the menu) would.
+      saved_.level = Number(u"Main", u"Level", {0, -1, levels, 1});
+      // A level state out of its range never counts the level as done: the
+      // level's searches are under way.
+      saved_.levelState = Number(u"Main", u"LevelState",
+                                 {LevelStateOnMap, LevelStateStarted, LevelStateMiniGamePlayed,
+                                  LevelStateOnMap, LevelStateOnMap});
     }
     for (const WString& key : file_.GetKeysInSection(u"Main")) {
       if (std::find_if(std::begin(kMainKeys), std::end(kMainKeys),
@@ -111,65 +196,98 @@ class SavedGameReader {
     }
   }
 
-  // One list: its keys that no save writes, its Count, then each entry
-  // that is there, passed to take with its number.
-  void ReadList(const char16_t* section, const char16_t* entry,
-                const std::function<void(int, const WString&)>& take) {
+  // One list: its keys that no save writes, its Count, its entries past
+  // the Count, then each entry that is there, passed to take with its
+  // number. The Count when the list reads (a whole number not below 0, no
+  // entry past it); none otherwise.
+  std::optional<int> ReadList(const char16_t* section, const char16_t* entry,
+                              const std::function<void(int, const WString&)>& take) {
+    const WString name(section);
     for (const WString& key : file_.GetKeysInSection(section)) {
       if (key != u"Count" && !IsIndexedKey(key, entry))
-        faults_.push_back(Format(u"[%s] %s is no key of a saved game", WString(section), key));
+        faults_.push_back(Format(u"[%s] %s is no key of a saved game", name, Shown(key)));
     }
-    const int count = Number(section, u"Count", 0, 0, CDQGameStateData::kMaxSavedCount);
+    NumberRead read = NumberRead::kSound;
+    const int count = Number(section, u"Count", {0, 0, CDQGameStateData::kMaxSavedCount}, &read);
+    bool listRead = read == NumberRead::kSound || read == NumberRead::kAbove;
+    for (const WString& key : file_.GetKeysInSection(section)) {
+      long long index = 0;
+      if (key == u"Count" || !IsIndexedKey(key, entry) ||
+          !ParseWholeNumber(key.substr(WString(entry).size()), &index) || index < count)
+        continue;
+      faults_.push_back(Format(u"[%s] %s lies past its Count %d", name, Shown(key), count));
+      listRead = false;
+    }
     for (int i = 0; i < count; ++i) {
       const WString key = Format(u"%s%d", WString(entry), i);
       if (!file_.ValueExists(section, key)) {
-        faults_.push_back(Format(u"[%s] %s is missing", WString(section), key));
+        faults_.push_back(Format(u"[%s] %s is missing", name, key));
         continue;
       }
       take(i, file_.Value(section, key, u"").GetText());
     }
+    return listRead ? std::optional<int>(count) : std::nullopt;
   }
 
-  // Search location j, "location,number"; a malformed one is skipped.
+  // Search location j, "location,number" of a search the story names; a
+  // malformed or unknown one is skipped.
   void ReadSearchLocation(int j, const WString& value) {
     const std::vector<WString> parts = SplitAt(value, u",");
     long long number = 0;
-    if (parts.size() != 2 || parts[0].empty() || !ParseWholeNumber(parts[1], &number) ||
-        number < INT_MIN || number > INT_MAX) {
-      faults_.push_back(
-          Format(u"[SearchLocations] Loc%d \"%s\" is not \"location,number\"", j, value));
-      log_.DebugVar2(LogError, u"%s: Loc%d \"%s\" is not \"location,number\"; skipped", path_, j,
-                     value);
+    const char16_t* wrong = nullptr;
+    if (parts.size() != 2 || parts[0].empty() || parts[0].size() > kMostLocationName ||
+        !ParseWholeNumber(parts[1], &number) || number < INT_MIN || number > INT_MAX) {
+      wrong = u"is not \"location,number\"";
+    } else if (!known_.empty() &&
+               known_.count(std::make_pair(parts[0], static_cast<int>(number))) == 0) {
+      wrong = u"is no search of the story";
+    }
+    if (wrong != nullptr) {
+      faults_.push_back(Format(u"[SearchLocations] Loc%d \"%s\" %s", j, Shown(value), wrong));
+      log_.DebugVar2(LogError, u"%s: Loc%d \"%s\" %s; skipped", path_, j, Shown(value), wrong);
       return;
     }
     saved_.locations.emplace_back(parts[0], static_cast<int>(number));
   }
 
  private:
-  // The whole number the key holds from lo to hi; def when it is missing
-  // or no whole number, the nearer bound when out of them. below: what a
-  // number under lo reads as (lo unless said).
-  int Number(const char16_t* section, const char16_t* key, int def, int lo, int hi,
-             std::optional<int> below = std::nullopt) {
+  // The whole number the key holds, read by the rule, with how it read
+  // (when read is given); an error line for a value that is there but no
+  // whole number or out of bounds.
+  int Number(const char16_t* section, const char16_t* key, const NumberRule& rule,
+             NumberRead* read = nullptr) {
+    NumberRead unused = NumberRead::kSound;
+    NumberRead& how = read != nullptr ? *read : unused;
     if (!file_.ValueExists(section, key)) {
       faults_.push_back(Format(u"[%s] %s is missing", WString(section), WString(key)));
-      return def;
+      how = NumberRead::kMissing;
+      return rule.def;
     }
     const WString text = file_.Value(section, key, u"").GetText();
     long long value = 0;
     const bool whole = ParseWholeNumber(text, &value);
-    if (whole && value >= lo && value <= hi) return static_cast<int>(value);
-    const int used = !whole ? def : value < lo ? below.value_or(lo) : hi;
+    how = !whole            ? NumberRead::kNoNumber
+          : value < rule.lo ? NumberRead::kBelow
+          : value > rule.hi ? NumberRead::kAbove
+                            : NumberRead::kSound;
+    if (how == NumberRead::kSound) return static_cast<int>(value);
+    const int used = how == NumberRead::kNoNumber ? rule.def
+                     : how == NumberRead::kBelow  ? rule.below.value_or(rule.lo)
+                                                  : rule.above.value_or(rule.hi);
+    const WString said = how == NumberRead::kNoNumber && rule.defSaid != nullptr
+                             ? WString(rule.defSaid)
+                             : Format(u"%d", used);
     faults_.push_back(Format(u"[%s] %s \"%s\" is not a whole number from %d to %d",
-                             WString(section), WString(key), text, lo, hi));
-    log_.DebugVar2(LogError, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %d is used",
-                   path_, WString(section), WString(key), text, lo, hi, used);
+                             WString(section), WString(key), Shown(text), rule.lo, rule.hi));
+    log_.DebugVar2(LogError, u"%s: [%s] %s \"%s\" is not a whole number from %d to %d; %s is used",
+                   path_, WString(section), WString(key), Shown(text), rule.lo, rule.hi, said);
     return used;
   }
 
   ConfigFile& file_;
   const WString& path_;
   Debug& log_;
+  const std::set<std::pair<WString, int>>& known_;
   SavedGame& saved_;
   std::vector<WString>& faults_;
 };
@@ -183,15 +301,20 @@ class SavedGameReader {
 // last in the file's order, so a file cut short at a line end lacks at
 // least its last location or a key of the section it stops in, and a
 // changed header or key name leaves a key missing or unknown: each is a
-// fault. levels is the highest level the game can play.
-SavedGame ReadSavedGame(ConfigFile& file, const WString& path, int levels, Debug& log) {
+// fault. levels is the highest level the game can play, known the searches
+// the story names (none: every search is taken). The search locations read
+// as a list when it reads and, with a Count above 0, one of its entries does.
+SavedGame ReadSavedGame(ConfigFile& file, const WString& path, int levels,
+                        const std::set<std::pair<WString, int>>& known, Debug& log) {
   SavedGame saved;
-  SavedGameReader reader(file, path, log, &saved);
+  SavedGameReader reader(file, path, log, known, &saved);
   reader.ReadDamage();
   reader.ReadMain(levels);
   reader.ReadList(u"FoundPets", u"Pet", [&](int, const WString& id) { saved.pets.push_back(id); });
-  reader.ReadList(u"SearchLocations", u"Loc",
-                  [&](int j, const WString& value) { reader.ReadSearchLocation(j, value); });
+  const std::optional<int> locations =
+      reader.ReadList(u"SearchLocations", u"Loc",
+                      [&](int j, const WString& value) { reader.ReadSearchLocation(j, value); });
+  saved.locationsRead = locations.has_value() && (*locations == 0 || !saved.locations.empty());
   reader.ReadList(u"Journal", u"Record",
                   [&](int, const WString& id) { saved.records.push_back(id); });
   return saved;
@@ -322,17 +445,11 @@ bool CDQGameStateData::StoryStep() {
     case LevelStateFinalCutsceneShown: {
       levelState_ = LevelStateMiniGamePlayed;
       if (foundPets_.empty()) return true;
-      const int kind =
-          story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt();
-      if (kind == kMiniGameMatchTheFlyer) {
-        miniGameKind_ = kMiniGameMatchTheFlyer;
-        if (script_ != nullptr) script_->ShowMatchTheFlyer(true);
-      } else if (kind == kMiniGameUnshredTheFlyer) {
-        miniGameKind_ = kMiniGameUnshredTheFlyer;
-        if (script_ != nullptr) script_->ShowUnshredTheFlyer(true);
-      } else {
-        return true;
-      }
+      const MiniGameRow* game = MiniGameOf(
+          story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt());
+      if (game == nullptr) return true;
+      miniGameKind_ = game->kind;
+      if (script_ != nullptr) (script_->*game->show)(true);
       Save();
       return false;
     }
@@ -428,15 +545,19 @@ WString CDQGameStateData::StartLevel(int level, bool replay) {
   return replay_ ? WString() : WString(story_->Value(section, u"IntroCutscene", u""));
 }
 
-bool CDQGameStateData::LevelSearches(int level, std::vector<std::pair<WString, int>>* searches) {
+bool CDQGameStateData::LevelSearches(int level, std::vector<std::pair<WString, int>>* searches,
+                                     bool say) {
   const WString section = LevelSection(level);
   const int count = story_->Value(section, u"SearchLocations", 0).ToInt();
   for (int i = 0; i < count; ++i) {
     const std::vector<WString> parts =
         SplitAt(story_->Value(section, Format(u"SearchLocation%d", i), u""), u",");
     if (parts.size() != 2) {
-      DebugVar2(LogInfo, u"%s: SearchLocation%d is not \"location,number\": the level set-up stops",
-                section, i);
+      if (say) {
+        DebugVar2(LogInfo,
+                  u"%s: SearchLocation%d is not \"location,number\": the level set-up stops",
+                  section, i);
+      }
       return false;
     }
     searches->emplace_back(parts[0], MultiType(parts[1]).ToInt());
@@ -451,9 +572,7 @@ int CDQGameStateData::NextLevelStarted() {
   // no pet was found or the level names none: the next level then starts.
   if (levelState_ != LevelStateFinalCutsceneShown) return 0;
   const int kind = story_->Value(LevelSection(level_), u"MiniGame", ConfigFile::kNoDefault).ToInt();
-  return foundPets_.empty() || (kind != kMiniGameMatchTheFlyer && kind != kMiniGameUnshredTheFlyer)
-             ? level_ + 1
-             : 0;
+  return foundPets_.empty() || MiniGameOf(kind) == nullptr ? level_ + 1 : 0;
 }
 
 WString CDQGameStateData::NextIntroCutscene() {
@@ -581,31 +700,35 @@ void CDQGameStateData::Load(const WString& path) {
   }
   // A story that names no levels (a damaged storyline) is no reason to drop
   // the player's progress: the level is then only held to what the game can
-  // play.
+  // play, and every saved search is taken.
   const int levels = LevelsCount();
-  const SavedGame saved = ReadSavedGame(file, path, levels > 0 ? levels : kMaxLevels, *this);
-  if (!saved.faults.empty()) {
-    // Its bytes are the player's: kept before anything saves over them.
-    WString damage = u"does not read back as a saved game (" + saved.faults.front();
-    if (saved.faults.size() > 1)
-      damage += Format(u", and %d more", static_cast<int>(saved.faults.size() - 1));
-    damage += u")";
-    const WString outcome =
-        saved.mainRead && saved.level > 0
-            ? Format(u"what it holds is loaded, and level %d resumes", saved.level)
-            : WString(u"a new game starts");
-    if (!file.KeepDamagedCopy(damage, outcome)) savePath_.clear();
+  std::set<std::pair<WString, int>> known;
+  for (int level = 1; level <= levels; ++level) {
+    std::vector<std::pair<WString, int>> searches;
+    LevelSearches(level, &searches, false);
+    known.insert(searches.begin(), searches.end());
   }
+  const SavedGame saved = ReadSavedGame(file, path, levels > 0 ? levels : kMaxLevels, known, *this);
   // Without a [Main] nothing says where the story is: a new game.
-  if (!saved.mainRead) {
-    RefreshProgressViews();
-    return;
-  }
+  const bool fromStory = saved.mainRead && ResumeSaved(saved, path);
+  if (!saved.mainRead) RefreshProgressViews();
+  if (saved.faults.empty()) return;
+  // Its bytes are the player's: kept before anything saves over them.
+  WString damage = u"does not read back as a saved game (" + saved.faults.front();
+  if (saved.faults.size() > 1)
+    damage += Format(u", and %d more", static_cast<int>(saved.faults.size() - 1));
+  damage += u")";
+  const WString outcome = saved.mainRead && level_ > 0 ? ResumeSaid(saved.clockRead, fromStory)
+                                                       : WString(u"a new game starts");
+  if (!file.KeepDamagedCopy(damage, outcome)) savePath_.clear();
+}
+
+bool CDQGameStateData::ResumeSaved(const SavedGame& saved, const WString& path) {
   hints_->SetValue(saved.hints);
-  clock_->SetValue(saved.seconds * 1000);
-  donations_->SetValue(saved.donations);
   level_ = saved.level;
   levelState_ = saved.levelState;
+  clock_->SetValue(saved.clockRead ? saved.seconds * 1000 : LevelStartClock(level_));
+  donations_->SetValue(saved.donations);
   if (level_ < 0) {
     DebugVar2(LogError,
               u"%s: [Main] Level \"-1\" is the game's end, no level to play; the game "
@@ -620,8 +743,18 @@ void CDQGameStateData::Load(const WString& path) {
     for (const WString& pet : saved.pets) AddFoundPet(pet);
   }
   RefreshProgressViews();
+  // A list of searches that does not read while they are under way would
+  // leave none, and the level would count as done: they are the ones the
+  // story gives the level at its start (searched again, never skipped).
+  std::vector<std::pair<WString, int>> searches = saved.locations;
+  const bool fromStory =
+      !newGame && !saved.locationsRead && level_ > 0 && levelState_ <= LevelStateOnMap;
+  if (fromStory) {
+    searches.clear();
+    LevelSearches(level_, &searches, false);
+  }
   if (!newGame) {
-    for (const auto& [location, number] : saved.locations) {
+    for (const auto& [location, number] : searches) {
       // A location whose screen cannot be made stays in the level: the map
       // offers only what its buttons hold, and entering a search without a
       // screen goes on with the story.
@@ -630,6 +763,22 @@ void CDQGameStateData::Load(const WString& path) {
     }
   }
   for (const WString& record : saved.records) AddJournalRecord(record);
+  return fromStory;
+}
+
+WString CDQGameStateData::ResumeSaid(bool clockRead, bool fromStory) const {
+  // Where RestoreStory takes the story up again.
+  WString said = Format(u"what it holds is loaded, and level %d resumes", level_);
+  if (levelState_ == LevelStateStarted) {
+    said += u" from its start";
+  } else if (levelState_ == LevelStateMiniGamePlayed) {
+    said += u" after its final cut-scene";
+  } else {
+    said += map_->locations.empty() ? u" at its final cut-scene" : u" on its map";
+  }
+  if (fromStory) said += u", its searches as at its start";
+  if (!clockRead) said += u", its clock as at its start";
+  return said;
 }
 
 bool CDQGameStateData::SaveToFile(const WString& path) {

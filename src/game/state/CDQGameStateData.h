@@ -97,11 +97,14 @@ inline constexpr statenames::Entry kLevelStateNames[] = {
     {LevelStateMiniGamePlayed, "MiniGamePlayed"},
 };
 
-// The mini-games a level names in the story ("MiniGame").
+// The mini-games a level names in the story ("MiniGame"); any other number
+// names none (the next level follows the level's final cut-scene).
 enum MiniGameKind {
   kMiniGameMatchTheFlyer = 0,
   kMiniGameUnshredTheFlyer = 1,
 };
+// The number of mini-game kinds: the table of mini-games has this many rows.
+inline constexpr int kMiniGameKindCount = kMiniGameUnshredTheFlyer + 1;
 
 // Level 0 is before the first level, 1 to "LevelsCount" the levels, -1 after
 // the last; the level state (LevelState) says where the story is in it.
@@ -178,26 +181,36 @@ class CDQGameStateData : public Debug {
   static JournalRecord SplitJournalValue(const WString& id, const WString& value);
 
   // --- the saved game -------------------------------------------------------------
+  // What a saved game holds, as its reader gives it.
+  struct SavedGame;
   // Replaces the whole state with the file's (a missing file: a new game).
   // The file is "<player>.cfg" as a configuration file (enciphered on disk:
   // ".cfge" in the per-user data folder). What the file holds is loaded: a
   // key it lacks gives its default (Level 0, LevelState LevelStateOnMap,
-  // the counters and Counts 0), a value that is not a whole number its
-  // default, a number outside its bounds (the counters' above, a level from
-  // -1 to "LevelsCount", a level state from LevelStateStarted to
+  // the counters and Counts 0; the clock, "Time", the level's start
+  // clock), a value that is not a whole number its default, a number
+  // outside its bounds (the counters' above, a level from -1 to
+  // "LevelsCount", a level state from LevelStateStarted to
   // LevelStateMiniGamePlayed, a "Count" from 0 to kMaxSavedCount) the nearer
-  // bound (a level below -1: 0), each with an error line; a malformed
-  // "Loc%d" is skipped (error line) while the other locations load. A
-  // level 0 is a new game (no found pets or searches); only a file without
-  // a readable [Main] is a new game as a whole. A saved level -1 (the game's end) is said with an error line
-  // too: it plays as a return to the menu. A file that is not whole as a
-  // saved game (the reader left lines out; a key every save holds is
-  // missing, such as a counted entry, which a file cut short loses; a value
-  // is not a whole number or out of its bounds; a location is malformed; a
-  // key no save holds stands in one of its four sections) is kept aside
-  // first (ConfigFile::KeepDamagedCopy, the newest copy, one error line
-  // that says what is wrong and what is loaded); when it could not be kept,
-  // this state is never saved (no path).
+  // bound (but a level below -1: 1, the first; a level state:
+  // LevelStateOnMap, never a level done), each with an error line; a
+  // malformed "Loc%d", or one that names no search of the story, is skipped
+  // (error line) while the other locations load. Damage never moves the
+  // story on: a search-location list that does not read (no Count, a
+  // negative one, an entry past it, or no entry of a Count above 0 that
+  // reads) while the level's searches are under way gives the searches the
+  // story sets up at the level's start. A level 0 is a new game (no found
+  // pets or searches); only a file without a readable [Main] is a new game
+  // as a whole. A saved level -1 (the game's end) is said with an error
+  // line too: it plays as a return to the menu. A file that is not whole as
+  // a saved game (the reader left lines out; a line gives a key a second
+  // value; a key every save holds is missing, such as a counted entry,
+  // which a file cut short loses; a value is not a whole number or out of
+  // its bounds; a location is malformed or unknown; a key no save holds,
+  // or an entry past its Count, stands in one of its four sections) is
+  // kept aside first (ConfigFile::KeepDamagedCopy, the newest copy, one
+  // error line that says what is wrong and where the game resumes); when
+  // it could not be kept, this state is never saved (no path).
   void Load(const WString& path);
   // Writes the state; nothing while map debugging is on (true then). False
   // when the path is empty or the file could not be written (the old file
@@ -234,12 +247,19 @@ class CDQGameStateData : public Debug {
  private:
   // One step; true when the story is to advance again at once.
   bool StoryStep();
+  // Takes what a saved game with a readable [Main] holds (from path);
+  // true when its searches, whose list did not read, are the ones the
+  // story gives its level at the start.
+  bool ResumeSaved(const SavedGame& saved, const WString& path);
+  // The outcome a damaged save's error line gives: where the loaded state
+  // resumes, and what it took from the story.
+  WString ResumeSaid(bool clockRead, bool searchesFromStory) const;
   // ShowCutscene, then the list to the cut-scene screen.
   void ShowCutsceneList(const WString& list);
   // The searches "SearchLocation%d" of the level names, in order; false at
   // the first that is not "location,number" (logged; the ones before it
   // are given).
-  bool LevelSearches(int level, std::vector<std::pair<WString, int>>* searches);
+  bool LevelSearches(int level, std::vector<std::pair<WString, int>>* searches, bool say = true);
   WString LevelSection(int level) const;
   int LevelsCount();
   // The clock (milliseconds) and the least hints a level starts with.

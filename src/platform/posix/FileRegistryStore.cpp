@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/RegistryStore.h"
 
 namespace platform {
@@ -59,10 +62,10 @@ std::string Hex(const std::string& bytes) {
   return out.empty() ? std::string("-") : out;
 }
 
+// A digit as Hex writes it (lower case: an upper-case one is a flipped bit).
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
@@ -91,23 +94,90 @@ std::string ReadWhole(const std::string& path, bool* ok) {
   return data;
 }
 
-// Writes a file through a temporary file in the same folder and a rename.
-bool ReplaceFile(const std::string& path, const std::string& data) {
-  std::string tmp = path + ".tmpXXXXXX";
-  int fd = mkstemp(&tmp[0]);
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < data.size()) {
-    ssize_t w = write(fd, data.data() + done, data.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) ok = false; else done += static_cast<size_t>(w);
+// The values of one key as read from its file, and what was wrong with it.
+struct ParsedValues {
+  RegistryValues values;
+  std::string damage;  // empty when the file read whole
+};
+
+// A type code as the writer writes it: decimal digits, no sign, no leading
+// zero, at most 2^32 - 1.
+bool ParseType(const std::string& text, uint32_t* type) {
+  if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return false;
+  unsigned long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+  if (value > 0xFFFFFFFFull) return false;
+  *type = static_cast<uint32_t>(value);
+  return true;
+}
+
+// One value line: hex name, type in decimal, hex data, single spaces.
+bool ParseLine(const std::string& line, std::string* name, RegistryValue* value) {
+  const size_t a = line.find(' ');
+  const size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+  if (b == std::string::npos) return false;
+  return Unhex(line.substr(0, a), name) && ParseType(line.substr(a + 1, b - a - 1), &value->type) &&
+         Unhex(line.substr(b + 1), &value->data);
+}
+
+// Every line that reads; a line that does not (a damaged one, one cut short
+// without its line end, a name seen before, a missing header) is left out
+// and said in the damage.
+ParsedValues ParseValues(const std::string& text) {
+  ParsedValues parsed;
+  if (text.empty()) {
+    parsed.damage = "it is empty";
+    return parsed;
+  }
+  int number = 0, bad = 0, firstBad = 0;
+  bool header = false;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find('\n', pos);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (number == 1 && ended && line == kHeader) {
+      header = true;
+      continue;
+    }
+    std::string name;
+    RegistryValue value;
+    if (!ended || !ParseLine(line, &name, &value) || parsed.values.count(name) != 0) {
+      if (bad++ == 0) firstBad = number;
+      continue;
+    }
+    parsed.values[name] = value;
+  }
+  std::string lines;
+  if (bad > 0)
+    lines = std::to_string(bad) + (bad == 1 ? " line" : " lines") + " from line " +
+            std::to_string(firstBad) + " on do not read";
+  if (!header) {
+    parsed.damage = "its first line is not \"" + std::string(kHeader) + "\"";
+    if (!lines.empty()) parsed.damage += ", and " + lines;
+  } else {
+    parsed.damage = lines;
+  }
+  return parsed;
+}
+
+// The temporary files that a write killed before its rename left in a key's
+// folder: those of the shared atomic replace, and those of the store's own
+// earlier pattern ("values.tmp" + six characters of mkstemp), which nothing
+// writes any more.
+void RemoveLeftovers(const std::string& folder) {
+  fs::RemoveStaleTemporaries(folder);
+  const std::string legacy = std::string(kValuesFile) + ".tmp";
+  for (const std::string& name : fs::ListFolder(folder)) {
+    if (name.size() != legacy.size() + 6 || name.compare(0, legacy.size(), legacy) != 0) continue;
+    const std::string path = folder + "/" + name;
+    if (fs::IsRegularFile(path) && !fs::IsLink(path)) fs::RemoveFile(path);
+  }
 }
 
 class FileRegistryStore : public RegistryStore {
@@ -153,35 +223,22 @@ class FileRegistryStore : public RegistryStore {
                   RegistryValues* out) override {
     out->clear();
     if (!KeyExists(root, path)) return false;
-    std::string file = Folder(root, path) + "/" + kValuesFile;
+    const std::string folder = Folder(root, path);
+    if (swept_.insert(folder).second) RemoveLeftovers(folder);
+    std::string file = folder + "/" + kValuesFile;
     bool ok = false;
     std::string text = ReadWhole(file, &ok);
     if (!ok) return access(file.c_str(), F_OK) != 0;  // no file yet: no values
-    // One value a line: hex name, type in decimal, hex data. A damaged line
-    // is skipped rather than losing the others.
-    size_t pos = 0;
-    bool first = true;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(pos, end - pos);
-      pos = end + 1;
-      if (first) {
-        first = false;
-        if (line == kHeader) continue;
-      }
-      size_t a = line.find(' ');
-      size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
-      if (b == std::string::npos) continue;
-      std::string name, data;
-      if (!Unhex(line.substr(0, a), &name) || !Unhex(line.substr(b + 1), &data)) continue;
-      char* stop = nullptr;
-      std::string typeText = line.substr(a + 1, b - a - 1);
-      unsigned long type = std::strtoul(typeText.c_str(), &stop, 10);
-      if (typeText.empty() || *stop != '\0') continue;
-      (*out)[name] = RegistryValue{static_cast<uint32_t>(type), data};
-    }
+    ParsedValues parsed = ParseValues(text);
+    *out = std::move(parsed.values);
+    if (!parsed.damage.empty() && said_.insert(file).second) KeepAside(file, parsed, out->size());
     return true;
+  }
+
+  std::string TakeDamageReport() override {
+    std::string report;
+    report.swap(report_);
+    return report;
   }
 
   bool WriteValues(RegistryRoot root, const std::vector<std::string>& path,
@@ -194,10 +251,36 @@ class FileRegistryStore : public RegistryStore {
       text += Hex(kv.first) + " " + std::to_string(kv.second.type) + " " + Hex(kv.second.data) +
               "\n";
     }
-    return ReplaceFile(folder + "/" + kValuesFile, text);
+    const std::string file = folder + "/" + kValuesFile;
+    // A damaged file whose bytes could not be kept is the player's still.
+    if (guarded_.count(file) != 0) return false;
+    if (!fs::ReplaceFile(file, text.data(), text.size())) return false;
+    said_.erase(file);
+    return true;
   }
 
  private:
+  // Keeps a damaged file's bytes beside it (its name + ".damaged") before
+  // anything writes over it, and words the report; a file whose bytes
+  // cannot be kept is never written.
+  void KeepAside(const std::string& file, const ParsedValues& parsed, size_t used) {
+    const std::string outcome =
+        used == 0 ? std::string("no stored values are used")
+                  : "the " + std::to_string(used) + (used == 1 ? " value" : " values") +
+                        " that read are used";
+    const std::string kept = file + ".damaged";
+    if (fs::FileSize(file) <= 0) {
+      report_ = file + " is damaged (" + parsed.damage + "); " + outcome;
+    } else if (fs::CopyFile(file, kept)) {
+      report_ = file + " is damaged (" + parsed.damage + "): kept as " + kept + "; " + outcome;
+    } else {
+      const int error = errno;
+      guarded_.insert(file);
+      report_ = file + " is damaged (" + parsed.damage + ") and could not be kept as " + kept +
+                " (" + std::strerror(error) + "): it is not written over; " + outcome;
+    }
+  }
+
   std::string Folder(RegistryRoot root, const std::vector<std::string>& path) const {
     std::string f = folder_ + "/" + RootName(root);
     for (const std::string& part : path) {
@@ -210,6 +293,10 @@ class FileRegistryStore : public RegistryStore {
   }
 
   std::string folder_;
+  std::set<std::string> swept_;    // key folders cleared of leftover temporary files
+  std::set<std::string> said_;     // damaged value files already reported and kept
+  std::set<std::string> guarded_;  // damaged value files whose bytes could not be kept
+  std::string report_;             // the damage not yet taken (TakeDamageReport)
 };
 
 }  // namespace

@@ -106,6 +106,8 @@ void ForgetTemp(const std::string& path) {
 
 bool IsTemporaryName(const std::string& name) { return TempOwner(name) > 0; }
 
+void RemoveStaleTemporaries(const std::string& folder) { RemoveStaleTemps(folder); }
+
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -119,6 +121,14 @@ bool IsFolder(const std::string& path) {
 bool ExistsNotFolder(const std::string& path) {
   struct stat st;
   return !path.empty() && lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int WhyNotAFile(const std::string& path) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) != 0) return 0;
+  if (stat(path.c_str(), &st) != 0) return errno != 0 ? errno : ENOENT;
+  if (S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
 }
 
 bool IsLink(const std::string& path) {
@@ -161,6 +171,14 @@ bool MakeFolders(const std::string& path) {
     if (!MakeFolder(part)) return false;
   }
   return true;
+}
+
+bool CanMakeFilesIn(const std::string& folder) {
+  if (!IsFolder(folder)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 bool RemoveFile(const std::string& path) {

@@ -72,12 +72,24 @@ pid_t Spawn(const std::string& file, const std::vector<std::string>& args, bool 
     ok = posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str()) == 0;
   std::vector<std::string> extra = options.environment;
   std::vector<char*> envp = Environment(&extra);
+  // A broken pipe this process ignores ends the child as it would anywhere.
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return 0;
+  }
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  ok = ok && posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+       posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0;
   pid_t pid = 0;
   int r = -1;
   if (ok) {
-    r = search ? posix_spawnp(&pid, file.c_str(), &actions, nullptr, argv.data(), envp.data())
-               : posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), envp.data());
+    r = search ? posix_spawnp(&pid, file.c_str(), &actions, &attributes, argv.data(), envp.data())
+               : posix_spawn(&pid, file.c_str(), &actions, &attributes, argv.data(), envp.data());
   }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return r == 0 ? pid : 0;
 }
@@ -241,6 +253,8 @@ int CheckedProgram::Spawn(const std::vector<std::string>& args, const RunOptions
   }
   if (pid == 0) {
     ::close(report[0]);
+    // A broken pipe this process ignores ends the child as it would anywhere.
+    ::signal(SIGPIPE, SIG_DFL);
     int error = 0;
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
     const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -380,7 +380,7 @@ class OwningScript : public MenuScript {
  public:
   using MenuScript::MenuScript;
   void Own(ConfigFile* config, CastMember* dialog, CastMember* child) {
-    menuConfig_ = config;
+    menuConfig_.reset(config);
     dialogs_[0] = dialog;
     childDialogs_[2] = child;
   }

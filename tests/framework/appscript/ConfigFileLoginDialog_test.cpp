@@ -23,7 +23,7 @@ class LoginApp : public FakeAppFramework {
 class ReaderScript : public AppScript {
  public:
   using AppScript::AppScript;
-  ConfigFile* Reader(int n) const { return dialogConfigs_[n]; }
+  ConfigFile* Reader(int n) const { return dialogConfigs_[n].get(); }
 };
 
 class ConfigFileLoginDialogTest : public AppScriptTest {

@@ -223,6 +223,50 @@ TEST_F(CastTest, SafeDeleteOfAListedMemberWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(4, deletions);
 }
 
+// Cast::Release: where the member is (listed in its own cast, queued in
+// another cast given, in none) and when it says decide when it is deleted;
+// it is deleted once, and the removal notice says it goes.
+TEST_F(CastTest, ReleaseDeletesThroughTheCastThatHoldsTheMemberAtTheTimeAsked) {
+  enum Where { kListed, kQueuedInOther, kNowhere };
+  struct Row {
+    const char* name;
+    Where where;
+    Cast::ReleaseTime when;
+    int deletedAtOnce;
+  };
+  const Row rows[] = {
+      {"listed, at the cycle's end", kListed, Cast::ReleaseTime::kAtCycleEnd, 0},
+      {"listed, now", kListed, Cast::ReleaseTime::kNow, 1},
+      {"queued in another cast, at the cycle's end", kQueuedInOther, Cast::ReleaseTime::kAtCycleEnd,
+       0},
+      {"queued in another cast, now", kQueuedInOther, Cast::ReleaseTime::kNow, 1},
+      {"in no cast", kNowhere, Cast::ReleaseTime::kAtCycleEnd, 1},
+  };
+  for (const Row& row : rows) {
+    int deletions = 0;
+    Cast own(&manager, nullptr);
+    Cast other(&manager, nullptr);
+    RecordingRemoveListener listener;
+    auto* m = new TestMember(row.where == kListed ? &own : nullptr, 1, 5, &deletions);
+    if (row.where == kQueuedInOther) {
+      other.Add(m);
+      other.Remove(m, false);  // out of the list, its notice still to come
+    }
+    m->SetRemoveListener(&listener);
+    if (row.where == kListed) own.SetTrackMember(m);
+    Cast::Release(m, row.when, {&other});
+    EXPECT_EQ(row.deletedAtOnce, deletions) << row.name;
+    own.EndAnimationCycle();
+    other.EndAnimationCycle();
+    EXPECT_EQ(1, deletions) << row.name << ": deleted once, by the cycle's end";
+    if (row.where != kNowhere) {
+      EXPECT_EQ((std::vector<std::pair<int, bool>>{{5, true}}), listener.notices) << row.name;
+    }
+    EXPECT_EQ(nullptr, own.GetTrackMember()) << row.name;
+  }
+  Cast::Release(nullptr, Cast::ReleaseTime::kNow);
+}
+
 TEST_F(CastTest, MembersRemovedWhileTheCastAnimatesAreSkippedAndFreedOnce) {
   int deletions = 0;
   Cast cast(&manager, nullptr);

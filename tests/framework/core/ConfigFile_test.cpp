@@ -266,6 +266,56 @@ TEST_F(ConfigFileTest, DamagedLinesAreLeftOutWithAnErrorLineNamingTheFile) {
   }
 }
 
+// A byte of a twin that made or lost a line end shifts the cipher of every
+// line after it, which may then decipher to settings of its own: the line
+// whose CR LF does not hold, or that deciphers to no section (with its
+// "]"), comment or setting, is damaged with every line after it, and only
+// the lines before it are read.
+TEST_F(ConfigFileTest, ATwinLineThatDoesNotReadLeavesOutEveryLineAfterIt) {
+  const std::vector<std::string> lines = {"[s]", "a=1", "b=2", "c=3", "d=4<5"};
+  const std::string whole = TwinBytes(lines);
+  // The offset of line n's first byte, and of its CR.
+  auto lineAt = [&](int n) {
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) at = whole.find("\r\n", at) + 2;
+    return at;
+  };
+  auto changed = [&](size_t at, char to) {
+    std::string bytes = whole;
+    bytes[at] = to;
+    return bytes;
+  };
+  const size_t cr2 = whole.find('\r', lineAt(2));
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> keys;  // what [s] holds
+    int firstDamaged;
+  } cases[] = {
+      {"whole", whole, {"a", "b", "c", "d"}, 0},
+      // "b=2" runs on into "c=3"; "d=4<5", read a line early, says "e>5=6".
+      {"a lost line end", changed(cr2 + 1, '*'), {"a"}, 3},
+      // "c=" ends early.
+      {"a made line end", changed(lineAt(3) + 2, '\n'), {"a", "b"}, 4},
+      // "b=2" gains a character where its CR was.
+      {"a flipped CR", changed(cr2, 'M'), {"a"}, 3},
+      // The keys after it would stand in [s].
+      {"a header without its ]", TwinBytes({"[s]", "a=1", "[t#", "b=2"}), {"a"}, 3},
+      {"a line that is no setting", TwinBytes({"[s]", "a=1", "b2", "c=3"}), {"a"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(std::filesystem::path(user_) / "cfg");
+    WriteProgramFile("cfg/t.cfge", c.bytes);
+    ConfigFile cfg(u"cfg/t.cfg", ConfigFile::Options().Quiet());
+    std::vector<std::string> keys;
+    for (const WString& key : cfg.GetKeysInSection(u"s")) keys.push_back(U8(key));
+    EXPECT_EQ(c.keys, keys);
+    EXPECT_EQ(c.firstDamaged, cfg.FirstDamagedLine());
+    EXPECT_EQ(c.firstDamaged > 0, cfg.IsDamaged());
+  }
+}
+
 TEST_F(ConfigFileTest, TwinThatCannotBeWrittenLeavesNothingBehindAndThePlainFileIsRead) {
   WriteProgramFile("cfg/w.cfg", "[s]\nk=v\n");
   // A folder where the twin should go makes the write fail.

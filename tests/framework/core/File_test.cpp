@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/core/OutputFile.h"
 #include "framework/core/TextFileUnicode.h"
 #include "support/FileFixture.h"
+#include "support/TestEnv.h"
 
 namespace fsys = std::filesystem;
 
@@ -63,6 +65,30 @@ TEST(FileStatic, APerUserFolderOthersMayWriteIsSaidOnce) {
   File::GetAppDataFolder();
   Debug::SetErrorSink(nullptr);
   EXPECT_EQ(std::vector<std::string>{}, errors);
+  File::ResetForTesting();
+}
+
+// A per-user folder that cannot be made (a file in its place) is said,
+// with the folder and the reason; until there is one, nothing is written by
+// a relative name, never into the program folder in its place.
+TEST(FileStatic, WithoutAPerUserFolderNothingIsWritten) {
+  const SavedEnv keep({"XDG_DATA_HOME"});
+  const fsys::path dir = TestHome() / "no-user-folder";
+  fsys::create_directories(dir / "program");
+  const fsys::path root = dir / "data-file";
+  std::ofstream(root) << "a file\n";
+  setenv("XDG_DATA_HOME", root.c_str(), 1);
+  File::ResetForTesting();
+  File::SetAppNameForTesting(u"nofolder");
+  File::SetProgramFolder(wstr::FromUtf8((dir / "program").string()));
+  File::SetVendor(u"Tarvel");
+  EXPECT_EQ("the folder " + (root / "Tarvel" / "nofolder").string() + " cannot be made: " +
+                root.string() + " is a file, not a folder",
+            File::UserFolderProblem());
+  EXPECT_EQ(FileLocation::kNowhere, File::Place(u"game.cfg", File::kForWriting).folder);
+  EXPECT_EQ(FileLocation::kNowhere, File::Place(u"game.cfg", File::kForAppending).folder);
+  EXPECT_FALSE(File::ReplaceFile(u"game.cfg", "x", 1));
+  EXPECT_TRUE(fsys::is_empty(dir / "program"));
   File::ResetForTesting();
 }
 

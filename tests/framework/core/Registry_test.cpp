@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/Debug.h"
 
 #include "platform/RegistryStore.h"
 #include "support/MemoryRegistryStore.h"
@@ -113,6 +120,47 @@ TEST_F(RegistryTest, FileStoreSurvivesARestart) {
   EXPECT_EQ(1234, r.ReadInt(u"RandomSeed", 0));
   EXPECT_EQ("v", r.ReadString(u"odd name\nwith break", u""));
   EXPECT_EQ(3, r.GetValueCount());
+  platform::SetRegistryStore(store_.get());
+}
+
+// A values file damaged between two starts: the game reads what is left,
+// and one error line (not one a read) names the file and its kept copy.
+TEST_F(RegistryTest, ADamagedValuesFileIsLoggedOnce) {
+  const std::filesystem::path folder = TestHome() / "registry-damaged";
+  {
+    auto store = platform::NewFileRegistryStore(folder.string());
+    platform::SetRegistryStore(store.get());
+    Registry r;
+    ASSERT_TRUE(r.CreateKey(u"SOFTWARE\\Tarvel\\DQSL"));
+    EXPECT_TRUE(r.WriteString(u"InstallDir", u"/games/dq"));
+    EXPECT_TRUE(r.WriteInt(u"RandomSeed", 1234));
+    platform::SetRegistryStore(nullptr);
+  }
+  const std::filesystem::path file = folder / "HKEY_LOCAL_MACHINE/software/tarvel/dqsl/values";
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  ASSERT_GT(bytes.size(), 10u);
+  // Cut within its last line.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 3);
+  auto store = platform::NewFileRegistryStore(folder.string());
+  platform::SetRegistryStore(store.get());
+  std::vector<std::string> errors;
+  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  Registry r;
+  ASSERT_TRUE(r.SetKey(u"SOFTWARE\\Tarvel\\DQSL", false));
+  const int count = r.GetValueCount();
+  const std::string dir = r.ReadString(u"InstallDir", u"");
+  const int seed = r.ReadInt(u"RandomSeed", 7);
+  Debug::SetErrorSink(nullptr);
+  EXPECT_EQ(1, count);
+  // The lines go in the order of the names: the seed's, the last, was cut.
+  EXPECT_EQ("/games/dq", dir);
+  EXPECT_EQ(7, seed);
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_NE(std::string::npos, errors[0].find(file.string() + " is damaged")) << errors[0];
+  EXPECT_NE(std::string::npos, errors[0].find("kept as " + file.string() + ".damaged"))
+      << errors[0];
   platform::SetRegistryStore(store_.get());
 }
 

@@ -303,10 +303,6 @@ TEST_F(ImageLoadingTest, CompatibleLoadsConvertAndMissingFilesGiveNull) {
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("cannot be loaded", first + said.size()), std::string::npos)
       << "one error line: " << log;
-  Canvas* c = Canvas::LoadImgCompatible(u"images/e.bmp", fmt->format);
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->GetName(), u"Canvas::LoadImgCompatible");
-  delete c;
   SDL_FreeSurface(fmt);
 }
 

@@ -91,8 +91,8 @@ TEST_F(HighScoresTest, TheListIsReadFromItsTwinOnly) {
   EXPECT_EQ(0, list.GetEntries()[2]->score);
   EXPECT_EQ(u"", list.GetEntries()[2]->name);
   ASSERT_NE(nullptr, list.GetAttributes());
-  EXPECT_EQ(list.backImage, list.GetAttributes()->GetBackImage());
-  EXPECT_EQ(list.closeImage, list.GetAttributes()->GetCancelImage());
+  EXPECT_EQ(list.backImage.get(), list.GetAttributes()->GetBackImage());
+  EXPECT_EQ(list.closeImage.get(), list.GetAttributes()->GetCancelImage());
   EXPECT_EQ(90, list.scoreOffset);
   EXPECT_EQ(20, list.rankWidth) << "its default";
 

@@ -140,8 +140,8 @@ class StubScript : public TheScript {
   // The protected parts the tests look at.
   CastMember*& OptionsDialog() { return dialogs_[2]; }
   CastMember*& RulesDialog() { return dialogs_[1]; }
-  ConfigFile* OptionsConfig() { return dialogConfigs_[1]; }
-  ConfigFile* RulesConfig() { return dialogConfigs_[2]; }
+  ConfigFile* OptionsConfig() { return dialogConfigs_[1].get(); }
+  ConfigFile* RulesConfig() { return dialogConfigs_[2].get(); }
 
   bool withScreens = true;
   bool play = true;
@@ -168,9 +168,9 @@ std::function<void(StubScript*)> configure;
 
 class StubGame : public TheGame {
  protected:
-  TheScript* NewScript(GameTime* gameTime) override {
-    auto* script = new StubScript(this, gameTime);
-    if (configure) configure(script);
+  std::unique_ptr<TheScript> NewScript(GameTime* gameTime) override {
+    auto script = std::make_unique<StubScript>(this, gameTime);
+    if (configure) configure(script.get());
     return script;
   }
 };
@@ -358,6 +358,49 @@ TEST_F(ScriptTest, ASwitchLeavesStoresAndEntersInItsOrder) {
   EXPECT_NE(journal, dynamic_cast<StubScreen&>(*script->GetScreen(ScreenJournal)).serial)
       << "a new journal, wherever memory puts it";
   EXPECT_EQ("journal create | journal prepare | journal on", Events("journal"));
+}
+
+// Each screen type as its row of the script's screen table has it: the music
+// its entry plays, whether it is stored when left, and that the game's end
+// deletes every screen the script made, the cut-scene screen last.
+TEST_F(ScriptTest, EachScreenTypeIsEnteredStoredAndDeletedAsItsRowSays) {
+  const int madeBefore = screensMade;
+  configure = [](StubScript* s) { s->play = false; };
+  StubScript* script = StartGame();
+  ASSERT_TRUE(RunUntil([&] { return script->GetScreenType() == ScreenCutscene; }));
+  struct Row {
+    int type;
+    void (TheScript::*show)(bool);
+    const char* music;
+    bool stored;
+  };
+  const Row rows[] = {
+      {ScreenMap, &TheScript::ShowMap, "map", true},
+      {ScreenJournal, &TheScript::ShowJournal, "journal", false},
+      {ScreenMatchTheFlyer, &TheScript::ShowMatchTheFlyer, "match_the_flyer", true},
+      {ScreenUnshredTheFlyer, &TheScript::ShowUnshredTheFlyer, "unshred_the_flyer", false},
+  };
+  for (const Row& row : rows) {
+    const std::string name = TypeName(row.type);
+    (script->*row.show)(true);
+    Frame();
+    EXPECT_EQ(row.music, wstr::ToUtf8(script->GetMusicKey())) << name;
+    events.clear();
+    script->ShowCutscene(false);
+    EXPECT_EQ(row.stored, Events(name + " store") == name + " store")
+        << name << " left: " << Events(name);
+    EXPECT_EQ("", wstr::ToUtf8(script->GetMusicKey())) << "the cut-scene screen plays its own";
+  }
+  script->ShowUnshredTheFlyer(true);
+  Frame();
+  events.clear();
+  script->DestroyGameObjects(true);
+  Frame();
+  EXPECT_EQ("map destroy | unshred destroy | cut destroy", Events());
+  for (int type = 0; type < kGameScreenTypeCount; ++type)
+    EXPECT_EQ(nullptr, script->GetScreen(type)) << TypeName(type);
+  EXPECT_EQ(screensMade - madeBefore, screensDeleted)
+      << "every screen made is deleted through the game cast";
 }
 
 TEST_F(ScriptTest, TheSearchScreenCacheKeepsOneScreenPerKeyUntilReleased) {

@@ -512,7 +512,7 @@ TEST_F(GameStateTest, SavedGamesRoundTrip) {
     state.GetHints()->SetValue(4);
     state.AddFoundPet(u"rex");
     state.AddFoundPet(u"tom");
-    state.GetMapData()->locations = {{u"Park", 1}, {u"Zoo", 3}};
+    state.GetMapData()->locations = {{u"Park", 1}, {u"Zoo", 2}};
     state.AddJournalRecord(u"rec2");
     state.AddJournalRecord(u"rec1");
     ASSERT_TRUE(state.Save());
@@ -525,7 +525,7 @@ TEST_F(GameStateTest, SavedGamesRoundTrip) {
   EXPECT_EQ("-", Cfg(saved, u"SearchLocations", u"Loc9"));
   EXPECT_EQ("-", Cfg(saved, u"Journal", u"Record5"));
   EXPECT_EQ("1", Cfg(saved, u"Other", u"keep")) << "other sections stay";
-  EXPECT_EQ("Zoo,3", Cfg(saved, u"SearchLocations", u"Loc1"));
+  EXPECT_EQ("Zoo,2", Cfg(saved, u"SearchLocations", u"Loc1"));
 
   script = FakeScript();
   CDQGameStateData state(&script, u"other.cfg");
@@ -539,7 +539,7 @@ TEST_F(GameStateTest, SavedGamesRoundTrip) {
   EXPECT_EQ(4, state.GetHints()->GetValue());
   EXPECT_EQ((std::vector<WString>{u"rex", u"tom"}), state.GetFoundPets());
   ASSERT_EQ(2u, state.GetMapData()->locations.size());
-  EXPECT_EQ(3, state.GetMapData()->locations[1].second);
+  EXPECT_EQ(2, state.GetMapData()->locations[1].second);
   ASSERT_EQ(2u, script.loads.size()) << "each location's search screen is made";
   EXPECT_FALSE(script.loads[0].replay);
   ASSERT_EQ(2u, state.GetJournalData()->records.size());
@@ -636,9 +636,11 @@ TEST_F(GameStateTest, BrokenSavedGamesLoadWhatIsSound) {
                     "[Journal]\nCount=99999999\nRecord0=rec1\n");
   CDQGameStateData state(&script, u"broken.cfg");
   state.Load(u"broken.cfg");
-  EXPECT_EQ(LevelStateMiniGamePlayed, state.GetLevelState()) << "a level state above 3 reads as 3";
+  EXPECT_EQ(LevelStateOnMap, state.GetLevelState())
+      << "a level state above 3 never counts the level as done";
   EXPECT_EQ(CDQGameStateData::kMaxSavedCount, state.GetFoundPetCount()) << "Count is capped";
-  EXPECT_EQ(0, state.GetClock()->GetValue()) << "a clock past its bound is damaged";
+  EXPECT_EQ(300000, state.GetClock()->GetValue())
+      << "a clock that is no whole number is the level's start clock";
   ASSERT_EQ(2u, state.GetMapData()->locations.size()) << "malformed locations are skipped";
   EXPECT_EQ(u"Zoo", state.GetMapData()->locations[0].first);
   EXPECT_EQ(1, state.GetMapData()->locations[1].second);
@@ -650,8 +652,9 @@ TEST_F(GameStateTest, BrokenSavedGamesLoadWhatIsSound) {
 // number as the field's default, each with an error line, the file is kept
 // aside, and the rest of the file still loads. A level above the story's
 // resumes at its last level with the file's searches and pets; a level that
-// does not read, or lies below the game's end mark -1, is 0, a new game,
-// which has none.
+// does not read is 0, a new game, which has none; one below the game's end
+// mark -1 is the first level, with the file's progress. A level state out
+// of its range is the level's searches under way, never the level done.
 TEST_F(GameStateTest, ADamagedNumberIsBoundedOrGivesItsDefault) {
   WriteStory(Story());
   struct Row {
@@ -675,17 +678,19 @@ TEST_F(GameStateTest, ADamagedNumberIsBoundedOrGivesItsDefault) {
       {"Level", "3", 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
       {"Level", "2147483647", 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
       {"Level", kHuge, 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
-      // Below the game's end mark, the nearest level the game plays: a new game.
-      {"Level", "-5", 0, LevelStateOnMap, 90, 40, 3, 0, true, true, "cut:intro"},
-      {"Level", kBelowInt, 0, LevelStateOnMap, 90, 40, 3, 0, true, true, "cut:intro"},
+      // Below the game's end mark: the first level, never a new game.
+      {"Level", "-5", 1, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
+      {"Level", kBelowInt, 1, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
       {"Level", "1e3", 0, LevelStateOnMap, 90, 40, 3, 0, true, true, "cut:intro"},
       {"Level", "two", 0, LevelStateOnMap, 90, 40, 3, 0, true, true, "cut:intro"},
-      // Past its last state the level's mini-game is next; before its first,
-      // the level starts again.
-      {"LevelState", "4", 2, LevelStateMiniGamePlayed, 90, 40, 3, 1, true, true, "unshred"},
-      {"LevelState", kBelowInt, 2, LevelStateStarted, 90, 40, 3, 1, true, true, "cut:l2intro"},
+      // Either side of its range, the level's searches are under way.
+      {"LevelState", "4", 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
+      {"LevelState", "9", 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
+      {"LevelState", kBelowInt, 2, LevelStateOnMap, 90, 40, 3, 1, true, true, "map"},
       {"Time", "-90", 2, LevelStateOnMap, -90, 40, 3, 1, false, false, "map"},
-      {"Time", "1e12", 2, LevelStateOnMap, 0, 40, 3, 1, true, true, "map"},
+      // A clock that does not read: the level's start clock, never 0.
+      {"Time", "1e12", 2, LevelStateOnMap, 200, 40, 3, 1, true, true, "map"},
+      {"Time", "", 2, LevelStateOnMap, 200, 40, 3, 1, true, true, "map"},
       {"Time", "9999999", 2, LevelStateOnMap, kMaxSeconds, 40, 3, 1, true, true, "map"},
       {"Time", kBelowInt, 2, LevelStateOnMap, -kMaxSeconds, 40, 3, 1, true, true, "map"},
       {"Donations", "2147483648", 2, LevelStateOnMap, 90, CDQGameStateData::kMaxSavedDonations, 3,
@@ -790,8 +795,28 @@ TEST_F(GameStateTest, ASaveThatIsNotWholeIsKeptAsideAndWhatItHoldsLoads) {
       {"empty", "", 0, 0, 0, 0, 0, {}, "a new game starts"},
       {"cut before its last location", sound.substr(0, sound.find("Loc1=")), 1, 40, 3, 1, 1,
        {{u"Park", 1}}, "level 1 resumes"},
+      // A list of searches that does not read: the level's searches as the
+      // story sets them up at its start, never a level done.
       {"cut before its search locations", sound.substr(0, sound.find("[SearchLocations]")), 1, 40,
-       3, 1, 1, {}, "level 1 resumes"},
+       3, 1, 1, both, "level 1 resumes on its map, its searches as at its start"},
+      {"a negative Count", replaced("Count=2", "Count=-2"), 1, 40, 3, 1, 1, both,
+       "its searches as at its start"},
+      {"every location malformed", replaced("Loc0=Park,1\nLoc1=Zoo,2", "Loc0=Park\nLoc1=Zoo"), 1,
+       40, 3, 1, 1, both, "its searches as at its start"},
+      {"a location past its Count", replaced("Count=2", "Count=0"), 1, 40, 3, 1, 1, both,
+       "its searches as at its start"},
+      {"a level state out of range", replaced("LevelState=1", "LevelState=9"), 1, 40, 3, 1, 1,
+       both, "level 1 resumes on its map"},
+      // Damage that loses a search: the rest loads.
+      {"a location written twice",
+       replaced("Count=2\nLoc0=Park,1\nLoc1=Zoo,2", "Count=1\nLoc0=Park,1\nLoc0=Zoo,2"), 1, 40,
+       3, 1, 1, {{u"Zoo", 2}}, "level 1 resumes on its map"},
+      {"an unknown location", replaced("Loc0=Park,1", "Loc0=Nowhere,1"), 1, 40, 3, 1, 1,
+       {{u"Zoo", 2}}, "level 1 resumes"},
+      {"a location name of 1 MiB", replaced("Loc0=Park", "Loc0=" + std::string(1 << 20, 'P')), 1,
+       40, 3, 1, 1, {{u"Zoo", 2}}, "level 1 resumes"},
+      {"a bare list key", replaced("Pet0=rex", "Pet=\nPet0=rex"), 1, 40, 3, 1, 1, both,
+       "level 1 resumes"},
       {"cut in its journal: no [Main]", sound.substr(0, sound.find("Record0=")), 0, 0, 0, 0, 0, {},
        "a new game starts"},
       {"a control character", replaced("Hints=3", "Hi\x01nts=3"), 1, 40, 0, 1, 1, both,
@@ -812,7 +837,8 @@ TEST_F(GameStateTest, ASaveThatIsNotWholeIsKeptAsideAndWhatItHoldsLoads) {
       {"a number below the int range", replaced("Hints=3", "Hints=-2147483649"), 1, 40, 0, 1, 1,
        both, "level 1 resumes"},
       {"no Donations", replaced("Donations=40\n", ""), 1, 0, 3, 1, 1, both, "level 1 resumes"},
-      {"no Time", replaced("Time=90\n", ""), 1, 40, 3, 1, 1, both, "level 1 resumes"},
+      {"no Time", replaced("Time=90\n", ""), 1, 40, 3, 1, 1, both,
+       "level 1 resumes on its map, its clock as at its start"},
       {"a malformed location", replaced("Loc0=Park,1", "Loc0=Park"), 1, 40, 3, 1, 1,
        {{u"Zoo", 2}}, "level 1 resumes"},
       {"an unknown key", replaced("[Main]\n", "[Main]\nExtra=1\n"), 1, 40, 3, 1, 1, both,
@@ -844,6 +870,11 @@ TEST_F(GameStateTest, ASaveThatIsNotWholeIsKeptAsideAndWhatItHoldsLoads) {
     EXPECT_EQ(c.pets, state.GetFoundPets().size());
     EXPECT_EQ(c.locations, state.GetMapData()->locations);
     EXPECT_EQ(c.records, state.GetJournalData()->records.size());
+    // A clock that does not read is the level's start clock (300 s); a new
+    // game's (no [Main], nothing read) is 0.
+    const bool nothingRead = c.level == 0 && c.donations == 0;
+    EXPECT_EQ(nothingRead ? 0 : c.bytes.find("Time=90") != std::string::npos ? 90000 : 300000,
+              state.GetClock()->GetValue());
     const std::string path = user_ + "damaged.cfg";
     const bool empty = c.bytes.empty();
     size_t lines = 0;
@@ -853,8 +884,9 @@ TEST_F(GameStateTest, ASaveThatIsNotWholeIsKeptAsideAndWhatItHoldsLoads) {
       if (!empty) {
         EXPECT_NE(std::string::npos, line.find(path + ".damaged")) << line;
       }
-      EXPECT_NE(std::string::npos, line.find(c.outcome)) << line;
+      EXPECT_NE(std::string::npos, line.find(c.outcome)) << line.substr(0, 400);
     }
+    for (const std::string& line : errors) EXPECT_LT(line.size(), 1000u) << line.substr(0, 400);
     EXPECT_EQ(1u, lines) << Join(errors);
     if (c.blocked) {
       EXPECT_EQ(u"", state.GetSavePath()) << "a file whose bytes are not kept is not saved";
