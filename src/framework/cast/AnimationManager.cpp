@@ -249,6 +249,7 @@ Canvas* AnimationManager::GetPaintCanvas() {
 }
 
 bool AnimationManager::AddDirtyRect(const Fr::Rectangle& r, bool force) {
+  offeredSinceRender_ = true;
   if (fullRepaintPending_) return false;
   ++directOffers_;
   Canvas* paint = GetPaintCanvas();
@@ -266,6 +267,7 @@ void AnimationManager::ClearDirtyRects() {
 }
 
 void AnimationManager::RepaintAll() {
+  offeredSinceRender_ = true;
   if (fullScreen_) extraFullRepaints_ = 2;
   if (!fullRepaintPending_) {
     ClearDirtyRects();
@@ -735,6 +737,11 @@ void AnimationManager::Render() {
   if (currentCast_) {
     Cast* cast = currentCast_;
     const bool offscreen = paint != this;
+    // A frame that repaints the whole screen for a master fade's step alone
+    // may take the picture under the fade layer from the step before.
+    if (main_) cast->NoteUnderFadeChanges();
+    const bool offered = offeredSinceRender_ || transition_ != nullptr;
+    offeredSinceRender_ = false;
     changedBetweenBeats_ = ChangedBetweenBeats(cast);
     if (main_) cast->AddCursorDirty();
     ProcessDirtyRects(offscreen);
@@ -746,7 +753,8 @@ void AnimationManager::Render() {
     const bool movie = cast->IsFullScreenFlashMoviePlaying();
     // A cross-fade paints each area whole: the background under it is
     // never seen.
-    if (movie || !cast->TransitionCoversBackground()) cast->PaintBackground(paint, rects);
+    const bool reused = main_ && cast->UseUnderFade(paint, fullRepaintPending_, offered || movie);
+    if (!reused && (movie || !cast->TransitionCoversBackground())) cast->PaintBackground(paint, rects);
     PaintMembers(cast, paint, movie);
     // The list as painted (with what the members added to it meanwhile).
     const AreaTally painted = TallyAreas(rects);
@@ -916,7 +924,10 @@ void AnimationManager::DoFades() {
   }
   if (IsTransitionRunning()) transition_->StartAnimationCycle();
   if (masterAlpha_ != before) {
+    // The step's own repaint changes nothing under the fade layer.
+    const bool offered = offeredSinceRender_;
     RepaintAll();
+    offeredSinceRender_ = offered;
     FollowMasterAlpha();
   }
 }

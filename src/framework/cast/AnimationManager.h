@@ -427,6 +427,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   uint32_t frameTime_ = 0;
   int frameCounter_ = 0;
   bool fullRepaintPending_ = false;
+  // An area was offered or a full repaint asked since the last Render, other
+  // than a master fade step's own repaint.
+  bool offeredSinceRender_ = true;
   int extraFullRepaints_ = 0;
   int screenX_ = 0;
   int screenY_ = 0;

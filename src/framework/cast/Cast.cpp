@@ -783,6 +783,7 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
   // By index: a rectangle added while painting is painted too, and no
   // reference into the list is held across a member's paint.
   auto fadeLayer = [&] {
+    if (_underFadePass == UnderFadePass::kKeep && _removals == _removalsAtPass) KeepUnderFade(canvas);
     for (size_t i = 0; i < rects.size(); ++i) {
       Fr::Rectangle r = rects[i];
       BlitFadeCanvas(canvas, &r);
@@ -794,6 +795,7 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
   snapshot.swap(_paintSnapshot);
   snapshot.assign(_order.rbegin(), _order.rend());
   const uint64_t removalsBefore = _removals;
+  _removalsAtPass = _removals;
   // A clean member paints nothing unless all are forced: only the dirty ones
   // (those moved or changed and those MarkMoreDirty found under a repainted
   // area) are offered the rectangles.
@@ -820,6 +822,11 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
       fadeLayer();
       fadeDrawn = true;
     }
+    if (!fadeDrawn && _underFadePass == UnderFadePass::kReused) {
+      // In the kept picture already.
+      m->ResetDirty();
+      continue;
+    }
     if (lowest <= priority && priority <= highest) paintMember(m);
   }
   snapshot.clear();
@@ -830,6 +837,117 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
   // alpha over what the area showed before: a member moving behind the fade
   // would leave a trail of itself.
   if (!fadeDrawn && _fadeLayerOn && _fadeCanvas) fadeLayer();
+  _underFadePass = UnderFadePass::kPaint;
+}
+
+// --- the picture under the fade layer ------------------------------------------------
+
+bool Cast::UnderFadeLook::operator==(const UnderFadeLook& o) const {
+  return background == o.background && picture == o.picture && source == o.source && offset == o.offset &&
+         offsetColor == o.offsetColor && zoomed == o.zoomed && zoomX == o.zoomX && zoomY == o.zoomY &&
+         movie == o.movie && fadePriority == o.fadePriority && members == o.members;
+}
+
+bool Cast::UnderFadeKeepable() const {
+  if (!_fadeLayerOn || !_fadeCanvas || _fullScreenMovie || !HighDetail() ||
+      SDL_VideoWrapper::_isWideScreenFormat)
+    return false;
+  FrameworkServices* fw = Framework();
+  const ConfigFileGame* game = fw ? fw->GetGameConfig() : nullptr;
+  return !(game && game->scrollbackground > 0 && _background);
+}
+
+void Cast::LookUnderFade(UnderFadeLook& look) const {
+  look.background = _background;
+  look.picture = _background ? _background->GetCanvas() : nullptr;
+  look.source = _background ? _background->SrcRect() : Fr::Rectangle();
+  look.offset = _backgroundOffset;
+  look.offsetColor = _offsetColor;
+  look.zoomed = _zoomedBackground.get();
+  look.zoomX = _zoomSourceX;
+  look.zoomY = _zoomSourceY;
+  look.movie = _fullScreenMovie;
+  look.fadePriority = _fadePriority;
+  look.members.clear();
+  // In paint order, up to the first member nearer than the fade priority
+  // (where the layer is drawn).
+  for (auto it = _order.rbegin(); it != _order.rend(); ++it) {
+    CastMember* m = *it;
+    const int priority = m->GetPriority();
+    if (priority < _fadePriority) break;
+    look.members.push_back(UnderFadeMember{m, priority, m->IsVisible()});
+  }
+}
+
+void Cast::ForgetUnderFade() {
+  _underFadeValid = false;
+  _underFadeLook.members.clear();
+}
+
+void Cast::NoteUnderFadeChanges() {
+  _underFadeClean = false;
+  if (!UnderFadeKeepable()) {
+    ForgetUnderFade();
+    _underFade.reset();
+    return;
+  }
+  LookUnderFade(_underFadeNow);
+  bool changed = !_dirtyRects.empty();
+  for (const UnderFadeMember& u : _underFadeNow.members) changed = changed || u.member->IsDirty();
+  if (changed || !_underFadeValid || !(_underFadeNow == _underFadeLook)) ForgetUnderFade();
+  _underFadeClean = !changed;
+}
+
+bool Cast::UseUnderFade(Canvas* canvas, bool wholeFadeStep, bool changedElsewhere) {
+  _underFadePass = UnderFadePass::kPaint;
+  SDL_Surface* target = canvas ? canvas->GetSurface() : nullptr;
+  if (changedElsewhere || !_underFadeClean || !target || !UnderFadeKeepable() ||
+      (_manager && _manager->GetScreenTransition() != nullptr)) {
+    ForgetUnderFade();
+    return false;
+  }
+  // A frame of areas alone (nearer members, the cursor) leaves the picture
+  // under the layer as it was.
+  if (!wholeFadeStep) return false;
+  SDL_Surface* kept = _underFade ? _underFade->GetSurface() : nullptr;
+  if (_underFadeValid && kept && kept->w == target->w && kept->h == target->h &&
+      kept->format->BitsPerPixel == target->format->BitsPerPixel) {
+    SDL_Rect all{0, 0, static_cast<Uint16>(kept->w), static_cast<Uint16>(kept->h)};
+    SDL_Rect place{0, 0, 0, 0};
+    const Fr::Rectangle saved = canvas->GetClipRect();
+    canvas->SetClipRect(nullptr);
+    CopyOrBlit(kept, &all, target, &place);
+    canvas->SetClipRect(saved);
+    _underFadePass = UnderFadePass::kReused;
+    return true;
+  }
+  _underFadePass = UnderFadePass::kKeep;
+  return false;
+}
+
+void Cast::KeepUnderFade(Canvas* canvas) {
+  SDL_Surface* source = canvas ? canvas->GetSurface() : nullptr;
+  if (!source) return;
+  SDL_Surface* kept = _underFade ? _underFade->GetSurface() : nullptr;
+  if (!kept || kept->w != source->w || kept->h != source->h ||
+      kept->format->BitsPerPixel != source->format->BitsPerPixel) {
+    const SDL_PixelFormat* f = source->format;
+    SDL_Surface* s = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h,
+                                                            f->BitsPerPixel, f->Rmask, f->Gmask,
+                                                            f->Bmask, f->Amask);
+    // Without the memory the steps paint as before.
+    _underFade = s ? std::make_unique<Canvas>(s) : nullptr;
+    kept = s;
+    if (!kept) return;
+  }
+  SDL_Rect all{0, 0, static_cast<Uint16>(source->w), static_cast<Uint16>(source->h)};
+  SDL_Rect place{0, 0, 0, 0};
+  const Fr::Rectangle saved = canvas->GetClipRect();
+  canvas->SetClipRect(nullptr);
+  CopyOrBlit(source, &all, kept, &place);
+  canvas->SetClipRect(saved);
+  _underFadeLook = _underFadeNow;
+  _underFadeValid = true;
 }
 
 void Cast::BlitFadeCanvas(Canvas* canvas, Fr::Rectangle* rect) {

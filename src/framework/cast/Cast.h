@@ -226,6 +226,31 @@ class Cast : public Debug {
   void PaintCursor(Canvas* canvas, bool unused = false);
   // Whether this frame paints the cursor (set by the two above).
   bool CursorDue() const { return _cursorDue; }
+  // The picture under the fade layer. A step of a master fade changes only
+  // the layer's alpha: the background and the members behind the layer (up
+  // to the first member nearer than the fade priority) compose the same
+  // picture as in the step before, so the cast keeps it from one step to
+  // the next. NoteUnderFadeChanges, at the start of a frame's paint, before
+  // the cursor's areas are listed: whether anything behind the layer
+  // changed since the last paint (a member dirty, an area listed, the
+  // members behind the layer, their order, priorities or visibility, the
+  // background, its offset, zoom or movie, the fade priority); a change
+  // forgets the kept picture. UseUnderFade, after the frame's areas are
+  // marked; wholeFadeStep: the frame repaints the whole canvas (for a fade
+  // step alone unless changedElsewhere); changedElsewhere: its manager saw
+  // what the cast cannot (another full repaint asked, an area offered to
+  // the manager straight, a transition, a movie), which forgets the
+  // picture too. In a whole fade step with nothing changed and a picture
+  // kept for the canvas it copies the picture into the canvas and returns
+  // true: the pass then leaves the background and the members behind the
+  // layer out. Otherwise such a step keeps the picture its pass composed
+  // when the fade layer is drawn; a frame of areas alone leaves the kept
+  // picture as it is. Without the fade layer
+  // (or under the low-detail fade, a wide-screen shift, a scrolling
+  // background) nothing is kept, and the picture goes with the layer. Main
+  // thread.
+  void NoteUnderFadeChanges();
+  bool UseUnderFade(Canvas* canvas, bool wholeFadeStep, bool changedElsewhere);
   // Follows the manager's master alpha (above 255 counts as 255).
   void AdjustAlpha(int alpha);
   int GetFadeAlpha() const { return _fadeAlpha; }
@@ -455,6 +480,45 @@ class Cast : public Debug {
   std::vector<Fr::Rectangle> _dirtyRects;
   Canvas* _fadeCanvas = nullptr;
   int _fadePriority = -2;
+  // What the picture under the fade layer was composed of: the background
+  // as drawn and the members behind the layer in paint order.
+  struct UnderFadeMember {
+    CastMember* member;
+    int priority;
+    bool visible;
+    bool operator==(const UnderFadeMember& o) const {
+      return member == o.member && priority == o.priority && visible == o.visible;
+    }
+  };
+  struct UnderFadeLook {
+    Image* background = nullptr;
+    Canvas* picture = nullptr;
+    Fr::Rectangle source;
+    int offset = 0;
+    Color offsetColor;
+    SDL_Surface* zoomed = nullptr;
+    int zoomX = 0, zoomY = 0;
+    bool movie = false;
+    int fadePriority = 0;
+    std::vector<UnderFadeMember> members;
+    bool operator==(const UnderFadeLook& o) const;
+  };
+  enum class UnderFadePass { kPaint, kKeep, kReused };
+  // Whether the kept picture can serve at all: the fade layer on at full
+  // detail, on a screen without a wide-screen shift, no full-screen movie,
+  // a background that does not scroll.
+  bool UnderFadeKeepable() const;
+  void LookUnderFade(UnderFadeLook& look) const;
+  // The pass's picture in the canvas becomes the kept one.
+  void KeepUnderFade(Canvas* canvas);
+  void ForgetUnderFade();
+  std::unique_ptr<Canvas> _underFade;
+  bool _underFadeValid = false;
+  // Nothing behind the layer changed since the last paint.
+  bool _underFadeClean = false;
+  UnderFadePass _underFadePass = UnderFadePass::kPaint;
+  UnderFadeLook _underFadeLook, _underFadeNow;
+  uint64_t _removalsAtPass = 0;
   int _fadeAlpha = 255;
   bool _fadeLayerOn = false;
   bool _specialFadeActive = true;

@@ -303,10 +303,15 @@ void LibraryUpdate(SDL_Surface* screen, int count, SDL_Rect* rects, bool whole) 
 
 void SDL_VideoWrapper::SDL_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* rects) {
   if (IsSdlScreen(screen) && count > 0 && rects != nullptr) {
-    // Areas of a window go apart where the library would send the whole
-    // window for them (sdl12-compat); the whole screen goes through it.
+    // Areas of a window go apart where the library would draw its whole
+    // copy of the screen into the window and send that for them
+    // (sdl12-compat); so does the whole screen, as one area: the library's
+    // way clears the window, uploads the screen and converts it to the
+    // window's format in every frame of a fade. Only where that is not
+    // possible does the update go through the library.
     const bool whole = WholeScreen(screen, count, rects);
-    if (!whole && platform::ShowAreas(screen, count, rects)) {
+    SDL_Rect all{0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
+    if (platform::ShowAreas(screen, whole ? 1 : count, whole ? &all : rects)) {
       libraryBehind = true;
     } else {
       LibraryUpdate(screen, count, rects, whole);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "framework/cast/Cast.h"
@@ -632,6 +633,78 @@ TEST_F(ManagerTest, MasterFadesStepOnFrameTimeAndCue) {
   EXPECT_EQ(255, m->GetMasterAlpha());
   EXPECT_FALSE(m->GetCast()->IsFadeLayerOn());
   EXPECT_EQ((std::vector<std::string>{"cue7"}), cues.events);
+}
+
+// The screen's pixels, row by row.
+std::vector<Uint32> Pixels(SDL_Surface* s) {
+  std::vector<Uint32> out;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    out.insert(out.end(), row, row + s->w);
+  }
+  return out;
+}
+
+// A master fade's step in which only the alpha changed copies the picture
+// under the fade layer from the step before instead of painting the
+// background and the members behind the layer again; whatever changes under
+// the layer between two steps shows in the next step, and in the one after.
+TEST_F(ManagerTest, AFadeStepTakesThePictureUnderTheLayerFromTheStepBeforeUntilSomethingUnderItChanges) {
+  // Behind the layer (fade priority -2): a green member at (0,0) and a blue
+  // reference at (40,0); in front of it a white member at (80,0); the
+  // background grey. Each change is judged against a point that shows what
+  // the changed point must show, in the same step.
+  struct Case {
+    const char* change;
+    std::function<void(AnimationManager&, Cast&, ColorMember&)> apply;
+    int x, y, sameAsX, sameAsY;
+  };
+  const Case cases[] = {
+      {"colour, its area listed", [](AnimationManager&, Cast&, ColorMember& a) { a.color = Color(0, 0, 200); a.Repaint(); },
+       5, 5, 45, 5},
+      {"colour, marked dirty", [](AnimationManager&, Cast&, ColorMember& a) { a.color = Color(0, 0, 200); a.SetDirty(); },
+       5, 5, 45, 5},
+      {"moved away", [](AnimationManager&, Cast&, ColorMember& a) { a.Move(0, 60, false); }, 5, 5, 100, 100},
+      {"hidden", [](AnimationManager&, Cast&, ColorMember& a) { a.Hide(); }, 5, 5, 100, 100},
+      {"a new member", [](AnimationManager&, Cast& c, ColorMember&) { new ColorMember(&c, 0, 60, 20, 20, 5, Color(0, 0, 200)); },
+       5, 65, 45, 5},
+      {"the background's offset", [](AnimationManager&, Cast& c, ColorMember&) { c.SetBackgroundOffset(30, Color(0, 0, 200)); },
+       130, 10, 45, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto m = Make();
+    Cast* cast = m->GetCast();
+    Canvas bg(MakeSurface(kW, kH, 90, 90, 90));
+    Image bgImage(&bg);
+    cast->SetBackground(&bgImage);
+    auto* a = new ColorMember(cast, 0, 0, 20, 20, 5, Color(0, 200, 0));
+    new ColorMember(cast, 40, 0, 20, 20, 5, Color(0, 0, 200));
+    new ColorMember(cast, 80, 0, 20, 20, -3, Color(255, 255, 255));
+    Frame(*m, 0);
+    ASSERT_TRUE(m->FadeOut(1000, nullptr));
+    Frame(*m, 100);  // the layer comes on
+    Frame(*m, 100);  // the picture under it is kept
+    const int paints = a->paints;
+    const std::vector<Uint32> before = Pixels(m->GetSurface());
+    Frame(*m, 100);
+    EXPECT_EQ(paints, a->paints) << "a step with only the alpha changed paints nothing behind the layer";
+    const std::vector<Uint32> reused = Pixels(m->GetSurface());
+    EXPECT_NE(before, reused) << "the step shows the new alpha";
+    EXPECT_EQ("255,255,255", Rgb(Pixel(*m, 85, 5))) << "the member in front is painted over the copy";
+    m->RepaintAll();  // the same alpha, everything painted
+    Frame(*m, 0);
+    EXPECT_TRUE(reused == Pixels(m->GetSurface())) << "the copied step shows what a whole paint shows";
+    Frame(*m, 100);  // kept again after the whole paint
+
+    c.apply(*m, *cast, *a);
+    for (int step = 0; step < 3; ++step) {  // painted whole, kept, copied
+      Frame(*m, 100);
+      EXPECT_EQ(Rgb(Pixel(*m, c.sameAsX, c.sameAsY)), Rgb(Pixel(*m, c.x, c.y)))
+          << "at " << c.x << "," << c.y << " in step " << step + 1 << " after the change";
+    }
+    cast->SetBackground(static_cast<Image*>(nullptr));
+  }
 }
 
 TEST_F(ManagerTest, FadeToClampsItsTargetSoTheFadeEnds) {
