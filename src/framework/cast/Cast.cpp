@@ -682,6 +682,29 @@ void CopyOrBlit(SDL_Surface* picture, SDL_Rect* part, SDL_Surface* target, SDL_R
   SDL_VideoWrapper::SDL_BlitSurfaceWrapper(picture, part, target, place);
 }
 
+// Whether two surfaces have the same size and depth (a whole copy between
+// them fills one with the other).
+bool SameShape(const SDL_Surface* a, const SDL_Surface* b) {
+  return a && b && a->w == b->w && a->h == b->h &&
+         a->format->BitsPerPixel == b->format->BitsPerPixel;
+}
+
+// The whole of one surface onto another of the same shape at its origin,
+// with the clip of the destination's canvas (when it has one) lifted
+// meanwhile: both ways of copying keep within the destination's clip only.
+void CopyWhole(SDL_Surface* from, SDL_Surface* to, Canvas* destination) {
+  SDL_Rect all{0, 0, static_cast<Uint16>(from->w), static_cast<Uint16>(from->h)};
+  SDL_Rect place{0, 0, 0, 0};
+  if (!destination) {
+    CopyOrBlit(from, &all, to, &place);
+    return;
+  }
+  const Fr::Rectangle saved = destination->GetClipRect();
+  destination->SetClipRect(nullptr);
+  CopyOrBlit(from, &all, to, &place);
+  destination->SetClipRect(saved);
+}
+
 }  // namespace
 
 void Cast::PaintBackground(Canvas* canvas, Fr::Rectangle* rect) {
@@ -910,14 +933,8 @@ bool Cast::UseUnderFade(Canvas* canvas, bool wholeFadeStep, bool changedElsewher
   // under the layer as it was.
   if (!wholeFadeStep) return false;
   SDL_Surface* kept = _underFade ? _underFade->GetSurface() : nullptr;
-  if (_underFadeValid && kept && kept->w == target->w && kept->h == target->h &&
-      kept->format->BitsPerPixel == target->format->BitsPerPixel) {
-    SDL_Rect all{0, 0, static_cast<Uint16>(kept->w), static_cast<Uint16>(kept->h)};
-    SDL_Rect place{0, 0, 0, 0};
-    const Fr::Rectangle saved = canvas->GetClipRect();
-    canvas->SetClipRect(nullptr);
-    CopyOrBlit(kept, &all, target, &place);
-    canvas->SetClipRect(saved);
+  if (_underFadeValid && SameShape(kept, target)) {
+    CopyWhole(kept, target, canvas);
     _underFadePass = UnderFadePass::kReused;
     return true;
   }
@@ -929,8 +946,7 @@ void Cast::KeepUnderFade(Canvas* canvas) {
   SDL_Surface* source = canvas ? canvas->GetSurface() : nullptr;
   if (!source) return;
   SDL_Surface* kept = _underFade ? _underFade->GetSurface() : nullptr;
-  if (!kept || kept->w != source->w || kept->h != source->h ||
-      kept->format->BitsPerPixel != source->format->BitsPerPixel) {
+  if (!SameShape(kept, source)) {
     const SDL_PixelFormat* f = source->format;
     SDL_Surface* s = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h,
                                                             f->BitsPerPixel, f->Rmask, f->Gmask,
@@ -940,12 +956,8 @@ void Cast::KeepUnderFade(Canvas* canvas) {
     kept = s;
     if (!kept) return;
   }
-  SDL_Rect all{0, 0, static_cast<Uint16>(source->w), static_cast<Uint16>(source->h)};
-  SDL_Rect place{0, 0, 0, 0};
-  const Fr::Rectangle saved = canvas->GetClipRect();
-  canvas->SetClipRect(nullptr);
-  CopyOrBlit(source, &all, kept, &place);
-  canvas->SetClipRect(saved);
+  // The kept surface is the layer's own, never clipped.
+  CopyWhole(source, kept, nullptr);
   _underFadeLook = _underFadeNow;
   _underFadeValid = true;
 }
