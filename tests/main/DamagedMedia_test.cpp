@@ -36,36 +36,14 @@ const char* const kIntoThePark =
     "frames 20\n"
     "quit\n";
 
-struct MediaRun {
-  int exitCode = -1;
-  bool timedOut = false;
-  std::string output, errors;
-};
-
 // Plays the script on a copy of the game folder that damage has changed,
 // in a home of its own below dir.
 template <typename Damage>
-MediaRun PlayDamaged(const fs::path& dir, const std::string& script, Damage damage) {
+gamerun::GameRun PlayDamaged(const fs::path& dir, const std::string& script, Damage damage) {
   const fs::path game = dir / "game";
-  const gamerun::PrivateHome home(dir / "home");
   gamerun::CopyGameFolder(FW_GAME_DIR, game);
   damage(game);
-  std::ofstream(dir / "run.play") << script;
-  platform::RunOptions options;
-  options.folder = game.string();
-  options.outputFile = (dir / "stdout.txt").string();
-  options.errorFile = (dir / "stderr.txt").string();
-  options.environment = home.Environment();
-  options.environment.push_back("FW_PLAY_SCRIPT=" + (dir / "run.play").string());
-  // A stop for a hung game only: the script's own waits count frames.
-  options.timeoutMs = 15 * 60 * 1000;
-  const platform::RunResult r = platform::RunAndWait((game / "engine").string(), {}, options);
-  MediaRun run;
-  run.exitCode = r.exitCode;
-  run.timedOut = r.timedOut;
-  run.output = gamerun::Read(options.outputFile);
-  run.errors = gamerun::Read(options.errorFile);
-  return run;
+  return gamerun::Play("run", script, dir / "home", {}, game);
 }
 
 // The lines of the text that hold the part, the prefix of the logging
@@ -88,7 +66,7 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text.empty() ? "  (none)\n" : text;
 }
 
-void ExpectPlayedIntoThePark(const MediaRun& run) {
+void ExpectPlayedIntoThePark(const gamerun::GameRun& run) {
   EXPECT_FALSE(run.timedOut) << gamerun::Tail(run.output);
   EXPECT_EQ(0, run.exitCode) << gamerun::Tail(run.errors, 20) << gamerun::Tail(run.output);
   EXPECT_NE(std::string::npos, run.output.find("play: state search/1")) << gamerun::Tail(run.output);
@@ -133,7 +111,7 @@ TEST(DamagedMedia, SoundsAndMusicThatCannotBeLoadedSayWhyAndTheGamePlaysOn) {
     SCOPED_TRACE(c.name);
     const fs::path dir = TestHome() / ("sounds-" + std::to_string(&c - cases));
     std::vector<std::string> damaged;
-    const MediaRun run = PlayDamaged(dir, kIntoThePark, [&](const fs::path& game) {
+    const gamerun::GameRun run = PlayDamaged(dir, kIntoThePark, [&](const fs::path& game) {
       for (const std::string& file : SoundFiles(game)) {
         auto it = c.damage.find(c.damage.count("*") ? "*" : file);
         if (it == c.damage.end()) continue;
@@ -172,7 +150,7 @@ TEST(DamagedMedia, SoundsAndMusicThatCannotBeLoadedSayWhyAndTheGamePlaysOn) {
 // the game and the park's button opens the park.
 TEST(DamagedMedia, AButtonAndAMapPlaceWithoutTheirPicturesStillTakeTheirClicks) {
   const std::vector<std::string> removed = {"images/menu_play.png", "images/map_loc_park.png"};
-  const MediaRun run = PlayDamaged(TestHome() / "pictures", kIntoThePark, [&](const fs::path& game) {
+  const gamerun::GameRun run = PlayDamaged(TestHome() / "pictures", kIntoThePark, [&](const fs::path& game) {
     for (const std::string& file : removed) {
       ASSERT_TRUE(fs::remove(game / file)) << file;
       ASSERT_FALSE(fs::exists(game / (file + "e"))) << "no twin stands in for " << file;

@@ -87,20 +87,22 @@ struct GameRun {
   std::string failure;
 };
 
-// Starts the game of the assembled folder on the script (an empty one is
-// not written: the game is given a file that is not there), in the private
-// home `home` (the test's own home when empty), with more "NAME=value"
-// environment entries; waits for its end (15 minutes at most).
+// Starts the game of the game folder (the assembled one unless another is
+// given) on the script (an empty one is not written: the game is given a
+// file that is not there), in the private home `home` (the test's own home
+// when empty), with more "NAME=value" environment entries; waits for its
+// end (15 minutes at most).
 inline GameRun Play(const std::string& name, const std::string& script,
                     const fs::path& home = fs::path(),
-                    const std::vector<std::string>& environment = {}) {
+                    const std::vector<std::string>& environment = {},
+                    const fs::path& game = FW_GAME_DIR) {
   const fs::path top = home.empty() ? TestHome() : home;
   const fs::path dir = top / "playruns";
   fs::create_directories(dir);
   const fs::path scriptFile = dir / (name + ".play");
   if (!script.empty()) std::ofstream(scriptFile) << script;
   platform::RunOptions options;
-  options.folder = FW_GAME_DIR;
+  options.folder = game.string();
   options.outputFile = (dir / (name + "-out.txt")).string();
   options.errorFile = (dir / (name + "-err.txt")).string();
   options.environment = {"FW_PLAY_SCRIPT=" + scriptFile.string()};
@@ -112,7 +114,7 @@ inline GameRun Play(const std::string& name, const std::string& script,
   // A stop for a hung game only: the script's own waits count frames.
   options.timeoutMs = 15 * 60 * 1000;
   const platform::RunResult r =
-      platform::RunAndWait(std::string(FW_GAME_DIR) + "/engine", {}, options);
+      platform::RunAndWait((game / "engine").string(), {}, options);
   GameRun run;
   run.exitCode = r.exitCode;
   run.timedOut = r.timedOut;
