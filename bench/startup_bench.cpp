@@ -14,6 +14,7 @@
 #include "GameDriver.h"
 #include "GameProcess.h"
 #include "demo/DemoGame.h"
+#include "framework/cast/AnimationManager.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
 #include "game/flow/TheGame.h"
@@ -129,16 +130,18 @@ BENCHMARK(BM_GameStartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iter
 // Construction, OnInit and frames on the real clock until the menu is idle
 // with its PLAY button visible, enabled and taking clicks (no dialog over
 // it: a returning player), the splash animation and pages shown for their
-// set times or (bypass, the "splashbypass" setting) left out. Counters:
-// menu_ms (the time to the menu), frames, slept_ms (the main thread's
-// sleeps through the framework's clock: the 1 ms pause of each frame's
-// render and any other wait) and work_ms (the rest: the start-up's own work
+// set times or (bypass, the "splashbypass" setting) left out; the frames
+// paced to "framerate" as the game program paces them. Counters: menu_ms
+// (the time to the menu), frames, slept_ms (the main thread's sleeps
+// through the framework's clock: each frame's pacing sleep and any other
+// wait) and work_ms (the rest: the start-up's own work
 // on the main thread, beside what the loading threads do in parallel) and
 // cpu_ms (the processor time of all the benchmark's threads meanwhile).
 // FW_BENCH_TRACE=1 prints the frames on the way.
 void GameStartupToMenu(benchmark::State& state, bool bypass) {
   benchgame::UsePrivateHome();
   benchgame::BenchScript::bypassSplash = bypass;
+  AnimationManager::PaceWithoutDisplay(true);
   double frames = 0, total = 0, slept = 0, cpu = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -189,6 +192,7 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
     state.ResumeTiming();
   }
   benchgame::BenchScript::bypassSplash = false;
+  AnimationManager::PaceWithoutDisplay(false);
   if (runs == 0) return;
   state.counters["menu_ms"] = total / runs;
   state.counters["frames"] = frames / runs;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/app/Framework.h"
+#include "framework/cast/AnimationManager.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
 #include "game/flow/TheGame.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
   // SIGTERM and SIGINT end the loop like closing the window (quit code 0).
   platform::InstallQuitSignals();
 
+  // Frames are paced to "framerate" on every video driver, SDL's dummy one
+  // too: a frame that reaches no screen costs what a shown one costs, and a
+  // fade or a glide painted faster than the frame rate is painted for
+  // nobody. (The scripted player's jitter runs its frames unpaced.)
+  AnimationManager::PaceWithoutDisplay(true);
   // FW_PLAY_SCRIPT plays a developer's script (see ScriptedPlayer).
   TheGame::SetDriverMaker(&ScriptedPlayer::FromFile);
   TheGame* game = new TheGame();

@@ -263,6 +263,23 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
   }
 }
 
+// The game's frames come at its "framerate" on SDL's dummy driver too, as
+// they do in a window: a hundred frames at 20 a second take at least five
+// seconds (unpaced, they took well under one; a busy machine only makes the
+// run longer).
+TEST(Programs, FramesThatReachNoScreenComeAtTheFrameRate) {
+  using Clock = std::chrono::steady_clock;
+  const gamerun::PrivateHome home(TestHome() / "paced");
+  std::ofstream(home.PerUser() / "game.cfg")
+      << gamerun::Read(std::string(FW_GAME_DIR) + "/game.cfg") << "\nsplashbypass=1\nframerate=20\n";
+  const Clock::time_point start = Clock::now();
+  const gamerun::GameRun run = gamerun::Play("paced", "frames 100\nquit\n", home.root);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  ASSERT_EQ(0, run.exitCode) << run.output << run.errors;
+  EXPECT_GE(ms, 99 * 1000 / 20) << "100 frames at 20 a second took " << ms << " ms";
+}
+
 // The game on the assembled folder, on a fake clock: through the splash to
 // the main menu built from the demo's "cfg/menu.cfg"; a click on PLAY hands
 // over to the game's states, and back in the menu a click on QUIT ends the

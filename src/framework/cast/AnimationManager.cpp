@@ -211,8 +211,8 @@ void AnimationManager::Steps::EndShownFrame(AnimationManager& self, int leastSle
       self.pacer_.EndFrame(rate, leastSleepMs);
     }
   } else if (leastSleepMs > 0) {
-    // Nothing looks at these frames: only the least sleep, so that tests
-    // and the scripted player run at full speed.
+    // Nothing looks at these frames and nobody asked for them to be paced:
+    // only the least sleep, so that in-process tests run at full speed.
     ticks::Delay(static_cast<uint32_t>(leastSleepMs));
   }
 }

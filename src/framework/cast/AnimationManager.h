@@ -171,8 +171,9 @@ class AnimationManager : public Canvas, public CastManager, public TimerHost {
   // Frame pacing of the main manager: after each shown frame it sleeps until
   // the frame's deadline at the "framerate" setting (60 by default), at least
   // "windowsdelay" in a window. Frames that reach no display (SDL's dummy
-  // driver: the tests, the scripted player) only sleep "windowsdelay";
-  // PaceWithoutDisplay(true) paces them too (for tests of the pacing).
+  // driver, host mode) only sleep "windowsdelay", so that in-process tests
+  // run their frames at full speed, unless PaceWithoutDisplay(true): the
+  // game program paces them as a window's (tests of the pacing too).
   static void PaceWithoutDisplay(bool on);
   // A scene at rest is looked at on a slower beat: once a frame showed
   // nothing, each frame ends at the next beat of kRestingBeatsPerSecond on

@@ -509,6 +509,9 @@ GamePlayWorld::~GamePlayWorld() {
 
 void GamePlayWorld::NextFrameTime(int ms) {
   if (!clock_) {
+    // A jittered frame takes its drawn time on the game's clock: a pacing
+    // sleep would lengthen it there (and make the run wait in real time).
+    AnimationManager::PaceWithoutDisplay(false);
     clock_ = std::make_unique<FrameClock>(ticks::Now());
     ticks::SetSource(clock_.get());
   }
