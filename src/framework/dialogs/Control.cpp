@@ -5,6 +5,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Debug.h"
+#include "framework/core/RowTable.h"
 #include "framework/dialogs/CastMemberDialog.h"
 #include "framework/dialogs/DialogItem.h"
 #include "framework/dialogs/ImageControls.h"
@@ -37,13 +38,8 @@ constexpr ControlKind kKinds[] = {
 };
 static_assert(std::size(kKinds) == kControlTypeCount, "one row per control kind");
 
-constexpr bool InTypeOrder() {
-  for (std::size_t i = 0; i < std::size(kKinds); ++i) {
-    if (kKinds[i].type != static_cast<int>(i) + 1) return false;
-  }
-  return true;
-}
-static_assert(InTypeOrder(), "the rows of kKinds follow the type codes");
+static_assert(rowtable::InOrder<&ControlKind::type>(kKinds, 1),
+              "the rows of kKinds follow the type codes");
 
 }  // namespace
 
@@ -63,10 +59,7 @@ int Control::TypeFromWord(const WString& word) {
   return 0;
 }
 
-const ControlKind* Control::KindOf(int type) {
-  if (type < 1 || type > kControlTypeCount) return nullptr;
-  return &kKinds[type - 1];
-}
+const ControlKind* Control::KindOf(int type) { return rowtable::RowOf(kKinds, type, 1); }
 
 std::unique_ptr<Control> Control::CreateControlFromConfig(ConfigFile* file,
                                                           const WString& section) {

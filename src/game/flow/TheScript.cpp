@@ -14,6 +14,7 @@
 #include "framework/cast/StateRequest.h"
 #include "framework/core/Application.h"
 #include "framework/core/File.h"
+#include "framework/core/RowTable.h"
 #include "framework/core/StringUtils.h"
 #include "framework/core/TickSource.h"
 #include "framework/media/Channel.h"
@@ -124,17 +125,11 @@ constexpr ScreenKind kScreenKinds[] = {
 static_assert(std::size(kScreenKinds) == kGameScreenTypeCount,
               "every screen type has one row in kScreenKinds");
 
-constexpr bool ScreenKindsInTypeOrder() {
-  for (int type = 0; type < kGameScreenTypeCount; ++type)
-    if (kScreenKinds[type].type != type) return false;
-  return true;
-}
-static_assert(ScreenKindsInTypeOrder(), "kScreenKinds lists the types in their order");
+static_assert(rowtable::InOrder<&ScreenKind::type>(kScreenKinds),
+              "kScreenKinds lists the types in their order");
 
 // The row of a type; null for a number that is no screen type.
-const ScreenKind* KindOf(int type) {
-  return type >= 0 && type < kGameScreenTypeCount ? &kScreenKinds[type] : nullptr;
-}
+const ScreenKind* KindOf(int type) { return rowtable::RowOf(kScreenKinds, type); }
 
 void PlaySelect() { Sound::Play(u"AU_DIALOG_SELECT", nullptr, -1, 1); }
 

@@ -11,6 +11,7 @@
 
 #include "framework/core/ConfigFile.h"
 #include "framework/core/Format.h"
+#include "framework/core/RowTable.h"
 #include "framework/core/StringUtils.h"
 #include "game/state/GameStateServices.h"
 
@@ -29,17 +30,11 @@ constexpr MiniGameRow kMiniGames[] = {
 static_assert(std::size(kMiniGames) == kMiniGameKindCount,
               "every mini-game kind has one row in kMiniGames");
 
-constexpr bool MiniGamesInKindOrder() {
-  for (int kind = 0; kind < kMiniGameKindCount; ++kind)
-    if (kMiniGames[kind].kind != kind) return false;
-  return true;
-}
-static_assert(MiniGamesInKindOrder(), "kMiniGames lists the kinds in their order");
+static_assert(rowtable::InOrder<&MiniGameRow::kind>(kMiniGames),
+              "kMiniGames lists the kinds in their order");
 
 // The row of the story's "MiniGame" number; null when it names no mini-game.
-const MiniGameRow* MiniGameOf(int kind) {
-  return kind >= 0 && kind < kMiniGameKindCount ? &kMiniGames[kind] : nullptr;
-}
+const MiniGameRow* MiniGameOf(int kind) { return rowtable::RowOf(kMiniGames, kind); }
 
 // A bound on the steps of one AdvanceStory, far above what any story of
 // kMaxLevels levels takes (about four steps a level): screens that would
