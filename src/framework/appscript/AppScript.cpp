@@ -292,10 +292,9 @@ struct AppScript::Steps {
 };
 
 void AppScript::DoState(int state) {
-  if (arrivalPressesHeld_ && state != AppStateBuildMenu) {
-    arrivalPressesHeld_ = false;
-    menuCast_.HoldPresses(false);
-  }
+  // The presses the menu held as it came back from the game go with any
+  // later state, after the cast's guard time.
+  if (state != AppStateBuildMenu) menuCast_.HoldPresses(false);
   switch (state) {
     case AppStateInit: return Steps::DoStateInit(*this);
     case AppStateSplashStart: return Steps::DoStateSplashStart(*this);
@@ -551,10 +550,7 @@ void AppScript::Steps::DoStateBuildMenu(AppScript& self) {
     // cast's guard time has passed: the clicks that left the game (a
     // double click on the last page's NEXT, where the menu's shop logo
     // lies) are not the menu's.
-    if (self.returningFromGame_ && !self.arrivalPressesHeld_) {
-      self.arrivalPressesHeld_ = true;
-      self.menuCast_.HoldPresses(true);
-    }
+    if (self.returningFromGame_) self.menuCast_.HoldPresses(true);
     if (AnimationManager* manager = self.Manager()) manager->SetMasterInput(true);
   }
   if (self.framework_ != nullptr) self.framework_->ShowCursor();

@@ -506,10 +506,8 @@ class AppScript : public Script,
   std::unique_ptr<Music> menuMusic_;
   std::unique_ptr<Sound> menuClickSound_;
   bool returningFromGame_ = false;
-  // The menu come back from the game holds the presses of its cast while it
-  // fades in (a burst of clicks that left the game must not land on it);
-  // any later state lets them go, after the cast's guard time.
-  bool arrivalPressesHeld_ = false;
+  // Holds its presses while the menu, come back from the game, fades in
+  // (a burst of clicks that left the game must not land on it).
   Cast menuCast_;
   Cast* gameCast_ = nullptr;
   Cast* currentCast_ = nullptr;

@@ -221,7 +221,8 @@ void TellAFriendDialog::ReleaseConfirmation(CastMemberDialog** ownerSlot) {
   // Still there: a deleted confirmation has emptied the slot itself.
   if (auto* confirmation = dynamic_cast<TellAFriendConfirmation*>(gone)) confirmation->Orphan();
   if (gone->IsAttached() && !gone->IsDetaching()) gone->DetachDialog();
-  // Out of every cast (a cast tearing itself down took it out of its
-  // list): deleted at once.
+  // Through a cast that still lists or queues it, at the end of the cycle;
+  // out of every cast (a cast tearing itself down took it out of its list),
+  // at once.
   Cast::Release(gone, Cast::ReleaseTime::kAtCycleEnd);
 }

@@ -740,7 +740,8 @@ void AnimationManager::Render() {
     // A frame that repaints the whole screen for a master fade's step alone
     // may take the picture under the fade layer from the step before.
     if (main_) cast->NoteUnderFadeChanges();
-    const bool offered = offeredSinceRender_ || transition_ != nullptr;
+    // (A running transition is the cast's own test in UseUnderFade.)
+    const bool offered = offeredSinceRender_;
     offeredSinceRender_ = false;
     changedBetweenBeats_ = ChangedBetweenBeats(cast);
     if (main_) cast->AddCursorDirty();

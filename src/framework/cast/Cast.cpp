@@ -803,10 +803,11 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
   if (!canvas) return;
   _specialFadeActive = FadeSpecial(canvas);
   std::vector<Fr::Rectangle>& rects = canvas->GetDirtyRects();
+  const uint64_t removalsBefore = _removals;
   // By index: a rectangle added while painting is painted too, and no
   // reference into the list is held across a member's paint.
   auto fadeLayer = [&] {
-    if (_underFadePass == UnderFadePass::kKeep && _removals == _removalsAtPass) KeepUnderFade(canvas);
+    if (_underFadePass == UnderFadePass::kKeep && _removals == removalsBefore) KeepUnderFade(canvas);
     for (size_t i = 0; i < rects.size(); ++i) {
       Fr::Rectangle r = rects[i];
       BlitFadeCanvas(canvas, &r);
@@ -817,8 +818,6 @@ void Cast::Paint(Canvas* canvas, bool forceAll, int lowest, int highest) {
   std::vector<CastMember*> snapshot;
   snapshot.swap(_paintSnapshot);
   snapshot.assign(_order.rbegin(), _order.rend());
-  const uint64_t removalsBefore = _removals;
-  _removalsAtPass = _removals;
   // A clean member paints nothing unless all are forced: only the dirty ones
   // (those moved or changed and those MarkMoreDirty found under a repainted
   // area) are offered the rectangles.
@@ -947,14 +946,13 @@ void Cast::KeepUnderFade(Canvas* canvas) {
   if (!source) return;
   SDL_Surface* kept = _underFade ? _underFade->GetSurface() : nullptr;
   if (!SameShape(kept, source)) {
-    const SDL_PixelFormat* f = source->format;
-    SDL_Surface* s = SDL_VideoWrapper::SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h,
-                                                            f->BitsPerPixel, f->Rmask, f->Gmask,
-                                                            f->Bmask, f->Amask);
-    // Without the memory the steps paint as before.
-    _underFade = s ? std::make_unique<Canvas>(s) : nullptr;
-    kept = s;
-    if (!kept) return;
+    _underFade = std::make_unique<Canvas>(source->w, source->h, source->format);
+    kept = _underFade->GetSurface();
+    if (!kept) {
+      // Without the memory the steps paint as before.
+      _underFade.reset();
+      return;
+    }
   }
   // The kept surface is the layer's own, never clipped.
   CopyWhole(source, kept, nullptr);

@@ -518,7 +518,6 @@ class Cast : public Debug {
   bool _underFadeClean = false;
   UnderFadePass _underFadePass = UnderFadePass::kPaint;
   UnderFadeLook _underFadeLook, _underFadeNow;
-  uint64_t _removalsAtPass = 0;
   int _fadeAlpha = 255;
   bool _fadeLayerOn = false;
   bool _specialFadeActive = true;

@@ -71,7 +71,8 @@ Music* Music::LoadMusic(const WString& file) { return new Music(file); }
 Mix_Music* Music::GetMusic() {
   if (waiting_ && !Waiting()) {
     waiting_ = false;
-    if (On() && !path_.empty()) Load();
+    // Only a file with a path waits for the device.
+    if (On()) Load();
   }
   return music_.get();
 }
