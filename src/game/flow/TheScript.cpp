@@ -840,7 +840,7 @@ void TheScript::StoreScreenState() {
   if (GameScreenEntry* entry = EntryOf(screens_[screenType_])) entry->StoreProgress();
 }
 
-bool TheScript::SwitchScreen(int type, bool prepare) {
+void TheScript::SwitchScreen(int type, bool prepare) {
   // One cut-scene after another: the page on show stays until the next
   // one, built in this frame, replaces it; no loading picture between them.
   LeaveScreen(type == ScreenCutscene && screenType_ == ScreenCutscene);
@@ -857,7 +857,7 @@ bool TheScript::SwitchScreen(int type, bool prepare) {
   if (screen == nullptr) {
     DebugVar2(LogInfo, u"There is no screen of type %d: the story goes on", type);
     RequestStoryAdvance();
-    return false;
+    return;
   }
   if (prepare) {
     if (GameScreenEntry* entry = EntryOf(screen)) entry->PrepareEntry();
@@ -868,7 +868,6 @@ bool TheScript::SwitchScreen(int type, bool prepare) {
   releasePending_ = true;
   const ScreenKind* kind = KindOf(type);
   if (kind != nullptr && kind->music != nullptr) PlayScreenMusic(kind->music);
-  return true;
 }
 
 void TheScript::ShowMap(bool refresh) { SwitchScreen(ScreenMap, refresh); }
@@ -1008,7 +1007,6 @@ void TheScript::ReleaseScreen(CMDorsaScreen*& screen, bool ownTeardown, bool mem
   if (membersNow) gone->DeleteRemovedMembers();
   // Through the game cast, which deletes it at the end of its cycle; a
   // screen that is in no cast joins it for that.
-  gone->DeleteOnRemovedFromCast(true);
   Cast* cast = GetGameCast();
   if (cast != nullptr && gone->GetCast() != cast) gone->SetCast(cast);
   Cast::Release(gone, Cast::ReleaseTime::kAtCycleEnd);

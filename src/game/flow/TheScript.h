@@ -275,9 +275,9 @@ class TheScript : public AnimatedAppScript,
   void DoStateGameRestart();
   void DoStateGameToMenu();
   // The common course of the screen switches (the type's row of the screen
-  // table says what goes, what is stored and what music plays); false when
-  // the type has no screen.
-  bool SwitchScreen(int type, bool prepare);
+  // table says what goes, what is stored and what music plays); a type
+  // without a screen moves the story on.
+  void SwitchScreen(int type, bool prepare);
   // LeaveCurrentScreen; with keepCutscene the cut-scene screen stays shown
   // and active and the loading picture hidden (its next page follows in
   // the frame).

@@ -426,12 +426,7 @@ void CMatchFlyerScreen::DoStateLost() {
   // how many pets go home all the same (those of the open cages, as the
   // game's end counts them).
   const int left = static_cast<int>(flyers_.size());
-  int lost = 0;
-  if (donations_ != nullptr) {
-    const int before = donations_->GetDisplayedDonations();
-    donations_->DeductDonations(kMissCost * left);
-    lost = before - donations_->GetDisplayedDonations();
-  }
+  const int lost = DeductLoss(kMissCost * left);
   const int matched = static_cast<int>(
       std::count_if(cages_.begin(), cages_.end(), [](CCage* cage) { return cage->IsOpen(); }));
   CloseResultDialog();

@@ -128,6 +128,13 @@ void CMiniGameScreen::PayTimeLeft() {
   clock_->Reset();
 }
 
+int CMiniGameScreen::DeductLoss(int cost) {
+  if (donations_ == nullptr) return 0;
+  const int before = donations_->GetDisplayedDonations();
+  donations_->DeductDonations(cost);
+  return before - donations_->GetDisplayedDonations();
+}
+
 // --- the intro and the result ---------------------------------------------------------------
 
 void CMiniGameScreen::ShowIntro(const char16_t* bubbleImage, const FrPoint& pos) {

@@ -151,6 +151,9 @@ class CMiniGameScreen : public CMDorsaScreen, public DialogListener, public Game
   // A win pays every whole second left on the clock (settings permitting),
   // and the clock shows its change and stops at 0.
   void PayTimeLeft();
+  // A loss takes the cost from the donations (no more than what is left of
+  // them); returns what they fell by, 0 without a donation box.
+  int DeductLoss(int cost);
   // The result dialog of a win or a loss in the script's cast, built from
   // the section of its file with the numbers in its text
   // (EndMatchDialog::SetTextNumbers); an earlier one goes first.

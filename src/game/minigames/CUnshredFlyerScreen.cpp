@@ -327,12 +327,7 @@ void CUnshredFlyerScreen::LoseRound() {
   if (clock_ != nullptr) clock_->Reset();
   // The dialog says what the donations fall by: the cost, or what was left
   // of them.
-  int lost = 0;
-  if (donations_ != nullptr) {
-    const int before = donations_->GetDisplayedDonations();
-    donations_->DeductDonations(kLossCost);
-    lost = before - donations_->GetDisplayedDonations();
-  }
+  const int lost = DeductLoss(kLossCost);
   ShowResultDialog(false, {lost}, losses_ + 1 >= kTries ? kLastTrySection : u"dialog");
 }
 

@@ -373,8 +373,10 @@ void CCutsceneScreen::LandCasePage() {
   for (CastMember* member : pageMembers_) member->EndMoveNow();
   for (CastMember* member : flyers_) member->EndMoveNow();
   // The stamp's script waits for the pins before it presses the stamp on: a
-  // page landed at once is stamped at once, its wait cut short, so that the
-  // continue button never comes before the stamp.
+  // page landed at once is stamped at once, its wait cut short, so that a
+  // click that lands the page never brings the continue button before the
+  // stamp. (A page left to land shows the button with its last pin, a frame
+  // before the stamp's own wait ends.)
   if (stamp_ != nullptr && stamp_->GetNextState() == kStampPressState &&
       stamp_->GetStateDelay() > 1)
     stamp_->ChangeState(kStampPressState);

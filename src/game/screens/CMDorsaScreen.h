@@ -30,8 +30,9 @@ enum GameScreenState {
 // A screen is created once (in the script's cast, then taken out until
 // activated), builds its members in CreateObjects, is activated and
 // deactivated any number of times (SetActive: in the script's cast and
-// animated only while active) and is torn down by DestroyObjects,
-// RemoveAllCastMembers and GroupSafeDelete.
+// animated only while active) and is torn down by DestroyObjects and
+// RemoveAllCastMembers, then released through the script's cast
+// (Cast::Release).
 //
 // Ownership: the screen's own cast owns its members; the script's cast owns
 // the screen while it is in it, the script otherwise. The owner is borrowed
@@ -44,7 +45,7 @@ class CMDorsaScreen : public CastMemberAnimationManager, public ButtonListener {
 
   // A screen never groups its members: they are released by the screen's
   // own teardown (DestroyObjects, RemoveAllCastMembers) in their casts'
-  // time, while the script hands the screen itself to GroupSafeDelete, so a
+  // time, while the script releases the screen itself (Cast::Release), so a
   // group would reach members already gone (or delete them a second time).
   void AddToGroup(CastMember* /*member*/) override {}
   void RemoveFromGroup(CastMember* /*member*/) override {}

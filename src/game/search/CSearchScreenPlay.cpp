@@ -28,9 +28,6 @@
 
 namespace {
 
-// A heads-up member of the search leaves at the end of its cast's cycle.
-void RemoveHudMember(CastMember* member) { Cast::Release(member, Cast::ReleaseTime::kAtCycleEnd); }
-
 // Lost to LossCancel: the search is lost or won; only the result dialogs
 // move on.
 bool Finished(int state) { return state >= SearchStateLost && state <= SearchStateLossCancel; }
@@ -118,19 +115,15 @@ void CSearchScreen::DestroyObjects() {
     return;
   }
   if (clockView_ != nullptr) clockView_->Detach();
-  RemoveHudMember(clockView_);
-  clockView_ = nullptr;
+  ReleaseMember(clockView_);
   if (donationBox_ != nullptr) donationBox_->Detach();
-  RemoveHudMember(donationBox_);
-  donationBox_ = nullptr;
+  ReleaseMember(donationBox_);
   hintsAgent_.reset();
-  RemoveHudMember(penalizer_);
-  penalizer_ = nullptr;
+  ReleaseMember(penalizer_);
   ClearScene();
   for (CastMemberText*& text : {std::ref(hintText_), std::ref(headerText_),
                                 std::ref(remainingLabel_), std::ref(remainingNumber_)}) {
-    RemoveHudMember(text);
-    text = nullptr;
+    ReleaseMember(text);
   }
   RemoveHintSparkles();
   UnloadProps();
@@ -542,12 +535,9 @@ bool CSearchScreen::ShowHint() {
 }
 
 void CSearchScreen::RemoveHintSparkles() {
-  for (CastMemberImage* sparkle : sparkles_) {
-    if (sparkle != nullptr) RemoveHudMember(sparkle);
-  }
+  for (CastMemberImage* sparkle : sparkles_) ReleaseMember(sparkle, nullptr);
   sparkles_.clear();
-  if (hintTimer_ != nullptr) RemoveHudMember(hintTimer_);
-  hintTimer_ = nullptr;
+  ReleaseMember(hintTimer_);
   SearchScriptServices* script = ScriptServices();
   if (script != nullptr && script->HasHudButton(kHudHintButton)) EnableHintButton();
 }
