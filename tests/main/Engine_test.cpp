@@ -149,11 +149,7 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
       {"a display name that is none", nullptr, "nonsense",
        "No display: SDL could open no desktop on the display named"},
   };
-  const std::string kept = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-  const char* display = std::getenv("DISPLAY");
-  const std::string keptDisplay = display ? display : "";
-  const char* term = std::getenv("TERM");
-  const std::string keptTerm = term ? term : "";
+  const SavedEnv kept({"SDL_VIDEODRIVER", "DISPLAY", "TERM", "WAYLAND_DISPLAY"});
   unsetenv("WAYLAND_DISPLAY");
   setenv("TERM", "xterm", 1);
   for (const Case& c : cases) {
@@ -189,14 +185,6 @@ TEST(Programs, WithoutAVideoSystemTheGameSaysWhyAndStops) {
     for (const char* report : {"AddressSanitizer", "runtime error:", "LeakSanitizer"})
       EXPECT_EQ(std::string::npos, errors.find(report)) << c.what << "\n" << errors;
   }
-  setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
-  if (keptTerm.empty()) {
-    unsetenv("TERM");
-  } else {
-    setenv("TERM", keptTerm.c_str(), 1);
-  }
-  unsetenv("DISPLAY");
-  if (!keptDisplay.empty()) setenv("DISPLAY", keptDisplay.c_str(), 1);
 }
 
 // SIGTERM ends the game in its frames whatever its settings: a frame's
@@ -269,11 +257,10 @@ TEST(Programs, SigtermEndsTheGameAtOnceWhateverItsSettings) {
 // run longer).
 TEST(Programs, FramesThatReachNoScreenComeAtTheFrameRate) {
   using Clock = std::chrono::steady_clock;
-  const gamerun::PrivateHome home(TestHome() / "paced");
-  std::ofstream(home.PerUser() / "game.cfg")
-      << gamerun::Read(std::string(FW_GAME_DIR) + "/game.cfg") << "\nsplashbypass=1\nframerate=20\n";
+  const std::filesystem::path home = TestHome() / "paced";
+  gamerun::WriteSettings(home, {"splashbypass=1", "framerate=20"});
   const Clock::time_point start = Clock::now();
-  const gamerun::GameRun run = gamerun::Play("paced", "frames 100\nquit\n", home.root);
+  const gamerun::GameRun run = gamerun::Play("paced", "frames 100\nquit\n", home);
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   ASSERT_EQ(0, run.exitCode) << run.output << run.errors;

@@ -2,6 +2,8 @@
 #ifndef TESTS_SUPPORT_ERRORLINES_H
 #define TESTS_SUPPORT_ERRORLINES_H
 
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,6 +45,19 @@ class ErrorLines {
     std::string text;
     for (const std::string& line : lines) text += "  " + line + "\n";
     return text.empty() ? "  (none)\n" : text;
+  }
+  // Whether the lines are none (said null) or exactly one that holds said;
+  // the failure shows what was expected and the lines found.
+  static ::testing::AssertionResult NoneOrOneHolding(const std::vector<std::string>& lines,
+                                                     const char* said) {
+    if (said == nullptr ? lines.empty()
+                        : lines.size() == 1 && lines[0].find(said) != std::string::npos)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << (said == nullptr ? std::string("expected no line")
+                               : std::string("expected one line holding: ") + said)
+           << "\n   found:\n"
+           << Join(lines);
   }
 
  private:

@@ -9,6 +9,7 @@
 
 #include "framework/core/SDL_VideoWrapper.h"
 #include "support/ConfigFixture.h"
+#include "support/ErrorLines.h"
 
 namespace {
 
@@ -157,18 +158,10 @@ TEST_F(ConfigFileGameTest, AValueThatIsNotWhollyANumberReadsAsItsDefault) {
   };
   for (const auto& c : cases) {
     WriteUserFile("game.cfg", std::string("[game]\r\n") + c.line + "\r\n");
-    std::vector<std::string> errors;
-    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ErrorLines errors;
     ConfigFileGame g;
-    Debug::SetErrorSink(nullptr);
     EXPECT_EQ(c.expected, c.field(g)) << c.line;
-    if (c.said == nullptr) {
-      EXPECT_TRUE(errors.empty()) << c.line << ": " << (errors.empty() ? "" : errors[0]);
-      continue;
-    }
-    ASSERT_EQ(1u, errors.size()) << c.line;
-    EXPECT_NE(std::string::npos, errors[0].find(c.said))
-        << c.line << "\n expected: " << c.said << "\n   actual: " << errors[0];
+    EXPECT_TRUE(ErrorLines::NoneOrOneHolding(errors.Take(), c.said)) << c.line;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/core/Debug.h"
 
 #include "platform/RegistryStore.h"
+#include "support/ErrorLines.h"
 #include "support/MemoryRegistryStore.h"
 #include "support/TestEnv.h"
 
@@ -145,14 +146,13 @@ TEST_F(RegistryTest, ADamagedValuesFileIsLoggedOnce) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 3);
   auto store = platform::NewFileRegistryStore(folder.string());
   platform::SetRegistryStore(store.get());
-  std::vector<std::string> errors;
-  Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+  ErrorLines caught;
   Registry r;
   ASSERT_TRUE(r.SetKey(u"SOFTWARE\\Tarvel\\DQSL", false));
   const int count = r.GetValueCount();
   const std::string dir = r.ReadString(u"InstallDir", u"");
   const int seed = r.ReadInt(u"RandomSeed", 7);
-  Debug::SetErrorSink(nullptr);
+  const std::vector<std::string> errors = caught.Take();
   EXPECT_EQ(1, count);
   // The lines go in the order of the names: the seed's, the last, was cut.
   EXPECT_EQ("/games/dq", dir);

@@ -593,8 +593,13 @@ TEST_F(DemoDialogsTest, AClickAsTheMenuArrivesDoesNotOpenItsShop) {
   ASSERT_TRUE(Play("click @dialog.1\n"));  // Yes: back to the menu
   ASSERT_TRUE(Until([&] { return manager->GetCast() != gameCast; }));
   int clicks = 0;
-  for (; clicks < 200 && Script()->GetState() != AppStateMenuIdle; ++clicks) ClickAt(sx, sy);
-  ASSERT_EQ(AppStateMenuIdle, Script()->GetState());
+  // The menu's pictures load on their thread: the wait is bounded by real time.
+  ASSERT_TRUE(realwork::StepUntil([&] { return Script()->GetState() == AppStateMenuIdle; },
+                                  [&] {
+                                    ClickAt(sx, sy);
+                                    ++clicks;
+                                  }))
+      << "state " << Script()->GetState();
   EXPECT_GE(clicks, 5) << "clicks all through the menu's arrival";
   Frames(40);
   EXPECT_EQ(std::vector<std::string>{}, processes.opened) << "the clicks as the menu arrived";

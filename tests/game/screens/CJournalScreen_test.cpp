@@ -17,6 +17,7 @@
 #include "framework/media/Font.h"
 #include "framework/media/ImageResources.h"
 #include "game/state/CDQGameStateData.h"
+#include "support/ErrorLines.h"
 #include "support/GameFixture.h"
 #include "support/ScreenOwner.h"
 
@@ -266,12 +267,11 @@ TEST_F(JournalTest, TheLeftCaptionStandsOnItsPointAsTheLayoutSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     WriteLayout(c.line);
-    std::vector<std::string> errors;
-    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ErrorLines caught;
     journal->DestroyObjects();
     journal->GetScreenCast()->EndAnimationCycle();
     journal->CreateObjects();
-    Debug::SetErrorSink(nullptr);
+    const std::vector<std::string> errors = caught.Take();
     journal->ShowSpread(0);
     CastMemberTextImage* caption = journal->GetCaption(0);
     const int start = caption->GetX() + (c.justify == 3   ? caption->GetW() - caption->GetTextW()

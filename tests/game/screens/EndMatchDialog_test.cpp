@@ -15,6 +15,7 @@
 #include "framework/dialogs/DialogItem.h"
 #include "game/screens/CMDorsaScreen.h"
 #include "game/screens/GameScreenServices.h"
+#include "support/ErrorLines.h"
 #include "support/GameFixture.h"
 #include "support/ScreenOwner.h"
 #include "support/TestFonts.h"
@@ -172,8 +173,6 @@ TEST_F(EndMatchDialogTest, EachKindsButtonsClickedWhereTheyAreDrawnMoveItsScreen
   }
 }
 
-// A result file without an OK button still lets the player go on: the
-// dialog gets a default OK, drawn and pressed where it is drawn, and says so.
 // The file's "center" places the dialog; one outside the bounds is an
 // error line naming the file, and the usual centre stands.
 TEST_F(EndMatchDialogTest, TheFilesCentrePlacesTheDialog) {
@@ -191,13 +190,12 @@ TEST_F(EndMatchDialogTest, TheFilesCentrePlacesTheDialog) {
     WriteProgramFile("cfg/dsscomp.cfg", std::string("[dialog]\ncontrols=list\ntext=Won\n") +
                                             c.line + "[list]\n01=box\n[box]\ntype=background\n"
                                             "img=images/tiles.png\ntilecols=3\ntilerows=3\n");
-    std::vector<std::string> errors;
-    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ErrorLines caught;
     ConfigFile cfg(u"cfg/dsscomp.cfg");
     auto* dialog = new EndMatchDialog(kResultSearchWon, screen.get(), &cfg, owner->GetCast(), 4,
                                       nullptr, nullptr);
     dialog->Init(&cfg, u"dialog");
-    Debug::SetErrorSink(nullptr);
+    const std::vector<std::string> errors = caught.Take();
     dialog->Show(0, 0, -1, -1, false);
     EXPECT_EQ(c.x, dialog->GetX() + dialog->GetW() / 2);
     EXPECT_EQ(c.y, dialog->GetY() + dialog->GetH() / 2);
@@ -212,6 +210,8 @@ TEST_F(EndMatchDialogTest, TheFilesCentrePlacesTheDialog) {
   }
 }
 
+// A result file without an OK button still lets the player go on: the
+// dialog gets a default OK, drawn and pressed where it is drawn, and says so.
 TEST_F(EndMatchDialogTest, AFileWithoutItsOkButtonGetsADefaultOne) {
   WritePicture("images/tiles.png", 48, 48, 40, 60, 90);
   WriteProgramFile("cfg/dmini2comp.cfg", "[dialog]\ncontrols=list\ntext=Won\nfont=" +

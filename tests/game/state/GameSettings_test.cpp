@@ -10,6 +10,7 @@
 
 #include "framework/core/ConfigFileGame.h"
 #include "support/ConfigFixture.h"
+#include "support/ErrorLines.h"
 
 namespace {
 
@@ -17,11 +18,9 @@ class GameSettingsTest : public ConfigFixture {
  protected:
   // The error lines of what runs.
   std::vector<std::string> Errors(const std::function<void()>& run) {
-    std::vector<std::string> errors;
-    Debug::SetErrorSink([&errors](const std::string& line) { errors.push_back(line); });
+    ErrorLines errors;
     run();
-    Debug::SetErrorSink(nullptr);
-    return errors;
+    return errors.Take();
   }
 };
 
@@ -83,13 +82,7 @@ TEST_F(GameSettingsTest, EachKeyReadsAWholeNumberOrItsDefaultWithOneLine) {
       value = c.value(GameSettings(&file));
     });
     EXPECT_EQ(c.expected, value) << c.line;
-    if (c.said == nullptr) {
-      EXPECT_TRUE(errors.empty()) << c.line << ": " << (errors.empty() ? "" : errors[0]);
-      continue;
-    }
-    ASSERT_EQ(1u, errors.size()) << c.line;
-    EXPECT_NE(std::string::npos, errors[0].find(c.said))
-        << c.line << "\n expected: " << c.said << "\n   actual: " << errors[0];
+    EXPECT_TRUE(ErrorLines::NoneOrOneHolding(errors, c.said)) << c.line;
   }
 }
 
