@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/PacedFrames.h"
 #include "GameDriver.h"
 #include "GameProcess.h"
 #include "demo/DemoGame.h"
-#include "framework/cast/AnimationManager.h"
 #include "framework/core/ConfigFile.h"
 #include "framework/core/File.h"
 #include "game/flow/TheGame.h"
@@ -131,17 +131,18 @@ BENCHMARK(BM_GameStartupToFirstSplashFrame)->Unit(benchmark::kMillisecond)->Iter
 // with its PLAY button visible, enabled and taking clicks (no dialog over
 // it: a returning player), the splash animation and pages shown for their
 // set times or (bypass, the "splashbypass" setting) left out; the frames
-// paced to "framerate" as the game program paces them. Counters: menu_ms
-// (the time to the menu), frames, slept_ms (the main thread's sleeps
-// through the framework's clock: each frame's pacing sleep and any other
-// wait) and work_ms (the rest: the start-up's own work
-// on the main thread, beside what the loading threads do in parallel) and
-// cpu_ms (the processor time of all the benchmark's threads meanwhile).
+// paced to "framerate" as the game program paces them (PacedFrames, for
+// the whole function). Counters: menu_ms (the time to the menu), frames,
+// slept_ms (the main thread's sleeps through the framework's clock: each
+// frame's pacing sleep and any other wait), work_ms (the rest: the
+// start-up's own work on the main thread, beside what the loading threads
+// do in parallel) and cpu_ms (the processor time of all the benchmark's
+// threads meanwhile).
 // FW_BENCH_TRACE=1 prints the frames on the way.
 void GameStartupToMenu(benchmark::State& state, bool bypass) {
   benchgame::UsePrivateHome();
   benchgame::BenchScript::bypassSplash = bypass;
-  AnimationManager::PaceWithoutDisplay(true);
+  const PacedFrames paced;
   double frames = 0, total = 0, slept = 0, cpu = 0;
   int runs = 0;
   for (auto _ : state) {
@@ -192,7 +193,6 @@ void GameStartupToMenu(benchmark::State& state, bool bypass) {
     state.ResumeTiming();
   }
   benchgame::BenchScript::bypassSplash = false;
-  AnimationManager::PaceWithoutDisplay(false);
   if (runs == 0) return;
   state.counters["menu_ms"] = total / runs;
   state.counters["frames"] = frames / runs;

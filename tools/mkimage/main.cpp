@@ -851,7 +851,8 @@ bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int
   const int headPx = h * 12 / 100;
   const std::string head = "MISSING";
   const int headW = bold.TextWidth(head, headPx);
-  bold.DrawText(p, (w - headW) / 2.0, h * 3 / 100.0, headPx, head, 190, 30, 30);
+  const double headX = (w - headW) / 2.0, headY = h * 3 / 100.0;
+  bold.DrawText(p, headX, headY, headPx, head, 190, 30, 30);
   // The right column.
   const int colX = fx + portrait + margin / 2, colW = w - colX - margin;
   // Every line's box goes into the picture's texts.
@@ -860,7 +861,7 @@ bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int
                std::to_string(static_cast<int>(y)) + "," + std::to_string(boxW) + "," +
                std::to_string(boxH);
   };
-  box((w - headW) / 2.0, h * 3 / 100.0, headW, bold.LineHeight(headPx));
+  box(headX, headY, headW, bold.LineHeight(headPx));
   auto line = [&](mkimage::FontFile& font, int px, const std::string& text, double y, int cr,
                   int cg, int cb) {
     const int width = font.TextWidth(text, px);
@@ -898,8 +899,9 @@ bool Flyer(int w, int h, const std::string& petsFile, const std::string& id, int
     *error = "the description of " + id + " is wider than the flyer";
     return false;
   }
-  italic.DrawText(p, (w - descW) / 2.0, h * 83 / 100.0, descPx, pet.description, 70, 50, 40);
-  box((w - descW) / 2.0, h * 83 / 100.0, descW, italic.LineHeight(descPx));
+  const double descX = (w - descW) / 2.0, descY = h * 83 / 100.0;
+  italic.DrawText(p, descX, descY, descPx, pet.description, 70, 50, 40);
+  box(descX, descY, descW, italic.LineHeight(descPx));
   *out = p;
   return true;
 }
