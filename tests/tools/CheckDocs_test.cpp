@@ -2,23 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "platform/Process.h"
-#include "support/TestEnv.h"
+#include "support/ScriptTree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class CheckDocsTest : public ::testing::Test {
+class CheckDocsTest : public ScriptTree {
  protected:
   void SetUp() override {
-    root = TestHome() / "check-docs" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(root);
+    Start("check-docs");
     const fs::path source = FW_SOURCE_DIR;
     for (const char* part : {"src", "docs", "scripts/check-docs", "bench/CMakeLists.txt",
                              "data/demo/cfg/penalty.cfg"}) {
@@ -26,28 +21,8 @@ class CheckDocsTest : public ::testing::Test {
       fs::copy(source / part, root / part, fs::copy_options::recursive);
     }
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(root / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  void Write(const std::string& name, const std::string& text) {
-    fs::create_directories((root / name).parent_path());
-    std::ofstream(root / name, std::ios::binary) << text;
-  }
   // Runs the check on the copy: its exit status, and what it said in errors.
-  int Check(std::string* said) {
-    platform::RunOptions options;
-    options.folder = root.string();
-    options.errorFile = (root / "errors.txt").string();
-    const int status =
-        platform::RunAndWait("/bin/bash", {(root / "scripts" / "check-docs").string()}, options)
-            .exitCode;
-    *said = Read("errors.txt");
-    return status;
-  }
-  fs::path root;
+  int Check(std::string* said) { return RunScript("check-docs", {}, said); }
 };
 
 TEST_F(CheckDocsTest, AKeyReadAroundTheReadersFailsWithItsFileAndKey) {

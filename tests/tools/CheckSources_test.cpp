@@ -2,50 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include "platform/Process.h"
-#include "support/TestEnv.h"
+#include "support/ScriptTree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class CheckSourcesTest : public ::testing::Test {
+class CheckSourcesTest : public ScriptTree {
  protected:
   void SetUp() override {
-    root = TestHome() / "check-sources" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(root);
+    Start("check-sources");
     fs::create_directories(root / "scripts");
     fs::copy_file(CHECK_SOURCES, root / "scripts" / "check-sources");
     Write("tests/CMakeLists.txt", "");
     Write("src/game/search/CMakeLists.txt", "fw_library(x SOURCES Screen.cpp)\n");
   }
-  void Write(const std::string& name, const std::string& text) {
-    fs::create_directories((root / name).parent_path());
-    std::ofstream(root / name, std::ios::binary) << text;
-  }
-  // Runs the check on the tree, which it lists whole (not a checkout);
-  // its exit status, and what it said in errors.
+  // Runs the check on the tree, which it lists whole (not a checkout, in
+  // whatever folder the test home is): its exit status, and what it said in
+  // errors.
   int Check(std::string* said) {
-    platform::RunOptions options;
-    options.folder = root.string();
-    options.errorFile = (root / "errors.txt").string();
-    // Not inside a checkout, whatever folder the test home is in.
-    options.environment = {"GIT_DIR=" + (root / "no-checkout").string()};
-    const int status =
-        platform::RunAndWait("/bin/bash", {(root / "scripts" / "check-sources").string()}, options)
-            .exitCode;
-    std::ifstream in(root / "errors.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    *said = text.str();
-    return status;
+    return RunScript("check-sources", {"GIT_DIR=" + (root / "no-checkout").string()}, said);
   }
-  fs::path root;
 };
 
 constexpr const char* kNamed =
